@@ -1,0 +1,41 @@
+#include "kesto/base/Object.h"
+
+#include <atomic>
+
+namespace KestoEngine {
+namespace {
+std::atomic<int32_t> next_instance_id{1};
+}
+
+const TypeInfo& Object::StaticType() {
+  static TypeInfo info{"Object", nullptr, nullptr, nullptr, 0, 0};
+  return info;
+}
+
+Object::Object() : id_(next_instance_id.fetch_add(1, std::memory_order_relaxed)) {}
+
+Object::~Object() {
+  EndLife();
+  if (token_) token_->Release();
+}
+
+LifeToken* Object::Token() const {
+  if (!token_) {
+    token_ = new LifeToken;
+    token_->AddRef();
+    if (!destroyed_) token_->target = const_cast<Object*>(this);
+  }
+  return token_;
+}
+
+void Object::EndLife() noexcept {
+  destroyed_ = true;
+  if (token_) token_->target = nullptr;
+}
+
+void Object::ThrowDestroyed() const {
+  throw DestroyedObjectException(std::string("The object of type '") + Type().name +
+                                 "' has been destroyed but you are still trying to access it.");
+}
+
+}  // namespace KestoEngine
