@@ -1,6 +1,5 @@
 #include "kesto/assets/Content.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -185,13 +184,6 @@ glm::vec3 ReadVector(Context& ctx, const json& j, const std::string& place) {
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-// Euler degrees, applied Z, then X, then Y.
-glm::quat FromEuler(const glm::vec3& degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 void Remember(Context& ctx, const json& node, const std::string& place, Object* target) {
   auto it = node.find("id");
   if (it == node.end()) return;
@@ -248,7 +240,7 @@ Ref<SceneObject> ReadObject(Context& ctx, const json& node, const std::string& p
     } else if (key == "position") {
       t->SetLocalPosition(ReadVector(ctx, v, at));
     } else if (key == "rotation") {
-      t->SetLocalRotation(FromEuler(ReadVector(ctx, v, at)));
+      t->SetLocalRotation(Rotation::Euler(ReadVector(ctx, v, at)));
     } else if (key == "scale") {
       t->SetLocalScale(ReadVector(ctx, v, at));
     } else if (key == "components") {

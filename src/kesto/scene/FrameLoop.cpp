@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "kesto/base/Log.h"
+#include "kesto/base/StoredSettings.h"
+#include "kesto/base/Time.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Routine.h"
 #include "kesto/scene/Scene.h"
@@ -181,14 +183,34 @@ void FrameLoop::RemoveWork(int id) {
   for (auto& list : S().work) std::erase_if(list, [id](const Work& w) { return w.id == id; });
 }
 
+namespace {
+
+void FixedStep() {
+  Walk(kFixed, [](Component* c) { c->OnFixedStep(); });
+  RunWork(FramePhase::FixedStep);
+  Routines::ResumeFixed();
+}
+
+}  // namespace
+
+void FrameLoop::Tick() {
+  Time::BeginFrame();
+  const double time = Time::Now(), real = Time::RealtimeSinceStartup();
+  Routines::SetClocks(time, real);
+  RunWork(FramePhase::Input);
+  while (Time::BeginFixedStep()) FixedStep();
+  RunRest(time);
+  StoredSettings::EndFrame();
+}
+
 void FrameLoop::RunFrame(const FrameClock& clock) {
   Routines::SetClocks(clock.time, clock.realTime);
   RunWork(FramePhase::Input);
-  for (int step = 0; step < clock.fixedSteps; ++step) {
-    Walk(kFixed, [](Component* c) { c->OnFixedStep(); });
-    RunWork(FramePhase::FixedStep);
-    Routines::ResumeFixed();
-  }
+  for (int step = 0; step < clock.fixedSteps; ++step) FixedStep();
+  RunRest(clock.time);
+}
+
+void FrameLoop::RunRest(double time) {
   RunFirstFrames();
   Walk(kUpdate, [](Component* c) { c->OnUpdate(); });
   Routines::ResumeFrame();
@@ -198,7 +220,7 @@ void FrameLoop::RunFrame(const FrameClock& clock) {
   RunWork(FramePhase::UILayout);
   RunWork(FramePhase::Render);
   Routines::ResumeEndOfFrame();
-  Lifecycle::RunDeferred(clock.time);
+  Lifecycle::RunDeferred(time);
   SceneManager::RunPendingLoads();
   RunWork(FramePhase::EndOfFrame);
   Lifecycle::EmptyGraveyard();

@@ -38,7 +38,10 @@ struct FrameClock {
 
 class FrameLoop {
  public:
-  // Runs one whole frame.
+  // Runs one whole frame on the engine's clocks (Time): the fixed steps that are due, then the
+  // rest; stored settings changed in the frame reach the disk at its end.
+  static void Tick();
+  // Runs one whole frame on the given clocks (tests drive time this way).
   static void RunFrame(const FrameClock& clock);
 
   // Plugs work into a phase; lower order runs first. Returns an id for RemoveWork.
@@ -58,6 +61,7 @@ class FrameLoop {
  private:
   friend class Lifecycle;
   friend struct FrameLoopAccess;
+  static void RunRest(double time);
   static void List(Component* c);
   static void Unlist(Component* c);
   static void QueueFirstFrame(Component* c);

@@ -117,10 +117,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     throw InvalidOperationException("an object outside any scene needs a parent");
   SceneObject* newParent = parent ? parent->GetSceneObject() : nullptr;
   glm::vec3 pos{}, scale{};
-  glm::quat rot{};
+  KestoEngine::Rotation rot;
   if (worldPositionStays) {
     pos = Position();
-    rot = Rotation();
+    rot = WorldRotation();
     scale = LossyScale();
   }
   Ref<SceneObject> keep(o);
@@ -164,8 +164,14 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
   MarkDirty();
 }
 
-void Transform::SetLocalRotation(const glm::quat& r) {
-  localRotation_ = glm::normalize(r);
+void Transform::Describe(Fields<Transform>& fields) {
+  fields.Add("localPosition", &Transform::localPosition_)
+      .Add("localRotation", &Transform::localRotation_)
+      .Add("localScale", &Transform::localScale_);
+}
+
+void Transform::SetLocalRotation(const KestoEngine::Rotation& r) {
+  localRotation_ = r.Normalized();
   MarkDirty();
 }
 
@@ -179,7 +185,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 const glm::mat4& Transform::LocalToWorld() {
   if (dirty_) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+                      glm::toMat4(localRotation_.q) * glm::scale(glm::mat4(1.0f), localScale_);
     localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
     dirty_ = false;
   }
@@ -190,8 +196,8 @@ glm::mat4 Transform::WorldToLocal() { return glm::inverse(LocalToWorld()); }
 
 glm::vec3 Transform::Position() { return glm::vec3(LocalToWorld()[3]); }
 
-glm::quat Transform::Rotation() {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+KestoEngine::Rotation Transform::WorldRotation() {
+  return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_;
 }
 
 glm::vec3 Transform::LossyScale() {
@@ -202,15 +208,15 @@ void Transform::SetPosition(const glm::vec3& p) {
   SetLocalPosition(parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f)) : p);
 }
 
-void Transform::SetRotation(const glm::quat& r) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
+void Transform::SetRotation(const KestoEngine::Rotation& r) {
+  SetLocalRotation(parent_ ? parent_->WorldRotation().Inverse() * r : r);
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) {
   return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) { return Rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) { return WorldRotation() * d; }
 
 glm::vec3 Transform::TransformVector(const glm::vec3& v) {
   return glm::vec3(LocalToWorld() * glm::vec4(v, 0.0f));
@@ -221,7 +227,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) {
 }
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) {
-  return glm::inverse(Rotation()) * d;
+  return WorldRotation().Inverse() * d;
 }
 
 }  // namespace KestoEngine

@@ -9,6 +9,8 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
+#include "kesto/base/Rotation.h"
+#include "kesto/base/Vector.h"
 #include "kesto/scene/Component.h"
 
 namespace KestoEngine {
@@ -18,6 +20,7 @@ class Transform : public Component {
 
  public:
   Transform() = default;
+  static void Describe(Fields<Transform>& fields);
 
   // ---- tree -----------------------------------------------------------------------------------
   Transform* GetParent() const noexcept { return parent_; }
@@ -39,18 +42,25 @@ class Transform : public Component {
 
   // ---- local ----------------------------------------------------------------------------------
   const glm::vec3& LocalPosition() const noexcept { return localPosition_; }
-  const glm::quat& LocalRotation() const noexcept { return localRotation_; }
+  const Rotation& LocalRotation() const noexcept { return localRotation_; }
   const glm::vec3& LocalScale() const noexcept { return localScale_; }
   void SetLocalPosition(const glm::vec3& p);
-  void SetLocalRotation(const glm::quat& r);
+  void SetLocalRotation(const Rotation& r);
+  // Euler degrees, applied Z, X, Y; read in [0, 360).
+  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Rotation::Euler(degrees)); }
+  Vector3 EulerAngles() { return WorldRotation().EulerAngles(); }
+  void SetEulerAngles(const Vector3& degrees) {
+    SetRotation(KestoEngine::Rotation::Euler(degrees));
+  }
   void SetLocalScale(const glm::vec3& s);
 
   // ---- world ----------------------------------------------------------------------------------
   glm::vec3 Position();
-  glm::quat Rotation();
+  KestoEngine::Rotation WorldRotation();
   glm::vec3 LossyScale();
   void SetPosition(const glm::vec3& p);
-  void SetRotation(const glm::quat& r);
+  void SetRotation(const KestoEngine::Rotation& r);
   const glm::mat4& LocalToWorld();
   glm::mat4 WorldToLocal();
   glm::vec3 TransformPoint(const glm::vec3& p);
@@ -58,9 +68,9 @@ class Transform : public Component {
   glm::vec3 TransformVector(const glm::vec3& v);     // rotation and scale
   glm::vec3 InverseTransformPoint(const glm::vec3& p);
   glm::vec3 InverseTransformDirection(const glm::vec3& d);
-  glm::vec3 Forward() { return Rotation() * glm::vec3(0, 0, 1); }
-  glm::vec3 Right() { return Rotation() * glm::vec3(1, 0, 0); }
-  glm::vec3 Up() { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Forward() { return WorldRotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() { return WorldRotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() { return WorldRotation() * glm::vec3(0, 1, 0); }
 
   // Set by every change of this node or a parent; cleared by whoever watches it.
   bool hasChanged = true;
@@ -71,7 +81,7 @@ class Transform : public Component {
   void MarkDirty() noexcept;
 
   glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  KestoEngine::Rotation localRotation_;
   glm::vec3 localScale_{1.0f};
   glm::mat4 localToWorld_{1.0f};
   Transform* parent_ = nullptr;  // mirrors the owner's parent; valid while both live

@@ -146,7 +146,7 @@ TEST_F(SceneTest, WorldMatricesFollowParents) {
   EXPECT_FLOAT_EQ(ct->Position().x, 2);
   EXPECT_FLOAT_EQ(ct->Position().z, 2);
   // A quarter turn about Y takes +Z to +X in a left-handed, Y-up space.
-  pt->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  pt->SetLocalRotation(Rotation::AngleAxis(90, {0, 1, 0}));
   EXPECT_NEAR(ct->Position().x, 4, 1e-5);
   EXPECT_NEAR(ct->Position().z, 0, 1e-5);
   // Re-parenting keeps the world position by default.
