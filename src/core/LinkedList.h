@@ -69,7 +69,7 @@ class LinkedList final : public KestoEngine::RefCounted {
     while (head_) Unlink(head_);
   }
 
-  // Calls f with every value from the head, taking each node's successor before the call. A
+  // Calls f with every node from the head, taking each node's successor before the call. A
   // node removed during a call therefore ends the walk after it, and a node appended during the
   // call of any node but the last one is reached in the same walk. Exceptions from f go to the
   // caller. Allocates nothing.
@@ -78,7 +78,7 @@ class LinkedList final : public KestoEngine::RefCounted {
     KestoEngine::Ref<Node> node(head_);
     while (node) {
       KestoEngine::Ref<Node> next(node->next_);
-      f(node->value_);
+      f(*node);
       node = std::move(next);
     }
   }

@@ -27,7 +27,7 @@ void Signal::Invoke(const SignalArgs& args) const {
   if (!signalDelegates) return;
   // Held for the walk: a handler may drop the owner of this signal.
   KestoEngine::Ref<SignalList> list = signalDelegates;
-  list->ForEach([&args](const SignalDelegate& handler) { handler(args); });
+  list->ForEach([&args](const LinkedListNode<SignalDelegate>& node) { node.Value()(args); });
 }
 
 void Signal::Clear() {

@@ -1,0 +1,94 @@
+#include "core/Scheduler.h"
+
+#include <atomic>
+#include <chrono>
+#include <utility>
+
+#include "kesto/base/Shutdown.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace Corvath {
+namespace {
+
+const auto kStartUp = std::chrono::steady_clock::now();
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStartUp).count();
+}
+
+std::atomic<SchedulerPass::Clock> realTime{&SteadySeconds};
+
+KestoEngine::Handle<Scheduler>& TheInstance() {
+  static KestoEngine::Handle<Scheduler> instance;
+  return instance;
+}
+
+}  // namespace
+
+KESTO_DEFINE_TYPE(Scheduler)
+
+SchedulerPass& Scheduler::Pass() {
+  static SchedulerPass* pass = [] {
+    auto* p = new SchedulerPass(SchedulerPass::Policy{});
+    KestoEngine::Shutdown::Register([p] {
+      p->Clear();
+      TheInstance().reset();
+    });
+    return p;
+  }();
+  return *pass;
+}
+
+Scheduler* Scheduler::Instance() {
+  CheckInstance();
+  return TheInstance().TryGet();
+}
+
+void Scheduler::CheckInstance() {
+  if (TheInstance()) return;
+  KestoEngine::Ref<KestoEngine::SceneObject> object = KestoEngine::SceneObject::Create("Scheduler");
+  auto* component = object->AddComponent<Scheduler>();
+  KestoEngine::SceneManager::DontDestroyOnLoad(object.get());
+  TheInstance() = component;
+}
+
+FrameListenerHandle Scheduler::AddFrameListener(KestoEngine::Action action) {
+  return Pass().AddFrameListener(std::move(action));
+}
+
+void Scheduler::RemoveFrameListener(const FrameListenerHandle& handle) {
+  Pass().RemoveFrameListener(handle.get());
+}
+
+void Scheduler::PostTask(KestoEngine::Action action) { Pass().PostTask(std::move(action)); }
+
+void Scheduler::Delay(KestoEngine::Action action) { Pass().Delay(std::move(action)); }
+
+void Scheduler::Delay(KestoEngine::Action action, float seconds) {
+  Pass().DelayUntil(std::move(action), realTime.load()() + seconds);
+}
+
+KestoEngine::RoutineHandle Scheduler::RunCoroutine(KestoEngine::Routine routine) {
+  return Instance()->StartRoutine(std::move(routine));
+}
+
+void Scheduler::StopShcCoroutine(const KestoEngine::RoutineHandle& routine) {
+  Instance()->StopRoutine(routine);
+}
+
+void Scheduler::Clear() { Pass().Clear(); }
+
+void Scheduler::Executing() { Pass().Executing(); }
+
+void Scheduler::SetRealTimeClock(SchedulerPass::Clock clock) {
+  realTime = clock ? clock : &SteadySeconds;
+}
+
+void Scheduler::OnCreate() { KestoEngine::SceneManager::DontDestroyOnLoad(GetSceneObject()); }
+
+void Scheduler::OnUpdate() { Pass().Run(realTime.load()); }
+
+void Scheduler::OnDestroy() { Pass().Clear(); }
+
+}  // namespace Corvath
