@@ -1,6 +1,9 @@
 // A doubly linked list whose nodes are counted, so that a node stays a valid object after it has
 // been unlinked, for as long as a walk or a handle holds it. An unlinked node has no successor
 // and belongs to no list. Signals and the schedulers' frame listeners are built on it.
+//
+// A walk pins nodes without touching their counts: while one runs, the list keeps its own count
+// of every node unlinked from it and drops those counts when the outermost walk ends.
 #pragma once
 
 #include <utility>
@@ -30,6 +33,7 @@ class LinkedListNode final : public KestoEngine::RefCounted {
   LinkedList<T>* list_ = nullptr;
   LinkedListNode* prev_ = nullptr;
   LinkedListNode* next_ = nullptr;
+  LinkedListNode* pendingNext_ = nullptr;  // chain of nodes unlinked during a walk
 };
 
 // Holds one count of every node it links. Main thread only.
@@ -74,12 +78,12 @@ class LinkedList final : public KestoEngine::RefCounted {
   // call of any node but the last one is reached in the same walk. Exceptions from f go to the
   // caller. Allocates nothing.
   template <class F>
-  void ForEach(F&& f) const {
-    KestoEngine::Ref<Node> node(head_);
-    while (node) {
-      KestoEngine::Ref<Node> next(node->next_);
+  void ForEach(F&& f) {
+    Walk walk(*this);
+    for (Node* node = head_; node;) {
+      Node* next = node->next_;
       f(*node);
-      node = std::move(next);
+      node = next;
     }
   }
 
@@ -102,12 +106,35 @@ class LinkedList final : public KestoEngine::RefCounted {
     node->prev_ = node->next_ = nullptr;
     node->list_ = nullptr;
     --count_;
-    node->Release();
+    if (walks_ > 0) {
+      node->pendingNext_ = pending_;
+      pending_ = node;
+    } else {
+      node->Release();
+    }
   }
+
+  class Walk {
+   public:
+    explicit Walk(LinkedList& list) noexcept : list_(list) { ++list_.walks_; }
+    ~Walk() {
+      if (--list_.walks_ > 0) return;
+      while (Node* node = list_.pending_) {
+        list_.pending_ = node->pendingNext_;
+        node->pendingNext_ = nullptr;
+        node->Release();
+      }
+    }
+
+   private:
+    LinkedList& list_;
+  };
 
   Node* head_ = nullptr;
   Node* tail_ = nullptr;
   int count_ = 0;
+  int walks_ = 0;            // walks in progress, nested ones included
+  Node* pending_ = nullptr;  // unlinked during a walk, still counted by the list
 };
 
 }  // namespace Corvath

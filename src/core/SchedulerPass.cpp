@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/PinnedCall.h"
 #include "kesto/base/Log.h"
 
 namespace Corvath {
@@ -40,7 +41,7 @@ void SchedulerPass::Failed(const std::exception& e) const {
 void SchedulerPass::RunListeners() {
   frameTasks.ForEach([this](FrameListenerNode& node) {
     try {
-      node.Value()();
+      CallPinned(node.Value());
     } catch (const std::exception& e) {
       Failed(e);
       // The listener may have removed itself before it threw.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/PinnedCall.h"
+
 namespace Corvath {
 
 KESTO_DEFINE_TYPE(SignalHandle)
@@ -27,7 +29,8 @@ void Signal::Invoke(const SignalArgs& args) const {
   if (!signalDelegates) return;
   // Held for the walk: a handler may drop the owner of this signal.
   KestoEngine::Ref<SignalList> list = signalDelegates;
-  list->ForEach([&args](const LinkedListNode<SignalDelegate>& node) { node.Value()(args); });
+  list->ForEach(
+      [&args](const LinkedListNode<SignalDelegate>& node) { CallPinned(node.Value(), args); });
 }
 
 void Signal::Clear() {
