@@ -6,6 +6,7 @@
 #include "core/ListPool.h"
 #include "core/ObjectPool.h"
 #include "core/Singleton.h"
+#include "kesto/base/Shutdown.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -98,4 +99,9 @@ TEST(Singleton, MadeOnceOnFirstUse) {
   Counted* c = Corvath::Singleton<Counted>::Instance();
   EXPECT_EQ(Corvath::Singleton<Counted>::Instance(), c);
   EXPECT_EQ(c->RefCount(), 1);
+  // The engine's shutdown ends it; the next use makes a new one.
+  KestoEngine::Ref<Counted> held(c);
+  KestoEngine::Shutdown::Run();
+  EXPECT_EQ(held->RefCount(), 1);
+  EXPECT_NE(Corvath::Singleton<Counted>::Instance(), c);
 }
