@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace Json::Analysis;
@@ -94,4 +95,35 @@ TEST(JsonConvert, MalformedUtf8NeverCrashes) {
   EXPECT_EQ(Read("[\"\xff\xfe\"]"), "[\xff\xfe]");
   EXPECT_EQ(Read("[\xff]"), "error 未知Element“\uFFFD”应该为【[、{、\"、true、false、null】 @1");
   EXPECT_EQ(Read("[\"\xe4\xb8"), "ended");
+}
+
+// Mutations of a valid document either read or fail with one of the reader's two error kinds.
+TEST(JsonConvert, MutatedDocumentsNeverCrash) {
+  const std::string base =
+      R"({"url":"http:\/\/h\/p","list":[1,2.5,true,false,null,{"k":"\u00e9"}],"n":{"m":[]}})";
+  std::mt19937 random(12345);
+  const std::string alphabet = "{}[]\",:\\u0123456789.-+etrfalsnu \n\x01\xff\xe4";
+  for (int round = 0; round < 5000; ++round) {
+    std::string text = base;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = random() % (text.size() + 1);
+      const char c = alphabet[random() % alphabet.size()];
+      switch (random() % 3) {
+        case 0:
+          text.insert(at, 1, c);
+          break;
+        case 1:
+          if (at < text.size()) text[at] = c;
+          break;
+        default:
+          text = text.substr(0, at);
+      }
+    }
+    try {
+      JsonConvert::AnalysisJson(text);
+    } catch (const JsonAnalysisException&) {
+    } catch (const KestoEngine::IndexOutOfRangeException&) {
+    }
+  }
 }

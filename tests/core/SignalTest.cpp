@@ -157,3 +157,36 @@ TEST(Signal, InvokeAllocatesNothing) {
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_EQ(calls, 100);
 }
+
+// A handler that fires its own signal again. The outer walk has taken c as its successor when the
+// inner walk removes c and the last handle drops it: c must stay valid until the outer walk ends.
+TEST(Signal, NestedInvokeKeepsRemovedNodesUntilTheOuterWalkEnds) {
+  Fixture f;
+  Ref<SignalHandle> c;
+  int depth = 0;
+  bool nested = false;
+  f.Add('a');
+  f.Add('b', [&] {
+    if (depth == 0 && !std::exchange(nested, true)) {
+      ++depth;
+      f.signal.Invoke({});
+      --depth;
+    } else if (depth > 0 && c) {
+      c->Dispose();
+      c.reset();
+    }
+  });
+  c = f.Add('c');
+  EXPECT_EQ(f.Fire(), "ababcc");
+  EXPECT_EQ(f.Fire(), "ab");
+}
+
+TEST(Signal, HandlersReadBoxedArguments) {
+  Signal signal;
+  std::string seen;
+  signal.Add(SignalDelegate([&](const SignalArgs& args) {
+    seen = std::any_cast<std::string>(args[0]) + std::to_string(std::any_cast<int>(args[1]));
+  }));
+  signal.Invoke({std::string("id"), 7});
+  EXPECT_EQ(seen, "id7");
+}
