@@ -248,6 +248,14 @@ Scene* SceneManager::Persistent() {
   return s.persistent.get();
 }
 
+void SceneManager::Place(Scene* scene, const Ref<SceneObject>& root) {
+  if (!scene || !root) throw ArgumentNullException("a scene and an object are needed");
+  if (root->GetScene() || root->GetParent())
+    throw InvalidOperationException("the object is placed already");
+  ScenePlacement::Place(scene, root);
+  Lifecycle::Refresh(root.get());
+}
+
 void SceneManager::DontDestroyOnLoad(SceneObject* object) {
   if (!object) return;
   object->CheckAlive();

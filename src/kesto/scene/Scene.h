@@ -76,6 +76,8 @@ class SceneManager {
   static Scene* GetSceneByName(std::string_view name);
   // The scene of objects kept across loads.
   static Scene* Persistent();
+  // Puts a detached root object into a loaded scene and runs its hooks.
+  static void Place(Scene* scene, const Ref<SceneObject>& root);
   // Keeps a root object (or the root of the given object) across scene loads.
   static void DontDestroyOnLoad(SceneObject* object);
 

@@ -29,7 +29,7 @@ void SetScene(SceneObject* o, Scene* scene, void (*assign)(SceneObject*, Scene*)
 void SendParentChanged(SceneObject* o) {
   for (size_t i = 0; i < o->Components().size(); ++i) {
     Ref<Component> c = o->Components()[i];
-    if ((c->Type().hooks & kHookParentChanged) && !c->IsDestroyed())
+    if ((c->Type().hooks & kHookParentChanged) && c->IsActiveAndEnabled())
       Lifecycle::Guard([&] { c->OnParentChanged(); });
   }
   for (size_t i = 0; i < o->Children().size(); ++i) {
