@@ -34,7 +34,8 @@ class KestoSingleton : public KestoEngine::ScriptComponent {
     instance = component;
   }
 
-  // Any T's destruction forgets the instance, even when it was another T.
+  // A T that overrides OnDestroy or OnQuit calls these too. Any T's destruction forgets the
+  // instance, even when it was another T.
   void OnDestroy() override { instance.reset(); }
   void OnQuit() override {
     if (T* present = instance.TryGet()) KestoEngine::DestroyImmediate(present->GetSceneObject());
