@@ -14,6 +14,7 @@ using Corvath::SchedulerPass;
 using KestoEngine::Action;
 
 double Now() { return 1.0; }
+double Later() { return 3.0; }
 
 void SchedulerPassListeners(benchmark::State& state) {
   SchedulerPass pass(SchedulerPass::Policy{});
@@ -51,7 +52,7 @@ void SchedulerPassDueTasks(benchmark::State& state) {
     for (int i = 0; i < n; ++i) pass.DelayUntil(task, (i & 1) ? 0.5 : 2.0);
     pass.Run(&Now);
     state.PauseTiming();
-    pass.Clear();
+    pass.Run(&Later);  // runs the rest; the lists keep their capacity, as in a real frame
     state.ResumeTiming();
   }
   benchmark::DoNotOptimize(calls);

@@ -83,7 +83,7 @@ void SchedulerPass::Executing() {
     // Held for the call: the task may clear the run list.
     const Action task = executing[i];
     try {
-      task();
+      CallPinned(task);
     } catch (const std::exception& e) {
       Failed(e);
     }
