@@ -1,23 +1,14 @@
 #include "core/Scheduler.h"
 
-#include <atomic>
-#include <chrono>
 #include <utility>
 
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 
 namespace Corvath {
 namespace {
-
-const auto kStartUp = std::chrono::steady_clock::now();
-
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStartUp).count();
-}
-
-std::atomic<SchedulerPass::Clock> realTime{&SteadySeconds};
 
 KestoEngine::Handle<Scheduler>& TheInstance() {
   static KestoEngine::Handle<Scheduler> instance;
@@ -66,7 +57,7 @@ void Scheduler::PostTask(KestoEngine::Action action) { Pass().PostTask(std::move
 void Scheduler::Delay(KestoEngine::Action action) { Pass().Delay(std::move(action)); }
 
 void Scheduler::Delay(KestoEngine::Action action, float seconds) {
-  Pass().DelayUntil(std::move(action), realTime.load()() + seconds);
+  Pass().DelayUntil(std::move(action), KestoEngine::Time::RealtimeSinceStartup() + seconds);
 }
 
 KestoEngine::RoutineHandle Scheduler::RunCoroutine(KestoEngine::Routine routine) {
@@ -81,13 +72,9 @@ void Scheduler::Clear() { Pass().Clear(); }
 
 void Scheduler::Executing() { Pass().Executing(); }
 
-void Scheduler::SetRealTimeClock(SchedulerPass::Clock clock) {
-  realTime = clock ? clock : &SteadySeconds;
-}
-
 void Scheduler::OnCreate() { KestoEngine::SceneManager::DontDestroyOnLoad(GetSceneObject()); }
 
-void Scheduler::OnUpdate() { Pass().Run(realTime.load()); }
+void Scheduler::OnUpdate() { Pass().Run(&KestoEngine::Time::RealtimeSinceStartup); }
 
 void Scheduler::OnDestroy() { Pass().Clear(); }
 

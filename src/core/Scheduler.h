@@ -2,7 +2,8 @@
 // posted tasks (the one entry for other threads), next-frame tasks and timed tasks on real time
 // since start-up, run by one pass a frame of every live Scheduler component; and timed routines
 // on its own persistent scene object "Scheduler", made on the first read of Instance. Until some
-// Scheduler component exists, listeners and tasks wait and nothing runs.
+// Scheduler component exists, listeners and tasks wait and nothing runs. Real time is the
+// engine's (Time::RealtimeSinceStartup), so a stepped run repeats exactly.
 #pragma once
 
 #include "core/SchedulerPass.h"
@@ -35,10 +36,6 @@ class Scheduler final : public KestoEngine::ScriptComponent {
   static void StopShcCoroutine(const KestoEngine::RoutineHandle& routine);
   static void Clear();
   static void Executing();
-
-  // Real time since start-up, in seconds. Replaceable, so that a run with a fixed step (or a
-  // test) repeats exactly; null restores the steady clock.
-  static void SetRealTimeClock(SchedulerPass::Clock clock);
 
   void OnCreate() override;
   void OnUpdate() override;

@@ -1,5 +1,5 @@
-// A clean engine with one loaded, empty scene for each test, frames on demand, and a
-// scheduler clock the test moves by hand.
+// A clean engine with one loaded, empty scene for each test, frames on demand, and the engine's
+// clocks in stepped mode, so that the test moves real time by hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "core/Scheduler.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -17,27 +18,22 @@ namespace core_test {
 
 using namespace KestoEngine;
 
-struct FakeClock {
-  static inline double now = 0;
-  static inline int reads = 0;
-  static double Read() {
-    ++reads;
-    return now;
-  }
-};
-
 class SceneFixture : public ::testing::Test {
  protected:
+  static constexpr float kStep = 0.5f;
   void SetUp() override {
     SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
     SceneManager::LoadSceneNow("empty");
-    FakeClock::now = 100;
-    FakeClock::reads = 0;
-    Corvath::Scheduler::SetRealTimeClock(&FakeClock::Read);
+    Time::SetFrameStep(kStep);
   }
   void TearDown() override {
     Shutdown::Run();
-    Corvath::Scheduler::SetRealTimeClock(nullptr);
+    Time::SetFrameStep(std::nullopt);
+    Time::Reset();
+  }
+  // Moves the engine's real time on by whole steps of kStep seconds.
+  static void Advance(int steps) {
+    for (int i = 0; i < steps; ++i) Time::BeginFrame();
   }
   void Frame() {
     clock_.time += 0.1;

@@ -14,6 +14,12 @@ namespace {
 
 double Zero() { return 0; }
 
+int clockReads = 0;
+double CountedZero() {
+  ++clockReads;
+  return 0;
+}
+
 }  // namespace
 
 // The native bridge's dispatcher unlinks a failing listener and drops every failure silently.
@@ -60,4 +66,17 @@ TEST(SchedulerPass, AWarmPassOverAThousandListenersAllocatesNothing) {
   pass.Run(&Zero);
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_EQ(calls, 2006);
+}
+
+TEST(SchedulerPass, TheClockIsReadOnlyWhenTimedTasksWait) {
+  SchedulerPass pass(SchedulerPass::Policy{});
+  pass.AddFrameListener(Action([] {}));
+  pass.Delay(Action([] {}));
+  clockReads = 0;
+  pass.Run(&CountedZero);
+  EXPECT_EQ(clockReads, 0);
+  pass.DelayUntil(Action([] {}), 5);
+  pass.DelayUntil(Action([] {}), 6);
+  pass.Run(&CountedZero);
+  EXPECT_EQ(clockReads, 1);
 }

@@ -53,14 +53,6 @@ TEST_F(SceneFixture, NothingRunsUntilTheSchedulerObjectIsMade) {
   EXPECT_EQ(runs, 2);
 }
 
-TEST_F(SchedulerTest, AnEmptyPassReadsNoClock) {
-  Frame();
-  EXPECT_EQ(FakeClock::reads, 0);
-  Scheduler::Delay(Action([] {}), 5.0f);
-  Frame();
-  EXPECT_EQ(FakeClock::reads, 2);  // once for the due time, once in the pass
-}
-
 // Listeners first; then posted, next-frame and due timed tasks, each in hand-in order. Work
 // handed in by a listener runs in the same pass, work handed in by a task at the next one.
 TEST_F(SchedulerTest, OnePassRunsListenersThenTasksInKindOrder) {
@@ -89,11 +81,11 @@ TEST_F(SchedulerTest, TimedTasksRunWhenDueAndKeepTheirOrder) {
   Scheduler::Delay(Note("b"), 2.0f);
   Scheduler::Delay(Note("c"), 1.0f);
   Scheduler::Delay(Note("nan"), std::nanf(""));
-  FakeClock::now += 1.5;
+  Advance(3);  // 1.5 s
   EXPECT_EQ(Pass(), "ac");
-  FakeClock::now += 0.5;  // exactly due
+  Advance(1);  // exactly due
   EXPECT_EQ(Pass(), "b");
-  FakeClock::now += 1e6;
+  Advance(1000);
   EXPECT_EQ(Pass(), "");  // a due time that is not a number never comes
 }
 

@@ -103,6 +103,15 @@ TEST(ArrayExtensions, ShuffleSwapsEachPlaceWithADrawFromTheWholeArray) {
   ScriptedRandom none{{}, {}};
   Corvath::ArrayExtensions::Shuffle(std::span<char>(), none);
   EXPECT_TRUE(none.asked.empty());
+  // By default the draws come from the engine's shared generator.
+  KestoEngine::Random::Seed(7);
+  KestoEngine::RandomGenerator replay(7);
+  std::array<int, 6> six{0, 1, 2, 3, 4, 5}, expected = six;
+  for (size_t i = 0; i < expected.size(); ++i) std::swap(expected[i], expected[replay.Range(0, 6)]);
+  Corvath::ArrayExtensions::Shuffle(std::span<int>(six));
+  EXPECT_EQ(six, expected);
+  KestoEngine::Random::Reset();
+
   std::array<int, 1> one{5};
   ScriptedRandom once{{0}, {}};
   Corvath::ArrayExtensions::Shuffle(std::span<int>(one), once);
