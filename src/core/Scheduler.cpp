@@ -20,6 +20,8 @@ KestoEngine::Handle<Scheduler>& TheInstance() {
 KESTO_DEFINE_TYPE(Scheduler)
 
 SchedulerPass& Scheduler::Pass() {
+  // Never freed: another thread may still post while the process exits. The engine's shutdown
+  // empties it.
   static SchedulerPass* pass = [] {
     auto* p = new SchedulerPass(SchedulerPass::Policy{});
     KestoEngine::Shutdown::Register([p] {
