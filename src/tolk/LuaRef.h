@@ -95,6 +95,8 @@ class LuaRef final : public KestoEngine::RefCounted {
 };
 
 // Opens a frame on construction and ends it on destruction, so no failure leaves it open.
+// Ending resets the stack top, so a C function that calls back into Lua must let its frame end
+// before it pushes its own results.
 class CallFrame {
  public:
   explicit CallFrame(LuaRef& fn) : fn_(fn) {
