@@ -153,7 +153,8 @@ ClassInfo* GetOrReserve(StateData& d, const TypeInfo* type, TableKind kind) {
 }
 
 ClassInfo& OpenTable(StateData& d) {
-  if (d.openTables.empty()) throw InvalidOperationException("[tolk] no class table is open");
+  if (d.openTables.empty() || !d.openTables.back())
+    throw InvalidOperationException("[tolk] no class table is open");
   return *d.openTables.back();
 }
 
@@ -194,8 +195,13 @@ void EndTable(StateData& d) {
 }
 
 void SetMember(StateData& d, const char* name) {
-  // Stack: ..., class table, value.
+  // Stack: ..., class table or module, value.
   lua_State* L = d.L;
+  if (d.openTables.empty() || !d.openTables.back()) {  // a module member
+    if (d.moduleDepth <= 0) throw InvalidOperationException("[tolk] no module or table is open");
+    lua_setfield(L, -2, name);
+    return;
+  }
   ClassInfo& ci = OpenTable(d);
   if (std::strncmp(name, "__", 2) == 0) {  // metamethods are read raw by the VM
     lua_pushvalue(L, -1);
@@ -278,6 +284,13 @@ void OpenClassMachinery(StateData& d) {
   lua_setfield(L, -2, "__mode");
   lua_setmetatable(L, -2);
   d.weakRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushliteral(L, "k");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  d.fnRefsRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  OpenCallbacks(d);
   OpenInt64(d);
   OpenTypes(d);
   OpenValueKeys(d);
@@ -293,6 +306,7 @@ void LuaState::BeginModule(const char* name) {
   if (!name) {
     lua_pushvalue(L_, LUA_GLOBALSINDEX);
     ++d.moduleDepth;
+    d.openTables.push_back(nullptr);
     return;
   }
   RequireModule(d, "a module");
@@ -310,12 +324,14 @@ void LuaState::BeginModule(const char* name) {
                                     " names a value that is not a table");
   }
   ++d.moduleDepth;
+  d.openTables.push_back(nullptr);
 }
 
 void LuaState::EndModule() {
   if (!L_ || data_->moduleDepth <= 0) return;
   lua_pop(L_, 1);
   --data_->moduleDepth;
+  if (!data_->openTables.empty() && !data_->openTables.back()) data_->openTables.pop_back();
 }
 
 int LuaState::BeginClass(const TypeInfo* type, const TypeInfo* base, const char* luaName) {

@@ -13,6 +13,31 @@ KestoEngine::Ref<LuaRef> LuaRef::FromStack(lua_State* L, int index) {
   return d->MakeRef(luaL_ref(L, LUA_REGISTRYINDEX));
 }
 
+KestoEngine::Ref<LuaRef> LuaRef::ForFunction(lua_State* L, int index) {
+  StateData* d = DataOf(L);
+  if (!d) throw KestoEngine::InvalidOperationException("[tolk] not a runtime Lua state");
+  if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, d->fnRefsRef);
+  lua_pushvalue(L, index);
+  lua_rawget(L, -2);
+  const int known = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
+  lua_pop(L, 1);
+  if (auto it = d->liveRefs.find(known); known > 0 && it != d->liveRefs.end()) {
+    lua_pop(L, 1);
+    it->second->AddHold();
+    return KestoEngine::Ref<LuaRef>(it->second);
+  }
+  lua_pushvalue(L, index);
+  const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushvalue(L, index);
+  lua_pushinteger(L, ref);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  KestoEngine::Ref<LuaRef> r = d->MakeRef(ref);
+  d->liveRefs[ref] = r.get();
+  return r;
+}
+
 int LuaRef::RefNumber() const noexcept { return link_->data ? ref_ : 0; }
 
 lua_State* LuaRef::L() const noexcept { return link_->data ? link_->data->L : nullptr; }
@@ -41,6 +66,7 @@ void LuaRef::DelayedRelease() {
 
 void LuaRef::DropHold(lua_State* L) noexcept {
   if (ref_ > 0 && --holds_ <= 0) {
+    if (link_->data) link_->data->liveRefs.erase(ref_);
     luaL_unref(L, LUA_REGISTRYINDEX, ref_);
     ref_ = 0;
   }
@@ -48,7 +74,11 @@ void LuaRef::DropHold(lua_State* L) noexcept {
 
 LuaRef::~LuaRef() {
   // Never unref from here: a destructor can run inside a Lua call. The collect step does it.
-  if (StateData* d = link_->data; d && ref_ > 0) d->pendingUnref.push_back(ref_);
+  if (StateData* d = link_->data; d && ref_ > 0) {
+    if (auto it = d->liveRefs.find(ref_); it != d->liveRefs.end() && it->second == this)
+      d->liveRefs.erase(it);
+    d->pendingUnref.push_back(ref_);
+  }
 }
 
 void LuaRef::BeginCall() {

@@ -13,6 +13,10 @@
 #include "tolk/LuaRef.h"
 
 namespace tolk {
+class ScriptDelegate;
+}
+
+namespace tolk {
 
 class LuaState;
 
@@ -76,7 +80,7 @@ struct StateData {
   // Registration.
   std::unordered_map<const KestoEngine::TypeInfo*, ClassInfo*> classes;
   std::vector<std::unique_ptr<ClassInfo>> classStore;
-  std::vector<ClassInfo*> openTables;  // classes, enumerations and libraries being registered
+  std::vector<ClassInfo*> openTables;  // what is open, innermost last; null for a module
   int moduleDepth = 0;
   uint32_t epoch = 1;  // bumped by every member registration and base link
   // Metatable to push an object of a type under (nearest registered base), by epoch.
@@ -107,6 +111,14 @@ struct StateData {
 
   std::string lastError;
 
+  // One reference per Lua function handed to the host (weak-keyed function -> number), so
+  // the identity cache of script delegates can key on it.
+  int fnRefsRef = LUA_NOREF;
+  std::unordered_map<int, LuaRef*> liveRefs;
+  std::unordered_map<long long, ScriptDelegate*> delegates;
+  int callbackMeta = LUA_NOREF;
+  int eventMeta = LUA_NOREF;
+
   ClassInfo* FindClass(const KestoEngine::TypeInfo* type) const {
     auto it = classes.find(type);
     return it == classes.end() ? nullptr : it->second;
@@ -120,5 +132,6 @@ StateData* DataOf(lua_State* L) noexcept;
 void OpenClassMachinery(StateData& d);
 int MetaForPush(StateData& d, const KestoEngine::TypeInfo& type);
 int BoxGc(lua_State* L);
+void OpenCallbacks(StateData& d);
 
 }  // namespace tolk

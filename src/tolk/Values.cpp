@@ -27,7 +27,7 @@ struct ValueBox {
   BoxHeader header;
   const TypeInfo* type;
   const ValueOps* ops;
-  alignas(std::max_align_t) unsigned char storage[1];
+  alignas(8) unsigned char storage[1];  // Lua aligns userdata to 8 bytes only
 };
 
 struct EnumBox {
@@ -364,7 +364,7 @@ void OpenInt64(StateData& d) {
 KestoEngine::Ref<LuaRef> CheckFunction(lua_State* L, int index) {
   if (lua_isnil(L, index)) return nullptr;
   if (!lua_isfunction(L, index)) TypeError(L, index, "function");
-  return LuaRef::FromStack(L, index);
+  return LuaRef::ForFunction(L, index);
 }
 
 KestoEngine::Ref<LuaRef> CheckTable(lua_State* L, int index) {
@@ -377,6 +377,7 @@ KestoEngine::Ref<LuaRef> CheckTable(lua_State* L, int index) {
 
 void PushValue(lua_State* L, const TypeInfo& type, const ValueOps& ops, const void* src) {
   StateData& d = Data(L);
+  if (ops.align > 8) throw KestoEngine::InvalidOperationException("[tolk] value types may need at most 8-byte alignment");
   const size_t size = offsetof(ValueBox, storage) + ops.size;
   auto* b = static_cast<ValueBox*>(lua_newuserdata(L, size));
   b->header.kind = 0;

@@ -71,7 +71,8 @@ KestoEngine::Ref<LuaRef> CheckTable(lua_State* L, int index);
 struct ValueOps {
   size_t size;
   size_t align;
-  void (*copy)(void* dst, const void* src);  // placement copy into raw memory
+  // Placement copy into raw memory; a null `src` default-constructs.
+  void (*copy)(void* dst, const void* src);
   void (*assign)(void* dst, const void* src);
   void (*destroy)(void* p);
 };
