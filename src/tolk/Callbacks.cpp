@@ -36,8 +36,7 @@ constexpr uint32_t kCallbackBox = 0x746f6b38;
 constexpr uint32_t kEventBox = 0x746f6b39;
 
 CallbackBox* BoxAt(lua_State* L, int index, uint32_t kind) noexcept {
-  if (lua_type(L, index) != LUA_TUSERDATA ||
-      lua_objlen(L, index) < offsetof(CallbackBox, storage))
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < offsetof(CallbackBox, storage))
     return nullptr;
   auto* b = static_cast<CallbackBox*>(lua_touserdata(L, index));
   return b->header.kind == kind ? b : nullptr;
@@ -46,7 +45,8 @@ CallbackBox* BoxAt(lua_State* L, int index, uint32_t kind) noexcept {
 // Owns a callback value in raw storage for the length of a scope.
 class Scratch {
  public:
-  explicit Scratch(const CallbackType& t) : t_(t), p_(::operator new(t.ops->size, std::align_val_t(t.ops->align))) {}
+  explicit Scratch(const CallbackType& t)
+      : t_(t), p_(::operator new(t.ops->size, std::align_val_t(t.ops->align))) {}
   ~Scratch() {
     if (live_) t_.ops->destroy(p_);
     ::operator delete(p_, std::align_val_t(t_.ops->align));
@@ -73,8 +73,8 @@ int CallbackGc(lua_State* L) {
 
 void PushBox(lua_State* L, uint32_t kind, const CallbackType& t, EventOp op, const void* cb,
              int metaRef) {
-  auto* b = static_cast<CallbackBox*>(
-      lua_newuserdata(L, offsetof(CallbackBox, storage) + t.ops->size));
+  auto* b =
+      static_cast<CallbackBox*>(lua_newuserdata(L, offsetof(CallbackBox, storage) + t.ops->size));
   b->header.kind = 0;
   b->type = &t;
   b->op = op;
@@ -267,7 +267,8 @@ void CreateCallback(lua_State* L, const CallbackType& type, Ref<LuaRef> func, Re
 
 void RegisterCallbackType(const CallbackType& type) {
   if (type.ops->align > 8)
-    throw KestoEngine::InvalidOperationException("[tolk] callbacks may need at most 8-byte alignment");
+    throw KestoEngine::InvalidOperationException(
+        "[tolk] callbacks may need at most 8-byte alignment");
   TheRegistry().types[type.type] = type;
 }
 
@@ -293,9 +294,9 @@ void SetRemoveHook(RemoveHook hook) { TheRegistry().remove = std::move(hook); }
 
 void OpenCallbacks(StateData& d) {
   lua_State* L = d.L;
-  static const luaL_Reg callbackMeta[] = {{"__add", CallbackAdd},      {"__sub", CallbackSub},
-                                          {"__eq", CallbackEq},        {"__gc", CallbackGc},
-                                          {"__tostring", CallbackToString}, {nullptr, nullptr}};
+  static const luaL_Reg callbackMeta[] = {
+      {"__add", CallbackAdd}, {"__sub", CallbackSub},           {"__eq", CallbackEq},
+      {"__gc", CallbackGc},   {"__tostring", CallbackToString}, {nullptr, nullptr}};
   lua_newtable(L);
   luaL_register(L, nullptr, callbackMeta);
   d.callbackMeta = luaL_ref(L, LUA_REGISTRYINDEX);

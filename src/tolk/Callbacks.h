@@ -85,8 +85,8 @@ void SetCallbackHooks(const KestoEngine::TypeInfo* type, CallbackHooks hooks);
 const CallbackHooks* FindCallbackHooks(const KestoEngine::TypeInfo* type) noexcept;
 // What the callback `-` operator does when its right operand is a callback object; the
 // default is the host removal. The bridge installs its factory's removal here.
-using RemoveHook = std::function<void(const CallbackType&, void* out, const void* obj,
-                                      const void* dg)>;
+using RemoveHook =
+    std::function<void(const CallbackType&, void* out, const void* obj, const void* dg)>;
 void SetRemoveHook(RemoveHook hook);
 
 // Makes a callback of `type` from a script function (and self table when `flag`), reusing the
@@ -112,6 +112,7 @@ enum class EventOp { None = 0, Add = 1, Remove = 2 };
 void PushEvent(lua_State* L, const CallbackType& type);
 // The event object at `index`: its operation and callback (null when it is no event object of
 // `type`, which the setter turns into the event error).
-const void* ToEvent(lua_State* L, int index, const KestoEngine::TypeInfo& type, EventOp& op) noexcept;
+const void* ToEvent(lua_State* L, int index, const KestoEngine::TypeInfo& type,
+                    EventOp& op) noexcept;
 
 }  // namespace tolk

@@ -338,9 +338,10 @@ int LuaState::BeginClass(const TypeInfo* type, const TypeInfo* base, const char*
   if (!L_) return LUA_NOREF;
   StateData& d = *data_;
   RequireModule(d, "a class");
-  ClassInfo* ci = type ? GetOrReserve(d, type, TableKind::Class)
-                       : NewTable(d, nullptr, TableKind::Class);
-  if (!type && !luaName) throw InvalidOperationException("[tolk] a class without type needs a name");
+  ClassInfo* ci =
+      type ? GetOrReserve(d, type, TableKind::Class) : NewTable(d, nullptr, TableKind::Class);
+  if (!type && !luaName)
+    throw InvalidOperationException("[tolk] a class without type needs a name");
   ci->kind = TableKind::Class;
   ci->base = base ? GetOrReserve(d, base, TableKind::Class) : nullptr;
   BeginTable(d, ci, luaName);

@@ -38,9 +38,14 @@ KestoEngine::Ref<LuaRef> LuaRef::ForFunction(lua_State* L, int index) {
   return r;
 }
 
+LuaRef::LuaRef(KestoEngine::Ref<StateLink> link, int ref)
+    : link_(std::move(link)), L_(link_->data ? link_->data->L : nullptr), ref_(ref) {
+  saved_.reserve(4);  // nesting deeper than this is rare; no allocation on a plain call
+}
+
 int LuaRef::RefNumber() const noexcept { return link_->data ? ref_ : 0; }
 
-lua_State* LuaRef::L() const noexcept { return link_->data ? link_->data->L : nullptr; }
+lua_State* LuaRef::L() const noexcept { return link_->data ? L_ : nullptr; }
 
 void LuaRef::Push(lua_State* L) const {
   if (RefNumber() > 0)
@@ -82,22 +87,23 @@ LuaRef::~LuaRef() {
 }
 
 void LuaRef::BeginCall() {
-  lua_State* L = this->L();
-  if (!L || ref_ <= 0)
+  StateData* d = link_->data;
+  if (!d || ref_ <= 0)
     throw LuaScriptException("[tolk] the Lua function has been disposed and cannot be called");
+  lua_State* L = L_;
   if (!lua_checkstack(L, 3)) throw LuaScriptException("[tolk] Lua stack overflow");
   saved_.push_back({top_, result_});
   top_ = lua_gettop(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, link_->data->tracebackRef);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, d->tracebackRef);
   lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
   result_ = top_ + 2;
 }
 
-void LuaRef::PCall() {
+void LuaRef::PCall(int results) {
   lua_State* L = this->L();
   if (!L || top_ < 0) throw LuaScriptException("[tolk] call outside a call frame");
   const int nargs = lua_gettop(L) - (top_ + 2);
-  if (lua_pcall(L, nargs, LUA_MULTRET, top_ + 1) != 0) {
+  if (lua_pcall(L, nargs, results, top_ + 1) != 0) {
     size_t len = 0;
     const char* s = lua_tolstring(L, -1, &len);
     std::string text = s ? std::string(s, len) : std::string("(error object is not a string)");
@@ -136,8 +142,8 @@ void LuaRef::FailResult(int pos, const char* expected) {
   lua_State* L = this->L();
   std::string got = L && pos <= lua_gettop(L) ? luaL_typename(L, pos) : "no value";
   EndCall();
-  throw LuaScriptException(std::string("[tolk] bad result (") + expected + " expected, got " +
-                           got + ")");
+  throw LuaScriptException(std::string("[tolk] bad result (") + expected + " expected, got " + got +
+                           ")");
 }
 
 bool LuaRef::ReadBoolean() {
@@ -150,8 +156,10 @@ bool LuaRef::ReadBoolean() {
 double LuaRef::ReadNumber() {
   const int pos = NextResult();
   lua_State* L = this->L();
-  if (!L || pos > lua_gettop(L) || !lua_isnumber(L, pos)) FailResult(pos, "number");
-  return lua_tonumber(L, pos);
+  if (!L) FailResult(pos, "number");
+  const double n = lua_tonumber(L, pos);  // 0 for a missing or non-number value
+  if (n == 0 && !lua_isnumber(L, pos)) FailResult(pos, "number");
+  return n;
 }
 
 std::string LuaRef::ReadString() {

@@ -47,9 +47,10 @@ class LuaRef final : public KestoEngine::RefCounted {
   // function is released or its state closed, before anything is pushed. Frames nest: each
   // saves the outer frame's top and result position.
   void BeginCall();
-  // Protected call with the values pushed since BeginCall as arguments, all results kept,
-  // traceback handler active. A Lua error ends the frame and throws LuaException.
-  void PCall();
+  // Protected call with the values pushed since BeginCall as arguments, traceback handler
+  // active; all results kept, or exactly `results` (missing ones nil, extra ones dropped). A
+  // Lua error ends the frame and throws LuaException.
+  void PCall(int results = LUA_MULTRET);
   // Drops handler, function and results, restores the outer frame.
   void EndCall() noexcept;
   // Frames open on this reference; EndFrame(d) ends the frame only while Depth() is d, so an
@@ -80,7 +81,7 @@ class LuaRef final : public KestoEngine::RefCounted {
   ~LuaRef() override;
 
  private:
-  LuaRef(KestoEngine::Ref<StateLink> link, int ref) : link_(std::move(link)), ref_(ref) {}
+  LuaRef(KestoEngine::Ref<StateLink> link, int ref);
   friend struct StateData;
   friend class LuaState;
   // The collect step's half of DelayedRelease.
@@ -90,6 +91,7 @@ class LuaRef final : public KestoEngine::RefCounted {
     int result;
   };
   KestoEngine::Ref<StateLink> link_;
+  lua_State* L_;  // valid while link_->data is set
   int ref_;
   int holds_ = 1;
   int top_ = -1;  // stack top before the frame; -1 outside any frame

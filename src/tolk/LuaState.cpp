@@ -179,15 +179,15 @@ void LuaState::Start() {
     PushGlobalPath(L_, beats[i]);
     data_->beatRefs[i] = luaL_ref(L_, LUA_REGISTRYINDEX);
   }
-  const char* kinds[9] = {"Vector2", "Vector3", "Vector4", "Quaternion", "Color",
+  const char* kinds[9] = {"Vector2", "Vector3", "Vector4",    "Quaternion", "Color",
                           "Ray",     "Bounds",  "RaycastHit", "Touch"};
   for (int i = 0; i < 9; ++i) {
     PushGlobalPath(L_, kinds[i]);
     data_->valueMeta[i] = lua_istable(L_, -1) ? luaL_ref(L_, LUA_REGISTRYINDEX) : 0;
     if (!data_->valueMeta[i]) lua_pop(L_, 1);
   }
-  const char* ctors[6] = {"Bounds.New", "Bounds.Get", "Ray.New", "Ray.Get", "RaycastHit.New",
-                          "Touch.New"};
+  const char* ctors[6] = {"Bounds.New", "Bounds.Get",     "Ray.New",
+                          "Ray.Get",    "RaycastHit.New", "Touch.New"};
   for (int i = 0; i < 6; ++i) {
     PushGlobalPath(L_, ctors[i]);
     data_->valueCtor[i] = luaL_ref(L_, LUA_REGISTRYINDEX);
@@ -205,9 +205,8 @@ void LuaState::DoFile(const std::string& name) {
   const char* bytes = reader.ReadFile(name, length);
   if (!bytes) {
     lua_settop(L_, top);
-    throw LuaException("cannot open " + name + ": No such file or directory" +
-                           reader.FindFileError(name),
-                       "");
+    throw LuaException(
+        "cannot open " + name + ": No such file or directory" + reader.FindFileError(name), "");
   }
   const std::string chunkName = "@" + name;
   if (luaL_loadbuffer(L_, bytes, length, chunkName.c_str()) != 0 ||

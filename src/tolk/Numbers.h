@@ -44,8 +44,8 @@ inline float ToFloat(double v) noexcept {
   if (v > static_cast<double>(std::numeric_limits<float>::max()) ||
       v < -static_cast<double>(std::numeric_limits<float>::max())) {
     const bool overflows = std::fabs(v) >= 3.4028235677973366e38;  // halfway to the next power
-    const float big = overflows ? std::numeric_limits<float>::infinity()
-                                : std::numeric_limits<float>::max();
+    const float big =
+        overflows ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::max();
     return v > 0 ? big : -big;
   }
   return static_cast<float>(v);

@@ -61,7 +61,8 @@ const char* ScriptFileReader::ReadFile(const std::string& fileName, size_t& leng
 
 std::string ScriptFileReader::FindFileError(const std::string& fileName) {
   std::string text;
-  for (const std::string& dir : searchPaths_) text += "\n\tno file '" + PathFor(dir, fileName) + "'";
+  for (const std::string& dir : searchPaths_)
+    text += "\n\tno file '" + PathFor(dir, fileName) + "'";
   return text;
 }
 

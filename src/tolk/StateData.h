@@ -123,7 +123,9 @@ struct StateData {
     auto it = classes.find(type);
     return it == classes.end() ? nullptr : it->second;
   }
-  KestoEngine::Ref<LuaRef> MakeRef(int ref) { return KestoEngine::Ref<LuaRef>(new LuaRef(link, ref)); }
+  KestoEngine::Ref<LuaRef> MakeRef(int ref) {
+    return KestoEngine::Ref<LuaRef>(new LuaRef(link, ref));
+  }
 };
 
 // The data of the state that owns `L`, or null.

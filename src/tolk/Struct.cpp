@@ -41,20 +41,32 @@ bool ReadCount(const char*& fmt, size_t& out) {
 size_t OptionSize(lua_State* L, char opt, const char*& fmt) {
   size_t n = 0;
   switch (opt) {
-    case 'B': case 'b': return 1;
-    case 'H': case 'h': return 2;
-    case 'L': case 'l': return 8;
-    case 'f': return sizeof(float);
-    case 'd': return sizeof(double);
-    case 'x': return 1;
+    case 'B':
+    case 'b':
+      return 1;
+    case 'H':
+    case 'h':
+      return 2;
+    case 'L':
+    case 'l':
+      return 8;
+    case 'f':
+      return sizeof(float);
+    case 'd':
+      return sizeof(double);
+    case 'x':
+      return 1;
     case 'c':
       return ReadCount(fmt, n) ? n : 1;
-    case 'i': case 'I':
+    case 'i':
+    case 'I':
       if (!ReadCount(fmt, n)) return 4;
       if (n < 1 || n > kMaxIntSize)
-        luaL_error(L, "integral size %d is out of limits [1, %d]", static_cast<int>(n), kMaxIntSize);
+        luaL_error(L, "integral size %d is out of limits [1, %d]", static_cast<int>(n),
+                   kMaxIntSize);
       return n;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -68,10 +80,17 @@ size_t Gap(size_t pos, size_t size, const Header& h, char opt) {
 // Handles the options that change the header; false for all others.
 bool HeaderOption(lua_State* L, char opt, const char*& fmt, Header& h) {
   switch (opt) {
-    case ' ': return true;
-    case '<': h.little = true; return true;
-    case '>': h.little = false; return true;
-    case '=': h.little = std::endian::native == std::endian::little; return true;
+    case ' ':
+      return true;
+    case '<':
+      h.little = true;
+      return true;
+    case '>':
+      h.little = false;
+      return true;
+    case '=':
+      h.little = std::endian::native == std::endian::little;
+      return true;
     case '!': {
       size_t n = 0;
       h.align = ReadCount(fmt, n) ? n : kNativeAlign;
@@ -79,7 +98,8 @@ bool HeaderOption(lua_State* L, char opt, const char*& fmt, Header& h) {
         luaL_error(L, "alignment %d is not a power of 2", static_cast<int>(h.align));
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -143,7 +163,14 @@ int Pack(lua_State* L) {
       case 'x':
         luaL_addchar(&b, '\0');
         break;
-      case 'b': case 'B': case 'h': case 'H': case 'l': case 'L': case 'i': case 'I': {
+      case 'b':
+      case 'B':
+      case 'h':
+      case 'H':
+      case 'l':
+      case 'L':
+      case 'i':
+      case 'I': {
         const double n = luaL_checknumber(L, arg++);
         const bool isSigned = std::islower(static_cast<unsigned char>(opt));
         const uint64_t v = isSigned || n < 0 ? static_cast<uint64_t>(ToInt64(n)) : ToUInt64(n);
@@ -160,7 +187,8 @@ int Pack(lua_State* L) {
         PutBytes(&b, &d, sizeof d, h.little);
         break;
       }
-      case 'c': case 's': {
+      case 'c':
+      case 's': {
         size_t len = 0;
         const char* s = luaL_checklstring(L, arg++, &len);
         if (opt == 's') {
@@ -212,8 +240,16 @@ int Unpack(lua_State* L) {
     if (size > len || pos > len - size) luaL_error(L, "data string too short");
     luaL_checkstack(L, 2, "too many results");
     switch (opt) {
-      case 'x': break;
-      case 'b': case 'B': case 'h': case 'H': case 'l': case 'L': case 'i': case 'I': {
+      case 'x':
+        break;
+      case 'b':
+      case 'B':
+      case 'h':
+      case 'H':
+      case 'l':
+      case 'L':
+      case 'i':
+      case 'I': {
         const bool isSigned = std::islower(static_cast<unsigned char>(opt));
         lastInt = GetInt(data + pos, h.little, size, isSigned);
         lua_pushnumber(L, isSigned ? static_cast<double>(static_cast<int64_t>(lastInt))

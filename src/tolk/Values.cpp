@@ -253,9 +253,15 @@ int Int64Arith(lua_State* L, char op) {
   const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
   uint64_t r = 0;
   switch (op) {
-    case '+': r = ua + ub; break;
-    case '-': r = ua - ub; break;
-    case '*': r = ua * ub; break;
+    case '+':
+      r = ua + ub;
+      break;
+    case '-':
+      r = ua - ub;
+      break;
+    case '*':
+      r = ua * ub;
+      break;
     default:
       if (b == 0) return luaL_error(L, "[tolk] int64 division by zero");
       if (u) {
@@ -339,12 +345,10 @@ int Int64ToNumber(lua_State* L) {
 
 void OpenInt64(StateData& d) {
   lua_State* L = d.L;
-  static const luaL_Reg meta[] = {{"__add", Int64Add}, {"__sub", Int64Sub},
-                                  {"__mul", Int64Mul}, {"__div", Int64Div},
-                                  {"__mod", Int64Mod}, {"__unm", Int64Unm},
-                                  {"__eq", Int64Eq},   {"__lt", Int64Lt},
-                                  {"__le", Int64Le},   {"__tostring", Int64ToString},
-                                  {nullptr, nullptr}};
+  static const luaL_Reg meta[] = {
+      {"__add", Int64Add}, {"__sub", Int64Sub},           {"__mul", Int64Mul}, {"__div", Int64Div},
+      {"__mod", Int64Mod}, {"__unm", Int64Unm},           {"__eq", Int64Eq},   {"__lt", Int64Lt},
+      {"__le", Int64Le},   {"__tostring", Int64ToString}, {nullptr, nullptr}};
   lua_newtable(L);
   luaL_register(L, nullptr, meta);
   lua_newtable(L);
@@ -352,8 +356,10 @@ void OpenInt64(StateData& d) {
   lua_setfield(L, -2, "tonumber");
   lua_setfield(L, -2, "__index");
   d.int64Meta = luaL_ref(L, LUA_REGISTRYINDEX);
-  static const luaL_Reg i64[] = {{"new", NewInt64}, {"tonumber", Int64ToNumber}, {nullptr, nullptr}};
-  static const luaL_Reg u64[] = {{"new", NewUInt64}, {"tonumber", Int64ToNumber}, {nullptr, nullptr}};
+  static const luaL_Reg i64[] = {
+      {"new", NewInt64}, {"tonumber", Int64ToNumber}, {nullptr, nullptr}};
+  static const luaL_Reg u64[] = {
+      {"new", NewUInt64}, {"tonumber", Int64ToNumber}, {nullptr, nullptr}};
   luaL_register(L, "int64", i64);
   luaL_register(L, "uint64", u64);
   lua_pop(L, 2);
@@ -377,7 +383,9 @@ KestoEngine::Ref<LuaRef> CheckTable(lua_State* L, int index) {
 
 void PushValue(lua_State* L, const TypeInfo& type, const ValueOps& ops, const void* src) {
   StateData& d = Data(L);
-  if (ops.align > 8) throw KestoEngine::InvalidOperationException("[tolk] value types may need at most 8-byte alignment");
+  if (ops.align > 8)
+    throw KestoEngine::InvalidOperationException(
+        "[tolk] value types may need at most 8-byte alignment");
   const size_t size = offsetof(ValueBox, storage) + ops.size;
   auto* b = static_cast<ValueBox*>(lua_newuserdata(L, size));
   b->header.kind = 0;
@@ -392,8 +400,7 @@ void PushValue(lua_State* L, const TypeInfo& type, const ValueOps& ops, const vo
 }
 
 void* ToValue(lua_State* L, int index, const TypeInfo& type) noexcept {
-  if (lua_type(L, index) != LUA_TUSERDATA ||
-      lua_objlen(L, index) < offsetof(ValueBox, storage))
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < offsetof(ValueBox, storage))
     return nullptr;
   auto* b = static_cast<ValueBox*>(lua_touserdata(L, index));
   return b->header.kind == kValueBox && b->type == &type ? b->storage : nullptr;
@@ -406,8 +413,7 @@ void* CheckValue(lua_State* L, int index, const TypeInfo& type) {
 }
 
 void WriteBackValue(lua_State* L, int index, const TypeInfo& type, const void* src) {
-  if (lua_type(L, index) != LUA_TUSERDATA ||
-      lua_objlen(L, index) < offsetof(ValueBox, storage))
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < offsetof(ValueBox, storage))
     return;
   auto* b = static_cast<ValueBox*>(lua_touserdata(L, index));
   if (b->header.kind == kValueBox && b->type == &type && b->storage != src)
@@ -417,12 +423,27 @@ void WriteBackValue(lua_State* L, int index, const TypeInfo& type, const void* s
 // ---- Lua-side value kinds ----------------------------------------------------------------
 
 namespace {
-enum Key { kX, kY, kZ, kW, kR, kG, kB, kA, kOrigin, kDirection, kCenter, kExtents, kPoint,
-           kNormal, kDistance, kKeyCount };
-const char* const kKeyNames[kKeyCount] = {"x",      "y",         "z",      "w",
-                                          "r",      "g",         "b",      "a",
-                                          "origin", "direction", "center", "extents",
-                                          "point",  "normal",    "distance"};
+enum Key {
+  kX,
+  kY,
+  kZ,
+  kW,
+  kR,
+  kG,
+  kB,
+  kA,
+  kOrigin,
+  kDirection,
+  kCenter,
+  kExtents,
+  kPoint,
+  kNormal,
+  kDistance,
+  kKeyCount
+};
+const char* const kKeyNames[kKeyCount] = {"x",      "y",       "z",     "w",      "r",
+                                          "g",      "b",       "a",     "origin", "direction",
+                                          "center", "extents", "point", "normal", "distance"};
 
 inline void PushKey(lua_State* L, const StateData& d, Key k) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, d.keyRefs[k]);

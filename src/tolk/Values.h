@@ -34,9 +34,7 @@ bool IsObjectOf(lua_State* L, int index, const KestoEngine::TypeInfo& type) noex
 KestoEngine::Object* CheckObject(lua_State* L, int index, const KestoEngine::TypeInfo& type);
 
 // ---- numbers, booleans, strings ---------------------------------------------------------
-inline bool IsNumber(lua_State* L, int index) noexcept {
-  return lua_type(L, index) == LUA_TNUMBER;
-}
+inline bool IsNumber(lua_State* L, int index) noexcept { return lua_type(L, index) == LUA_TNUMBER; }
 // A number or a numeric string.
 double CheckNumber(lua_State* L, int index);
 // CheckNumber then the integer conversion (truncation, saturation, +inf gives INT32_MIN).
@@ -84,12 +82,20 @@ void* ToValue(lua_State* L, int index, const KestoEngine::TypeInfo& type) noexce
 // ToValue, or the type error naming `type`.
 void* CheckValue(lua_State* L, int index, const KestoEngine::TypeInfo& type);
 // Writes `*src` into the value object at `index` (the value-type rule's write-back).
-void WriteBackValue(lua_State* L, int index, const KestoEngine::TypeInfo& type,
-                    const void* src);
+void WriteBackValue(lua_State* L, int index, const KestoEngine::TypeInfo& type, const void* src);
 
 // ---- Lua-side value kinds (tables with the metatables of tolk.lua) --------------------
-enum class ValueKind { Vector2, Vector3, Vector4, Quaternion, Color, Ray, Bounds, RaycastHit,
-                       Touch };
+enum class ValueKind {
+  Vector2,
+  Vector3,
+  Vector4,
+  Quaternion,
+  Color,
+  Ray,
+  Bounds,
+  RaycastHit,
+  Touch
+};
 void PushVector2(lua_State* L, const glm::vec2& v);
 void PushVector3(lua_State* L, const glm::vec3& v);
 void PushVector4(lua_State* L, const glm::vec4& v);

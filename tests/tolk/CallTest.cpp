@@ -75,7 +75,8 @@ TEST_F(CallTest, ALuaErrorComesBackAsLuaExceptionWithTracebackAndABalancedStack)
 
 TEST_F(CallTest, AHostExceptionInACFunctionIsALuaErrorThatPcallSees) {
   EXPECT_EQ(Run("return pcall(throwHost)"), "false,host says no");
-  EXPECT_NE(tolk::LastError(L()).find("InvalidOperationException: host says no"), std::string::npos);
+  EXPECT_NE(tolk::LastError(L()).find("InvalidOperationException: host says no"),
+            std::string::npos);
 }
 
 TEST_F(CallTest, WrongOrMissingResultsRaiseTheTypeErrorAndEndTheFrame) {

@@ -54,7 +54,8 @@ const tolk::CallbackType intFn{
     },
     [](const void* cb) -> tolk::ScriptDelegate* {
       auto entries = As(cb).Entries();
-      return entries.empty() ? nullptr : dynamic_cast<tolk::ScriptDelegate*>(entries[0].target.get());
+      return entries.empty() ? nullptr
+                             : dynamic_cast<tolk::ScriptDelegate*>(entries[0].target.get());
     }};
 
 void InstallBridge() {
@@ -117,7 +118,9 @@ int SetChanged(lua_State* L) {
     tolk::EventOp op;
     const void* cb = tolk::ToEvent(L, 2, intFnType, op);
     if (!cb)
-      tolk::ThrowWithTraceback(L, "The event 'Emitter.Changed' can only appear on the left hand side of += or -= when used outside of the type 'Emitter'");
+      tolk::ThrowWithTraceback(L,
+                               "The event 'Emitter.Changed' can only appear on the left hand side "
+                               "of += or -= when used outside of the type 'Emitter'");
     if (op == tolk::EventOp::Add) e->Changed += As(cb);
     if (op == tolk::EventOp::Remove) e->Changed -= As(cb);
     return 0;
@@ -177,16 +180,19 @@ class CallbackTest : public TolkTest {
 };
 
 TEST_F(CallbackTest, ConversionsOfOneFunctionShareOneDelegate) {
-  EXPECT_EQ(Run("local f = function(x) return x * 3 end local a, b = IntFn(f), IntFn(f) return a == b, tostring(a)"),
+  EXPECT_EQ(Run("local f = function(x) return x * 3 end local a, b = IntFn(f), IntFn(f) return a "
+                "== b, tostring(a)"),
             "true,IntFn");
   EXPECT_EQ(adaptersMade, 1);
-  EXPECT_EQ(Run("return IntFn(function() end) == IntFn(function() end), IntFn(nil)"), "false,IntFn");  // nil gives the no-op default
+  EXPECT_EQ(Run("return IntFn(function() end) == IntFn(function() end), IntFn(nil)"),
+            "false,IntFn");  // nil gives the no-op default
   Run("hold(function(x) return x * 3 end)");
   EXPECT_EQ(held(5), 15);
 }
 
 TEST_F(CallbackTest, CallbackObjectsCombineAndRemove) {
-  Run("calls = {} f = function(x) calls[#calls + 1] = x return x end g = function(x) return -x end");
+  Run("calls = {} f = function(x) calls[#calls + 1] = x return x end g = function(x) return -x "
+      "end");
   Run("c = IntFn(f) + g; hold(c)");
   EXPECT_EQ(held(4), -4);
   EXPECT_EQ(Run("return #calls"), "1");
@@ -216,8 +222,10 @@ TEST_F(CallbackTest, EventAddAndRemoveLetTheClosureBeCollected) {
 }
 
 TEST_F(CallbackTest, APlainValueAssignedToAnEventRaisesTheEventError) {
-  EXPECT_EQ(Run("return select(2, pcall(function() e.Changed = function() end end)):match('^[^\\n]*')"),
-            "The event 'Emitter.Changed' can only appear on the left hand side of += or -= when used outside of the type 'Emitter'");
+  EXPECT_EQ(
+      Run("return select(2, pcall(function() e.Changed = function() end end)):match('^[^\\n]*')"),
+      "The event 'Emitter.Changed' can only appear on the left hand side of += or -= when used "
+      "outside of the type 'Emitter'");
 }
 
 TEST_F(CallbackTest, ALuaErrorInsideACallbackReachesTheHostAndTheScript) {

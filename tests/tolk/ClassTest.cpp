@@ -24,7 +24,9 @@ int ThingAdd(lua_State* L) {
     tolk::CheckArgCount(L, 2);
     auto* t = static_cast<Thing*>(tolk::CheckObject(L, 1, Thing::StaticType()));
     const int n = tolk::CheckInt32(L, 2);
-    if (!t) throw KestoEngine::NullReferenceException("Object reference not set to an instance of an object.");
+    if (!t)
+      throw KestoEngine::NullReferenceException(
+          "Object reference not set to an instance of an object.");
     t->CheckAlive();
     lua_pushinteger(L, t->value + n);
     return 1;
@@ -267,8 +269,10 @@ TEST_F(ClassTest, VariableAndMemberErrors) {
   auto t = MakeRef<Thing>();
   SetGlobal("t", t.get());
   EXPECT_NE(Error("t.readOnly = 1").find("property 'readOnly' is read-only"), std::string::npos);
-  EXPECT_NE(Error("return t.writeOnly").find("property 'writeOnly' is write-only"), std::string::npos);
-  EXPECT_NE(Error("t.nothing = 1").find("field or property 'nothing' does not exist"), std::string::npos);
+  EXPECT_NE(Error("return t.writeOnly").find("property 'writeOnly' is write-only"),
+            std::string::npos);
+  EXPECT_NE(Error("t.nothing = 1").find("field or property 'nothing' does not exist"),
+            std::string::npos);
   EXPECT_EQ(Error("return Thing.value"), "attempt to index value on a nil value");
   EXPECT_EQ(Error("return t:Add(1, 2)"), "no overload for method takes '3' arguments");
   EXPECT_NE(Error("return Thing.Add(nil, 1)").find("Object reference not set"), std::string::npos);
@@ -283,7 +287,8 @@ TEST_F(ClassTest, VariableAndMemberErrors) {
 
 TEST_F(ClassTest, WrapperRaisesCarryTheirTextAndATraceback) {
   const std::string err = Run("return select(2, pcall(Corvath.Scheduler.Delay))");
-  EXPECT_EQ(err.rfind("invalid arguments to method: Corvath.Scheduler.Delay\nstack traceback:", 0), 0u)
+  EXPECT_EQ(err.rfind("invalid arguments to method: Corvath.Scheduler.Delay\nstack traceback:", 0),
+            0u)
       << err;
   EXPECT_NE(tolk::LastError(L()).find("LuaScriptException"), std::string::npos);
   EXPECT_EQ(Run("return pcall(Corvath.Scheduler.Delay, 1)"), "true");
@@ -292,7 +297,8 @@ TEST_F(ClassTest, WrapperRaisesCarryTheirTextAndATraceback) {
 TEST_F(ClassTest, ReadersAcceptTheirKindsAndNameTheRestInTheirErrors) {
   EXPECT_EQ(Run("return conv.Int32(2.7), conv.Int32(-2.7), conv.Int32(-0.5), conv.Int32('12')"),
             "2,-2,0,12");
-  EXPECT_EQ(Run("return conv.Int32(math.huge), conv.Int32(-math.huge), conv.Int32(0/0), conv.Int32(1e20), conv.Int32(-1e20)"),
+  EXPECT_EQ(Run("return conv.Int32(math.huge), conv.Int32(-math.huge), conv.Int32(0/0), "
+                "conv.Int32(1e20), conv.Int32(-1e20)"),
             "-2147483648,-2147483648,0,2147483647,-2147483648");
   EXPECT_EQ(Run("return conv.Bool(false), conv.String(12), conv.String(nil), conv.String('s')"),
             "false,12,<null>,s");
@@ -321,30 +327,34 @@ TEST_F(ClassTest, ReadersAcceptTheirKindsAndNameTheRestInTheirErrors) {
 }
 
 TEST_F(ClassTest, EnumerationsAreObjectsOfTheirType) {
-  EXPECT_EQ(Run("return conv.Mode(Mode.A), conv.Mode(Mode.IntToEnum(7)), conv.Mode(Mode.IntToEnum(2.9))"),
-            "1,7,2");
+  EXPECT_EQ(
+      Run("return conv.Mode(Mode.A), conv.Mode(Mode.IntToEnum(7)), conv.Mode(Mode.IntToEnum(2.9))"),
+      "1,7,2");
   EXPECT_EQ(Run("return Mode.A == Mode.IntToEnum(1), Mode.A == Mode.IntToEnum(2)"), "true,false");
   EXPECT_NE(Error("return conv.Mode(nil)").find("Object reference not set"), std::string::npos);
 }
 
 TEST_F(ClassTest, ValueObjectsAreWrittenBackIntoTheLuaValue) {
   EXPECT_EQ(Run("local c = Counter.New(); c:Bump(); c:Bump(); return c.count"), "2");
-  EXPECT_NE(Error("return Counter.Bump({})").find("(Counter expected, got table)"), std::string::npos);
+  EXPECT_NE(Error("return Counter.Bump({})").find("(Counter expected, got table)"),
+            std::string::npos);
 }
 
 TEST_F(ClassTest, Int64RoundTripAndArithmetic) {
   EXPECT_EQ(Run("return conv.Int64Twice(int64.new('4611686018427387903'))"), "9223372036854775806");
   EXPECT_EQ(Run("return conv.Int64Twice(21), int64.new(5) + 1, int64.new(7) / 2, -int64.new(3)"),
             "42,6,3,-3");
-  EXPECT_EQ(Run("return uint64.new(0) - 1, int64.new(1) < int64.new(2), int64.new(2) == int64.new(2)"),
-            "18446744073709551615,true,true");
+  EXPECT_EQ(
+      Run("return uint64.new(0) - 1, int64.new(1) < int64.new(2), int64.new(2) == int64.new(2)"),
+      "18446744073709551615,true,true");
   EXPECT_NE(Error("return int64.new(1) / 0").find("division by zero"), std::string::npos);
   EXPECT_NE(Error("return int64.new('12x')").find("not a 64-bit integer"), std::string::npos);
 }
 
 TEST_F(ClassTest, VectorsCrossAsLuaSideValues) {
-  EXPECT_EQ(Run("local v = conv.Vec3Twice(Vector3.New(1, 2, 3)); return getmetatable(v) == Vector3, v"),
-            "true,(2.00, 4.00, 6.00)");
+  EXPECT_EQ(
+      Run("local v = conv.Vec3Twice(Vector3.New(1, 2, 3)); return getmetatable(v) == Vector3, v"),
+      "true,(2.00, 4.00, 6.00)");
   EXPECT_EQ(Run("return conv.Vec3Twice(42)"), "(0.00, 0.00, 0.00)");  // read without a check
 }
 
@@ -396,8 +406,9 @@ TEST_F(ClassTest, APreloadedTypeIsRegisteredWhenItsFirstObjectArrives) {
   auto p = MakeRef<Preloaded>();
   SetGlobal("p", p.get());
   EXPECT_EQ(preloadRuns, 1);
-  EXPECT_EQ(Run("return p:LeafOnly(), p:Add(1), require('KestoEngine.Preloaded') == getmetatable(p)"),
-            "leaf,1,true");
+  EXPECT_EQ(
+      Run("return p:LeafOnly(), p:Add(1), require('KestoEngine.Preloaded') == getmetatable(p)"),
+      "leaf,1,true");
   EXPECT_EQ(lua_gettop(L()), 0);
 }
 

@@ -10,7 +10,8 @@ TEST_F(TolkTest, IsLuaJitWithTheHostModules) {
   EXPECT_EQ(Run("return type(jit), jit.version ~= nil"), "table,true");
   EXPECT_EQ(Run("return bit.band(0xff, 0x0f), bit.lshift(1, 4)"), "15,16");
   EXPECT_EQ(Run("return require('cjson').encode({a = 1})"), "{\"a\":1}");
-  EXPECT_EQ(Run("return package.loaded['cjson.safe'].decode('{')"), "nil,Expected object key string but found T_END at character 2");
+  EXPECT_EQ(Run("return package.loaded['cjson.safe'].decode('{')"),
+            "nil,Expected object key string but found T_END at character 2");
   EXPECT_EQ(Run("return type(require('mime.core').b64)"), "function");
   EXPECT_EQ(Run("return require('struct') == struct"), "true");
 }
@@ -87,7 +88,8 @@ TEST_F(TolkTest, RoutinesWaitForTimeStepsAndFrameEnd) {
   state_->FixedUpdate(0.02f);
   state_->LateUpdate();
   state_->Update(0.1f, 0.1f);
-  EXPECT_EQ(Run("return table.concat(log, ' '), tolk.RoutineCount()"), "start time fixed late frame,0");
+  EXPECT_EQ(Run("return table.concat(log, ' '), tolk.RoutineCount()"),
+            "start time fixed late frame,0");
   EXPECT_NE(Error("WaitSeconds(1)").find("only be called inside a routine"), std::string::npos);
 }
 

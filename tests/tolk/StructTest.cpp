@@ -9,10 +9,17 @@ TEST_F(TolkTest, StructRoundTrips) {
     const char* format;
     const char* values;
   } cases[] = {
-      {"<i", "-5"},           {">I", "4000000000"},       {"<bBhH", "-1, 255, -300, 65000"},
-      {">i3", "-70000"},      {"<l", "-1234567890123"},   {"<d", "0.1"},
-      {">f", "0.5"},          {"s", "'hello'"},           {"c5", "'abcde'"},
-      {"!4 b i", "1, 2"},     {"<i2 x s d", "7, 'z', 2.5"},
+      {"<i", "-5"},
+      {">I", "4000000000"},
+      {"<bBhH", "-1, 255, -300, 65000"},
+      {">i3", "-70000"},
+      {"<l", "-1234567890123"},
+      {"<d", "0.1"},
+      {">f", "0.5"},
+      {"s", "'hello'"},
+      {"c5", "'abcde'"},
+      {"!4 b i", "1, 2"},
+      {"<i2 x s d", "7, 'z', 2.5"},
   };
   for (const Case& c : cases) {
     const std::string chunk = std::string("local p = struct.pack('") + c.format + "', " + c.values +
