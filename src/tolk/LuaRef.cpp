@@ -1,0 +1,199 @@
+#include "tolk/LuaRef.h"
+
+#include "tolk/LuaException.h"
+#include "tolk/StateData.h"
+#include "tolk/Values.h"
+
+namespace tolk {
+
+KestoEngine::Ref<LuaRef> LuaRef::FromStack(lua_State* L, int index) {
+  StateData* d = DataOf(L);
+  if (!d) throw KestoEngine::InvalidOperationException("[tolk] not a runtime Lua state");
+  lua_pushvalue(L, index);
+  return d->MakeRef(luaL_ref(L, LUA_REGISTRYINDEX));
+}
+
+KestoEngine::Ref<LuaRef> LuaRef::ForFunction(lua_State* L, int index) {
+  StateData* d = DataOf(L);
+  if (!d) throw KestoEngine::InvalidOperationException("[tolk] not a runtime Lua state");
+  if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, d->fnRefsRef);
+  lua_pushvalue(L, index);
+  lua_rawget(L, -2);
+  const int known = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
+  lua_pop(L, 1);
+  if (auto it = d->liveRefs.find(known); known > 0 && it != d->liveRefs.end()) {
+    lua_pop(L, 1);
+    it->second->AddHold();
+    return KestoEngine::Ref<LuaRef>(it->second);
+  }
+  lua_pushvalue(L, index);
+  const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushvalue(L, index);
+  lua_pushinteger(L, ref);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  KestoEngine::Ref<LuaRef> r = d->MakeRef(ref);
+  d->liveRefs[ref] = r.get();
+  return r;
+}
+
+LuaRef::LuaRef(KestoEngine::Ref<StateLink> link, int ref)
+    : link_(std::move(link)), L_(link_->data ? link_->data->L : nullptr), ref_(ref) {
+  saved_.reserve(4);  // nesting deeper than this is rare; no allocation on a plain call
+}
+
+int LuaRef::RefNumber() const noexcept { return link_->data ? ref_ : 0; }
+
+lua_State* LuaRef::L() const noexcept { return link_->data ? L_ : nullptr; }
+
+void LuaRef::Push(lua_State* L) const {
+  if (RefNumber() > 0)
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+  else
+    lua_pushnil(L);
+}
+
+int LuaRef::LuaType() const {
+  lua_State* L = this->L();
+  if (!L || ref_ <= 0) return LUA_TNIL;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+  const int t = lua_type(L, -1);
+  lua_pop(L, 1);
+  return t;
+}
+
+void LuaRef::DelayedRelease() {
+  StateData* d = link_->data;
+  if (!d || ref_ <= 0) return;
+  d->pendingRelease.emplace_back(this);
+}
+
+void LuaRef::DropHold(lua_State* L) noexcept {
+  if (ref_ > 0 && --holds_ <= 0) {
+    if (link_->data) link_->data->liveRefs.erase(ref_);
+    luaL_unref(L, LUA_REGISTRYINDEX, ref_);
+    ref_ = 0;
+  }
+}
+
+LuaRef::~LuaRef() {
+  // Never unref from here: a destructor can run inside a Lua call. The collect step does it.
+  if (StateData* d = link_->data; d && ref_ > 0) {
+    if (auto it = d->liveRefs.find(ref_); it != d->liveRefs.end() && it->second == this)
+      d->liveRefs.erase(it);
+    d->pendingUnref.push_back(ref_);
+  }
+}
+
+void LuaRef::BeginCall() {
+  StateData* d = link_->data;
+  if (!d || ref_ <= 0)
+    throw LuaScriptException("[tolk] the Lua function has been disposed and cannot be called");
+  lua_State* L = L_;
+  if (!lua_checkstack(L, 3)) throw LuaScriptException("[tolk] Lua stack overflow");
+  saved_.push_back({top_, result_});
+  top_ = lua_gettop(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, d->tracebackRef);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+  result_ = top_ + 2;
+}
+
+void LuaRef::PCall(int results) {
+  lua_State* L = this->L();
+  if (!L || top_ < 0) throw LuaScriptException("[tolk] call outside a call frame");
+  const int nargs = lua_gettop(L) - (top_ + 2);
+  if (lua_pcall(L, nargs, results, top_ + 1) != 0) {
+    size_t len = 0;
+    const char* s = lua_tolstring(L, -1, &len);
+    std::string text = s ? std::string(s, len) : std::string("(error object is not a string)");
+    EndCall();
+    const auto cut = text.find("\nstack traceback:");
+    if (cut == std::string::npos) throw LuaException(text, "");
+    throw LuaException(text.substr(0, cut), text.substr(cut + 1));
+  }
+  result_ = top_ + 2;
+}
+
+void LuaRef::EndCall() noexcept {
+  if (top_ < 0) return;
+  if (lua_State* L = this->L()) lua_settop(L, top_);
+  if (saved_.empty()) {
+    top_ = -1;
+    result_ = 0;
+    return;
+  }
+  top_ = saved_.back().top;
+  result_ = saved_.back().result;
+  saved_.pop_back();
+}
+
+void LuaRef::Call() {
+  CallFrame frame(*this);
+  PCall();
+}
+
+int LuaRef::ResultsLeft() const noexcept {
+  lua_State* L = this->L();
+  return L && top_ >= 0 ? lua_gettop(L) - result_ + 1 : 0;
+}
+
+void LuaRef::FailResult(int pos, const char* expected) {
+  lua_State* L = this->L();
+  std::string got = L && pos <= lua_gettop(L) ? luaL_typename(L, pos) : "no value";
+  EndCall();
+  throw LuaScriptException(std::string("[tolk] bad result (") + expected + " expected, got " + got +
+                           ")");
+}
+
+bool LuaRef::ReadBoolean() {
+  const int pos = NextResult();
+  lua_State* L = this->L();
+  if (!L || pos > lua_gettop(L) || !lua_isboolean(L, pos)) FailResult(pos, "boolean");
+  return lua_toboolean(L, pos) != 0;
+}
+
+double LuaRef::ReadNumber() {
+  const int pos = NextResult();
+  lua_State* L = this->L();
+  if (!L) FailResult(pos, "number");
+  const double n = lua_tonumber(L, pos);  // 0 for a missing or non-number value
+  if (n == 0 && !lua_isnumber(L, pos)) FailResult(pos, "number");
+  return n;
+}
+
+std::string LuaRef::ReadString() {
+  const int pos = NextResult();
+  lua_State* L = this->L();
+  if (!L || pos > lua_gettop(L)) FailResult(pos, "string");
+  if (lua_isnil(L, pos)) return {};
+  if (!lua_isstring(L, pos)) FailResult(pos, "string");
+  size_t len = 0;
+  const char* s = lua_tolstring(L, pos, &len);
+  return std::string(s, len);
+}
+
+int64_t LuaRef::ReadInt64() {
+  const int pos = NextResult();
+  lua_State* L = this->L();
+  if (!L || pos > lua_gettop(L) || !IsInt64(L, pos)) FailResult(pos, "int64");
+  return ToInt64Value(L, pos);
+}
+
+uint64_t LuaRef::ReadUInt64() {
+  const int pos = NextResult();
+  lua_State* L = this->L();
+  if (!L || pos > lua_gettop(L) || !IsInt64(L, pos)) FailResult(pos, "uint64");
+  return static_cast<uint64_t>(ToInt64Value(L, pos));
+}
+
+KestoEngine::Object* LuaRef::ReadObject(const KestoEngine::TypeInfo& declared) {
+  const int pos = NextResult();
+  lua_State* L = this->L();
+  if (!L || pos > lua_gettop(L)) FailResult(pos, declared.name);
+  if (lua_isnil(L, pos)) return nullptr;
+  if (!IsObjectBox(L, pos)) FailResult(pos, declared.name);
+  return ToObject(L, pos);
+}
+
+}  // namespace tolk

@@ -1,0 +1,122 @@
+// References from the host into a Lua state (functions, tables, any value) with delayed
+// release, and the call frames through which the host calls a referenced function.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kesto/base/Object.h"
+#include "kesto/base/Ref.h"
+
+namespace tolk {
+
+struct StateData;
+
+// Shared by a state and everything that refers into it; `data` is cleared when the state
+// closes, so a late reference finds it dead instead of touching a closed VM.
+struct StateLink final : KestoEngine::RefCounted {
+  StateData* data = nullptr;
+};
+
+class LuaRef final : public KestoEngine::RefCounted {
+ public:
+  // Takes a reference to the value at `index` of `L` (which must belong to a LuaState).
+  static KestoEngine::Ref<LuaRef> FromStack(lua_State* L, int index);
+  // The one reference of the function at `index` while the host holds it (a reuse adds a
+  // hold); a new one otherwise.
+  static KestoEngine::Ref<LuaRef> ForFunction(lua_State* L, int index);
+
+  // The reference number; 0 or less once released or when the state is closed.
+  int RefNumber() const noexcept;
+  bool IsAlive() const noexcept { return RefNumber() > 0; }
+  // The main thread of the owning state, or null when it is closed.
+  lua_State* L() const noexcept;
+  // Pushes the value (nil when released) onto `L`, which must be a thread of the same state.
+  void Push(lua_State* L) const;
+  int LuaType() const;
+
+  // One more hold; each DelayedRelease drops one at the next collect step, and the Lua
+  // reference is freed when the last hold goes. Released or dead references ignore both.
+  void AddHold() noexcept { ++holds_; }
+  void DelayedRelease();
+
+  // Call frames. BeginCall throws LuaScriptException("... has been disposed") when the
+  // function is released or its state closed, before anything is pushed. Frames nest: each
+  // saves the outer frame's top and result position.
+  void BeginCall();
+  // Protected call with the values pushed since BeginCall as arguments, traceback handler
+  // active; all results kept, or exactly `results` (missing ones nil, extra ones dropped). A
+  // Lua error ends the frame and throws LuaException.
+  void PCall(int results = LUA_MULTRET);
+  // Drops handler, function and results, restores the outer frame.
+  void EndCall() noexcept;
+  // Frames open on this reference; EndFrame(d) ends the frame only while Depth() is d, so an
+  // ending that already happened is not repeated on the outer frame.
+  int Depth() const noexcept { return static_cast<int>(saved_.size()); }
+  void EndFrame(int depth) noexcept {
+    if (Depth() == depth) EndCall();
+  }
+  // Begin, PCall, End.
+  void Call();
+  // Position of the next result to read and the count left; readers advance it.
+  int NextResult() noexcept { return result_++; }
+  int ResultsLeft() const noexcept;
+  bool InFrame() const noexcept { return top_ >= 0; }
+
+  // Checked result readers for host code inside a frame: a wrong or missing value ends the
+  // frame and throws LuaScriptException with the runtime's type error.
+  bool ReadBoolean();
+  double ReadNumber();
+  std::string ReadString();
+  int64_t ReadInt64();
+  uint64_t ReadUInt64();
+  // nil gives null; a host object is returned whatever its class; else the type error.
+  KestoEngine::Object* ReadObject(const KestoEngine::TypeInfo& declared);
+  // Ends the frame and throws the runtime's type error for the value at `pos`.
+  [[noreturn]] void FailResult(int pos, const char* expected);
+
+  ~LuaRef() override;
+
+ private:
+  LuaRef(KestoEngine::Ref<StateLink> link, int ref);
+  friend struct StateData;
+  friend class LuaState;
+  // The collect step's half of DelayedRelease.
+  void DropHold(lua_State* L) noexcept;
+  struct Frame {
+    int top;
+    int result;
+  };
+  KestoEngine::Ref<StateLink> link_;
+  lua_State* L_;  // valid while link_->data is set
+  int ref_;
+  int holds_ = 1;
+  int top_ = -1;  // stack top before the frame; -1 outside any frame
+  int result_ = 0;
+  std::vector<Frame> saved_;
+};
+
+// Opens a frame on construction and ends it on destruction, so no failure leaves it open.
+// Ending resets the stack top, so a C function that calls back into Lua must let its frame end
+// before it pushes its own results.
+class CallFrame {
+ public:
+  explicit CallFrame(LuaRef& fn) : fn_(fn) {
+    fn_.BeginCall();
+    depth_ = fn_.Depth();
+  }
+  ~CallFrame() { fn_.EndFrame(depth_); }
+  CallFrame(const CallFrame&) = delete;
+  CallFrame& operator=(const CallFrame&) = delete;
+  lua_State* L() const noexcept { return fn_.L(); }
+  LuaRef& Function() const noexcept { return fn_; }
+
+ private:
+  LuaRef& fn_;
+  int depth_ = 0;
+};
+
+}  // namespace tolk
