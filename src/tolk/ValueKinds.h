@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
+#include <glm/gtc/quaternion.hpp>
 #include "kesto/base/Bounds.h"
 #include "kesto/base/Color.h"
 #include "kesto/base/Ray.h"
-#include <glm/gtc/quaternion.hpp>
 
 namespace tolk {
 
