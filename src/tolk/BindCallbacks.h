@@ -301,17 +301,19 @@ void InstallCallbackRows();
 
 }  // namespace tolk
 
-// Gives a host callback type its row in the callback table (at namespace scope, in a .cpp).
-#define TOLK_CALLBACK_ROW(CallbackT, RowName)                                           \
-  static const bool TOLK_ROW_JOIN(tolk_callback_row_, __LINE__) = [] {                  \
-    using Info = ::tolk::bind::CallbackInfo<CallbackT>;                                 \
-    Info::Type().name = RowName;                                                        \
-    ::tolk::AddCallbackRow(                                                             \
-        {&Info::Kind(), &Info::Create, [](void* out, const void* obj, const void* dg) { \
-           new (out) CallbackT(Info::Remove(*static_cast<const CallbackT*>(obj),        \
-                                            *static_cast<const CallbackT*>(dg)));       \
-         }});                                                                           \
-    return true;                                                                        \
+// Gives a host callback type its row in the callback table (at namespace scope, in a .cpp):
+//   TOLK_CALLBACK_ROW("System_Func_int_int", FuncOf<int32_t, int32_t>)
+#define TOLK_CALLBACK_ROW(RowName, ...)                                                 \
+  static const bool TOLK_ROW_JOIN(tolk_callback_row_, __LINE__) = [] {                   \
+    using Row = __VA_ARGS__;                                                           \
+    using Info = ::tolk::bind::CallbackInfo<Row>;                                      \
+    Info::Type().name = RowName;                                                       \
+    ::tolk::AddCallbackRow({&Info::Kind(), &Info::Create,                              \
+                            [](void* out, const void* obj, const void* dg) {           \
+                              new (out) Row(Info::Remove(*static_cast<const Row*>(obj), \
+                                                         *static_cast<const Row*>(dg))); \
+                            }});                                                       \
+    return true;                                                                       \
   }();
 #define TOLK_ROW_JOIN2(a, b) a##b
 #define TOLK_ROW_JOIN(a, b) TOLK_ROW_JOIN2(a, b)
