@@ -69,7 +69,10 @@ std::vector<uint8_t> EmptyArchive(const std::string& name) {
 
 }  // namespace
 
-BundleWriter::BundleWriter(std::string name) : name_(Normalised(name)) {}
+BundleWriter::BundleWriter(std::string name) : name_(Normalised(name)) {
+  if (name_.size() > 0xFFFF)  // the archive comment that holds it has a 16-bit length
+    throw ContentException(fmt::format("A bundle name of {} bytes is too long.", name_.size()));
+}
 
 void BundleWriter::Add(std::string_view path, std::span<const uint8_t> bytes) {
   std::string key = Normalised(path);

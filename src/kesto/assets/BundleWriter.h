@@ -15,7 +15,8 @@ namespace KestoEngine {
 
 class BundleWriter {
  public:
-  // `name` is the bundle's name, as FindAsset and "bundle:path" references spell it.
+  // `name` is the bundle's name, as FindAsset and "bundle:path" references spell it; stored
+  // lower case. Throws ContentException past 65,535 bytes.
   explicit BundleWriter(std::string name);
 
   // Adds a file. The path is stored lower case, with "/" between folders. Throws
