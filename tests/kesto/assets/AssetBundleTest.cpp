@@ -4,6 +4,10 @@
 
 #include "BundleTestSupport.h"
 #include "kesto/assets/Crc32.h"
+#include "kesto/scene/Component.h"
+#include "kesto/scene/Routine.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
 #include "support/LogCapture.h"
 
 namespace bundle_test {
@@ -174,6 +178,31 @@ TEST_F(BundleTest, AsyncLoadOfBadBytesFinishesWithoutABundle) {
   EXPECT_EQ(fromFile->GetAssetBundle(), nullptr);
   EXPECT_EQ(log.Count("https://cdn/x"), 1);
   EXPECT_EQ(log.Count("/nonexistent/bundle"), 1);
+}
+
+class Holder : public ScriptComponent {
+  KESTO_TYPE(Holder, ScriptComponent)
+};
+KESTO_DEFINE_TYPE(Holder)
+
+Routine LoadsInTurn(std::vector<uint8_t> bytes, std::string& out) {
+  Ref<AssetBundleCreateRequest> load = AssetBundle::LoadFromMemoryAsync(std::move(bytes));
+  co_await Wait::For(load);
+  Ref<AssetBundleRequest> asset = load->GetAssetBundle()->LoadAssetAsync("greeting");
+  co_await Wait::For(asset);
+  out = std::string(static_cast<TextAsset*>(asset->GetAsset())->Text());
+}
+
+TEST_F(BundleTest, ARoutineWaitsForBundleAndAssetLoads) {
+  SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
+  SceneManager::LoadSceneNow("empty");
+  auto* holder = SceneObject::Create("holder")->AddComponent<Holder>();
+  std::string out;
+  RoutineHandle routine =
+      holder->StartRoutine(LoadsInTurn(Pack("r", {{"greeting.txt", "hello"}}), out));
+  for (int frame = 0; frame < 10 && !routine->IsDone(); ++frame) Frame();
+  EXPECT_TRUE(routine->IsDone());
+  EXPECT_EQ(out, "hello");
 }
 
 }  // namespace

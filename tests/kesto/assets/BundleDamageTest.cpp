@@ -31,15 +31,15 @@ void Declare(std::vector<uint8_t>& zip, const std::string& path, uint32_t size) 
   FAIL() << "no " << path;
 }
 
-// A zip of `count` empty files, made without the writer (which refuses so many).
-std::vector<uint8_t> ManyFiles(int count) {
+// A zip of empty files, made without the writer (which refuses these).
+std::vector<uint8_t> RawZip(const std::vector<std::string>& names) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
   zip_source_keep(out);
   zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-  for (int i = 0; i < count; ++i)
-    zip_file_add(zip, std::to_string(i).c_str(), zip_source_buffer(zip, nullptr, 0, 0), 0);
+  for (auto& name : names)
+    zip_file_add(zip, name.c_str(), zip_source_buffer(zip, nullptr, 0, 0), 0);
   zip_close(zip);
   zip_stat_t st;
   zip_source_stat(out, &st);
@@ -50,6 +50,12 @@ std::vector<uint8_t> ManyFiles(int count) {
   zip_source_free(out);
   zip_error_fini(&error);
   return bytes;
+}
+
+std::vector<uint8_t> ManyFiles(uint64_t count) {
+  std::vector<std::string> names;
+  for (uint64_t i = 0; i < count; ++i) names.push_back(std::to_string(i));
+  return RawZip(names);
 }
 
 std::vector<uint8_t> Good() {
@@ -106,6 +112,11 @@ TEST_F(BundleTest, DamagedInputGivesNoBundleAndOneErrorNamingIt) {
          return b;
        },
        "would expand"},
+      {"twice in lower case",
+       [] {
+         return RawZip({"Ui/A.txt", "ui/a.TXT"});
+       },
+       "'ui/a.txt' twice"},
       {"too many files", [] { return ManyFiles(BundleLimits::kMaxEntries + 1); }, "more than"},
   };
   for (const auto& c : cases) {
