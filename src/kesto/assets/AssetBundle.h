@@ -79,7 +79,7 @@ class AssetBundle final : public EngineObject {
   Ref<T> LoadAsset(std::string_view name) {
     return Ref<T>(static_cast<T*>(LoadAsset(name, &TypeOf<T>()).get()));
   }
-  // Every file's asset that is of `type` (null: all), in path order.
+  // Every file's asset that is of `type` (null: all), in path order. Throws as LoadAsset.
   std::vector<Ref<Asset>> LoadAllAssets(const TypeInfo* type = nullptr);
   // LoadAsset in a later frame. A failure is logged and leaves the request's asset null.
   Ref<AssetBundleRequest> LoadAssetAsync(std::string_view name, const TypeInfo* type = nullptr);

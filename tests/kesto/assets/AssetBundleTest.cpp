@@ -135,16 +135,19 @@ TEST_F(BundleTest, LoadsFromAFileAndChecksTheCrc) {
 
 TEST_F(BundleTest, AsyncLoadsCompleteInALaterFrame) {
   auto request = AssetBundle::LoadFromMemoryAsync(Pack("async", {{"a.txt", "a"}}));
-  bool called = false;
+  // A completion callback that starts the next load: that one waits for the next frame.
+  Ref<AssetBundleRequest> chained;
   request->OnCompleted([&](AsyncOperation* op) {
-    called = true;
-    EXPECT_TRUE(static_cast<AssetBundleCreateRequest*>(op)->GetAssetBundle());
+    chained = static_cast<AssetBundleCreateRequest*>(op)->GetAssetBundle()->LoadAssetAsync("a");
   });
   EXPECT_FALSE(request->IsDone());
   EXPECT_EQ(AssetBundle::FindBundle("async"), nullptr);
   Frame();
   EXPECT_TRUE(request->IsDone());
-  EXPECT_TRUE(called);
+  ASSERT_TRUE(chained);
+  EXPECT_FALSE(chained->IsDone());
+  Frame();
+  EXPECT_TRUE(chained->IsDone() && chained->GetAsset());
   AssetBundle* bundle = request->GetAssetBundle();
   ASSERT_TRUE(bundle);
   EXPECT_EQ(AssetBundle::FindBundle("async"), bundle);
