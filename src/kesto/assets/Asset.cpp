@@ -2,12 +2,19 @@
 
 #include <unordered_map>
 
+#include "kesto/assets/AssetBundle.h"
+
 namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(Asset)
 KESTO_DEFINE_TYPE(TextAsset)
 
-void Asset::Unload() { EndLife(); }
+void Asset::Unload() {
+  Ref<Asset> keep(this);  // the bundle's cache may hold the last count
+  if (bundle_) bundle_->Forget(this);
+  bundle_ = nullptr;
+  EndLife();
+}
 
 namespace {
 

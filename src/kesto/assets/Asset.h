@@ -25,7 +25,7 @@ class Asset : public EngineObject {
   // The lower-case path inside its bundle ("ui/loading.json"); empty when made by code.
   const std::string& Path() const noexcept { return path_; }
 
-  // Ends the asset's life. What a loader's bundle held is dropped with it.
+  // Ends the asset's life. Its bundle drops it from its cache, so the file loads afresh.
   void Unload();
 
  protected:
@@ -34,7 +34,7 @@ class Asset : public EngineObject {
  private:
   friend class AssetBundle;
   friend class AssetLoaders;
-  AssetBundle* bundle_ = nullptr;  // cleared when the bundle is unloaded
+  AssetBundle* bundle_ = nullptr;  // cleared when either is unloaded
   std::string path_;
 };
 
