@@ -12,7 +12,8 @@ struct ApiTable {
   enum class Kind { Class, Static, Enum };
   std::string path;  // "KestoEngine.Transform"
   Kind kind = Kind::Class;
-  std::string base;  // the base table's path, empty when none
+  std::string base;                // the base table's path, empty when none
+  const void* baseType = nullptr;  // the base's host type, to name it once all are bound
   struct Function {
     std::string name;
     std::vector<std::string> shapes;  // one line per accepted shape: "Find(string key) -> X"

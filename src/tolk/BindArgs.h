@@ -16,6 +16,7 @@
 
 #include "kesto/base/Fields.h"
 #include "kesto/base/Handle.h"
+#include "kesto/base/Rotation.h"
 #include "tolk/LuaRef.h"
 #include "tolk/Numbers.h"
 #include "tolk/Values.h"
@@ -230,6 +231,16 @@ TOLK_VALUE_KIND(Color, Color, PushColor, ToColor, "Color")
 TOLK_VALUE_KIND(Ray, Ray, PushRay, ToRay, "Ray")
 TOLK_VALUE_KIND(Bounds, Bounds, PushBounds, ToBounds, "Bounds")
 #undef TOLK_VALUE_KIND
+
+template <>
+struct Arg<KestoEngine::Rotation> {
+  static KestoEngine::Rotation Check(lua_State* L, int i) {
+    return KestoEngine::Rotation(ToQuaternion(L, i));
+  }
+  static bool Is(lua_State* L, int i) { return IsValueKind(L, i, ValueKind::Quaternion); }
+  static void Push(lua_State* L, const KestoEngine::Rotation& v) { PushQuaternion(L, v.q); }
+  static const char* Name() { return "Quaternion"; }
+};
 
 template <>
 struct Arg<RaycastHit> {

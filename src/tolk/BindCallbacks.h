@@ -290,6 +290,9 @@ struct CallbackRow {
                  void* out);
   // The factory's removal for this type (see CallbackInfo::Remove).
   void (*remove)(void* out, const void* obj, const void* dg);
+  // The script-side constructor and its Lua path ("System.Action_int").
+  lua_CFunction construct;
+  const char* luaPath;
 };
 
 // The rows in registration order (static initialisation appends them).
@@ -301,19 +304,21 @@ void InstallCallbackRows();
 
 }  // namespace tolk
 
-// Gives a host callback type its row in the callback table (at namespace scope, in a .cpp):
-//   TOLK_CALLBACK_ROW("System_Func_int_int", FuncOf<int32_t, int32_t>)
-#define TOLK_CALLBACK_ROW(RowName, ...)                                                 \
+// Gives a host callback type its row in the callback table (at namespace scope, in a .cpp),
+// with the Lua path of its constructor:
+//   TOLK_CALLBACK_ROW("System_Func_int_int", "System.Func_int_int", FuncOf<int32_t, int32_t>)
+#define TOLK_CALLBACK_ROW(RowName, LuaPath, ...)                                         \
   static const bool TOLK_ROW_JOIN(tolk_callback_row_, __LINE__) = [] {                   \
-    using Row = __VA_ARGS__;                                                           \
-    using Info = ::tolk::bind::CallbackInfo<Row>;                                      \
-    Info::Type().name = RowName;                                                       \
-    ::tolk::AddCallbackRow({&Info::Kind(), &Info::Create,                              \
-                            [](void* out, const void* obj, const void* dg) {           \
-                              new (out) Row(Info::Remove(*static_cast<const Row*>(obj), \
+    using Row = __VA_ARGS__;                                                             \
+    using Info = ::tolk::bind::CallbackInfo<Row>;                                        \
+    Info::Type().name = RowName;                                                         \
+    ::tolk::AddCallbackRow({&Info::Kind(), &Info::Create,                                \
+                            [](void* out, const void* obj, const void* dg) {             \
+                              new (out) Row(Info::Remove(*static_cast<const Row*>(obj),  \
                                                          *static_cast<const Row*>(dg))); \
-                            }});                                                       \
-    return true;                                                                       \
+                            },                                                           \
+                            &::tolk::bind::Construct<Row>, LuaPath});                    \
+    return true;                                                                         \
   }();
 #define TOLK_ROW_JOIN2(a, b) a##b
 #define TOLK_ROW_JOIN(a, b) TOLK_ROW_JOIN2(a, b)

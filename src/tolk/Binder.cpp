@@ -52,6 +52,11 @@ std::string ShapeText(const char* name, const std::vector<const char*>& kinds, A
 
 }  // namespace bind
 
+Binder::~Binder() {
+  for (auto& t : ApiReference::Tables())
+    if (t.baseType) t.base = BaseName(static_cast<const KestoEngine::TypeInfo*>(t.baseType));
+}
+
 Binder& Binder::BeginModule(const char* name) {
   state_.BeginModule(name);
   modules_.push_back(name ? name : "");
@@ -64,19 +69,40 @@ Binder& Binder::EndModule() {
   return *this;
 }
 
-ApiTable& Binder::OpenTable(ApiTable::Kind kind, const char* luaName, std::string base) {
+ApiTable& Binder::OpenTable(ApiTable::Kind kind, const char* luaName, std::string base,
+                            const KestoEngine::TypeInfo* type) {
   std::string path;
   for (auto& m : modules_)
     if (!m.empty()) path += m + ".";
   path += luaName;
   auto& tables = ApiReference::Tables();
+  if (type) paths_[type] = path;
   if (ApiTable* existing = ApiReference::Find(path)) return *existing;
-  tables.push_back(ApiTable{path, kind, std::move(base), {}, {}, {}, {}});
+  tables.push_back(ApiTable{path, kind, std::move(base), nullptr, {}, {}, {}, {}});
   return tables.back();
 }
 
+void Binder::RecordConstructor(const std::string& path) {
+  auto dot = path.rfind('.');
+  std::string module = dot == std::string::npos ? "" : path.substr(0, dot);
+  std::string name = path.substr(dot == std::string::npos ? 0 : dot + 1);
+  ApiTable* t = ApiReference::Find(module);
+  if (!t) {
+    ApiReference::Tables().push_back(
+        ApiTable{module, ApiTable::Kind::Static, "", nullptr, {}, {}, {}, {}});
+    t = &ApiReference::Tables().back();
+  }
+  t->functions.push_back({name, {name + "(function [, self]) -> callback"}});
+}
+
 std::string Binder::BaseName(const KestoEngine::TypeInfo* base) const {
-  return base ? base->name : "";
+  if (!base) return "";
+  auto it = paths_.find(base);
+  if (it != paths_.end()) return it->second;
+  // The runtime's own base tables.
+  if (base == &KestoEngine::Object::StaticType()) return "HostObject";
+  if (base == &KestoEngine::EngineObject::StaticType()) return "KestoEngine.Object";
+  return base->name;
 }
 
 const char* Binder::ShortName(const char* qualified) {

@@ -15,6 +15,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tolk/ApiReference.h"
@@ -208,6 +209,8 @@ class ClassBinder {
 class Binder {
  public:
   explicit Binder(LuaState& state) : state_(state) {}
+  // Names every base by its table's path, now that all tables are known.
+  ~Binder();
   LuaState& State() noexcept { return state_; }
 
   // Opens a module of the open module (null: the globals); a dotted name opens each level.
@@ -218,7 +221,9 @@ class Binder {
   // hostName is the class's full name as error messages give it ("Corvath.Scheduler").
   template <class T, class Base = void>
   ClassBinder<T> Class(const char* luaName, const char* hostName = nullptr) {
-    ApiTable& api = OpenTable(ApiTable::Kind::Class, luaName, BaseName(bind::HostTypeOf<Base>()));
+    ApiTable& api = OpenTable(ApiTable::Kind::Class, luaName, BaseName(bind::HostTypeOf<Base>()),
+                              bind::HostTypeOf<T>());
+    api.baseType = bind::HostTypeOf<Base>();
     state_.BeginClass(bind::HostTypeOf<T>(), bind::HostTypeOf<Base>(), luaName);
     state_.RegFunction("__tostring", &ToStringOf);
     return ClassBinder<T>(*this, api, hostName ? hostName : luaName, false);
@@ -231,6 +236,9 @@ class Binder {
     state_.BeginStaticLib(luaName);
     return ClassBinder<C>(*this, api, hostName ? hostName : luaName, true);
   }
+
+  // Lists a callback constructor registered at `path` in the reference.
+  void RecordConstructor(const std::string& path);
 
   // A callback constructor in the open module, named after the callback type's row.
   template <class C>
@@ -261,12 +269,14 @@ class Binder {
  private:
   template <class T>
   friend class ClassBinder;
-  ApiTable& OpenTable(ApiTable::Kind kind, const char* luaName, std::string base);
+  ApiTable& OpenTable(ApiTable::Kind kind, const char* luaName, std::string base,
+                      const KestoEngine::TypeInfo* type = nullptr);
   std::string BaseName(const KestoEngine::TypeInfo* base) const;
   static const char* ShortName(const char* qualified);
 
   LuaState& state_;
-  std::vector<std::string> modules_;  // the open module path
+  std::vector<std::string> modules_;                                     // the open module path
+  std::unordered_map<const KestoEngine::TypeInfo*, std::string> paths_;  // table of each type
 };
 
 template <class T>

@@ -244,8 +244,8 @@ KESTO_DEFINE_TYPE(Target)
 }  // namespace
 }  // namespace binder_test
 
-TOLK_CALLBACK_ROW("Game_Target_Hit", binder_test::Hit)
-TOLK_CALLBACK_ROW("Game_Target_Count", binder_test::Count)
+TOLK_CALLBACK_ROW("Game_Target_Hit", "Game.Target_Hit", binder_test::Hit)
+TOLK_CALLBACK_ROW("Game_Target_Count", "Game.Target_Count", binder_test::Count)
 
 namespace binder_test {
 namespace {

@@ -1,5 +1,7 @@
 #include "kesto/assets/AssetBundle.h"
 
+#include "kesto/assets/Content.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -428,4 +430,19 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     for (auto& a : assets) a->Unload();
 }
 
+}  // namespace KestoEngine
+
+namespace KestoEngine {
+namespace {
+// JSON content in bundles loads by its kind, and its "bundle:path" references resolve among
+// the loaded bundles.
+const bool content_wired = [] {
+  Content::RegisterLoader();
+  Content::SetAssetResolver(
+      [](std::string_view bundle, std::string_view path, const TypeInfo& want) -> Ref<Object> {
+        return AssetBundle::FindAsset(bundle, path, &want);
+      });
+  return true;
+}();
+}  // namespace
 }  // namespace KestoEngine

@@ -212,6 +212,42 @@ void Transform::SetRotation(const KestoEngine::Rotation& r) {
   SetLocalRotation(parent_ ? parent_->WorldRotation().Inverse() * r : r);
 }
 
+void Transform::Translate(const Vector3& delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Translate(const Vector3& delta, Transform* relativeTo) {
+  SetPosition(Position() + (relativeTo ? relativeTo->TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
+  const auto turn = KestoEngine::Rotation::Euler(eulerDegrees);
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * turn);
+  else
+    SetRotation(turn * WorldRotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+  const auto turn = KestoEngine::Rotation::AngleAxis(degrees, axis);
+  if (space == Space::Self)
+    SetRotation(WorldRotation() * turn);
+  else
+    SetRotation(turn * WorldRotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+  const Vector3 forward = target - Position();
+  if (glm::dot(forward, forward) < 1e-12f) return;
+  SetRotation(KestoEngine::Rotation::LookRotation(forward, worldUp));
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position,
+                                       const KestoEngine::Rotation& rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) {
   return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
 }

@@ -15,6 +15,9 @@
 
 namespace KestoEngine {
 
+// The space a translation or rotation is given in.
+enum class Space { World = 0, Self = 1 };
+
 class Transform : public Component {
   KESTO_TYPE(Transform, Component)
 
@@ -71,6 +74,17 @@ class Transform : public Component {
   glm::vec3 Forward() { return WorldRotation() * glm::vec3(0, 0, 1); }
   glm::vec3 Right() { return WorldRotation() * glm::vec3(1, 0, 0); }
   glm::vec3 Up() { return WorldRotation() * glm::vec3(0, 1, 0); }
+
+  // Moves by `delta`, given in `space` (Self: along this transform's axes, scale ignored).
+  void Translate(const Vector3& delta, Space space = Space::Self);
+  // Moves by `delta` along relativeTo's axes (world axes when null).
+  void Translate(const Vector3& delta, Transform* relativeTo);
+  // Turns by Euler degrees (applied Z, X, Y) about this transform's axes or the world's.
+  void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+  void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+  // Turns so that forward points at the target, with up as near worldUp as it can be.
+  void LookAt(const Vector3& target, const Vector3& worldUp = Vector3(0, 1, 0));
+  void SetPositionAndRotation(const Vector3& position, const KestoEngine::Rotation& rotation);
 
   // Set by every change of this node or a parent; cleared by whoever watches it.
   bool hasChanged = true;

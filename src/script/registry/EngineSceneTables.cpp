@@ -1,0 +1,218 @@
+// KestoEngine: the scene graph tables (components, transforms, behaviours, script components,
+// scene objects).
+#include "core/ComponentExtensions.h"
+#include "core/TransformExtensions.h"
+#include "kesto/scene/Lifecycle.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+#include "script/registry/LuaBinder.h"
+#include "tolk/Binder.h"
+
+KESTO_ENUM_NAMES(KestoEngine::Space, {"World", 0}, {"Self", 1})
+
+namespace Corvath {
+namespace {
+
+using namespace KestoEngine;
+using Type = const TypeInfo*;
+
+// A type given by name, as scripts may pass it: a registered component class.
+Type TypeNamed(std::string_view name) {
+  const TypeInfo* t = TypeRegistry::Find(name);
+  if (!t) throw ArgumentException("no type named '" + std::string(name) + "'");
+  return t;
+}
+
+template <class P>
+P* Required(P* p) {
+  if (!p) throw ArgumentNullException("argument");
+  return p;
+}
+
+// Shapes shared by the component and scene object tables, on the object's scene object.
+template <class Self>
+SceneObject* ObjectOf(Self& self) {
+  if constexpr (std::is_same_v<Self, SceneObject>)
+    return &self;
+  else
+    return self.GetSceneObject();
+}
+
+template <class Self>
+struct Lookups {
+  static Component* Get(Self& s, Type t) { return ObjectOf(s)->GetComponent(*Required(t)); }
+  static Component* GetNamed(Self& s, std::string_view name) {
+    return ObjectOf(s)->GetComponent(*TypeNamed(name));
+  }
+  static Component* InChildren(Self& s, Type t) {
+    return ObjectOf(s)->GetComponentInChildren(*Required(t), false);
+  }
+  static Component* InChildrenAll(Self& s, Type t, bool inactive) {
+    return ObjectOf(s)->GetComponentInChildren(*Required(t), inactive);
+  }
+  static Component* InParent(Self& s, Type t) {
+    return ObjectOf(s)->GetComponentInParent(*Required(t), false);
+  }
+  static Component* InParentAll(Self& s, Type t, bool inactive) {
+    return ObjectOf(s)->GetComponentInParent(*Required(t), inactive);
+  }
+  static Component* GetOrAdd(Self& s, Type t) {
+    SceneObject* o = ObjectOf(s);
+    if (Component* c = o->GetComponent(*Required(t))) return c;
+    return o->AddComponent(*t);
+  }
+};
+
+void RegisterComponent(tolk::Binder& b) {
+  using L = Lookups<Component>;
+  b.Class<Component, EngineObject>("Component", "KestoEngine.Component")
+      .Function<&L::Get, &L::GetNamed>("GetComponent", {"type"})
+      .Function<&L::InChildren, &L::InChildrenAll>("GetComponentInChildren",
+                                                   {"type", "includeInactive"})
+      .Function<&L::InParent, &L::InParentAll>("GetComponentInParent", {"type", "includeInactive"})
+      .Function<&L::GetOrAdd>("GetOrAddComponent", {"type"})
+      .Equality()
+      .Variable<&Component::GetTransform>("transform")
+      .Variable<&Component::GetSceneObject>("gameObject")
+      .Variable<[](Component& c) { return c.GetSceneObject()->GetTag(); },
+                [](Component& c, std::string tag) { c.GetSceneObject()->SetTag(std::move(tag)); }>(
+          "tag");
+}
+
+void RegisterTransform(tolk::Binder& b) {
+  using T = Transform;
+  using X = TransformExtensions;
+  b.Enum<Space>("Space");
+  b.Class<T, Component>("Transform", "KestoEngine.Transform")
+      .Function<[](T& t, T* parent) { t.SetParent(parent); },
+                [](T& t, T* parent, bool stays) { t.SetParent(parent, stays); }>(
+          "SetParent", {"parent", "worldPositionStays"})
+      .Function<&T::SetPositionAndRotation>("SetPositionAndRotation", {"position", "rotation"})
+      .Function<[](T& t, Vector3 v) { t.Translate(v); },
+                [](T& t, Vector3 v, Space s) { t.Translate(v, s); },
+                [](T& t, Vector3 v, T* relativeTo) { t.Translate(v, relativeTo); },
+                [](T& t, float x, float y, float z) {
+                  t.Translate({x, y, z});
+                },
+                [](T& t, float x, float y, float z, Space s) {
+                  t.Translate({x, y, z}, s);
+                },
+                [](T& t, float x, float y, float z, T* rel) {
+                  t.Translate({x, y, z}, rel);
+                }>("Translate")
+      .Function<[](T& t, Vector3 e) { t.Rotate(e); },
+                [](T& t, Vector3 e, Space s) { t.Rotate(e, s); },
+                [](T& t, Vector3 axis, float angle) { t.Rotate(axis, angle); },
+                [](T& t, float x, float y, float z) { t.Rotate(Vector3(x, y, z)); },
+                [](T& t, Vector3 axis, float angle, Space s) { t.Rotate(axis, angle, s); },
+                [](T& t, float x, float y, float z, Space s) { t.Rotate(Vector3(x, y, z), s); }>(
+          "Rotate")
+      .Function<[](T& t, T* target) { t.LookAt(Required(target)->Position()); },
+                [](T& t, Vector3 target) { t.LookAt(target); },
+                [](T& t, T* target, Vector3 up) { t.LookAt(Required(target)->Position(), up); },
+                [](T& t, Vector3 target, Vector3 up) { t.LookAt(target, up); }>("LookAt")
+      .Function<[](T& t, Vector3 p) { return t.TransformPoint(p); },
+                [](T& t, float x, float y, float z) {
+                  return t.TransformPoint({x, y, z});
+                }>("TransformPoint")
+      .Function<[](T& t, Vector3 p) { return t.InverseTransformPoint(p); },
+                [](T& t, float x, float y, float z) {
+                  return t.InverseTransformPoint({x, y, z});
+                }>("InverseTransformPoint")
+      .Function<&T::SetAsFirstSibling>("SetAsFirstSibling")
+      .Function<&T::SetAsLastSibling>("SetAsLastSibling")
+      .Function<&T::SetSiblingIndex>("SetSiblingIndex", {"index"})
+      .Function<&T::GetSiblingIndex>("GetSiblingIndex")
+      .Function<[](T& t, std::string_view path) { return t.Find(path); }>("Find", {"path"})
+      .Function<&T::GetChild>("GetChild", {"index"})
+      .Function<[](T& t, std::string_view a) { return X::FindByName(&t, a); },
+                [](T& t, std::string_view a, std::string_view b2) {
+                  return X::FindByName(&t, a, b2);
+                },
+                [](T& t, std::string_view a, std::string_view b2, std::string_view c) {
+                  return X::FindByName(&t, a, b2, c);
+                }>("FindByName", {"name", "name2", "name3"})
+      .Function<[](T& t, std::string_view path) { return X::FindHard(&t, path); }>("FindHard",
+                                                                                   {"path"})
+      .Function<[](T& t, float x, float y, float z) { X::SetLocalScale(&t, x, y, z); }>(
+          "SetLocalScale", {"x", "y", "z"})
+      .Function<[](T& t, float x, float y, float z) { X::SetLocalPosition(&t, x, y, z); }>(
+          "SetLocalPosition", {"x", "y", "z"})
+      .Function<[](T& t, float x, float y, float z) { X::SetPosition(&t, x, y, z); }>(
+          "SetPosition", {"x", "y", "z"})
+      .Equality()
+      .Variable<&T::Position, &T::SetPosition>("position")
+      .Variable<&T::LocalPosition, &T::SetLocalPosition>("localPosition")
+      .Variable<&T::EulerAngles, &T::SetEulerAngles>("eulerAngles")
+      .Variable<&T::LocalEulerAngles, &T::SetLocalEulerAngles>("localEulerAngles")
+      .Variable<&T::Right,
+                [](T& t, Vector3 v) {
+                  t.SetRotation(Rotation::FromToRotation(Vector3(1, 0, 0), v));
+                }>("right")
+      .Variable<&T::Up,
+                [](T& t, Vector3 v) {
+                  t.SetRotation(Rotation::FromToRotation(Vector3(0, 1, 0), v));
+                }>("up")
+      .Variable<&T::Forward, [](T& t, Vector3 v) { t.SetRotation(Rotation::LookRotation(v)); }>(
+          "forward")
+      .Variable<&T::WorldRotation, &T::SetRotation>("rotation")
+      .Variable<&T::LocalRotation, &T::SetLocalRotation>("localRotation")
+      .Variable<&T::LocalScale, &T::SetLocalScale>("localScale")
+      .Variable<&T::GetParent, [](T& t, T* parent) { t.SetParent(parent); }>("parent")
+      .Variable<&T::Root>("root")
+      .Variable<&T::ChildCount>("childCount")
+      .Variable<&T::LossyScale>("lossyScale")
+      .Variable<&T::hasChanged>("hasChanged");
+}
+
+void RegisterBehaviours(tolk::Binder& b) {
+  b.Class<Behaviour, Component>("Behaviour", "KestoEngine.Behaviour")
+      .Equality()
+      .Variable<&Behaviour::IsEnabled, &Behaviour::SetEnabled>("enabled")
+      .Variable<&Behaviour::IsActiveAndEnabled>("isActiveAndEnabled");
+  b.Class<ScriptComponent, Behaviour>("ScriptComponent", "KestoEngine.ScriptComponent")
+      .Function<[](std::string message) { Log::Info("{}", message); }>("print", {"message"})
+      .Equality();
+}
+
+void RegisterSceneObject(tolk::Binder& b) {
+  using O = SceneObject;
+  using L = Lookups<SceneObject>;
+  b.Class<O, EngineObject>("GameObject", "KestoEngine.GameObject")
+      .Function<&L::Get, &L::GetNamed>("GetComponent", {"type"})
+      .Function<&L::InChildren, &L::InChildrenAll>("GetComponentInChildren",
+                                                   {"type", "includeInactive"})
+      .Function<&L::InParent, &L::InParentAll>("GetComponentInParent", {"type", "includeInactive"})
+      .Function<&O::SetActive>("SetActive", {"value"})
+      .Function<[](std::string_view name) { return O::Find(name); }>("Find", {"name"})
+      .Function<[](O& o, Type t) { return o.AddComponent(*Required(t)); }>("AddComponent", {"type"})
+      .Function<&GameObjectExtensions::SetLayerRecursively>("SetLayerRecursively", {"layer"})
+      .Function<&L::GetOrAdd>("GetOrAddComponent", {"type"})
+      .Constructor<[] { return O::Create(); }, [](std::string name) { return O::Create(name); }>(
+          {"name"})
+      .Equality()
+      .Variable<&O::GetTransform>("transform")
+      .Variable<&O::GetLayer, &O::SetLayer>("layer")
+      .Variable<&O::IsActiveSelf>("activeSelf")
+      .Variable<&O::IsActiveInHierarchy>("activeInHierarchy")
+      .Variable<&O::GetTag, [](O& o, std::string tag) { o.SetTag(std::move(tag)); }>("tag")
+      .Variable<&O::GetScene>("scene")
+      .Variable<[](O& o) { return &o; }>("gameObject");
+  b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
+      .Equality()
+      .Variable<&Scene::Name>("name")
+      .Variable<&Scene::BuildIndex>("buildIndex")
+      .Variable<&Scene::IsLoaded>("isLoaded");
+}
+
+}  // namespace
+
+void RegisterEngineSceneTables(tolk::Binder& b) {
+  RegisterComponent(b);
+  RegisterTransform(b);
+  RegisterBehaviours(b);
+  RegisterSceneObject(b);
+}
+
+}  // namespace Corvath
