@@ -228,6 +228,23 @@ TEST_F(EngineTest, RoutinesRunOnTheFacadeObjectUntilStopped) {
   EXPECT_EQ(RAZTime::FrameCount(), 0);
 }
 
+// A routine on the facade's object that restarts the engine stops itself with the rest.
+TEST_F(EngineTest, ARoutineThatDisposesTheEngineEndsAtItsNextWait) {
+  LaunchHostDriven();
+  int steps = 0;
+  auto restart = [](int& n) -> Routine {
+    ++n;
+    RAZEngine::DisposeEngine();
+    co_await Wait::NextFrame();
+    ++n;
+  };
+  RoutineHandle routine = RAZEngine::ExecuteStartCoroutine(restart(steps));
+  Frame();
+  Frame();
+  EXPECT_EQ(steps, 1);
+  EXPECT_TRUE(routine->IsDone());
+}
+
 TEST_F(EngineTest, AssetSetsUnloadTheirLiveMembersAndEmpty) {
   Ref<TextAsset> restart = TextAsset::FromBytes("restart", "");
   Ref<TextAsset> scene = TextAsset::FromBytes("scene", "");
