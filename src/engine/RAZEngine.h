@@ -8,7 +8,7 @@
 // scene's creation hooks and before its first-frame calls. The game root turns automatic update
 // off on its creation and ticks the facade first thing in its own frame update.
 //
-// The render modules sit above this layer: they reach the facade through RenderHooks, which
+// The render modules sit above this layer: the facade reaches them through RenderHooks, which
 // app/ fills. All state is static and ends with the engine's shutdown; the hooks stay.
 #pragma once
 
@@ -55,6 +55,8 @@ class RAZEngine final : public KestoEngine::ScriptComponent {
   static KestoEngine::Ref<KestoEngine::Asset> GetPipelineAsset();
 
   // To the scene-change set when the flag is true, else to the restart set. Null does nothing.
+  // The sets take assets only, so an unload walk cannot meet a member it must refuse and stop
+  // half way with its set left full.
   static void AddAsset(KestoEngine::Asset* obj, bool unloadWhenSceneChange);
   // From both sets.
   static void RemoveAsset(KestoEngine::Asset* obj);
