@@ -210,7 +210,7 @@ TEST_F(BinderTest, AClassRegisteredBeforeItsBaseInheritsItsMembers) {
 TEST_F(BinderTest, TheReferenceListsWhatWasBound) {
   auto* t = tolk::ApiReference::Find("Walker");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->base, "EngineObject");
+  EXPECT_EQ(t->base, "KestoEngine.Object");
   std::string json = tolk::ApiReference::Json();
   EXPECT_NE(json.find("\"Speed\": \"rw\""), std::string::npos);
   EXPECT_NE(json.find("\"legs\": \"r\""), std::string::npos);
