@@ -1,0 +1,81 @@
+#include "ScriptTestRunner.h"
+
+#include "core/Scheduler.h"
+#include "kesto/base/Shutdown.h"
+#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Lifecycle.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
+#include "script/callbacks/DelegateFactory.h"
+#include "script/registry/LuaBinder.h"
+#include "tolk/ApiReference.h"
+#include "tolk/Values.h"
+
+namespace script_test {
+
+ScriptRuntime::ScriptRuntime() {
+  reader_.AddSearchPath(std::string(CORVATH_SOURCE_DIR) + "/content");
+  reader_.AddSearchPath(std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua");
+  tolk::ScriptFileReader::SetCurrent(&reader_);
+  KestoEngine::SceneManager::Register(
+      "script-test", [] { return std::vector<KestoEngine::Ref<KestoEngine::SceneObject>>{}; });
+  KestoEngine::SceneManager::LoadSceneNow("script-test");
+  Corvath::Scheduler::Instance();  // the main scheduler exists from the start, as in a game
+  state_ = std::make_unique<tolk::LuaState>();
+  tolk::OpenNativeModules(state_->L());
+  state_->Start();
+  Corvath::DelegateFactory::Init();
+  Corvath::LuaBinder::Bind(*state_);
+  // destroy_now(obj): tests end objects' lives without an API of their own for it.
+  lua_pushcfunction(state_->L(), [](lua_State* L) -> int {
+    KestoEngine::DestroyImmediate(tolk::ToObject(L, 1));
+    return 0;
+  });
+  lua_setglobal(state_->L(), "destroy_now");
+  // The reference, for scripts that walk the whole API.
+  lua_State* L = state_->L();
+  const std::string json = tolk::ApiReference::Json();
+  lua_pushlstring(L, json.data(), json.size());
+  lua_setglobal(L, "API_JSON");
+}
+
+ScriptRuntime::~ScriptRuntime() {
+  state_.reset();
+  tolk::ScriptFileReader::SetCurrent(nullptr);
+  KestoEngine::Shutdown::Run();
+}
+
+std::vector<ScriptResult> ScriptRuntime::RunFile(const std::string& file, int maxFrames) {
+  state_->DoFile("harness.lua");
+  state_->DoFile(file);
+  lua_State* L = state_->L();
+  KestoEngine::FrameClock clock;
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    clock.time += 1.0 / 30;
+    clock.unscaledTime = clock.time;
+    clock.realTime = clock.time;
+    clock.fixedSteps = 1;
+    KestoEngine::FrameLoop::RunFrame(clock);
+    state_->Update(1.0f / 30, 1.0f / 30);
+    state_->Collect();
+    lua_getglobal(L, "__tests_step");
+    lua_call(L, 0, 1);
+    const bool running = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (!running) break;
+  }
+  std::vector<ScriptResult> results;
+  lua_getglobal(L, "__tests_results");
+  const int n = static_cast<int>(lua_objlen(L, -1));
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    lua_getfield(L, -1, "name");
+    lua_getfield(L, -2, "failure");
+    results.push_back({lua_tostring(L, -2), lua_isstring(L, -1) ? lua_tostring(L, -1) : ""});
+    lua_pop(L, 3);
+  }
+  lua_pop(L, 1);
+  return results;
+}
+
+}  // namespace script_test

@@ -1,0 +1,35 @@
+// Runs test scripts in the real runtime: a started Lua state with the whole API bound, a loaded
+// scene, and a frame loop the scripts can wait on.
+//
+// A test script calls test("name", function() ... end). Inside, frames(n) waits n frames and
+// wait_until(f) waits until f() is true (at most 600 frames). assert and error fail the test.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tolk/LuaState.h"
+#include "tolk/ScriptFileReader.h"
+
+namespace script_test {
+
+struct ScriptResult {
+  std::string name;
+  std::string failure;  // empty when the test passed
+};
+
+class ScriptRuntime {
+ public:
+  ScriptRuntime();
+  ~ScriptRuntime();
+  tolk::LuaState& State() { return *state_; }
+  // Runs a test file from tests/script/lua, frame by frame until every test has ended.
+  std::vector<ScriptResult> RunFile(const std::string& file, int maxFrames = 2000);
+
+ private:
+  tolk::ScriptFileReader reader_;
+  std::unique_ptr<tolk::LuaState> state_;
+};
+
+}  // namespace script_test

@@ -1,0 +1,77 @@
+-- Calls every function and touches every variable of the live registry with values of every
+-- kind, in every position: nothing may crash the host; errors are fine.
+local cjson = require "cjson"
+
+-- Members whose job is to quit, restart, touch files, open a URL or reach the network.
+local skip = {LoadFromFile = true, LoadFromFileAsync = true, GetMD5FromFile = true}
+
+local function resolve(path)
+  local t = _G
+  for part in path:gmatch("[^%.]+") do
+    t = type(t) == "table" and rawget(t, part) or (type(t) == "table" and t[part] or nil)
+    if t == nil then return nil end
+  end
+  return t
+end
+
+local function pool()
+  local gone = KestoEngine.GameObject.New("gone")
+  gone:SetActive(false)
+  local alive = KestoEngine.GameObject.New("alive")
+  local values = {
+    false, true, 0, -1, 2.7, 1e300, 0 / 0, math.huge, -math.huge, "", "x", "3", {},
+    function() end, coroutine.create(function() end), Vector3.New(1, 2, 3),
+    Quaternion.New(0, 0, 0, 1), alive, alive.transform, gone, KestoEngine.Space.World,
+    System.Action(function() end),
+  }
+  return values, gone
+end
+
+test("every member survives every kind of argument", function()
+  local tables = cjson.decode(API_JSON)
+  local values, gone = pool()
+  -- A destroyed object too: it must read as gone, never crash.
+  local dead = KestoEngine.GameObject.New("dead")
+  local deadTransform = dead.transform
+  destroy_now(dead)
+  values[#values + 1] = dead
+  values[#values + 1] = deadTransform
+  local n = #values
+  local calls = 0
+  local function try(f, ...)
+    calls = calls + 1
+    pcall(f, ...)
+  end
+  for _, t in ipairs(tables) do
+    local tbl = resolve(t.path)
+    if type(tbl) == "table" then
+      for _, name in ipairs(t.functions) do
+        local f = not skip[name] and rawget(tbl, name) or nil
+        if type(f) ~= "function" then f = not skip[name] and tbl[name] or nil end
+        if type(f) == "function" then
+          try(f)
+          for i = 1, n do
+            try(f, values[i])
+            try(f, values[i], nil)
+            for j = 1, n do
+              try(f, values[i], values[j])
+              try(f, values[i], values[j], values[(i * 7 + j) % n + 1])
+              try(f, values[j], values[i], values[(i + j) % n + 1], values[(i * j) % n + 1])
+            end
+          end
+        end
+      end
+      for name, _ in pairs(t.variables) do
+        for i = 1, n do
+          local v = values[i]
+          try(function() return v[name] end)
+          try(function() return tbl[name] end)
+          for j = 1, n do try(function() v[name] = values[j] end) end
+          try(function() tbl[name] = values[i] end)
+        end
+      end
+    end
+  end
+  frames(2)  -- the tasks some calls left behind run too
+  assert(calls > 10000, "the sweep reached too little: " .. calls)
+end)

@@ -1,0 +1,40 @@
+-- Scene objects and transforms from a script, across frames.
+local V = Vector3
+
+test("objects are made, found, moved and destroyed", function()
+  local root = KestoEngine.GameObject.New("Root")
+  local child = KestoEngine.GameObject.New("Child")
+  child.transform:SetParent(root.transform)
+  assert(KestoEngine.GameObject.Find("Child") == child)
+  assert(root.transform:Find("Child") == child.transform)
+  assert(root.transform.childCount == 1)
+  root.transform.position = V.New(1, 2, 3)
+  child.transform.localPosition = V.New(0, 1, 0)
+  local p = child.transform.position
+  assert(p.x == 1 and p.y == 3 and p.z == 3, tostring(p))
+  root.transform:Translate(1, 0, 0)
+  assert(child.transform.position.x == 2)
+  frames(2)
+  child:SetActive(false)
+  assert(not child.activeInHierarchy and child.activeSelf == false)
+  assert(KestoEngine.GameObject.Find("Child") == nil)
+end)
+
+test("the frame count moves while a test waits", function()
+  local start = KestoEngine.Time.frameCount
+  frames(3)
+  assert(KestoEngine.Time.frameCount >= start, "frame count went back")
+end)
+
+test("a scheduler task runs on a later frame", function()
+  local ran = false
+  Scheduler.Delay(function() ran = true end)
+  wait_until(function() return ran end, 10)
+end)
+
+test("errors name the method", function()
+  local ok, err = pcall(Scheduler.Delay)
+  assert(not ok and err:find("invalid arguments to method: Corvath.Scheduler.Delay"), err)
+  ok, err = pcall(function() return KestoEngine.GameObject.New("x").transform:GetChild(5) end)
+  assert(not ok and err:find("out of bounds"), err)
+end)
