@@ -22,6 +22,7 @@ class Scene final : public Object {
 
  public:
   const std::string& Name() const noexcept { return name_; }
+  void SetSceneName(std::string name) { name_ = std::move(name); }
   // The index in the list of registered scenes; -1 for the persistent scene.
   int BuildIndex() const noexcept { return buildIndex_; }
   bool IsLoaded() const noexcept { return loaded_; }

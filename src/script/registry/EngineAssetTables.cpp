@@ -2,7 +2,9 @@
 // requests, and resource unloading.
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/AssetRequests.h"
+#include "kesto/assets/Content.h"
 #include "kesto/assets/Resources.h"
+#include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
 #include "kesto/scene/AsyncOperation.h"
@@ -18,24 +20,28 @@ using Type = const TypeInfo*;
 void RegisterTime(tolk::Binder& b) {
   b.Static<Time>("Time", "KestoEngine.Time")
       .Variable<[] { return static_cast<float>(Time::Now()); }>("time")
+      .Variable<[] { return static_cast<float>(Time::TimeSinceLevelLoad()); }>("timeSinceLevelLoad")
       .Variable<&Time::DeltaTime>("deltaTime")
       .Variable<[] { return static_cast<float>(Time::UnscaledTime()); }>("unscaledTime")
       .Variable<&Time::UnscaledDeltaTime>("unscaledDeltaTime")
-      .Variable<[] { return static_cast<float>(Time::RealtimeSinceStartup()); }>(
-          "realtimeSinceStartup")
-      .Variable<[] { return static_cast<float>(Time::FixedTime()); }>("fixedTime")
-      .Variable<&Time::FixedDeltaTime, &Time::SetFixedDeltaTime>("fixedDeltaTime")
-      .Variable<[] { return static_cast<float>(Time::TimeSinceLevelLoad()); }>("timeSinceLevelLoad")
-      .Variable<[] { return static_cast<int32_t>(Time::FrameCount()); }>("frameCount")
+      .Variable<&Time::MaximumDeltaTime, &Time::SetMaximumDeltaTime>("maximumDeltaTime")
       .Variable<&Time::TimeScale, &Time::SetTimeScale>("timeScale")
-      .Variable<&Time::MaximumDeltaTime, &Time::SetMaximumDeltaTime>("maximumDeltaTime");
+      .Variable<[] { return static_cast<int32_t>(Time::FrameCount()); }>("frameCount")
+      .Variable<[] { return static_cast<float>(Time::RealtimeSinceStartup()); }>(
+          "realtimeSinceStartup");
 }
 
+// Scripts log through the runtime's logger; the engine's log functions are not theirs. The
+// table's objects carry nothing: the one variable is static.
+class DebugTable final : public Object {
+  KESTO_TYPE(DebugTable, Object)
+};
+KESTO_DEFINE_TYPE(DebugTable)
+
 void RegisterDebug(tolk::Binder& b) {
-  b.Static<Log>("Debug", "KestoEngine.Debug")
-      .Function<[](std::string m) { Log::Info("{}", m); }>("Log", {"message"})
-      .Function<[](std::string m) { Log::Warning("{}", m); }>("LogWarning", {"message"})
-      .Function<[](std::string m) { Log::Error("{}", m); }>("LogError", {"message"});
+  b.Class<DebugTable, Object>("Debug", "KestoEngine.Debug")
+      .Constructor<&tolk::bind::New<DebugTable>>()
+      .Variable<&Debug::IsDebugBuild>("isDebugBuild");
 }
 
 void RegisterOperations(tolk::Binder& b) {
@@ -43,9 +49,10 @@ void RegisterOperations(tolk::Binder& b) {
   b.Class<A, Object>("AsyncOperation", "KestoEngine.AsyncOperation")
       .Variable<&A::IsDone>("isDone")
       .Variable<&A::Progress>("progress")
-      .Variable<&A::Priority, &A::SetPriority>("priority")
-      .Variable<&A::AllowSceneActivation, &A::SetAllowSceneActivation>("allowSceneActivation");
+      .Constructor<&tolk::bind::New<A>>()
+      .Variable<&A::Priority, &A::SetPriority>("priority");
   b.Class<ResourceRequest, A>("ResourceRequest", "KestoEngine.ResourceRequest")
+      .Constructor<&tolk::bind::New<ResourceRequest>>()
       .Variable<&ResourceRequest::GetAsset>("asset");
   b.Class<AssetBundleRequest, ResourceRequest>("AssetBundleRequest",
                                                "KestoEngine.AssetBundleRequest");
@@ -56,6 +63,9 @@ void RegisterOperations(tolk::Binder& b) {
 
 void RegisterAssets(tolk::Binder& b) {
   b.Class<TextAsset, EngineObject>("TextAsset", "KestoEngine.TextAsset")
+      .Function<[](TextAsset& t) { return std::string(t.Text()); }>("ToString")
+      .Constructor<[] { return TextAsset::FromBytes("", ""); },
+                   [](std::string_view text) { return TextAsset::FromBytes("", text); }>({"text"})
       .Equality()
       .Variable<[](TextAsset& t) { return std::string(t.Text()); }>("text")
       .Variable<[](TextAsset& t) { return std::string(t.Text()); }>("bytes");
@@ -84,9 +94,26 @@ void RegisterAssets(tolk::Binder& b) {
       .Function<&Resources::UnloadUnusedAssets>("UnloadUnusedAssets");
 }
 
+void RegisterDataAsset(tolk::Binder& b) {
+  b.Class<DataAsset, EngineObject>("DataAsset", "KestoEngine.DataAsset")
+      .Function<[](Type t) -> Ref<DataAsset> {
+        if (!t || !t->IsA(TypeOf<DataAsset>()) || !t->create)
+          throw ArgumentException(std::string("not a data asset type: ") + (t ? t->name : "null"));
+        return Ref<DataAsset>(static_cast<DataAsset*>(t->create()));
+      },
+                [](std::string_view name) -> Ref<DataAsset> {
+                  const TypeInfo* t = TypeRegistry::Find(name);
+                  if (!t || !t->IsA(TypeOf<DataAsset>()) || !t->create)
+                    throw ArgumentException("not a data asset type: " + std::string(name));
+                  return Ref<DataAsset>(static_cast<DataAsset*>(t->create()));
+                }>("CreateInstance", {"type"})
+      .Equality();
+}
+
 }  // namespace
 
 void RegisterEngineAssetTables(tolk::Binder& b) {
+  RegisterDataAsset(b);
   RegisterDebug(b);
   RegisterOperations(b);
   RegisterAssets(b);

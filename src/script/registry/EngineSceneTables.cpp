@@ -1,6 +1,7 @@
 // KestoEngine: the scene graph tables (components, transforms, behaviours, script components,
 // scene objects).
 #include "core/ComponentExtensions.h"
+#include "core/Singleton.h"
 #include "core/TransformExtensions.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
@@ -8,8 +9,10 @@
 #include "kesto/scene/Transform.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
+#include "ui/layering/ObjectNameMgr.h"
 
 KESTO_ENUM_NAMES(KestoEngine::Space, {"World", 0}, {"Self", 1})
+KESTO_ENUM_NAMES(KestoEngine::LoadSceneMode, {"Single", 0}, {"Additive", 1})
 
 namespace Corvath {
 namespace {
@@ -63,6 +66,17 @@ struct Lookups {
     return o->AddComponent(*t);
   }
 };
+
+// The engine object table's name reads and writes through the object name cache.
+void RegisterObjectName(tolk::Binder& b) {
+  b.Class<EngineObject, Object>("Object", "KestoEngine.Object")
+      .Variable<[](EngineObject& o) {
+        return Singleton<ObjectNameMgr>::Instance()->GetObjectName(&o);
+      },
+                [](EngineObject& o, std::string name) {
+                  Singleton<ObjectNameMgr>::Instance()->SetObjectName(&o, std::move(name));
+                }>("name");
+}
 
 void RegisterComponent(tolk::Binder& b) {
   using L = Lookups<Component>;
@@ -199,20 +213,63 @@ void RegisterSceneObject(tolk::Binder& b) {
       .Variable<&O::GetTag, [](O& o, std::string tag) { o.SetTag(std::move(tag)); }>("tag")
       .Variable<&O::GetScene>("scene")
       .Variable<[](O& o) { return &o; }>("gameObject");
+}
+
+// The scene manager's table; its objects carry nothing, its functions are static.
+class SceneManagerTable final : public Object {
+  KESTO_TYPE(SceneManagerTable, Object)
+};
+KESTO_DEFINE_TYPE(SceneManagerTable)
+
+void RegisterSceneManagement(tolk::Binder& b) {
+  using M = SceneManager;
+  b.BeginModule("SceneManagement");
   b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
+      .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
+      .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
+      .Function<[](Scene& s, Scene* other) { return &s == other; }>("Equals", {"other"})
       .Equality()
-      .Variable<&Scene::Name>("name")
-      .Variable<&Scene::BuildIndex>("buildIndex")
-      .Variable<&Scene::IsLoaded>("isLoaded");
+      .Variable<[](Scene& s) { return s.GetInstanceID(); }>("handle")
+      .Variable<[](Scene& s) { return s.Name(); }>("path")
+      .Variable<&Scene::Name, &Scene::SetSceneName>("name");
+  b.Enum<LoadSceneMode>("LoadSceneMode");
+  b.Class<SceneManagerTable, Object>("SceneManager", "KestoEngine.SceneManagement.SceneManager")
+      .Constructor<&tolk::bind::New<SceneManagerTable>>()
+      .Function<&M::SetActiveScene>("SetActiveScene", {"scene"})
+      .Function<&M::GetSceneByName>("GetSceneByName", {"name"})
+      .Function<[](std::string_view name) { M::LoadScene(name); },
+                [](int index) { M::LoadScene(index); },
+                [](std::string_view name, LoadSceneMode mode) { M::LoadScene(name, mode); },
+                [](int index, LoadSceneMode mode) { M::LoadScene(index, mode); }>("LoadScene",
+                                                                                  {"scene", "mode"})
+      .Function<[](std::string_view name) { return M::LoadSceneAsync(name); },
+                [](int index) { return M::LoadSceneAsync(M::RegisteredName(index)); },
+                [](std::string_view name, LoadSceneMode mode) {
+                  return M::LoadSceneAsync(name, mode);
+                },
+                [](int index, LoadSceneMode mode) {
+                  return M::LoadSceneAsync(M::RegisteredName(index), mode);
+                }>("LoadSceneAsync", {"scene", "mode"})
+      .Function<[](Scene* scene) { return M::UnloadSceneAsync(scene); },
+                [](std::string_view name) { return M::UnloadSceneAsync(M::GetSceneByName(name)); },
+                [](int index) {
+                  for (int i = 0; i < M::SceneCount(); ++i)
+                    if (M::GetSceneAt(i)->BuildIndex() == index)
+                      return M::UnloadSceneAsync(M::GetSceneAt(i));
+                  return M::UnloadSceneAsync(nullptr);
+                }>("UnloadSceneAsync", {"scene"});
+  b.EndModule();
 }
 
 }  // namespace
 
 void RegisterEngineSceneTables(tolk::Binder& b) {
+  RegisterObjectName(b);
   RegisterComponent(b);
   RegisterTransform(b);
   RegisterBehaviours(b);
   RegisterSceneObject(b);
+  RegisterSceneManagement(b);
 }
 
 }  // namespace Corvath
