@@ -151,7 +151,9 @@ int ListNew(lua_State* L) {
 int ArrayNew(lua_State* L) {
   return Guard(L, [&] {
     const int n = CheckInt32(L, 1);
-    if (n < 0) throw ArgumentOutOfRangeException("Arithmetic operation resulted in an overflow.");
+    // A script's bad number must not exhaust memory: arrays past 2^24 elements are refused.
+    if (n < 0 || n > (1 << 24))
+      throw ArgumentOutOfRangeException("[tolk] array length must be 0 .. 16777216");
     Ref<ScriptList> a = ScriptList::Array(static_cast<size_t>(n));
     PushObject(L, a.get());
     return 1;

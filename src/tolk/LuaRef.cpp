@@ -99,6 +99,11 @@ void LuaRef::BeginCall() {
   result_ = top_ + 2;
 }
 
+void LuaRef::Reserve(int n) {
+  lua_State* L = this->L();
+  if (!L || n < 0 || !lua_checkstack(L, n)) throw LuaScriptException("[tolk] Lua stack overflow");
+}
+
 void LuaRef::PCall(int results) {
   lua_State* L = this->L();
   if (!L || top_ < 0) throw LuaScriptException("[tolk] call outside a call frame");

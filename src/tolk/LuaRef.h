@@ -47,6 +47,9 @@ class LuaRef final : public KestoEngine::RefCounted {
   // function is released or its state closed, before anything is pushed. Frames nest: each
   // saves the outer frame's top and result position.
   void BeginCall();
+  // Makes room for `n` more arguments; throws LuaScriptException (frame left open for the
+  // caller's guard to end) when the stack cannot grow. BeginCall reserves 3.
+  void Reserve(int n);
   // Protected call with the values pushed since BeginCall as arguments, traceback handler
   // active; all results kept, or exactly `results` (missing ones nil, extra ones dropped). A
   // Lua error ends the frame and throws LuaException.

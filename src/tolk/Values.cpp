@@ -6,6 +6,7 @@
 #include <new>
 
 #include "kesto/base/Log.h"
+#include "tolk/LuaException.h"
 #include "tolk/LuaRef.h"
 #include "tolk/Numbers.h"
 #include "tolk/StateData.h"
@@ -193,6 +194,14 @@ std::string CheckStdString(lua_State* L, int index) {
   size_t len = 0;
   const char* s = CheckString(L, index, &len);
   return s ? std::string(s, len) : std::string();
+}
+
+void PushMessageBuffer(lua_State* L, const uint8_t* bytes, size_t capacity, int64_t length) {
+  if (length >= 2147483392) throw LuaScriptException("string length overflow");
+  if (length < 0 || static_cast<uint64_t>(length) > capacity || (length > 0 && !bytes))
+    throw LuaScriptException("[tolk] message length outside its buffer");
+  if (!lua_checkstack(L, 1)) throw LuaScriptException("[tolk] Lua stack overflow");
+  lua_pushlstring(L, reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
 }
 
 // ---- 64-bit integers ---------------------------------------------------------------------

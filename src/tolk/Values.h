@@ -49,6 +49,11 @@ const char* CheckString(lua_State* L, int index, size_t* length = nullptr);
 std::string CheckStdString(lua_State* L, int index);
 inline void PushString(lua_State* L, std::string_view s) { lua_pushlstring(L, s.data(), s.size()); }
 
+// The message-buffer push: the first `length` bytes of a `capacity`-byte array as a Lua string.
+// Throws LuaScriptException "string length overflow" for 2147483392 bytes or more, and for a
+// length outside 0..capacity; nothing is pushed then.
+void PushMessageBuffer(lua_State* L, const uint8_t* bytes, size_t capacity, int64_t length);
+
 // ---- 64-bit integers: a userdata with arithmetic, comparison and text form ------------
 void PushInt64(lua_State* L, int64_t v);
 void PushUInt64(lua_State* L, uint64_t v);
