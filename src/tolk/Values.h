@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kesto/base/Object.h"
 #include "tolk/LuaRef.h"
@@ -63,6 +64,15 @@ int64_t ToInt64Value(lua_State* L, int index) noexcept;
 // A number or a 64-bit value; else the type error ("int64").
 int64_t CheckInt64(lua_State* L, int index);
 uint64_t CheckUInt64(lua_State* L, int index);
+
+// ---- bytes and arrays ---------------------------------------------------------------------
+// A Lua string's bytes (copied) or nil (empty, `present` false); else the type error ("bytes").
+std::vector<uint8_t> CheckBytes(lua_State* L, int index, bool* present = nullptr);
+// A Lua array table (1..n) or a runtime list of strings / of host objects of `type`; nil gives
+// an empty array. A wrong element is the type error naming the element kind.
+std::vector<std::string> CheckStringArray(lua_State* L, int index);
+std::vector<KestoEngine::Ref<KestoEngine::Object>> CheckObjectArray(
+    lua_State* L, int index, const KestoEngine::TypeInfo& type);
 
 // ---- Lua function and table references ------------------------------------------------
 // nil gives null; else the type error ("function" / "table").

@@ -474,3 +474,40 @@ TEST_F(ClassTest, NoArgumentOfAnyKindInAnyPositionCrashesTheHost) {
 }
 
 }  // namespace tolk_test
+
+namespace tolk_test {
+namespace {
+int JoinStrings(lua_State* L) {
+  std::string out;
+  for (const std::string& s : tolk::CheckStringArray(L, 1)) out += s + ";";
+  lua_pushstring(L, out.c_str());
+  return 1;
+}
+int CountThings(lua_State* L) {
+  lua_pushinteger(L, static_cast<int>(tolk::CheckObjectArray(L, 1, Thing::StaticType()).size()));
+  return 1;
+}
+int ByteCount(lua_State* L) {
+  bool present = false;
+  const auto bytes = tolk::CheckBytes(L, 1, &present);
+  lua_pushinteger(L, present ? static_cast<int>(bytes.size()) : -1);
+  return 1;
+}
+}  // namespace
+
+TEST_F(ClassTest, ArraysAndBytesFromTablesAndLists) {
+  lua_register(L(), "join", JoinStrings);
+  lua_register(L(), "countThings", CountThings);
+  lua_register(L(), "bytes", ByteCount);
+  auto t = MakeRef<Thing>();
+  SetGlobal("t", t.get());
+  EXPECT_EQ(Run("local l = tolk.List.New() l:Add('x') l:Add('y') return join({'a', 'b'}), join(l), "
+                "join(nil)"),
+            "a;b;,x;y;,");
+  EXPECT_EQ(Run("return countThings({t, t}), bytes('a\\0b'), bytes(nil)"), "2,3,-1");
+  EXPECT_NE(Error("return join({1, {}})").find("(string[] expected"), std::string::npos);
+  EXPECT_NE(Error("return countThings({t, 5})").find("(Thing expected"), std::string::npos);
+  EXPECT_NE(Error("return bytes(5)").find("(bytes expected, got number)"), std::string::npos);
+}
+
+}  // namespace tolk_test
