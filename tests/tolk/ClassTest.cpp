@@ -98,7 +98,7 @@ int StringOf(lua_State* L) {
   return 1;
 }
 int Int64Twice(lua_State* L) {
-  tolk::PushInt64(L, tolk::CheckInt64(L, 1) * 2);
+  tolk::PushInt64(L, static_cast<int64_t>(static_cast<uint64_t>(tolk::CheckInt64(L, 1)) * 2u));
   return 1;
 }
 int FunctionOf(lua_State* L) {
@@ -380,6 +380,17 @@ TEST_F(ClassTest, ModuleAndClassRegistrationErrors) {
   s.EndModule();
   EXPECT_EQ(lua_gettop(L()), 0);
   EXPECT_EQ(Run("return rawget(Thing, 'Nested') ~= nil"), "true");
+  // A plain module made before the class of the same name gives its members to the class.
+  static const KestoEngine::TypeInfo laterType{"Later", nullptr, nullptr, nullptr, 0, 0};
+  s.BeginModule(nullptr);
+  s.BeginModule("Later");
+  s.RegFunction("Made", LeafOnly);
+  s.EndModule();
+  s.BeginClass(&laterType, nullptr);
+  s.RegFunction("Own", LeafOnly);
+  s.EndClass();
+  s.EndModule();
+  EXPECT_EQ(Run("return Later.Made(), Later.Own(), tostring(typeof(Later))"), "leaf,leaf,Later");
 }
 
 int preloadRuns = 0;
