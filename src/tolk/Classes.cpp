@@ -403,6 +403,11 @@ void LuaState::RegConstant(const char* name, double value) {
   SetMember(*data_, name);
 }
 
+void LuaState::RegValue(const char* name) {
+  if (!L_) return;
+  SetMember(*data_, name);
+}
+
 void LuaState::BeginPreload() {
   if (!L_) return;
   lua_getglobal(L_, "package");

@@ -78,6 +78,8 @@ class LuaState {
   // Either accessor may be null: reading or assigning the name then raises the runtime's error.
   void RegVar(const char* name, lua_CFunction get, lua_CFunction set);
   void RegConstant(const char* name, double value);
+  // Stores the value on top of the stack as a read-only member of the open table, and pops it.
+  void RegValue(const char* name);
   void BeginPreload();
   void EndPreload();
   void AddPreload(const char* name, lua_CFunction opener, const KestoEngine::TypeInfo* type);

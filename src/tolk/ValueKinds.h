@@ -3,26 +3,18 @@
 #pragma once
 
 #include <glm/glm.hpp>
+
 #include <glm/gtc/quaternion.hpp>
+#include "kesto/base/Bounds.h"
+#include "kesto/base/Color.h"
+#include "kesto/base/Ray.h"
 
 namespace tolk {
 
-// Linear RGBA, each channel nominally 0..1.
-struct Color {
-  float r = 0, g = 0, b = 0, a = 0;
-  friend bool operator==(const Color&, const Color&) = default;
-};
-
-struct Ray {
-  glm::vec3 origin{0};
-  glm::vec3 direction{0, 0, 1};  // unit length
-};
-
-// An axis-aligned box by centre and half size.
-struct Bounds {
-  glm::vec3 center{0};
-  glm::vec3 extents{0};
-};
+// The engine's own colour, ray and bounds cross as they are.
+using KestoEngine::Bounds;
+using KestoEngine::Color;
+using KestoEngine::Ray;
 
 struct RaycastHit {
   glm::vec3 point{0};

@@ -133,8 +133,21 @@ class Callback<Tag, R(Args...)> {
   Ref<List> list_;
 };
 
-// The plain action of no arguments.
+// The generic callback shapes: an action of any arguments, a function with its result type
+// first here, a predicate and a comparison.
 struct ActionTag {};
-using Action = Callback<ActionTag, void()>;
+struct FuncTag {};
+struct PredicateTag {};
+struct ComparisonTag {};
+template <class... A>
+using ActionOf = Callback<ActionTag, void(A...)>;
+template <class R, class... A>
+using FuncOf = Callback<FuncTag, R(A...)>;
+template <class T>
+using Predicate = Callback<PredicateTag, bool(T)>;
+template <class T>
+using Comparison = Callback<ComparisonTag, int(T, T)>;
+// The plain action of no arguments.
+using Action = ActionOf<>;
 
 }  // namespace KestoEngine

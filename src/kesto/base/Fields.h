@@ -5,9 +5,10 @@
 //     fields.Add("distance", &FloatTween::distance);
 //   }
 //
-// A value type takes part by specialising FieldCodecFor<V>; numbers, enumerations (with
-// KESTO_ENUM_NAMES), strings, vectors, rotations, arrays, nested records (any struct with its own
-// Describe), and references to objects and assets are built in here, the rest beside their types.
+// A value type takes part by specialising FieldCodecFor<V>. Numbers, enumerations (with
+// KESTO_ENUM_NAMES), strings, arrays, nested records (any struct with its own Describe) and
+// references to objects and assets are built in here; vectors, rotations, colours and curves
+// beside their own types.
 #pragma once
 
 #include <cstdint>

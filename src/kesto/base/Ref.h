@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace KestoEngine {
@@ -39,9 +40,10 @@ class Ref {
   }
   Ref(const Ref& o) noexcept : Ref(o.p_) {}
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  template <class U>
+  // Up-casts only, so that overloads on different Ref types stay unambiguous.
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) noexcept : Ref(o.get()) {}
-  template <class U>
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
   ~Ref() {
     if (p_) p_->Release();

@@ -1,0 +1,22 @@
+#include "core/ComponentExtensions.h"
+
+namespace Corvath {
+
+void ComponentExtensions::FailNull() {
+  KestoEngine::Log::Error("Assertion failed: the component is null");
+  throw KestoEngine::NullReferenceException(
+      "Object reference not set to an instance of an object.");
+}
+
+}  // namespace Corvath
+
+KestoEngine::Component* GameObjectExtensions::GetOrAddComponent(KestoEngine::SceneObject* obj,
+                                                                const KestoEngine::TypeInfo& type) {
+  KestoEngine::Component* found = obj->GetComponent(type);
+  return KestoEngine::Alive(found) ? found : obj->AddComponent(type);
+}
+
+void GameObjectExtensions::SetLayerRecursively(KestoEngine::SceneObject* obj, int layer) {
+  obj->SetLayer(layer);
+  for (const auto& child : obj->Children()) SetLayerRecursively(child.get(), layer);
+}

@@ -1,0 +1,65 @@
+// Authored content in JSON: scenes, templates (trees of objects to instantiate) and data assets
+// (settings records). docs/content.md describes the format. Every failure is a ContentException
+// that names the file and the place in it ("ui.json: /objects/0/components/1/speed: expected a
+// number"), and a failed read leaves no half-made objects behind.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kesto/assets/Asset.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace KestoEngine {
+
+class Transform;
+
+// A tree of objects kept outside every scene, to be instantiated.
+class Template : public Asset {
+  KESTO_TYPE(Template, Asset)
+
+ public:
+  Template() = default;
+  // Takes a detached tree (made by content or cloned by code).
+  explicit Template(Ref<SceneObject> root) : root_(std::move(root)) {}
+  SceneObject* Root() const noexcept { return root_.get(); }
+  // A copy under parent (null: the root of the active scene); its hooks run as it lands.
+  Ref<SceneObject> Instantiate(Transform* parent = nullptr) const;
+
+ private:
+  Ref<SceneObject> root_;
+};
+
+// The base of settings records authored as data assets.
+class DataAsset : public Asset {
+  KESTO_TYPE(DataAsset, Asset)
+
+ protected:
+  DataAsset() = default;
+};
+
+class Content {
+ public:
+  // The detached roots of a scene file ({"kind": "scene", "objects": [...]}).
+  static std::vector<Ref<SceneObject>> ReadScene(std::string_view file, std::string_view text);
+  // A template file ({"kind": "template", "root": {...}}).
+  static Ref<Template> ReadTemplate(std::string_view file, std::string_view text);
+  // A data asset file ({"kind": "data", "type": "Name", ...fields}).
+  static Ref<DataAsset> ReadData(std::string_view file, std::string_view text);
+  // Any content file by its "kind"; null when the JSON has no "kind" (plain data for scripts).
+  static Ref<Asset> ReadAsset(std::string_view file, std::string_view text);
+  // Authored fields into an existing object: a JSON object of field names and values.
+  static void ReadFields(Object* target, std::string_view file, std::string_view text);
+
+  // Finds "bundle:path" references for asset fields; set by whoever loads bundles.
+  using AssetResolver = std::function<Ref<Object>(std::string_view bundle, std::string_view path,
+                                                  const TypeInfo& want)>;
+  static void SetAssetResolver(AssetResolver resolver);
+
+  // Registers the loader of ".json" files in bundles: content by kind, anything else as text.
+  static void RegisterLoader();
+};
+
+}  // namespace KestoEngine

@@ -1,0 +1,233 @@
+#include "kesto/scene/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "kesto/scene/Lifecycle.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Transform)
+
+namespace {
+
+std::vector<Ref<SceneObject>>* SiblingList(SceneObject* o) {
+  if (o->GetParent())
+    return const_cast<std::vector<Ref<SceneObject>>*>(&o->GetParent()->Children());
+  if (o->GetScene()) return const_cast<std::vector<Ref<SceneObject>>*>(&o->GetScene()->Roots());
+  return nullptr;
+}
+
+void SetScene(SceneObject* o, Scene* scene, void (*assign)(SceneObject*, Scene*)) {
+  assign(o, scene);
+  for (auto& child : o->Children()) SetScene(child.get(), scene, assign);
+}
+
+void SendParentChanged(SceneObject* o) {
+  for (size_t i = 0; i < o->Components().size(); ++i) {
+    Ref<Component> c = o->Components()[i];
+    if ((c->Type().hooks & kHookParentChanged) && c->IsActiveAndEnabled())
+      Lifecycle::Guard([&] { c->OnParentChanged(); });
+  }
+  for (size_t i = 0; i < o->Children().size(); ++i) {
+    Ref<SceneObject> child = o->Children()[i];
+    SendParentChanged(child.get());
+  }
+}
+
+}  // namespace
+
+// ---- tree -------------------------------------------------------------------------------------
+
+int Transform::ChildCount() const noexcept {
+  SceneObject* o = OwnerOrNull();
+  return o ? static_cast<int>(o->Children().size()) : 0;
+}
+
+Transform* Transform::GetChild(int index) const {
+  SceneObject* o = GetSceneObject();
+  if (index < 0 || index >= static_cast<int>(o->Children().size()))
+    throw IndexOutOfRangeException("Transform child out of bounds");
+  return o->Children()[index]->GetTransform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (name.empty()) continue;
+    const Transform* next = nullptr;
+    for (auto& child : at->GetSceneObject()->Children())
+      if (child->GetName() == name) {
+        next = child->GetTransform();
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<Transform*>(at);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const noexcept {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+Transform* Transform::Root() noexcept {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+int Transform::GetSiblingIndex() const {
+  SceneObject* o = GetSceneObject();
+  auto* list = SiblingList(o);
+  if (!list) return 0;
+  auto it = std::find(list->begin(), list->end(), Ref<SceneObject>(o));
+  return static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  SceneObject* o = GetSceneObject();
+  auto* list = SiblingList(o);
+  if (!list) return;
+  Ref<SceneObject> keep(o);
+  list->erase(std::find(list->begin(), list->end(), keep));
+  index = std::clamp(index, 0, static_cast<int>(list->size()));
+  list->insert(list->begin() + index, keep);
+}
+
+void Transform::SetAsLastSibling() {
+  SceneObject* o = GetSceneObject();
+  if (auto* list = SiblingList(o)) SetSiblingIndex(static_cast<int>(list->size()));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  SceneObject* o = GetSceneObject();
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(this))
+    throw InvalidOperationException("cannot make an object a child of its own subtree");
+  if (!parent && !o->scene_)
+    throw InvalidOperationException("an object outside any scene needs a parent");
+  SceneObject* newParent = parent ? parent->GetSceneObject() : nullptr;
+  glm::vec3 pos{}, scale{};
+  KestoEngine::Rotation rot;
+  if (worldPositionStays) {
+    pos = Position();
+    rot = WorldRotation();
+    scale = LossyScale();
+  }
+  Ref<SceneObject> keep(o);
+  if (auto* list = SiblingList(o)) list->erase(std::find(list->begin(), list->end(), keep));
+  Scene* scene = o->scene_;
+  if (newParent) {
+    newParent->children_.push_back(keep);
+    scene = newParent->scene_;
+  } else {
+    o->scene_->roots_.push_back(keep);
+  }
+  o->parent_ = newParent;
+  parent_ = parent;
+  SetScene(o, scene, [](SceneObject* x, Scene* s) { x->scene_ = s; });
+  if (worldPositionStays) {
+    glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1);
+    localScale_ = scale / glm::vec3(parentScale.x == 0 ? 1 : parentScale.x,
+                                    parentScale.y == 0 ? 1 : parentScale.y,
+                                    parentScale.z == 0 ? 1 : parentScale.z);
+    SetRotation(rot);
+    SetPosition(pos);
+  }
+  MarkDirty();
+  Lifecycle::Refresh(o);
+  SendParentChanged(o);
+}
+
+// ---- local ------------------------------------------------------------------------------------
+
+void Transform::MarkDirty() noexcept {
+  hasChanged = true;
+  if (dirty_) return;  // a dirty node's subtree is dirty already
+  dirty_ = true;
+  if (SceneObject* o = OwnerOrNull())
+    for (auto& child : o->Children())
+      if (Transform* t = child->GetTransform()) t->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+
+void Transform::Describe(Fields<Transform>& fields) {
+  fields.Add("localPosition", &Transform::localPosition_)
+      .Add("localRotation", &Transform::localRotation_)
+      .Add("localScale", &Transform::localScale_);
+}
+
+void Transform::SetLocalRotation(const KestoEngine::Rotation& r) {
+  localRotation_ = r.Normalized();
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+// ---- world ------------------------------------------------------------------------------------
+
+const glm::mat4& Transform::LocalToWorld() {
+  if (dirty_) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::toMat4(localRotation_.q) * glm::scale(glm::mat4(1.0f), localScale_);
+    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    dirty_ = false;
+  }
+  return localToWorld_;
+}
+
+glm::mat4 Transform::WorldToLocal() { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::Position() { return glm::vec3(LocalToWorld()[3]); }
+
+KestoEngine::Rotation Transform::WorldRotation() {
+  return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::LossyScale() {
+  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+  SetLocalPosition(parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f)) : p);
+}
+
+void Transform::SetRotation(const KestoEngine::Rotation& r) {
+  SetLocalRotation(parent_ ? parent_->WorldRotation().Inverse() * r : r);
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) {
+  return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) { return WorldRotation() * d; }
+
+glm::vec3 Transform::TransformVector(const glm::vec3& v) {
+  return glm::vec3(LocalToWorld() * glm::vec4(v, 0.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) {
+  return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) {
+  return WorldRotation().Inverse() * d;
+}
+
+}  // namespace KestoEngine

@@ -1,0 +1,91 @@
+// The position, rotation and scale of a scene object and its place in the tree. World matrices
+// are cached and rebuilt on first read after a change of this node or of any parent.
+//
+// Space is left-handed, Y up, +Z forward.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <string_view>
+
+#include "kesto/base/Rotation.h"
+#include "kesto/base/Vector.h"
+#include "kesto/scene/Component.h"
+
+namespace KestoEngine {
+
+class Transform : public Component {
+  KESTO_TYPE(Transform, Component)
+
+ public:
+  Transform() = default;
+  static void Describe(Fields<Transform>& fields);
+
+  // ---- tree -----------------------------------------------------------------------------------
+  Transform* GetParent() const noexcept { return parent_; }
+  // Moves this object under parent (null: to the root of its scene). With worldPositionStays
+  // the world position, rotation and scale are kept; otherwise the local ones are. A parent
+  // inside this object's own subtree throws InvalidOperationException.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const noexcept;
+  // Throws IndexOutOfRangeException outside [0, ChildCount).
+  Transform* GetChild(int index) const;
+  // A descendant by a path of names relative to this one ("Panel/Title"); null when none.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* ancestor) const noexcept;
+  Transform* Root() noexcept;
+
+  // ---- local ----------------------------------------------------------------------------------
+  const glm::vec3& LocalPosition() const noexcept { return localPosition_; }
+  const Rotation& LocalRotation() const noexcept { return localRotation_; }
+  const glm::vec3& LocalScale() const noexcept { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const Rotation& r);
+  // Euler degrees, applied Z, X, Y; read in [0, 360).
+  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Rotation::Euler(degrees)); }
+  Vector3 EulerAngles() { return WorldRotation().EulerAngles(); }
+  void SetEulerAngles(const Vector3& degrees) {
+    SetRotation(KestoEngine::Rotation::Euler(degrees));
+  }
+  void SetLocalScale(const glm::vec3& s);
+
+  // ---- world ----------------------------------------------------------------------------------
+  glm::vec3 Position();
+  KestoEngine::Rotation WorldRotation();
+  glm::vec3 LossyScale();
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const KestoEngine::Rotation& r);
+  const glm::mat4& LocalToWorld();
+  glm::mat4 WorldToLocal();
+  glm::vec3 TransformPoint(const glm::vec3& p);
+  glm::vec3 TransformDirection(const glm::vec3& d);  // rotation only
+  glm::vec3 TransformVector(const glm::vec3& v);     // rotation and scale
+  glm::vec3 InverseTransformPoint(const glm::vec3& p);
+  glm::vec3 InverseTransformDirection(const glm::vec3& d);
+  glm::vec3 Forward() { return WorldRotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() { return WorldRotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() { return WorldRotation() * glm::vec3(0, 1, 0); }
+
+  // Set by every change of this node or a parent; cleared by whoever watches it.
+  bool hasChanged = true;
+
+ private:
+  friend class SceneObject;
+  friend class Lifecycle;
+  void MarkDirty() noexcept;
+
+  glm::vec3 localPosition_{0.0f};
+  KestoEngine::Rotation localRotation_;
+  glm::vec3 localScale_{1.0f};
+  glm::mat4 localToWorld_{1.0f};
+  Transform* parent_ = nullptr;  // mirrors the owner's parent; valid while both live
+  bool dirty_ = true;
+};
+
+}  // namespace KestoEngine

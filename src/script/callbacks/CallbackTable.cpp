@@ -1,0 +1,32 @@
+// The callback type table: every host callback type a script function can become, in the fixed
+// order of registration, one line a type. Each later layer's callback types join here.
+#include "kesto/base/Callback.h"
+#include "kesto/scene/AsyncOperation.h"
+#include "kesto/scene/SceneObject.h"
+#include "tolk/BindCallbacks.h"
+
+using namespace KestoEngine;
+
+TOLK_CALLBACK_ROW("System_Action", Action)
+TOLK_CALLBACK_ROW("System_Predicate_int", Predicate<int32_t>)
+TOLK_CALLBACK_ROW("System_Action_int", ActionOf<int32_t>)
+TOLK_CALLBACK_ROW("System_Comparison_int", Comparison<int32_t>)
+TOLK_CALLBACK_ROW("System_Func_int_int", FuncOf<int32_t, int32_t>)
+TOLK_CALLBACK_ROW("System_Action_float", ActionOf<float>)
+TOLK_CALLBACK_ROW("System_Action_string", ActionOf<std::string>)
+TOLK_CALLBACK_ROW("System_Action_int_float_float", ActionOf<int32_t, float, float>)
+TOLK_CALLBACK_ROW("System_Action_bool_string", ActionOf<bool, std::string>)
+TOLK_CALLBACK_ROW("System_Action_bool", ActionOf<bool>)
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_AsyncOperation", ActionOf<AsyncOperation*>)
+TOLK_CALLBACK_ROW("System_Action_float_float", ActionOf<float, float>)
+TOLK_CALLBACK_ROW("System_Action_bool_int", ActionOf<bool, int32_t>)
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", ActionOf<SceneObject*>)
+TOLK_CALLBACK_ROW("System_Action_int_string", ActionOf<int32_t, std::string>)
+TOLK_CALLBACK_ROW("System_Action_bool_int_string", ActionOf<bool, int32_t, std::string>)
+TOLK_CALLBACK_ROW("System_Action_bool_string_string", ActionOf<bool, std::string, std::string>)
+TOLK_CALLBACK_ROW("System_Action_string_string", ActionOf<std::string, std::string>)
+TOLK_CALLBACK_ROW("System_Func_float_bool", FuncOf<bool, float>)
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject_int", ActionOf<SceneObject*, int32_t>)
+TOLK_CALLBACK_ROW("System_Predicate_string", Predicate<std::string>)
+TOLK_CALLBACK_ROW("System_Comparison_string", Comparison<std::string>)
+TOLK_CALLBACK_ROW("System_Func_bool", FuncOf<bool>)

@@ -1,0 +1,43 @@
+// The live registry of everything bound into a Lua state, as the script authors' reference:
+// `corvath api` prints it as Markdown, `corvath api --json` as JSON.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tolk {
+
+struct ApiTable {
+  enum class Kind { Class, Static, Enum };
+  std::string path;  // "KestoEngine.Transform"
+  Kind kind = Kind::Class;
+  std::string base;  // the base table's path, empty when none
+  struct Function {
+    std::string name;
+    std::vector<std::string> shapes;  // one line per accepted shape: "Find(string key) -> X"
+  };
+  std::vector<Function> functions;
+  struct Variable {
+    std::string name;
+    std::string access;  // "r", "w" or "rw"
+    std::string type;
+  };
+  std::vector<Variable> variables;
+  std::vector<std::string> constants;
+  std::vector<std::string> fields;  // authored fields, "name: type"
+};
+
+class ApiReference {
+ public:
+  // The tables bound by the last Bind, in registration order.
+  static std::deque<ApiTable>& Tables();
+  static ApiTable* Find(const std::string& path);
+  static void Clear();
+  static std::string Markdown();
+  // [{"path", "kind": class|static|enum, "base", "functions": [name],
+  //   "variables": {name: r|w|rw}, "constants": [name]}]
+  static std::string Json();
+};
+
+}  // namespace tolk

@@ -1,0 +1,47 @@
+#include "tolk/BindCallbacks.h"
+
+using KestoEngine::Ref;
+
+namespace tolk {
+
+namespace bind {
+void EnsureStack(lua_State* L, int extra) {
+  if (!lua_checkstack(L, extra + LUA_MINSTACK))
+    throw LuaScriptException("no stack space left to call a script function");
+}
+}  // namespace bind
+
+namespace {
+std::vector<CallbackRow>& Rows() {
+  static std::vector<CallbackRow> rows;
+  return rows;
+}
+}  // namespace
+
+const std::vector<CallbackRow>& CallbackTable() { return Rows(); }
+void AddCallbackRow(const CallbackRow& row) { Rows().push_back(row); }
+
+void InstallCallbackRows() {
+  for (const CallbackRow& row : Rows()) {
+    RegisterCallbackType(*row.kind);
+    const CallbackType* kind = row.kind;
+    CallbackHooks hooks;
+    hooks.creator = [create = row.create](Ref<LuaRef> func, Ref<LuaRef> self, bool flag,
+                                          void* out) {
+      create(std::move(func), std::move(self), flag, out);
+    };
+    hooks.check = [kind](lua_State* L, int i) { return IsCallbackOf(L, i, *kind->type); };
+    hooks.push = [kind](lua_State* L, const void* cb) { PushCallback(L, *kind, cb); };
+    SetCallbackHooks(kind->type, std::move(hooks));
+  }
+  SetRemoveHook([](const CallbackType& type, void* out, const void* obj, const void* dg) {
+    for (const CallbackRow& row : Rows())
+      if (row.kind->type == type.type) {
+        row.remove(out, obj, dg);
+        return;
+      }
+    type.remove(out, obj, dg);
+  });
+}
+
+}  // namespace tolk

@@ -1,0 +1,88 @@
+#include "tolk/Binder.h"
+
+#include <unordered_map>
+
+namespace tolk {
+namespace bind {
+namespace {
+std::unordered_map<lua_CFunction, std::string>& Texts() {
+  static std::unordered_map<lua_CFunction, std::string> texts;
+  return texts;
+}
+}  // namespace
+
+void SetWrapperText(lua_CFunction wrapper, std::string text) { Texts()[wrapper] = std::move(text); }
+
+const std::string& WrapperText(lua_CFunction wrapper) {
+  static const std::string none = "?";
+  auto it = Texts().find(wrapper);
+  return it == Texts().end() ? none : it->second;
+}
+
+void ThrowInvalidArguments(lua_State* L, const std::string& member) {
+  ThrowWithTraceback(L, "invalid arguments to method: " + member);
+}
+
+void ThrowInvalidConstructor(lua_State* L, const std::string& className) {
+  ThrowWithTraceback(L, "invalid arguments to ctor method: " + className + ".New");
+}
+
+void ThrowNullSelf() {
+  throw KestoEngine::NullReferenceException("Object reference not set to an instance of an object");
+}
+
+void CheckSelf(Object* self) {
+  if (!self) ThrowNullSelf();
+  if (self->IsDestroyed() && self->Is<KestoEngine::EngineObject>()) self->ThrowDestroyed();
+}
+
+std::string ShapeText(const char* name, const std::vector<const char*>& kinds, ArgNames names,
+                      const char* result, bool instance) {
+  std::string s = std::string(instance ? ":" : ".") + name + "(";
+  auto n = names.begin();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (i) s += ", ";
+    s += kinds[i];
+    if (n != names.end()) s += std::string(" ") + *n++;
+  }
+  s += ")";
+  if (result) s += std::string(" -> ") + result;
+  return s;
+}
+
+}  // namespace bind
+
+Binder& Binder::BeginModule(const char* name) {
+  state_.BeginModule(name);
+  modules_.push_back(name ? name : "");
+  return *this;
+}
+
+Binder& Binder::EndModule() {
+  state_.EndModule();
+  if (!modules_.empty()) modules_.pop_back();
+  return *this;
+}
+
+ApiTable& Binder::OpenTable(ApiTable::Kind kind, const char* luaName, std::string base) {
+  std::string path;
+  for (auto& m : modules_)
+    if (!m.empty()) path += m + ".";
+  path += luaName;
+  auto& tables = ApiReference::Tables();
+  if (ApiTable* existing = ApiReference::Find(path)) return *existing;
+  tables.push_back(ApiTable{path, kind, std::move(base), {}, {}, {}, {}});
+  return tables.back();
+}
+
+std::string Binder::BaseName(const KestoEngine::TypeInfo* base) const {
+  return base ? base->name : "";
+}
+
+const char* Binder::ShortName(const char* qualified) {
+  std::string_view s(qualified);
+  auto pos = s.rfind("::");
+  return pos == std::string_view::npos ? qualified : qualified + pos + 2;
+}
+
+}  // namespace tolk

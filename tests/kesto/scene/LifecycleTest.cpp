@@ -1,0 +1,185 @@
+#include "SceneTestSupport.h"
+#include "support/LogCapture.h"
+
+namespace scene_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SceneTest, HooksRunInOrderAndTheFirstFrameCallComesFirst) {
+  auto o = SceneObject::Create("a");
+  o->AddComponent<Recorder>();
+  EXPECT_EQ(Journal(), (Lines{"a:Create", "a:Enable"}));
+  Journal().clear();
+  Frame(0.1, 2);  // fixed steps run before first-frame calls: none for a new component
+  EXPECT_EQ(Journal(), (Lines{"a:FirstFrame", "a:Update", "a:Late"}));
+  Journal().clear();
+  Frame(0.1, 1);
+  EXPECT_EQ(Journal(), (Lines{"a:Fixed", "a:Update", "a:Late"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsWaitForActivation) {
+  auto o = SceneObject::Create("a");
+  o->SetActive(false);
+  auto* r = o->AddComponent<Recorder>();
+  EXPECT_TRUE(Journal().empty());
+  Frame();
+  EXPECT_TRUE(Journal().empty());
+  o->SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"a:Create", "a:Enable"}));
+  Journal().clear();
+  r->SetEnabled(false);
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"a:Disable"}));
+  Journal().clear();
+  r->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(Journal(), (Lines{"a:Enable", "a:FirstFrame", "a:Update", "a:Late"}));
+}
+
+TEST_F(SceneTest, ActivationFollowsTheParent) {
+  auto parent = SceneObject::Create("p");
+  auto child = SceneObject::Create("c");
+  child->GetTransform()->SetParent(parent->GetTransform());
+  child->AddComponent<Recorder>();
+  Journal().clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->IsActiveInHierarchy());
+  EXPECT_TRUE(child->IsActiveSelf());
+  parent->SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"c:Disable", "c:Enable"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndEndsHandles) {
+  auto o = SceneObject::Create("a");
+  Handle<Recorder> h = o->AddComponent<Recorder>();
+  Handle<SceneObject> ho = o.get();
+  Frame();
+  Journal().clear();
+  Destroy(o.get());
+  EXPECT_TRUE(h);
+  Frame();
+  EXPECT_EQ(Journal(), (Lines{"a:Update", "a:Late", "a:Disable", "a:Destroy"}));
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(ho);
+  EXPECT_TRUE(o->IsDestroyed());
+  EXPECT_EQ(o->GetName(), "a");  // plain fields stay readable
+  EXPECT_THROW(o->SetActive(true), DestroyedObjectException);
+  EXPECT_EQ(FrameLoop::Listed(1), 0u);
+}
+
+TEST_F(SceneTest, AComponentThatDestroysItselfInItsUpdateIsSafe) {
+  auto o = SceneObject::Create("a");
+  auto* first = o->AddComponent<Recorder>();
+  first->onUpdate = [](Recorder* self) {
+    DestroyImmediate(self->GetSceneObject());
+    self->Note("after");  // still inside the destroyed component's hook
+  };
+  auto other = SceneObject::Create("b");
+  other->AddComponent<Recorder>();
+  o.reset();
+  Journal().clear();
+  Frame();
+  EXPECT_EQ(Journal(), (Lines{"a:FirstFrame", "b:FirstFrame", "a:Update", "a:Disable", "a:Destroy",
+                              "after", "b:Update", "b:Late"}));
+}
+
+TEST_F(SceneTest, AnExceptionFromAHookIsLoggedAndTheFrameGoesOn) {
+  corvath_test::LogCapture log;
+  auto a = SceneObject::Create("a");
+  a->AddComponent<Recorder>()->onUpdate = [](Recorder*) {
+    throw InvalidOperationException("boom");
+  };
+  auto b = SceneObject::Create("b");
+  b->AddComponent<Recorder>();
+  Frame();
+  Frame();
+  EXPECT_EQ(log.Count("InvalidOperationException: boom"), 2);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "b:Update"), 2);
+}
+
+TEST_F(SceneTest, AClassWithoutAHookIsNotListedForIt) {
+  auto o = SceneObject::Create("a");
+  for (int i = 0; i < 10; ++i) o->AddComponent<Plain>();
+  Frame();
+  EXPECT_EQ(FrameLoop::Listed(0) + FrameLoop::Listed(1) + FrameLoop::Listed(2), 0u);
+  o->AddComponent<Recorder>();
+  Frame();
+  EXPECT_EQ(FrameLoop::Listed(1), 1u);
+}
+
+TEST_F(SceneTest, SearchByPathTypeAndTag) {
+  auto root = SceneObject::Create("GameRoot");
+  auto layer = SceneObject::Create("UILayer");
+  layer->GetTransform()->SetParent(root->GetTransform());
+  auto hidden = SceneObject::Create("Hidden");
+  hidden->GetTransform()->SetParent(layer->GetTransform());
+  hidden->AddComponent<Recorder>();
+  hidden->SetTag("MainCamera");
+  hidden->SetActive(false);
+  EXPECT_EQ(SceneObject::Find("GameRoot/UILayer"), layer.get());
+  EXPECT_EQ(SceneObject::Find("UILayer"), layer.get());
+  EXPECT_EQ(SceneObject::Find("GameRoot/UILayer/Hidden"), nullptr);  // inactive
+  EXPECT_EQ(SceneObject::Find("Nope/UILayer"), nullptr);
+  EXPECT_EQ(root->GetTransform()->Find("UILayer/Hidden"), hidden->GetTransform());
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(root->GetComponentInChildren(TypeOf<Recorder>(), true), nullptr);
+  EXPECT_NE(root->GetComponentInChildren(TypeOf<ScriptComponent>(), true), nullptr);
+  EXPECT_EQ(hidden->GetComponentInParent(TypeOf<Transform>()), hidden->GetTransform());
+  EXPECT_EQ(SceneObject::FindWithTag("MainCamera"), nullptr);
+  hidden->SetActive(true);
+  EXPECT_EQ(SceneObject::FindWithTag("MainCamera"), hidden.get());
+  EXPECT_NE(SceneObject::FindOfType(TypeOf<Recorder>()), nullptr);
+}
+
+TEST_F(SceneTest, WorldMatricesFollowParents) {
+  auto parent = SceneObject::Create("p");
+  auto child = SceneObject::Create("c");
+  Transform* pt = parent->GetTransform();
+  Transform* ct = child->GetTransform();
+  ct->SetParent(pt);
+  ct->SetLocalPosition({0, 0, 1});
+  EXPECT_FLOAT_EQ(ct->Position().z, 1);
+  pt->SetLocalPosition({2, 0, 0});
+  pt->SetLocalScale({2, 2, 2});
+  EXPECT_FLOAT_EQ(ct->Position().x, 2);
+  EXPECT_FLOAT_EQ(ct->Position().z, 2);
+  // A quarter turn about Y takes +Z to +X in a left-handed, Y-up space.
+  pt->SetLocalRotation(Rotation::AngleAxis(90, {0, 1, 0}));
+  EXPECT_NEAR(ct->Position().x, 4, 1e-5);
+  EXPECT_NEAR(ct->Position().z, 0, 1e-5);
+  // Re-parenting keeps the world position by default.
+  glm::vec3 before = ct->Position();
+  ct->SetParent(nullptr);
+  EXPECT_NEAR(glm::distance(ct->Position(), before), 0, 1e-5);
+  EXPECT_THROW(pt->SetParent(pt), InvalidOperationException);
+}
+
+TEST_F(SceneTest, ParentChangeIsNoticed) {
+  auto a = SceneObject::Create("a");
+  auto b = SceneObject::Create("b");
+  b->AddComponent<Recorder>();
+  Journal().clear();
+  b->GetTransform()->SetParent(a->GetTransform());
+  EXPECT_EQ(Journal(), (Lines{"b:Parent"}));
+}
+
+class Early : public Recorder {
+  KESTO_TYPE(Early, Recorder)
+ public:
+  static constexpr int kPriority = -10;
+};
+KESTO_DEFINE_TYPE(Early)
+
+TEST_F(SceneTest, APriorityOrdersAPhase) {
+  SceneObject::Create("late")->AddComponent<Recorder>();
+  SceneObject::Create("early")->AddComponent<Early>();
+  Frame();
+  Journal().clear();
+  Frame();
+  EXPECT_EQ(Journal(), (Lines{"early:Update", "late:Update", "early:Late", "late:Late"}));
+}
+
+}  // namespace
+}  // namespace scene_test
