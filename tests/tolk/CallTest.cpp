@@ -135,6 +135,17 @@ TEST_F(CallTest, FramesWorkWhileLuaRunsInsideACoroutine) {
   EXPECT_EQ(lua_gettop(L()), 0);
 }
 
+TEST_F(CallTest, NestedFramesWorkFromInsideACoroutine) {
+  Run("function cb(x) if x < 3 then return callHost(x + 1) * 10 end return x end");
+  callback = state_->GetFunction("cb");
+  EXPECT_EQ(Run(R"(
+    local co = coroutine.wrap(function() coroutine.yield(callHost(1)) return callHost(2) end)
+    return co(), co())"),
+            "411,41");
+  EXPECT_FALSE(callback->InFrame());
+  EXPECT_EQ(lua_gettop(L()), 0);
+}
+
 TEST_F(CallTest, DelayedReleaseFreesAtTheCollectStep) {
   Run("weak = setmetatable({}, {__mode = 'v'}); weak[1] = function() end");
   lua_getglobal(L(), "weak");
