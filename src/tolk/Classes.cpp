@@ -48,7 +48,7 @@ void FindMember(lua_State* L, ClassBox* cb, int key) {
 }
 
 VarBox* AsVar(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(VarBox)) return nullptr;
   auto* v = static_cast<VarBox*>(lua_touserdata(L, index));
   return v->header.kind == kVarBox ? v : nullptr;
 }
