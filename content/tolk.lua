@@ -20,6 +20,7 @@
 --     WaitFrameEnd()         resume late in the frame
 --     YieldValue(v)          resume at the next frame's update; v is handed to the resumer
 --     StopRoutine(r)         the routine is never resumed again
+--     tolk.StopAllRoutines() every routine is forgotten (the host's owner of them has gone)
 --   tolk.Update(dt, unscaledDt), tolk.LateUpdate(), tolk.FixedUpdate(fixedDt): the entries
 --     the host calls each frame.
 

@@ -112,11 +112,13 @@ struct PlainBox {
   Ref<Bench> ref;
 };
 
+int plainMeta = LUA_NOREF;  // the metatable, by registry reference
+
 Bench* CheckPlain(lua_State* L, int index) {
   if (lua_isnil(L, index)) return nullptr;
   auto* box = static_cast<PlainBox*>(lua_touserdata(L, index));
   if (!box || !lua_getmetatable(L, index)) luaL_typerror(L, index, "Bench");
-  lua_getfield(L, LUA_REGISTRYINDEX, "PlainBench");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, plainMeta);
   const bool ok = lua_rawequal(L, -1, -2);
   lua_pop(L, 2);
   if (!ok) luaL_typerror(L, index, "Bench");
@@ -224,7 +226,7 @@ int PlainGc(lua_State* L) {
 
 void PushPlain(lua_State* L, Bench* b) {
   new (lua_newuserdata(L, sizeof(PlainBox))) PlainBox{Ref<Bench>(b)};
-  lua_getfield(L, LUA_REGISTRYINDEX, "PlainBench");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, plainMeta);
   lua_setmetatable(L, -2);
 }
 
@@ -247,7 +249,7 @@ void RegisterPlain(lua_State* L) {
   lua_setfield(L, -2, "__newindex");
   lua_pushcfunction(L, PlainGc);
   lua_setfield(L, -2, "__gc");
-  lua_setfield(L, LUA_REGISTRYINDEX, "PlainBench");
+  plainMeta = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 // ---- the shared set-up -----------------------------------------------------------------

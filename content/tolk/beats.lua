@@ -119,6 +119,11 @@ function tolk.FixedUpdate(fixedDt)
   resumeDue("fixed")
 end
 
+-- Forgets every routine: what the host calls when the owner of the routines goes away.
+function tolk.StopAllRoutines()
+  for co in pairs(waiting) do waiting[co] = nil end
+end
+
 -- The number of routines that still wait (for tests and leak checks).
 function tolk.RoutineCount()
   local n = 0

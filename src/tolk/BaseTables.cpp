@@ -3,6 +3,7 @@
 // objects that can be destroyed), plus the native modules the host opens.
 
 #include "kesto/base/EngineObject.h"
+#include "tolk/Collections.h"
 #include "tolk/Errors.h"
 #include "tolk/LuaState.h"
 #include "tolk/StateData.h"
@@ -94,6 +95,7 @@ void LuaState::OpenBaseTables() {
   EndClass();
   EndModule();
   EndModule();
+  OpenCollections(*this);
 }
 
 int OpenMimeCore(lua_State* L) { return luaopen_mime_core(L); }

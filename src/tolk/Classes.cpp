@@ -48,7 +48,7 @@ void FindMember(lua_State* L, ClassBox* cb, int key) {
 }
 
 VarBox* AsVar(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(VarBox)) return nullptr;
   auto* v = static_cast<VarBox*>(lua_touserdata(L, index));
   return v->header.kind == kVarBox ? v : nullptr;
 }
@@ -182,6 +182,13 @@ void EndTable(StateData& d) {
   if (lua_istable(L, -1) && !lua_rawequal(L, -1, -2)) {
     lua_pushnil(L);
     while (lua_next(L, -2)) {
+      // Metamethods stay the new table's own (the old one may be another class's table).
+      const bool meta =
+          lua_type(L, -2) == LUA_TSTRING && std::strncmp(lua_tostring(L, -2), "__", 2) == 0;
+      if (meta) {
+        lua_pop(L, 1);
+        continue;
+      }
       lua_pushvalue(L, -2);
       lua_insert(L, -2);
       lua_rawset(L, -5);

@@ -43,10 +43,6 @@ LuaRef::LuaRef(KestoEngine::Ref<StateLink> link, int ref)
   saved_.reserve(4);  // nesting deeper than this is rare; no allocation on a plain call
 }
 
-int LuaRef::RefNumber() const noexcept { return link_->data ? ref_ : 0; }
-
-lua_State* LuaRef::L() const noexcept { return link_->data ? L_ : nullptr; }
-
 void LuaRef::Push(lua_State* L) const {
   if (RefNumber() > 0)
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
@@ -86,46 +82,26 @@ LuaRef::~LuaRef() {
   }
 }
 
-void LuaRef::BeginCall() {
-  StateData* d = link_->data;
-  if (!d || ref_ <= 0)
-    throw LuaScriptException("[tolk] the Lua function has been disposed and cannot be called");
-  lua_State* L = L_;
-  if (!lua_checkstack(L, 3)) throw LuaScriptException("[tolk] Lua stack overflow");
-  saved_.push_back({top_, result_});
-  top_ = lua_gettop(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, d->tracebackRef);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-  result_ = top_ + 2;
-}
-
-void LuaRef::PCall(int results) {
+void LuaRef::Reserve(int n) {
   lua_State* L = this->L();
-  if (!L || top_ < 0) throw LuaScriptException("[tolk] call outside a call frame");
-  const int nargs = lua_gettop(L) - (top_ + 2);
-  if (lua_pcall(L, nargs, results, top_ + 1) != 0) {
-    size_t len = 0;
-    const char* s = lua_tolstring(L, -1, &len);
-    std::string text = s ? std::string(s, len) : std::string("(error object is not a string)");
-    EndCall();
-    const auto cut = text.find("\nstack traceback:");
-    if (cut == std::string::npos) throw LuaException(text, "");
-    throw LuaException(text.substr(0, cut), text.substr(cut + 1));
-  }
-  result_ = top_ + 2;
+  if (!L || n < 0 || !lua_checkstack(L, n)) throw LuaScriptException("[tolk] Lua stack overflow");
 }
 
-void LuaRef::EndCall() noexcept {
-  if (top_ < 0) return;
-  if (lua_State* L = this->L()) lua_settop(L, top_);
-  if (saved_.empty()) {
-    top_ = -1;
-    result_ = 0;
-    return;
-  }
-  top_ = saved_.back().top;
-  result_ = saved_.back().result;
-  saved_.pop_back();
+void LuaRef::ThrowDisposed() {
+  throw LuaScriptException("[tolk] the Lua function has been disposed and cannot be called");
+}
+
+void LuaRef::ThrowOverflow() { throw LuaScriptException("[tolk] Lua stack overflow"); }
+
+// The message handler left "message\nstack traceback:..." on the stack.
+void LuaRef::ThrowLuaError() {
+  size_t len = 0;
+  const char* s = lua_tolstring(L_, -1, &len);
+  std::string text = s ? std::string(s, len) : std::string("(error object is not a string)");
+  EndCall();
+  const auto cut = text.find("\nstack traceback:");
+  if (cut == std::string::npos) throw LuaException(text, "");
+  throw LuaException(text.substr(0, cut), text.substr(cut + 1));
 }
 
 void LuaRef::Call() {
@@ -151,15 +127,6 @@ bool LuaRef::ReadBoolean() {
   lua_State* L = this->L();
   if (!L || pos > lua_gettop(L) || !lua_isboolean(L, pos)) FailResult(pos, "boolean");
   return lua_toboolean(L, pos) != 0;
-}
-
-double LuaRef::ReadNumber() {
-  const int pos = NextResult();
-  lua_State* L = this->L();
-  if (!L) FailResult(pos, "number");
-  const double n = lua_tonumber(L, pos);  // 0 for a missing or non-number value
-  if (n == 0 && !lua_isnumber(L, pos)) FailResult(pos, "number");
-  return n;
 }
 
 std::string LuaRef::ReadString() {

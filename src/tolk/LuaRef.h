@@ -19,6 +19,7 @@ struct StateData;
 // closes, so a late reference finds it dead instead of touching a closed VM.
 struct StateLink final : KestoEngine::RefCounted {
   StateData* data = nullptr;
+  int tracebackRef = LUA_NOREF;  // the message handler of every protected call
 };
 
 class LuaRef final : public KestoEngine::RefCounted {
@@ -30,10 +31,10 @@ class LuaRef final : public KestoEngine::RefCounted {
   static KestoEngine::Ref<LuaRef> ForFunction(lua_State* L, int index);
 
   // The reference number; 0 or less once released or when the state is closed.
-  int RefNumber() const noexcept;
+  int RefNumber() const noexcept { return link_->data ? ref_ : 0; }
   bool IsAlive() const noexcept { return RefNumber() > 0; }
   // The main thread of the owning state, or null when it is closed.
-  lua_State* L() const noexcept;
+  lua_State* L() const noexcept { return link_->data ? L_ : nullptr; }
   // Pushes the value (nil when released) onto `L`, which must be a thread of the same state.
   void Push(lua_State* L) const;
   int LuaType() const;
@@ -46,13 +47,16 @@ class LuaRef final : public KestoEngine::RefCounted {
   // Call frames. BeginCall throws LuaScriptException("... has been disposed") when the
   // function is released or its state closed, before anything is pushed. Frames nest: each
   // saves the outer frame's top and result position.
-  void BeginCall();
+  inline void BeginCall();
+  // Makes room for `n` more arguments; throws LuaScriptException (frame left open for the
+  // caller's guard to end) when the stack cannot grow. BeginCall reserves 3.
+  void Reserve(int n);
   // Protected call with the values pushed since BeginCall as arguments, traceback handler
   // active; all results kept, or exactly `results` (missing ones nil, extra ones dropped). A
   // Lua error ends the frame and throws LuaException.
-  void PCall(int results = LUA_MULTRET);
+  inline void PCall(int results = LUA_MULTRET);
   // Drops handler, function and results, restores the outer frame.
-  void EndCall() noexcept;
+  inline void EndCall() noexcept;
   // Frames open on this reference; EndFrame(d) ends the frame only while Depth() is d, so an
   // ending that already happened is not repeated on the outer frame.
   int Depth() const noexcept { return static_cast<int>(saved_.size()); }
@@ -69,7 +73,7 @@ class LuaRef final : public KestoEngine::RefCounted {
   // Checked result readers for host code inside a frame: a wrong or missing value ends the
   // frame and throws LuaScriptException with the runtime's type error.
   bool ReadBoolean();
-  double ReadNumber();
+  inline double ReadNumber();
   std::string ReadString();
   int64_t ReadInt64();
   uint64_t ReadUInt64();
@@ -86,6 +90,9 @@ class LuaRef final : public KestoEngine::RefCounted {
   friend class LuaState;
   // The collect step's half of DelayedRelease.
   void DropHold(lua_State* L) noexcept;
+  [[noreturn]] static void ThrowDisposed();
+  [[noreturn]] static void ThrowOverflow();
+  [[noreturn]] void ThrowLuaError();
   struct Frame {
     int top;
     int result;
@@ -98,6 +105,47 @@ class LuaRef final : public KestoEngine::RefCounted {
   int result_ = 0;
   std::vector<Frame> saved_;
 };
+
+// The hot path of a call stays inline: a host-to-Lua call is a handful of VM calls.
+inline void LuaRef::BeginCall() {
+  StateLink* link = link_.get();
+  if (!link->data || ref_ <= 0) ThrowDisposed();
+  lua_State* L = L_;
+  if (!lua_checkstack(L, 3)) ThrowOverflow();
+  saved_.push_back({top_, result_});
+  top_ = lua_gettop(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, link->tracebackRef);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+  result_ = top_ + 2;
+}
+
+inline void LuaRef::PCall(int results) {
+  if (!link_->data || top_ < 0) ThrowDisposed();
+  const int nargs = lua_gettop(L_) - (top_ + 2);
+  if (lua_pcall(L_, nargs, results, top_ + 1) != 0) ThrowLuaError();
+  result_ = top_ + 2;
+}
+
+inline void LuaRef::EndCall() noexcept {
+  if (top_ < 0) return;
+  if (link_->data) lua_settop(L_, top_);
+  if (saved_.empty()) {
+    top_ = -1;
+    result_ = 0;
+    return;
+  }
+  top_ = saved_.back().top;
+  result_ = saved_.back().result;
+  saved_.pop_back();
+}
+
+inline double LuaRef::ReadNumber() {
+  const int pos = NextResult();
+  if (!link_->data) FailResult(pos, "number");
+  const double n = lua_tonumber(L_, pos);  // 0 for a missing or non-number value
+  if (n == 0 && !lua_isnumber(L_, pos)) FailResult(pos, "number");
+  return n;
+}
 
 // Opens a frame on construction and ends it on destruction, so no failure leaves it open.
 // Ending resets the stack top, so a C function that calls back into Lua must let its frame end

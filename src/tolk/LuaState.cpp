@@ -140,6 +140,7 @@ LuaState::LuaState() : data_(std::make_unique<StateData>()) {
   luaL_openlibs(L_);
   lua_pushcfunction(L_, Traceback);
   data_->tracebackRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+  data_->link->tracebackRef = data_->tracebackRef;
   InstallLoader(L_);
   OpenBaseTables();
   lua_settop(L_, 0);

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "kesto/base/Log.h"
+#include "tolk/Collections.h"
+#include "tolk/LuaException.h"
 #include "tolk/LuaRef.h"
 #include "tolk/Numbers.h"
 #include "tolk/StateData.h"
@@ -195,6 +197,14 @@ std::string CheckStdString(lua_State* L, int index) {
   return s ? std::string(s, len) : std::string();
 }
 
+void PushMessageBuffer(lua_State* L, const uint8_t* bytes, size_t capacity, int64_t length) {
+  if (length >= 2147483392) throw LuaScriptException("string length overflow");
+  if (length < 0 || static_cast<uint64_t>(length) > capacity || (length > 0 && !bytes))
+    throw LuaScriptException("[tolk] message length outside its buffer");
+  if (!lua_checkstack(L, 1)) throw LuaScriptException("[tolk] Lua stack overflow");
+  lua_pushlstring(L, reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+}
+
 // ---- 64-bit integers ---------------------------------------------------------------------
 
 namespace {
@@ -363,6 +373,66 @@ void OpenInt64(StateData& d) {
   luaL_register(L, "int64", i64);
   luaL_register(L, "uint64", u64);
   lua_pop(L, 2);
+}
+
+// ---- bytes and arrays ----------------------------------------------------------------------
+
+std::vector<uint8_t> CheckBytes(lua_State* L, int index, bool* present) {
+  if (present) *present = !lua_isnil(L, index);
+  if (lua_isnil(L, index)) return {};
+  if (lua_type(L, index) != LUA_TSTRING) TypeError(L, index, "bytes");
+  size_t len = 0;
+  const char* s = lua_tolstring(L, index, &len);
+  return std::vector<uint8_t>(s, s + len);
+}
+
+namespace {
+// Calls `each(position)` for every element, pushed at the stack top, of a Lua array table or
+// a runtime list at `index`.
+template <class F>
+void ForEachElement(lua_State* L, int index, const char* kind, F&& each) {
+  if (lua_isnil(L, index)) return;
+  index = index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(L) + index + 1;
+  luaL_checkstack(L, 2, "[tolk] stack overflow");
+  if (lua_istable(L, index)) {
+    const int n = static_cast<int>(lua_objlen(L, index));
+    for (int i = 1; i <= n; ++i) {
+      lua_rawgeti(L, index, i);
+      each(lua_gettop(L));
+      lua_pop(L, 1);
+    }
+    return;
+  }
+  Object* o = ToObject(L, index);
+  auto* list = KestoEngine::As<ScriptList>(o);
+  if (!list) TypeError(L, index, kind);
+  for (const Variant& v : list->Items()) {
+    PushVariant(L, v);
+    each(lua_gettop(L));
+    lua_pop(L, 1);
+  }
+}
+}  // namespace
+
+std::vector<std::string> CheckStringArray(lua_State* L, int index) {
+  std::vector<std::string> out;
+  ForEachElement(L, index, "string[]", [&](int pos) {
+    if (lua_type(L, pos) != LUA_TSTRING && !lua_isnil(L, pos)) TypeError(L, index, "string[]");
+    size_t len = 0;
+    const char* s = lua_tolstring(L, pos, &len);
+    out.emplace_back(s ? std::string(s, len) : std::string());
+  });
+  return out;
+}
+
+std::vector<KestoEngine::Ref<Object>> CheckObjectArray(lua_State* L, int index,
+                                                       const TypeInfo& type) {
+  std::vector<KestoEngine::Ref<Object>> out;
+  ForEachElement(L, index, type.name, [&](int pos) {
+    if (!IsObjectOf(L, pos, type)) TypeError(L, index, type.name);
+    out.emplace_back(ToObject(L, pos));
+  });
+  return out;
 }
 
 // ---- references --------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kesto/base/Object.h"
 #include "tolk/LuaRef.h"
@@ -49,6 +50,11 @@ const char* CheckString(lua_State* L, int index, size_t* length = nullptr);
 std::string CheckStdString(lua_State* L, int index);
 inline void PushString(lua_State* L, std::string_view s) { lua_pushlstring(L, s.data(), s.size()); }
 
+// The message-buffer push: the first `length` bytes of a `capacity`-byte array as a Lua string.
+// Throws LuaScriptException "string length overflow" for 2147483392 bytes or more, and for a
+// length outside 0..capacity; nothing is pushed then.
+void PushMessageBuffer(lua_State* L, const uint8_t* bytes, size_t capacity, int64_t length);
+
 // ---- 64-bit integers: a userdata with arithmetic, comparison and text form ------------
 void PushInt64(lua_State* L, int64_t v);
 void PushUInt64(lua_State* L, uint64_t v);
@@ -58,6 +64,15 @@ int64_t ToInt64Value(lua_State* L, int index) noexcept;
 // A number or a 64-bit value; else the type error ("int64").
 int64_t CheckInt64(lua_State* L, int index);
 uint64_t CheckUInt64(lua_State* L, int index);
+
+// ---- bytes and arrays ---------------------------------------------------------------------
+// A Lua string's bytes (copied) or nil (empty, `present` false); else the type error ("bytes").
+std::vector<uint8_t> CheckBytes(lua_State* L, int index, bool* present = nullptr);
+// A Lua array table (1..n) or a runtime list of strings / of host objects of `type`; nil gives
+// an empty array. A wrong element is the type error naming the element kind.
+std::vector<std::string> CheckStringArray(lua_State* L, int index);
+std::vector<KestoEngine::Ref<KestoEngine::Object>> CheckObjectArray(
+    lua_State* L, int index, const KestoEngine::TypeInfo& type);
 
 // ---- Lua function and table references ------------------------------------------------
 // nil gives null; else the type error ("function" / "table").

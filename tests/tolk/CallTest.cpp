@@ -135,6 +135,17 @@ TEST_F(CallTest, FramesWorkWhileLuaRunsInsideACoroutine) {
   EXPECT_EQ(lua_gettop(L()), 0);
 }
 
+TEST_F(CallTest, NestedFramesWorkFromInsideACoroutine) {
+  Run("function cb(x) if x < 3 then return callHost(x + 1) * 10 end return x end");
+  callback = state_->GetFunction("cb");
+  EXPECT_EQ(Run(R"(
+    local co = coroutine.wrap(function() coroutine.yield(callHost(1)) return callHost(2) end)
+    return co(), co())"),
+            "411,41");
+  EXPECT_FALSE(callback->InFrame());
+  EXPECT_EQ(lua_gettop(L()), 0);
+}
+
 TEST_F(CallTest, DelayedReleaseFreesAtTheCollectStep) {
   Run("weak = setmetatable({}, {__mode = 'v'}); weak[1] = function() end");
   lua_getglobal(L(), "weak");
@@ -166,6 +177,36 @@ TEST_F(CallTest, AClosedStateMakesReferencesDead) {
   state_->Collect();
   state_->Update(0, 0);
   EXPECT_EQ(tolk::LuaState::From(nullptr), nullptr);
+}
+
+}  // namespace tolk_test
+
+namespace tolk_test {
+
+TEST_F(CallTest, TheMessageBufferPushHandsOverExactlyTheLengthAndChecksIt) {
+  Run("function got(s) return #s, s end");
+  auto fn = state_->GetFunction("got");
+  const uint8_t bytes[6] = {'h', 'e', 'l', 'l', 'o', '!'};
+  for (int64_t length : {0, 5}) {
+    tolk::CallFrame frame(*fn);
+    tolk::PushMessageBuffer(frame.L(), bytes, sizeof bytes, length);
+    fn->PCall();
+    EXPECT_EQ(fn->ReadNumber(), length);
+    EXPECT_EQ(fn->ReadString(), std::string("hello").substr(0, static_cast<size_t>(length)));
+  }
+  const int top = lua_gettop(L());
+  for (int64_t bad : {int64_t{-1}, int64_t{7}, int64_t{2147483392}}) {
+    try {
+      tolk::CallFrame frame(*fn);
+      tolk::PushMessageBuffer(frame.L(), bytes, sizeof bytes, bad);
+      FAIL();
+    } catch (const tolk::LuaScriptException& e) {
+      if (bad == 2147483392) {
+        EXPECT_STREQ(e.what(), "string length overflow");
+      }
+    }
+    EXPECT_EQ(lua_gettop(L()), top);  // the scope guard ended the frame
+  }
 }
 
 }  // namespace tolk_test

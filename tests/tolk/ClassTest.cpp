@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "tolk/Errors.h"
 #include "tolk/Numbers.h"
+#include "tolk/StateData.h"
 #include "tolk/Values.h"
 
 namespace tolk_test {
@@ -97,7 +98,7 @@ int StringOf(lua_State* L) {
   return 1;
 }
 int Int64Twice(lua_State* L) {
-  tolk::PushInt64(L, tolk::CheckInt64(L, 1) * 2);
+  tolk::PushInt64(L, static_cast<int64_t>(static_cast<uint64_t>(tolk::CheckInt64(L, 1)) * 2u));
   return 1;
 }
 int FunctionOf(lua_State* L) {
@@ -379,6 +380,17 @@ TEST_F(ClassTest, ModuleAndClassRegistrationErrors) {
   s.EndModule();
   EXPECT_EQ(lua_gettop(L()), 0);
   EXPECT_EQ(Run("return rawget(Thing, 'Nested') ~= nil"), "true");
+  // A plain module made before the class of the same name gives its members to the class.
+  static const KestoEngine::TypeInfo laterType{"Later", nullptr, nullptr, nullptr, 0, 0};
+  s.BeginModule(nullptr);
+  s.BeginModule("Later");
+  s.RegFunction("Made", LeafOnly);
+  s.EndModule();
+  s.BeginClass(&laterType, nullptr);
+  s.RegFunction("Own", LeafOnly);
+  s.EndClass();
+  s.EndModule();
+  EXPECT_EQ(Run("return Later.Made(), Later.Own(), tostring(typeof(Later))"), "leaf,leaf,Later");
 }
 
 int preloadRuns = 0;
@@ -410,6 +422,103 @@ TEST_F(ClassTest, APreloadedTypeIsRegisteredWhenItsFirstObjectArrives) {
       Run("return p:LeafOnly(), p:Add(1), require('KestoEngine.Preloaded') == getmetatable(p)"),
       "leaf,1,true");
   EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+}  // namespace tolk_test
+
+namespace tolk_test {
+
+// Every registered function and accessor, called with every kind of value in every position,
+// raises at most a Lua error: nothing crashes the host.
+TEST_F(ClassTest, NoArgumentOfAnyKindInAnyPositionCrashesTheHost) {
+  auto live = MakeRef<Thing>(), gone = MakeRef<Thing>();
+  gone->Destroy();
+  SetGlobal("live", live.get());
+  SetGlobal("gone", gone.get());
+  lua_newtable(L());
+  int n = 0;
+  for (const auto& ci : state_->Data().classStore) {
+    lua_rawgeti(L(), LUA_REGISTRYINDEX, ci->ownRef);
+    lua_pushnil(L());
+    while (lua_next(L(), -2)) {
+      if (lua_isfunction(L(), -1)) {
+        lua_pushvalue(L(), -1);
+        lua_rawseti(L(), -5, ++n);
+      } else if (lua_type(L(), -1) == LUA_TUSERDATA) {
+        auto* v = static_cast<tolk::VarBox*>(lua_touserdata(L(), -1));
+        for (lua_CFunction f : {v->get, v->set})
+          if (f) {
+            lua_pushcfunction(L(), f);
+            lua_rawseti(L(), -5, ++n);
+          }
+      }
+      lua_pop(L(), 1);
+    }
+    lua_pop(L(), 1);
+  }
+  lua_setglobal(L(), "fns");
+  ASSERT_GT(n, 40);
+  EXPECT_EQ(Run(R"(
+    local pool = { n = 21, nil, 0, -1, 1e300, 0/0, "", "x", {}, Vector3.New(1, 2, 3), true, print,
+                   coroutine.create(print), io.stdout, newproxy(), gone, live, Mode.A,
+                   int64.new(3), Counter.New(), tolk.List.New(), HostObject }
+    local m = getmetatable(int64.new(1))
+    for _, f in ipairs({ struct.pack, struct.unpack, struct.size, int64.new, uint64.new, typeof,
+                         m.__add, m.__sub, m.__mul, m.__div, m.__mod, m.__unm, m.__eq, m.__lt,
+                         m.__le, m.__tostring, m.__index.tonumber, getmetatable(Mode.A).__eq }) do
+      fns[#fns + 1] = f
+    end
+    local calls = 0
+    for _, f in ipairs(fns) do
+      for a = 1, pool.n do
+        pcall(f, pool[a]); calls = calls + 1
+        for b = 1, pool.n do
+          pcall(f, pool[a], pool[b])
+          pcall(f, pool[a], pool[b], pool[(a * 7 + b) % pool.n + 1])
+          calls = calls + 2
+        end
+      end
+    end
+    return calls > 0)"),
+            "true");
+  EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+}  // namespace tolk_test
+
+namespace tolk_test {
+namespace {
+int JoinStrings(lua_State* L) {
+  std::string out;
+  for (const std::string& s : tolk::CheckStringArray(L, 1)) out += s + ";";
+  lua_pushstring(L, out.c_str());
+  return 1;
+}
+int CountThings(lua_State* L) {
+  lua_pushinteger(L, static_cast<int>(tolk::CheckObjectArray(L, 1, Thing::StaticType()).size()));
+  return 1;
+}
+int ByteCount(lua_State* L) {
+  bool present = false;
+  const auto bytes = tolk::CheckBytes(L, 1, &present);
+  lua_pushinteger(L, present ? static_cast<int>(bytes.size()) : -1);
+  return 1;
+}
+}  // namespace
+
+TEST_F(ClassTest, ArraysAndBytesFromTablesAndLists) {
+  lua_register(L(), "join", JoinStrings);
+  lua_register(L(), "countThings", CountThings);
+  lua_register(L(), "bytes", ByteCount);
+  auto t = MakeRef<Thing>();
+  SetGlobal("t", t.get());
+  EXPECT_EQ(Run("local l = tolk.List.New() l:Add('x') l:Add('y') return join({'a', 'b'}), join(l), "
+                "join(nil)"),
+            "a;b;,x;y;,");
+  EXPECT_EQ(Run("return countThings({t, t}), bytes('a\\0b'), bytes(nil)"), "2,3,-1");
+  EXPECT_NE(Error("return join({1, {}})").find("(string[] expected"), std::string::npos);
+  EXPECT_NE(Error("return countThings({t, 5})").find("(Thing expected"), std::string::npos);
+  EXPECT_NE(Error("return bytes(5)").find("(bytes expected, got number)"), std::string::npos);
 }
 
 }  // namespace tolk_test

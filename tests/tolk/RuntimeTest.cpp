@@ -91,6 +91,9 @@ TEST_F(TolkTest, RoutinesWaitForTimeStepsAndFrameEnd) {
   EXPECT_EQ(Run("return table.concat(log, ' '), tolk.RoutineCount()"),
             "start time fixed late frame,0");
   EXPECT_NE(Error("WaitSeconds(1)").find("only be called inside a routine"), std::string::npos);
+  Run("StartRoutine(function() WaitSeconds(1) never = true end) tolk.StopAllRoutines()");
+  state_->Update(2, 2);
+  EXPECT_EQ(Run("return never, tolk.RoutineCount()"), "nil,0");
 }
 
 TEST_F(TolkTest, AnErrorInABeatArrivesAsLuaExceptionAndTheNextFrameTicksAgain) {
