@@ -8,6 +8,7 @@
 #include <new>
 
 #include "kesto/base/EngineObject.h"
+#include "tolk/Binder.h"
 #include "tolk/Errors.h"
 #include "tolk/LuaRef.h"
 #include "tolk/LuaState.h"
@@ -24,6 +25,8 @@ class Bench : public EngineObject {
   KESTO_TYPE(Bench, EngineObject)
  public:
   int value = 1;
+  int Add(int n) const { return value + n; }
+  glm::vec3 Scale(glm::vec3 v) const { return v * static_cast<float>(value); }
 };
 class Bench1 : public Bench {
   KESTO_TYPE(Bench1, Bench)
@@ -49,61 +52,6 @@ namespace {
 [[noreturn]] void NullObject() {
   throw KestoEngine::NullReferenceException(
       "Object reference not set to an instance of an object.");
-}
-
-// ---- the runtime's path: what the binder's wrappers do -------------------------------
-
-int TolkAdd(lua_State* L) {
-  try {
-    tolk::CheckArgCount(L, 2);
-    auto* b = static_cast<Bench*>(tolk::CheckObject(L, 1, Bench::StaticType()));
-    const int n = tolk::CheckInt32(L, 2);
-    if (!b) NullObject();
-    lua_pushinteger(L, b->value + n);
-    return 1;
-  } catch (const std::exception& e) {
-    tolk::ReportException(L, e);
-  }
-  return tolk::RaiseReported(L);
-}
-
-int TolkGet(lua_State* L) {
-  try {
-    auto* b = KestoEngine::Cast<Bench>(tolk::ToObject(L, 1));
-    if (!b) NullObject();
-    lua_pushinteger(L, b->value);
-    return 1;
-  } catch (const std::exception& e) {
-    tolk::ReportException(L, e, 1, "attempt to index value on a nil value");
-  }
-  return tolk::RaiseReported(L);
-}
-
-int TolkSet(lua_State* L) {
-  try {
-    auto* b = KestoEngine::Cast<Bench>(tolk::ToObject(L, 1));
-    const int v = tolk::CheckInt32(L, 2);
-    if (!b) NullObject();
-    b->value = v;
-    return 0;
-  } catch (const std::exception& e) {
-    tolk::ReportException(L, e, 1, "attempt to index value on a nil value");
-  }
-  return tolk::RaiseReported(L);
-}
-
-int TolkScale(lua_State* L) {
-  try {
-    tolk::CheckArgCount(L, 2);
-    auto* b = static_cast<Bench*>(tolk::CheckObject(L, 1, Bench::StaticType()));
-    const glm::vec3 v = tolk::ToVector3(L, 2);
-    if (!b) NullObject();
-    tolk::PushVector3(L, v * static_cast<float>(b->value));
-    return 1;
-  } catch (const std::exception& e) {
-    tolk::ReportException(L, e);
-  }
-  return tolk::RaiseReported(L);
 }
 
 // ---- the hand-written binding: userdata, metatable, a C __index over a member table ----
@@ -267,22 +215,18 @@ struct World {
     state = std::make_unique<tolk::LuaState>();
     state->Start();
     tolk::LuaState& s = *state;
-    s.BeginModule(nullptr);
-    s.BeginClass(&Bench4::StaticType(), &Bench3::StaticType());
-    s.RegFunction("Own", TolkAdd);
-    s.EndClass();
-    s.BeginClass(&Bench3::StaticType(), &Bench2::StaticType());
-    s.EndClass();
-    s.BeginClass(&Bench2::StaticType(), &Bench1::StaticType());
-    s.EndClass();
-    s.BeginClass(&Bench1::StaticType(), &Bench::StaticType());
-    s.EndClass();
-    s.BeginClass(&Bench::StaticType(), &EngineObject::StaticType());
-    s.RegFunction("Add", TolkAdd);
-    s.RegFunction("Scale", TolkScale);
-    s.RegVar("value", TolkGet, TolkSet);
-    s.EndClass();
-    s.EndModule();
+    // Ours: the members declared through the binder, as every API table is.
+    tolk::Binder b(s);
+    b.BeginModule(nullptr);
+    b.Class<Bench4, Bench3>("Bench4").Function<&Bench::Add>("Own", {"n"});
+    b.Class<Bench3, Bench2>("Bench3");
+    b.Class<Bench2, Bench1>("Bench2");
+    b.Class<Bench1, Bench>("Bench1");
+    b.Class<Bench, EngineObject>("Bench")
+        .Function<&Bench::Add>("Add", {"n"})
+        .Function<&Bench::Scale>("Scale", {"v"})
+        .Variable<&Bench::value>("value");
+    b.EndModule();
     lua_State* L = s.L();
     RegisterPlain(L);
     tolk::PushObject(L, object.get());
@@ -350,13 +294,12 @@ void InheritedMember_baseline(benchmark::State& st) { RunLoop(st, "own", "deep")
 void HostToLuaCall(benchmark::State& st) {
   World& w = TheWorld();
   Ref<tolk::LuaRef> fn = w.state->GetFunction("callback");
+  // A host callback over the script function, made the way the callback bridge makes one.
+  using IntFn = KestoEngine::FuncOf<int32_t, int32_t>;
+  IntFn cb = tolk::bind::CallbackInfo<IntFn>::Take(
+      [&](void* out) { tolk::bind::CallbackInfo<IntFn>::Create(fn, nullptr, false, out); });
   double sum = 0;
-  for (auto _ : st) {
-    tolk::CallFrame frame(*fn);
-    lua_pushinteger(frame.L(), 1);
-    fn->PCall(1);
-    sum += fn->ReadNumber();
-  }
+  for (auto _ : st) sum += cb(1);
   benchmark::DoNotOptimize(sum);
 }
 

@@ -64,7 +64,8 @@ struct Thunks {
     LuaRef& fn = *d->Func();
     CallFrame frame(fn);
     lua_State* L = frame.L();
-    EnsureStack(L, static_cast<int>(sizeof...(A)) + 1);
+    // The frame has room for one more value; more arguments (or a self table) ask for room.
+    if (sizeof...(A) + (withSelf ? 1 : 0) > 1) EnsureStack(L, static_cast<int>(sizeof...(A)) + 1);
     if (withSelf) {
       if (d->Self())
         d->Self()->Push(L);
@@ -72,7 +73,8 @@ struct Thunks {
         lua_pushnil(L);
     }
     (Arg<std::remove_cvref_t<A>>::Push(L, a), ...);
-    fn.PCall();
+    // Results past the first are never read, so none are kept.
+    fn.PCall(std::is_void_v<R> ? 0 : 1);
     if constexpr (!std::is_void_v<R>) return ReadResult<std::remove_cvref_t<R>>(fn);
   }
 };
