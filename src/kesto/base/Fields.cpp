@@ -14,6 +14,21 @@ void FieldTable::Add(FieldInfo field) {
   fields_.push_back(std::move(field));
 }
 
+void FieldTable::AddMethod(MethodInfo method) {
+  for (auto& m : methods_)
+    if (m.name == method.name) {
+      m = std::move(method);
+      return;
+    }
+  methods_.push_back(std::move(method));
+}
+
+const MethodInfo* FieldTable::FindMethod(std::string_view name) const {
+  for (auto& m : methods_)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
 const FieldInfo* FieldTable::Find(std::string_view name) const {
   for (auto& f : fields_)
     if (f.name == name) return &f;

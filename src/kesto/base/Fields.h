@@ -96,6 +96,14 @@ const FieldCodec& CodecOf() {
   return codec;
 }
 
+// A method that authored event listeners may call by name: none or one authored argument.
+struct MethodInfo {
+  std::string name;
+  std::string argType;  // how the reference names the argument; empty when it takes none
+  // Reads the authored argument (null reader when none was written) and gives the call.
+  std::function<std::function<void(Object*)>(FieldReader* argument)> bind;
+};
+
 // One authored field: its name, its codec and where it lives in its owner.
 struct FieldInfo {
   std::string name;
@@ -114,6 +122,9 @@ class FieldTable {
   void Add(FieldInfo field);
   const FieldInfo* Find(std::string_view name) const;
   const std::vector<FieldInfo>& All() const { return fields_; }
+  void AddMethod(MethodInfo method);
+  const MethodInfo* FindMethod(std::string_view name) const;
+  const std::vector<MethodInfo>& Methods() const { return methods_; }
   const std::string& OwnerName() const { return ownerName_; }
 
   // Reads an authored object (a JSON object) into owner; an unknown key fails.
@@ -124,6 +135,7 @@ class FieldTable {
  private:
   std::string ownerName_;
   std::vector<FieldInfo> fields_;
+  std::vector<MethodInfo> methods_;
 };
 
 // The typed front that Describe receives.
@@ -138,6 +150,28 @@ class Fields {
     table_.Add(FieldInfo{std::move(name), &CodecOf<V>(),
                          [member](void* owner) -> void* { return &(Cast(owner)->*member); },
                          std::move(doc)});
+    return *this;
+  }
+
+  // A method that content may name in an event listener: `fields.Method("SetActive",
+  // &SceneObject::SetActive)`. It takes no argument or one authored value.
+  template <class Owner>
+  Fields& Method(std::string name, void (Owner::*fn)()) {
+    table_.AddMethod(MethodInfo{std::move(name), "", [fn](FieldReader*) {
+                                  return std::function<void(Object*)>(
+                                      [fn](Object* o) { (static_cast<T*>(o)->*fn)(); });
+                                }});
+    return *this;
+  }
+  template <class Owner, class A>
+  Fields& Method(std::string name, void (Owner::*fn)(A)) {
+    using V = std::remove_cvref_t<A>;
+    table_.AddMethod(MethodInfo{std::move(name), CodecOf<V>().TypeName(), [fn](FieldReader* in) {
+                                  V value{};
+                                  if (in && !in->IsNull()) CodecOf<V>().Read(&value, *in);
+                                  return std::function<void(Object*)>(
+                                      [fn, value](Object* o) { (static_cast<T*>(o)->*fn)(value); });
+                                }});
     return *this;
   }
 

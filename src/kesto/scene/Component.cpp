@@ -48,6 +48,8 @@ void Behaviour::SetEnabled(bool on) {
   Lifecycle::EnabledChanged(this);
 }
 
-void Behaviour::Describe(Fields<Behaviour>& fields) { fields.Add("enabled", &Behaviour::enabled_); }
+void Behaviour::Describe(Fields<Behaviour>& fields) {
+  fields.Add("enabled", &Behaviour::enabled_).Method("SetEnabled", &Behaviour::SetEnabled);
+}
 
 }  // namespace KestoEngine

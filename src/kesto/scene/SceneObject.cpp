@@ -34,6 +34,10 @@ bool VisitLoaded(bool includeInactive, F&& visit) {
 
 }  // namespace
 
+void SceneObject::Describe(Fields<SceneObject>& fields) {
+  fields.Method("SetActive", &SceneObject::SetActive);
+}
+
 Ref<SceneObject> SceneObject::CreateDetached(std::string name) {
   Ref<SceneObject> o(new SceneObject());
   o->SetName(std::move(name));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kesto/base/EngineObject.h"
+#include "kesto/base/Fields.h"
 #include "kesto/base/Handle.h"
 #include "kesto/scene/Component.h"
 
@@ -22,6 +23,8 @@ class SceneObject final : public EngineObject {
  public:
   // A new active object at the root of the active scene, with a Transform.
   static Ref<SceneObject> Create(std::string name = "New Object");
+  static void Describe(Fields<SceneObject>& fields);
+
   // A new object in no scene (the root of a template or of content being built). It runs no
   // hooks until it is placed in a loaded scene.
   static Ref<SceneObject> CreateDetached(std::string name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../scene/SceneTestSupport.h"
+#include "kesto/base/AuthoredEvent.h"
 #include "kesto/scene/Instantiate.h"
 
 namespace content_test {
@@ -49,6 +50,19 @@ class Mover : public ScriptComponent {
   }
 };
 KESTO_DEFINE_TYPE(Mover)
+
+class Button : public ScriptComponent {
+  KESTO_TYPE(Button, ScriptComponent)
+ public:
+  AuthoredEvent onClick;
+  int clicks = 0;
+  void Count() { ++clicks; }
+  void Add(int n) { clicks += n; }
+  static void Describe(Fields<Button>& f) {
+    f.Add("onClick", &Button::onClick).Method("Count", &Button::Count).Method("Add", &Button::Add);
+  }
+};
+KESTO_DEFINE_TYPE(Button)
 
 class Tuning : public DataAsset {
   KESTO_TYPE(Tuning, DataAsset)
@@ -191,6 +205,50 @@ TEST(Content, DataAssetsAndPlainJson) {
   EXPECT_EQ(Content::ReadAsset("plain.json", R"({"level": 3})"), nullptr);
   EXPECT_THROW(Content::ReadData("t.json", R"({"kind": "data", "type": "Mover"})"),
                ContentException);
+}
+
+}  // namespace
+}  // namespace content_test
+
+namespace content_test {
+namespace {
+
+TEST_F(SceneTest, AuthoredListenersCallNamedMethodsOfTheirTargets) {
+  Ref<Template> t = Content::ReadTemplate("button.json", R"({"kind": "template", "root":
+    {"name": "Button", "components": [{"type": "Button", "id": "b", "onClick": [
+       {"target": "#panel", "method": "SetActive", "argument": false},
+       {"target": "#b", "method": "Add", "argument": 5},
+       {"target": "#b", "method": "Count"}]}],
+     "children": [{"name": "Panel", "id": "panel"}]}})");
+  Ref<SceneObject> copy = t->Instantiate();
+  auto* button = copy->GetComponent<Button>();
+  int added = 0;
+  button->onClick.AddListener([&] { ++added; });
+  button->onClick.Invoke();
+  EXPECT_EQ(button->clicks, 6);  // the copy's own button, not the template's
+  EXPECT_EQ(t->Root()->GetComponent<Button>()->clicks, 0);
+  EXPECT_FALSE(copy->GetTransform()->Find("Panel")->OwnerOrNull()->IsActiveSelf());
+  EXPECT_EQ(added, 1);
+  struct Bad {
+    const char* json;
+    const char* message;
+  } bad[] = {
+      {R"([{"target": "#b", "method": "Fly"}])", "'Button' has no method 'Fly'"},
+      {R"([{"target": "#b", "method": "Count", "argument": 1}])", "'Count' takes no argument"},
+      {R"([{"target": "#b", "method": "Add", "argument": "x"}])", "expected a number"},
+      {R"([{"method": "Count"}])", "a listener needs a target and a method"},
+  };
+  for (auto& c : bad) {
+    std::string doc = std::string(R"({"kind": "template", "root": {"components": [{"type":
+      "Button", "id": "b", "onClick": )") +
+                      c.json + "}]}}";
+    try {
+      Content::ReadTemplate("bad.json", doc);
+      ADD_FAILURE() << c.json;
+    } catch (const ContentException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
