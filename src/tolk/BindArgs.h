@@ -185,11 +185,13 @@ const TypeInfo& ValueTypeOf() {
   return info;
 }
 
-template <ScriptValue V>
-const ValueOps& ValueOpsOf() {
+// How the runtime copies and destroys values of V in raw storage; a null source
+// default-constructs.
+template <class V>
+const ValueOps& OpsOf() {
   static const ValueOps ops{
       sizeof(V), alignof(V),
-      [](void* d, const void* s) {  // a null source default-constructs
+      [](void* d, const void* s) {
         if (s)
           new (d) V(*static_cast<const V*>(s));
         else
@@ -198,6 +200,11 @@ const ValueOps& ValueOpsOf() {
       [](void* d, const void* s) { *static_cast<V*>(d) = *static_cast<const V*>(s); },
       [](void* p) { static_cast<V*>(p)->~V(); }};
   return ops;
+}
+
+template <ScriptValue V>
+const ValueOps& ValueOpsOf() {
+  return OpsOf<V>();
 }
 
 template <ScriptValue V>

@@ -140,19 +140,7 @@ struct CallbackInfo<KestoEngine::Callback<Tag, R(A...)>> {
     return obj;
   }
 
-  static const ValueOps& Ops() {
-    static const ValueOps ops{
-        sizeof(C), alignof(C),
-        [](void* d, const void* s) {  // a null source default-constructs
-          if (s)
-            new (d) C(*static_cast<const C*>(s));
-          else
-            new (d) C();
-        },
-        [](void* d, const void* s) { *static_cast<C*>(d) = *static_cast<const C*>(s); },
-        [](void* p) { static_cast<C*>(p)->~C(); }};
-    return ops;
-  }
+  static const ValueOps& Ops() { return OpsOf<C>(); }
 
   static const CallbackType& Kind() {
     static const CallbackType kind{
