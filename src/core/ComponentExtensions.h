@@ -14,10 +14,12 @@ class ComponentExtensions {
   // The T on the component's scene object; one is added when absent.
   template <class T>
   static T* GetOrAddComponent(KestoEngine::Component* obj) {
+    if (!obj) FailNull();
     return GetOrAdd<T>(obj->GetSceneObject());
   }
   template <class T>
   static bool HasComponent(KestoEngine::Component* obj) {
+    if (!obj) FailNull();
     return KestoEngine::Alive(obj->GetSceneObject()->template GetComponent<T>());
   }
   // The first T on the component's own object or any parent up to the root, active or not;
@@ -32,11 +34,12 @@ class ComponentExtensions {
 
   template <class T>
   static T* GetOrAdd(KestoEngine::SceneObject* object) {
+    if (!object) FailNull();
     T* found = object->template GetComponent<T>();
     return KestoEngine::Alive(found) ? found : object->template AddComponent<T>();
   }
 
- private:
+  // A null object is a null-reference error, never undefined behaviour.
   [[noreturn]] static void FailNull();
 };
 

@@ -92,18 +92,25 @@ void SchedulerPass::Executing() {
 }
 
 void SchedulerPass::Clear() {
-  // Moved out first and destroyed last: a task's captures may reach this scheduler when they
-  // are destroyed.
+  // The tasks are moved out and destroyed last, since a task's captures may reach this
+  // scheduler when they are destroyed; the lists keep their capacity. The run list is swapped
+  // out whole: a task running now must survive until it returns.
   std::vector<Action> run, posted, next;
   std::vector<DelayTime> timed;
   frameTasks.Clear();
   run.swap(executing);
   {
     std::lock_guard lock(postLock);
-    posted.swap(postTasks);
+    posted.assign(std::make_move_iterator(postTasks.begin()),
+                  std::make_move_iterator(postTasks.end()));
+    postTasks.clear();
   }
-  next.swap(nextFrameTasks);
-  timed.swap(delayTasks);
+  next.assign(std::make_move_iterator(nextFrameTasks.begin()),
+              std::make_move_iterator(nextFrameTasks.end()));
+  nextFrameTasks.clear();
+  timed.assign(std::make_move_iterator(delayTasks.begin()),
+               std::make_move_iterator(delayTasks.end()));
+  delayTasks.clear();
 }
 
 }  // namespace Corvath

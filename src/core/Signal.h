@@ -2,18 +2,18 @@
 // handler may dispose its own subscription, or another one, while the signal is being invoked.
 #pragma once
 
-#include <any>
 #include <vector>
 
 #include "core/LinkedList.h"
 #include "kesto/base/Callback.h"
 #include "kesto/base/Object.h"
+#include "tolk/Variant.h"
 
 namespace Corvath {
 
 // The arguments of one firing: any host values, boxed. Every handler of a firing gets the very
 // same array.
-using SignalArgs = std::vector<std::any>;
+using SignalArgs = std::vector<tolk::Variant>;
 
 struct SignalDelegateTag {};
 using SignalDelegate = KestoEngine::Callback<SignalDelegateTag, void(const SignalArgs&)>;

@@ -1,5 +1,7 @@
 #include "core/TransformExtensions.h"
 
+#include "core/ComponentExtensions.h"
+
 #include <initializer_list>
 
 #include "kesto/scene/SceneObject.h"
@@ -30,18 +32,22 @@ Transform* Search(Transform* t, std::initializer_list<std::string_view> names) {
 }  // namespace
 
 void TransformExtensions::SetPosition(Transform* transform, float x, float y, float z) {
+  if (!transform) ComponentExtensions::FailNull();
   transform->SetPosition({x, y, z});
 }
 
 void TransformExtensions::SetLocalPosition(Transform* transform, float x, float y, float z) {
+  if (!transform) ComponentExtensions::FailNull();
   transform->SetLocalPosition({x, y, z});
 }
 
 void TransformExtensions::SetLocalScale(Transform* transform, float x, float y, float z) {
+  if (!transform) ComponentExtensions::FailNull();
   transform->SetLocalScale({x, y, z});
 }
 
 Transform* TransformExtensions::FindHard(Transform* transform, std::string_view path) {
+  if (!transform) ComponentExtensions::FailNull();
   Transform* current = transform;
   if (path.empty()) return current;
   for (;;) {
@@ -54,16 +60,19 @@ Transform* TransformExtensions::FindHard(Transform* transform, std::string_view 
 }
 
 Transform* TransformExtensions::FindByName(Transform* transform, std::string_view name) {
+  if (!transform) ComponentExtensions::FailNull();
   return Search(transform, {name});
 }
 
 Transform* TransformExtensions::FindByName(Transform* transform, std::string_view name1,
                                            std::string_view name2) {
+  if (!transform) ComponentExtensions::FailNull();
   return Search(transform, {name1, name2});
 }
 
 Transform* TransformExtensions::FindByName(Transform* transform, std::string_view name1,
                                            std::string_view name2, std::string_view name3) {
+  if (!transform) ComponentExtensions::FailNull();
   return Search(transform, {name1, name2, name3});
 }
 

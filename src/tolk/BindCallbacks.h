@@ -13,6 +13,7 @@
 #include "tolk/BindVariables.h"
 #include "tolk/Callbacks.h"
 #include "tolk/LuaException.h"
+#include "tolk/Variant.h"
 
 namespace tolk::bind {
 
@@ -49,6 +50,18 @@ R ReadResult(LuaRef& fn) {
 // Room on the stack for a callback's arguments; a script that ran the stack out fails cleanly.
 void EnsureStack(lua_State* L, int extra);
 
+// One callback argument onto the stack. A list of variants (a signal's arguments) is spread:
+// each element becomes an argument of its own.
+template <class A>
+void PushArgument(lua_State* L, const A& a) {
+  if constexpr (std::is_same_v<A, std::vector<Variant>>) {
+    EnsureStack(L, static_cast<int>(a.size()));
+    for (const Variant& v : a) PushVariant(L, v);
+  } else {
+    Arg<A>::Push(L, a);
+  }
+}
+
 template <class R, class... A>
 struct Thunks {
   static const void* Signature() {
@@ -72,7 +85,7 @@ struct Thunks {
       else
         lua_pushnil(L);
     }
-    (Arg<std::remove_cvref_t<A>>::Push(L, a), ...);
+    (PushArgument<std::remove_cvref_t<A>>(L, a), ...);
     // Results past the first are never read, so none are kept.
     fn.PCall(std::is_void_v<R> ? 0 : 1);
     if constexpr (!std::is_void_v<R>) return ReadResult<std::remove_cvref_t<R>>(fn);

@@ -185,7 +185,7 @@ TEST(Signal, HandlersReadBoxedArguments) {
   Signal signal;
   std::string seen;
   signal.Add(SignalDelegate([&](const SignalArgs& args) {
-    seen = std::any_cast<std::string>(args[0]) + std::to_string(std::any_cast<int>(args[1]));
+    seen = args[0].text + std::to_string(static_cast<int>(args[1].number));
   }));
   signal.Invoke({std::string("id"), 7});
   EXPECT_EQ(seen, "id7");

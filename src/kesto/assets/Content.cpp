@@ -1,11 +1,13 @@
 #include "kesto/assets/Content.h"
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "kesto/base/Fields.h"
 #include "kesto/scene/Instantiate.h"
 #include "kesto/scene/Layers.h"
+#include "kesto/scene/Scene.h"
 #include "kesto/scene/Transform.h"
 
 namespace KestoEngine {
@@ -36,6 +38,7 @@ struct Context {
     std::string place;
   };
   std::vector<PendingFields> pending;
+  bool skipUnknown = false;
 
   [[noreturn]] void Fail(const std::string& place, const std::string& what) const {
     throw ContentException(file + ": " + (place.empty() ? "/" : place) + ": " + what);
@@ -157,6 +160,8 @@ class JsonReader final : public FieldReader {
     }
     Fail("'" + ref + "' is a " + std::string(found->Type().name) + ", not a " + want.name);
   }
+
+  bool SkipsUnknownFields() const override { return ctx_.skipUnknown; }
 
   Context& ctx_;
   const json& node_;
@@ -372,6 +377,30 @@ void Content::ReadFields(Object* target, std::string_view file, std::string_view
   json doc = Parse(ctx, text);
   JsonReader reader(ctx, doc, "");
   target->Type().Fields().ReadMembers(static_cast<Object*>(target), reader);
+}
+
+void Content::ReadValue(const FieldCodec& codec, void* out, std::string_view file,
+                        std::string_view text, bool skipUnknown) {
+  Context ctx{std::string(file), {}, {}};
+  ctx.skipUnknown = skipUnknown;
+  json doc = Parse(ctx, text);
+  JsonReader reader(ctx, doc, "");
+  codec.Read(out, reader);
+}
+
+int Content::RegisterScene(std::string name, std::string file, std::string text) {
+  return SceneManager::Register(std::move(name), [file = std::move(file), text = std::move(text)] {
+    return ReadScene(file, text);
+  });
+}
+
+int Content::RegisterSceneFile(std::string name, std::string path) {
+  return SceneManager::Register(std::move(name), [path = std::move(path)] {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentException(path + ": cannot be read");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadScene(path, text);
+  });
 }
 
 void Content::SetAssetResolver(AssetResolver resolver) { Resolver() = std::move(resolver); }

@@ -52,6 +52,15 @@ class Content {
   static Ref<Asset> ReadAsset(std::string_view file, std::string_view text);
   // Authored fields into an existing object: a JSON object of field names and values.
   static void ReadFields(Object* target, std::string_view file, std::string_view text);
+  // Any field-describable value (a record, an array, a number...) from JSON text; with
+  // skipUnknown, members no field names are ignored (JSON from a peer, not content).
+  static void ReadValue(const FieldCodec& codec, void* out, std::string_view file,
+                        std::string_view text, bool skipUnknown);
+
+  // Makes a scene file loadable by name: the text is read when the scene loads.
+  static int RegisterScene(std::string name, std::string file, std::string text);
+  // The same for a file on disk, read at each load.
+  static int RegisterSceneFile(std::string name, std::string path);
 
   // Finds "bundle:path" references for asset fields; set by whoever loads bundles.
   using AssetResolver = std::function<Ref<Object>(std::string_view bundle, std::string_view path,

@@ -39,6 +39,7 @@ void FieldTable::ReadMembers(void* owner, FieldReader& in) const {
   if (!in.IsObject()) in.Fail("expected an object with the fields of " + ownerName_);
   in.ForEachMember([&](std::string_view key, FieldReader& value) {
     const FieldInfo* f = Find(key);
+    if (!f && value.SkipsUnknownFields()) return;
     if (!f) value.Fail("unknown field '" + std::string(key) + "' of " + ownerName_);
     f->codec->Read(f->address(owner), value);
   });

@@ -72,6 +72,8 @@ class FieldReader {
   virtual Object* ReadObjectRef(const TypeInfo& want) = 0;
   virtual Ref<Object> ReadAssetRef(const TypeInfo& want) = 0;
   [[noreturn]] virtual void Fail(const std::string& what) = 0;
+  // Content fails on an unknown field; a plain record mapper (JSON from a peer) skips it.
+  virtual bool SkipsUnknownFields() const { return false; }
 };
 
 // Type-erased operations on one C++ value type.

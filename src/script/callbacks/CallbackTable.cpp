@@ -1,5 +1,6 @@
 // The callback type table: every host callback type a script function can become, in the fixed
 // order of registration, one line a type. Each later layer's callback types join here.
+#include "core/Signal.h"
 #include "kesto/base/Callback.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/SceneObject.h"
@@ -23,6 +24,7 @@ TOLK_CALLBACK_ROW("System_Action_KestoEngine_AsyncOperation",
                   "System.Action_KestoEngine_AsyncOperation", ActionOf<AsyncOperation*>)
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)
+TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", "System.Action_KestoEngine_SceneObject",
                   ActionOf<SceneObject*>)
 TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string",
