@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "core/ListPool.h"
 #include "core/ObjectPool.h"
 #include "core/Singleton.h"

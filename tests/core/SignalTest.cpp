@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 using namespace Corvath;
 using KestoEngine::Ref;

@@ -40,7 +40,7 @@ struct PhaseList {
 struct Work {
   int id;
   int order;
-  std::function<void()> run;
+  Action run;  // copying it to call it counts; it never allocates
 };
 
 struct State {
@@ -175,7 +175,7 @@ int FrameLoop::AddWork(FramePhase phase, int order, std::function<void()> run) {
   int id = S().nextWorkId++;
   auto it = std::upper_bound(list.begin(), list.end(), order,
                              [](int o, const Work& w) { return o < w.order; });
-  list.insert(it, Work{id, order, std::move(run)});
+  list.insert(it, Work{id, order, Action(std::move(run))});
   return id;
 }
 

@@ -183,3 +183,25 @@ TEST_F(SceneTest, APriorityOrdersAPhase) {
 
 }  // namespace
 }  // namespace scene_test
+
+#include "support/AllocationCounter.h"
+
+namespace scene_test {
+namespace {
+
+TEST_F(SceneTest, AWarmFrameAllocatesNothing) {
+  for (int i = 0; i < 100; ++i) SceneObject::Create("o")->AddComponent<Recorder>();
+  for (int i = 0; i < 100; ++i) SceneObject::Create("p")->AddComponent<Plain>();
+  int ticks = 0;
+  FrameLoop::AddWork(FramePhase::Animate, 0, [&ticks] { ++ticks; });
+  Frame(0.1, 1);
+  Frame(0.1, 1);
+  Journal().reserve(Journal().size() + 10000);
+  corvath_test::AllocationCounter count;
+  Frame(0.1, 2);
+  EXPECT_EQ(count.Count(), 0);
+  EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
+}  // namespace scene_test
