@@ -77,14 +77,15 @@ int ReaderLoader(lua_State* L) {
   return 1;
 }
 
+// Scripts are found by the preload table and the reader only: the file and native-library
+// searchers would let a module name load whatever lies on the disk, native code included.
 void InstallLoader(lua_State* L) {
   lua_getglobal(L, "package");
   lua_getfield(L, -1, "loaders");
-  // After the preload searcher, before the file searchers.
   const int n = static_cast<int>(lua_objlen(L, -1));
   for (int i = n; i >= 2; --i) {
-    lua_rawgeti(L, -1, i);
-    lua_rawseti(L, -2, i + 1);
+    lua_pushnil(L);
+    lua_rawseti(L, -2, i);
   }
   lua_pushcfunction(L, ReaderLoader);
   lua_rawseti(L, -2, 2);
