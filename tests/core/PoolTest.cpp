@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "support/AllocationCounter.h"
 #include "core/ListPool.h"
 #include "core/ObjectPool.h"
 #include "core/Singleton.h"
 #include "kesto/base/Shutdown.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 namespace {
