@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/TolkReRegister.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/ApiReference.h"
@@ -14,6 +15,7 @@ namespace {
 // `corvath api [--json]`: the live registry, bound into a fresh state.
 int PrintApi(bool json) {
   tolk::LuaState state;
+  Corvath::TolkReRegister::Register(state);
   Corvath::DelegateFactory::Init();
   Corvath::LuaBinder::Bind(state);
   std::cout << (json ? tolk::ApiReference::Json() : tolk::ApiReference::Markdown());

@@ -1,6 +1,7 @@
 #include "ScriptTestRunner.h"
 
 #include "core/Scheduler.h"
+#include "host/TolkReRegister.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
@@ -23,6 +24,7 @@ ScriptRuntime::ScriptRuntime() {
   Corvath::Scheduler::Instance();  // the main scheduler exists from the start, as in a game
   state_ = std::make_unique<tolk::LuaState>();
   tolk::OpenNativeModules(state_->L());
+  Corvath::TolkReRegister::Register(*state_);
   state_->Start();
   Corvath::DelegateFactory::Init();
   Corvath::LuaBinder::Bind(*state_);

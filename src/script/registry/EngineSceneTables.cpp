@@ -1,7 +1,6 @@
 // KestoEngine: the scene graph tables (components, transforms, behaviours, script components,
 // scene objects).
 #include "core/ComponentExtensions.h"
-#include "core/Singleton.h"
 #include "core/TransformExtensions.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
@@ -9,7 +8,6 @@
 #include "kesto/scene/Transform.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
-#include "ui/layering/ObjectNameMgr.h"
 
 KESTO_ENUM_NAMES(KestoEngine::Space, {"World", 0}, {"Self", 1})
 KESTO_ENUM_NAMES(KestoEngine::LoadSceneMode, {"Single", 0}, {"Additive", 1})
@@ -66,17 +64,6 @@ struct Lookups {
     return o->AddComponent(*t);
   }
 };
-
-// The engine object table's name reads and writes through the object name cache.
-void RegisterObjectName(tolk::Binder& b) {
-  b.Class<EngineObject, Object>("Object", "KestoEngine.Object")
-      .Variable<[](EngineObject& o) {
-        return Singleton<ObjectNameMgr>::Instance()->GetObjectName(&o);
-      },
-                [](EngineObject& o, std::string name) {
-                  Singleton<ObjectNameMgr>::Instance()->SetObjectName(&o, std::move(name));
-                }>("name");
-}
 
 void RegisterComponent(tolk::Binder& b) {
   using L = Lookups<Component>;
@@ -264,7 +251,6 @@ void RegisterSceneManagement(tolk::Binder& b) {
 }  // namespace
 
 void RegisterEngineSceneTables(tolk::Binder& b) {
-  RegisterObjectName(b);
   RegisterComponent(b);
   RegisterTransform(b);
   RegisterBehaviours(b);

@@ -9,7 +9,6 @@ namespace Corvath {
 
 void LuaBinder::Bind(tolk::LuaState& state) {
   const double start = KestoEngine::Time::RealtimeSinceStartup();
-  tolk::ApiReference::Clear();
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
   RegisterHostTables(binder);
