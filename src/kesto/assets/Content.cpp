@@ -376,6 +376,11 @@ void Content::ReadFields(Object* target, std::string_view file, std::string_view
 
 void Content::SetAssetResolver(AssetResolver resolver) { Resolver() = std::move(resolver); }
 
+Ref<Object> Content::ResolveAsset(std::string_view bundle, std::string_view path,
+                                  const TypeInfo& want) {
+  return Resolver() ? Resolver()(bundle, path, want) : nullptr;
+}
+
 void Content::RegisterLoader() {
   AssetLoaders::Register(".json", [](const AssetSource& src) -> Ref<Asset> {
     std::string_view text(reinterpret_cast<const char*>(src.bytes.data()), src.bytes.size());
