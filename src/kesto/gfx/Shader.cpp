@@ -67,6 +67,8 @@ class ShaderParser {
     EndStage();
     if (s_.subShaders_.empty() || s_.subShaders_[0].passes.empty()) Fail("the shader has no @pass");
     if (s_.GetName().empty()) Fail("the shader has no @shader name");
+    for (SubShader& sub : s_.subShaders_)
+      for (ShaderPass& p : sub.passes) p.lightModeId = ShaderTags::Get(p.lightMode);
   }
 
  private:
@@ -403,6 +405,14 @@ int Shader::FindPassByLightMode(std::string_view lightMode) const {
   if (!sub) return -1;
   for (size_t i = 0; i < sub->passes.size(); ++i)
     if (sub->passes[i].lightMode == lightMode) return static_cast<int>(i);
+  return -1;
+}
+
+int Shader::FindPassByLightMode(int32_t lightModeId) const {
+  const SubShader* sub = Active();
+  if (!sub) return -1;
+  for (size_t i = 0; i < sub->passes.size(); ++i)
+    if (sub->passes[i].lightModeId == lightModeId) return static_cast<int>(i);
   return -1;
 }
 

@@ -27,7 +27,9 @@
 //
 // Every stage starts with "#version 300 es", high precision, a #define for each enabled keyword
 // and these built-ins: the matrices kesto_ObjectToWorld, kesto_WorldToObject, kesto_MatrixV,
-// kesto_MatrixP and kesto_MatrixVP, and kesto_ObjectToClip(vec3); the vertex stage has inputs
+// kesto_MatrixP and kesto_MatrixVP, kesto_ObjectToClip(vec3), the per-object probe light
+// kesto_ShadeSH(normal) and lightmap placement kesto_LightmapST (texture kesto_Lightmap, to
+// declare where used); the vertex stage has inputs
 // kesto_Position (vec3), kesto_Normal, kesto_Tangent (vec4), kesto_UV0, kesto_UV1 and
 // kesto_Color (vec4), and an invariant gl_Position so that depth is equal in every pass. Any
 // other uniform is a shader property, read from the draw's property block, then the material,
@@ -50,9 +52,17 @@ namespace KestoEngine {
 class KeywordSet;
 struct ShaderProgram;
 
+// Pass names and light modes as ids, compared cheaply while drawing.
+class ShaderTags {
+ public:
+  static int32_t Get(std::string_view name) { return PropertyIds::Get(name); }
+  static const std::string& Name(int32_t id) { return PropertyIds::Name(id); }
+};
+
 struct ShaderPass {
   std::string name;
   std::string lightMode;
+  int32_t lightModeId = -1;  // ShaderTags id of lightMode
   PassState state;
   std::string vertex, fragment;          // stage sources, common code included
   int vertexLine = 1, fragmentLine = 1;  // file lines the stages start on
@@ -94,6 +104,7 @@ class Shader : public Asset {
   // -1 when the active sub-shader has no pass of that name or light mode.
   int FindPass(std::string_view name) const;
   int FindPassByLightMode(std::string_view lightMode) const;
+  int FindPassByLightMode(int32_t lightModeId) const;
   const std::vector<std::string>& Keywords() const noexcept { return keywords_; }
   const PropertySheet& Defaults() const noexcept { return defaults_; }
   // The default texture names of texture properties ("white" when none was given).

@@ -24,7 +24,15 @@ uniform mat4 kesto_WorldToObject;
 uniform mat4 kesto_MatrixV;
 uniform mat4 kesto_MatrixP;
 uniform mat4 kesto_MatrixVP;
+uniform vec4 kesto_SH[9];
+uniform vec4 kesto_LightmapST;
 vec4 kesto_ObjectToClip(vec3 p) { return kesto_MatrixVP * (kesto_ObjectToWorld * vec4(p, 1.0)); }
+vec3 kesto_ShadeSH(vec3 n) {
+  return (kesto_SH[0] + kesto_SH[1] * n.y + kesto_SH[2] * n.z + kesto_SH[3] * n.x +
+          kesto_SH[4] * (n.x * n.y) + kesto_SH[5] * (n.y * n.z) +
+          kesto_SH[6] * (3.0 * n.z * n.z - 1.0) + kesto_SH[7] * (n.x * n.z) +
+          kesto_SH[8] * (n.x * n.x - n.y * n.y)).rgb;
+}
 )";
 
 const char* kVertexPrelude = R"(invariant gl_Position;

@@ -199,7 +199,7 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : desc_(desc) 
 }
 
 RenderTexture::~RenderTexture() {
-  Release();
+  ReleaseGpuObjects();
   --g_liveRenderTextures;
 }
 
@@ -210,7 +210,7 @@ void RenderTexture::Create() {
   Upload();
 }
 
-void RenderTexture::Release() {
+void RenderTexture::ReleaseGpuObjects() {
   if (generation_ == Graphics::Generation()) {
     GpuObjects::Free(GpuObjectKind::Texture, depth_);
     GpuObjects::Free(GpuObjectKind::Framebuffer, framebuffer_);
@@ -227,7 +227,7 @@ void RenderTexture::Upload() {
     }
     return;
   }
-  Release();
+  ReleaseGpuObjects();
   generation_ = Graphics::Generation();
   framebuffer_ = GpuObjects::MakeFramebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -122,7 +122,7 @@ class RenderTexture : public Texture {
   // Makes the GPU objects now (they are otherwise made on first use).
   void Create();
   // Frees the GPU objects; the next use makes them again.
-  void Release();
+  void ReleaseGpuObjects();
   bool IsCreated() const noexcept { return Current(); }
 
   // Binds as the draw target (colour and depth).

@@ -323,7 +323,7 @@ TEST_F(GfxTest, AResourceCycleLeavesNoGlObjectBehind) {
     GpuDraw::Draw(*quad, 0, At(0, 0, 5), *m, 0);
   }
   int64_t before = GpuObjects::LiveTotal();
-  int meshes = Mesh::LiveCount();
+  int meshes = Mesh::LiveCount(), targets = RenderTexture::LiveCount();
   for (int i = 0; i < 20; ++i) {
     Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Sphere);
     Ref<Texture2D> t = MakeRef<Texture2D>(8, 8);
@@ -337,6 +337,7 @@ TEST_F(GfxTest, AResourceCycleLeavesNoGlObjectBehind) {
   }
   EXPECT_EQ(GpuObjects::LiveTotal(), before);
   EXPECT_EQ(Mesh::LiveCount(), meshes);
+  EXPECT_EQ(RenderTexture::LiveCount(), targets);
 }
 
 }  // namespace gfx_test
