@@ -184,13 +184,19 @@ void SetUniform(const ProgramUniform& u, const PropertyValue* v) {
   }
 }
 
-void SetBuiltins(const ShaderProgram& p, const glm::mat4& objectToWorld) {
+void SetBuiltins(const ShaderProgram& p, const glm::mat4& objectToWorld,
+                 std::span<const glm::mat4> instances = {}) {
   const DrawGlobals& g = G();
   for (const ProgramUniform& u : p.uniforms) {
     const glm::mat4* m = nullptr;
     glm::mat4 inverse;
     switch (u.builtin) {
       case BuiltinUniform::None:
+        continue;
+      case BuiltinUniform::InstanceMatrices:
+        if (!instances.empty())
+          glUniformMatrix4fv(u.location, static_cast<GLsizei>(instances.size()), GL_FALSE,
+                             glm::value_ptr(instances[0]));
         continue;
       case BuiltinUniform::ObjectToWorld:
         m = &objectToWorld;
@@ -314,21 +320,22 @@ void GpuDraw::ApplyState(const RenderState& s) {
   g.stateValid = true;
 }
 
-bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Material& material,
-                   int pass, const PropertySheet* block, const RenderStateBlock* override,
-                   int instances) {
+namespace {
+// Binds the program, values and state of one pass; null when the pass does not exist.
+ShaderProgram* Prepare(Material& material, int pass, const PropertySheet* block,
+                       const RenderStateBlock* override, bool instanced) {
   material.CheckAlive();
   Shader* shader = material.GetShader();
-  if (!shader || pass < 0 || pass >= shader->PassCount()) return false;
-  ShaderProgram* program = &shader->Variant(pass, material.Keywords(), ShaderGlobals::Keywords());
-  RenderState state = ResolveState(material, pass, block);
+  if (!shader || pass < 0 || pass >= shader->PassCount()) return nullptr;
+  ShaderProgram* program =
+      &shader->Variant(pass, material.Keywords(), ShaderGlobals::Keywords(), instanced);
+  RenderState state = GpuDraw::ResolveState(material, pass, block);
   if (override) override->Apply(state);
   if (program->failed) {
     static const KeywordSet none;
-    program = &Shader::ErrorShader()->Variant(0, none, none);
+    program = &Shader::ErrorShader()->Variant(0, none, none, instanced);
   }
   UseProgram(program->program);
-  SetBuiltins(*program, objectToWorld);
   for (const ProgramUniform& u : program->uniforms) {
     if (u.builtin != BuiltinUniform::None) continue;
     const PropertyValue* v = Source(u.propertyId, material, block);
@@ -337,9 +344,32 @@ bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Mate
     else
       SetUniform(u, v);
   }
-  ApplyState(state);
+  GpuDraw::ApplyState(state);
+  return program;
+}
+}  // namespace
+
+bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Material& material,
+                   int pass, const PropertySheet* block, const RenderStateBlock* override,
+                   int instances) {
+  ShaderProgram* program = Prepare(material, pass, block, override, false);
+  if (!program) return false;
+  SetBuiltins(*program, objectToWorld);
   mesh.Draw(subMesh, instances);
   ++G().stats.draws;
+  return true;
+}
+
+bool GpuDraw::DrawInstanced(Mesh& mesh, int subMesh, std::span<const glm::mat4> matrices,
+                            Material& material, int pass, const PropertySheet* block) {
+  ShaderProgram* program = Prepare(material, pass, block, nullptr, true);
+  if (!program) return false;
+  for (size_t first = 0; first < matrices.size(); first += kMaxInstancesPerDraw) {
+    size_t n = std::min<size_t>(kMaxInstancesPerDraw, matrices.size() - first);
+    SetBuiltins(*program, matrices[first], matrices.subspan(first, n));
+    mesh.Draw(subMesh, static_cast<int>(n));
+    ++G().stats.draws;
+  }
   return true;
 }
 

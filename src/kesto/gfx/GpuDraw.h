@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <span>
 
 #include "kesto/gfx/RenderState.h"
 
@@ -34,6 +35,11 @@ class GpuDraw {
   static bool Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Material& material,
                    int pass, const PropertySheet* block = nullptr,
                    const RenderStateBlock* override = nullptr, int instances = 1);
+
+  // Draws copies of a sub-mesh, one for each matrix, in as few draw calls as the shader's
+  // instance array allows.
+  static bool DrawInstanced(Mesh& mesh, int subMesh, std::span<const glm::mat4> matrices,
+                            Material& material, int pass, const PropertySheet* block = nullptr);
 
   // The state a pass asks for, its property references read from the material and block.
   static RenderState ResolveState(Material& material, int pass, const PropertySheet* block);

@@ -9,6 +9,7 @@
 
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/Camera.h"
+#include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/gfx/LightingData.h"
@@ -52,6 +53,7 @@ RenderContext::RenderContext() = default;
 RenderContext::~RenderContext() = default;
 
 void RenderContext::SetupCameraProperties(const Camera& camera) {
+  RenderTargets::SetCameraTarget(camera.targetTexture.get());
   if (camera.targetTexture)
     camera.targetTexture->BindTarget();
   else
@@ -188,6 +190,11 @@ void RenderContext::DrawSkybox(const Camera& camera) {
   if (GpuDraw::Draw(*cube, 0, m, *sky, 0)) ++draws_;
 }
 
-void RenderContext::Submit() { glFlush(); }
+void RenderContext::ExecuteCommandBuffer(CommandBuffer& buffer) { buffer.Execute(); }
+
+void RenderContext::Submit() {
+  RenderTargets::ReleaseAllTemporaries();
+  glFlush();
+}
 
 }  // namespace KestoEngine

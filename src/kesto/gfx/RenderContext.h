@@ -16,6 +16,7 @@
 namespace KestoEngine {
 
 class Camera;
+class CommandBuffer;
 
 class RenderContext {
  public:
@@ -33,7 +34,9 @@ class RenderContext {
                      const FilteringSettings& filtering, const RenderStateBlock* state = nullptr);
   // Draws the sky material of the render settings behind everything (nothing without one).
   void DrawSkybox(const Camera& camera);
-  // Ends the work asked for so far.
+  // Runs the buffer's commands now; the buffer keeps them.
+  void ExecuteCommandBuffer(CommandBuffer& buffer);
+  // Ends the camera's work: its named temporary targets are released.
   void Submit();
 
   // Draw calls made through this context, for tests and profiling.

@@ -4,6 +4,7 @@
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Camera.h"
+#include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/scene/FrameLoop.h"
@@ -73,6 +74,7 @@ void RenderPipelineManager::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   Graphics::EndFrame();
+  RenderTargets::EndFrame();
   ++m.frames;
 }
 

@@ -140,7 +140,7 @@ class ShaderParser {
     if (d == "property") return Property(w);
     if (d == "keywords") {
       for (size_t i = 1; i < w.size(); ++i) s_.keywords_.emplace_back(w[i]);
-      if (s_.keywords_.size() > 64) Fail("more than 64 keywords");
+      if (s_.keywords_.size() > 63) Fail("more than 63 keywords");
       return;
     }
     if (d == "lod") {
@@ -422,12 +422,14 @@ std::string_view Shader::DefaultTexture(int32_t propertyId) const {
   return "white";
 }
 
-ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const KeywordSet& global) {
+ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const KeywordSet& global,
+                               bool instanced) {
   const ShaderPass& p = Pass(pass);
   uint64_t bits = 0;
   std::vector<std::string> defines;
   for (size_t i = 0; i < keywords_.size(); ++i)
     if (material.IsEnabled(keywords_[i]) || global.IsEnabled(keywords_[i])) bits |= 1ull << i;
+  if (instanced) bits |= 1ull << 63;
   // The sub-shader is part of the key: a LOD change picks other passes.
   auto sub = static_cast<int>(Active() - subShaders_.data());
   auto key = std::make_pair(sub * 1024 + pass, bits);
@@ -437,6 +439,7 @@ ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const Keywo
     return it->second;
   for (size_t i = 0; i < keywords_.size(); ++i)
     if (bits & (1ull << i)) defines.push_back(keywords_[i]);
+  if (instanced) defines.push_back("INSTANCING_ON");
   ++g_compiles;
   ShaderProgram compiled =
       CompileProgram(file_, p.vertex, p.vertexLine, p.fragment, p.fragmentLine, defines);

@@ -10,6 +10,7 @@
 //   @property _Color color 1 0 0 1    a default: float V, int N, vector X Y Z W, color R G B A,
 //   @property _MainTex texture white  or texture white|black|gray|bump
 //   @keywords _RED _BLUE          keywords the source tests with #ifdef; each is on or off
+//                                 (at most 63; INSTANCING_ON is set for instanced draws)
 //   @lod 200                      starts a sub-shader of that level of detail: the first whose
 //                                 level is within the maximum is drawn (passes before the first
 //                                 @lod belong to level 0)
@@ -112,7 +113,9 @@ class Shader : public Asset {
 
   // The program for a pass under the enabled material and global keywords; compiled on the
   // first request and kept. Never null: a failed compile gives the error program.
-  ShaderProgram& Variant(int pass, const KeywordSet& material, const KeywordSet& global);
+  // `instanced` adds INSTANCING_ON, for instanced draws.
+  ShaderProgram& Variant(int pass, const KeywordSet& material, const KeywordSet& global,
+                         bool instanced = false);
   // Variants compiled so far (failed ones included).
   int CompiledVariantCount() const noexcept;
   // Shaders compiled since the process began, for checks that a warm frame compiles nothing.

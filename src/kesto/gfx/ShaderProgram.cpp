@@ -19,7 +19,12 @@ const char* kCommonPrelude = R"(precision highp float;
 precision highp int;
 precision highp sampler2D;
 precision highp sampler2DShadow;
+#if defined(INSTANCING_ON) && defined(KESTO_VERTEX)
+uniform mat4 kesto_InstanceMatrices[32];
+#define kesto_ObjectToWorld kesto_InstanceMatrices[gl_InstanceID]
+#else
 uniform mat4 kesto_ObjectToWorld;
+#endif
 uniform mat4 kesto_WorldToObject;
 uniform mat4 kesto_MatrixV;
 uniform mat4 kesto_MatrixP;
@@ -47,6 +52,7 @@ layout(location = 5) in vec4 kesto_Color;
 std::string Assemble(bool vertex, const std::string& body, int line,
                      const std::vector<std::string>& defines) {
   std::string s = "#version 300 es\n";
+  if (vertex) s += "#define KESTO_VERTEX 1\n";
   for (const std::string& d : defines) s += "#define " + d + " 1\n";
   s += kCommonPrelude;
   if (vertex) s += kVertexPrelude;
@@ -104,6 +110,7 @@ BuiltinUniform BuiltinOf(std::string_view name) {
   if (name == "kesto_MatrixV") return BuiltinUniform::MatrixV;
   if (name == "kesto_MatrixP") return BuiltinUniform::MatrixP;
   if (name == "kesto_MatrixVP") return BuiltinUniform::MatrixVP;
+  if (name == "kesto_InstanceMatrices") return BuiltinUniform::InstanceMatrices;
   return BuiltinUniform::None;
 }
 

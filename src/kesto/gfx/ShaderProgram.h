@@ -16,7 +16,10 @@ enum class BuiltinUniform : uint8_t {
   MatrixV,
   MatrixP,
   MatrixVP,
+  InstanceMatrices,  // 32 object-to-world matrices of an instanced draw
 };
+
+constexpr int kMaxInstancesPerDraw = 32;
 
 struct ProgramUniform {
   int32_t location = -1;

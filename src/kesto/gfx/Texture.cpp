@@ -299,6 +299,27 @@ void RenderTexture::BindDepth(int unit) {
   glBindTexture(GL_TEXTURE_2D, depth_);
 }
 
+uint32_t RenderTexture::ColorName() {
+  CheckAlive();
+  Upload();
+  return name_;
+}
+
+uint32_t RenderTexture::DepthName() {
+  CheckAlive();
+  Upload();
+  return depth_;
+}
+
+Image RenderTexture::ReadPixels() {
+  CheckAlive();
+  if (!HasColor())
+    throw InvalidOperationException("render texture " + GetName() + " has no colour");
+  Upload();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  return Graphics::ReadPixels(0, 0, width_, height_);
+}
+
 void RenderTexture::GenerateMips() {
   if (!desc_.useMipMap || !HasColor()) return;
   Bind(0);

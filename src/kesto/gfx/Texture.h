@@ -130,6 +130,12 @@ class RenderTexture : public Texture {
   uint32_t Framebuffer();
   // Binds the depth texture for sampling; colour is what Bind binds.
   void BindDepth(int unit);
+  // GL names of the colour and depth textures, made first when needed; 0 when absent.
+  uint32_t ColorName();
+  uint32_t DepthName();
+  // The pixels of the colour texture (RGBA8), bottom row first. Throws
+  // InvalidOperationException for a depth-only target.
+  Image ReadPixels();
   // Builds the mip maps of the colour texture after drawing.
   void GenerateMips();
 
