@@ -25,6 +25,8 @@ corvath_pkg(dep_openal openal)
 corvath_pkg(dep_sndfile sndfile)
 corvath_pkg(dep_pcre libpcre2-8)
 corvath_pkg(dep_json nlohmann_json)
+corvath_pkg(dep_tinygltf tinygltf)
+corvath_pkg(dep_stb stb)
 
 add_library(dep_gl INTERFACE)
 target_link_libraries(dep_gl INTERFACE dep_sdl dep_epoxy dep_egl)

@@ -405,6 +405,11 @@ int Content::RegisterSceneFile(std::string name, std::string path) {
 
 void Content::SetAssetResolver(AssetResolver resolver) { Resolver() = std::move(resolver); }
 
+Ref<Object> Content::ResolveAsset(std::string_view bundle, std::string_view path,
+                                  const TypeInfo& want) {
+  return Resolver() ? Resolver()(bundle, path, want) : nullptr;
+}
+
 void Content::RegisterLoader() {
   AssetLoaders::Register(".json", [](const AssetSource& src) -> Ref<Asset> {
     std::string_view text(reinterpret_cast<const char*>(src.bytes.data()), src.bytes.size());

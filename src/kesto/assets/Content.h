@@ -66,6 +66,9 @@ class Content {
   using AssetResolver = std::function<Ref<Object>(std::string_view bundle, std::string_view path,
                                                   const TypeInfo& want)>;
   static void SetAssetResolver(AssetResolver resolver);
+  // The asset a resolver finds for "bundle:path"; null when none is set or it finds nothing.
+  static Ref<Object> ResolveAsset(std::string_view bundle, std::string_view path,
+                                  const TypeInfo& want);
 
   // Registers the loader of ".json" files in bundles: content by kind, anything else as text.
   static void RegisterLoader();

@@ -1,0 +1,153 @@
+#include "kesto/gfx/Camera.h"
+
+#include <algorithm>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "kesto/base/Bounds.h"
+#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Camera)
+
+namespace {
+std::vector<Camera*>& Enabled() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+int64_t g_enableCounter = 0;
+}  // namespace
+
+void Camera::Describe(Fields<Camera>& fields) {
+  fields.Add("fieldOfView", &Camera::fieldOfView, "vertical, degrees")
+      .Add("nearClipPlane", &Camera::nearClipPlane)
+      .Add("farClipPlane", &Camera::farClipPlane)
+      .Add("orthographic", &Camera::orthographic)
+      .Add("orthographicSize", &Camera::orthographicSize)
+      .Add("depth", &Camera::depth)
+      .Add("cullingMask", &Camera::cullingMask)
+      .Add("clearFlags", &Camera::clearFlags)
+      .Add("backgroundColor", &Camera::backgroundColor)
+      .Add("rect", &Camera::rect)
+      .Add("targetTexture", &Camera::targetTexture);
+}
+
+void Camera::OnEnable() {
+  enableOrder_ = ++g_enableCounter;
+  Enabled().push_back(this);
+}
+
+void Camera::OnDisable() {
+  auto& list = Enabled();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+ViewRect Camera::PixelRect() const {
+  float w, h;
+  if (targetTexture) {
+    w = static_cast<float>(targetTexture->Width());
+    h = static_cast<float>(targetTexture->Height());
+  } else if (Graphics::IsOpen()) {
+    w = static_cast<float>(Graphics::Device().Width());
+    h = static_cast<float>(Graphics::Device().Height());
+  } else {
+    w = h = 1;
+  }
+  float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
+  float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);
+  float y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+  return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
+}
+
+int Camera::PixelWidth() const { return std::max(1, static_cast<int>(PixelRect().width)); }
+int Camera::PixelHeight() const { return std::max(1, static_cast<int>(PixelRect().height)); }
+float Camera::Aspect() const {
+  return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
+
+glm::mat4 Camera::WorldToCameraMatrix() const {
+  Transform* t = GetTransform();
+  glm::mat4 world = Matrix4::TRS(t->Position(), t->WorldRotation(), Vector3(1)).m;
+  return glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+  if (customProjection_) return projection_;
+  float n = nearClipPlane, f = std::max(farClipPlane, nearClipPlane + 1e-4f);
+  if (orthographic) {
+    float h = orthographicSize, w = h * Aspect();
+    return glm::orthoLH_NO(-w, w, -h, h, n, f);
+  }
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), n, f);
+}
+
+void Camera::SetProjectionMatrix(const glm::mat4& m) {
+  projection_ = m;
+  customProjection_ = true;
+}
+
+glm::mat4 Camera::GpuProjectionMatrix(bool) const { return ProjectionMatrix(); }
+
+FrustumPlanes Camera::CalculateFrustumPlanes() const {
+  return PlanesFromMatrix(ProjectionMatrix() * WorldToCameraMatrix());
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  glm::vec4 view = WorldToCameraMatrix() * glm::vec4(world, 1);
+  glm::vec4 clip = ProjectionMatrix() * view;
+  ViewRect r = PixelRect();
+  float w = clip.w != 0 ? clip.w : 1;
+  return {r.x + (clip.x / w * 0.5f + 0.5f) * r.width, r.y + (clip.y / w * 0.5f + 0.5f) * r.height,
+          view.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
+  // z is the distance along the view; find the clip depth of that distance first.
+  glm::mat4 proj = ProjectionMatrix();
+  glm::vec4 atDepth = proj * glm::vec4(0, 0, v.z, 1);
+  float ndcZ = atDepth.w != 0 ? atDepth.z / atDepth.w : 0;
+  glm::vec4 ndc(v.x * 2 - 1, v.y * 2 - 1, ndcZ, 1);
+  glm::vec4 world = glm::inverse(proj * WorldToCameraMatrix()) * ndc;
+  return Vector3(world) / world.w;
+}
+
+Camera* Camera::Main() {
+  for (Camera* c : Enabled())
+    if (c->OwnerOrNull() && c->OwnerOrNull()->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+void Camera::GetAllCameras(std::vector<Camera*>& out) {
+  out.assign(Enabled().begin(), Enabled().end());
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->enableOrder_ < b->enableOrder_;
+  });
+}
+
+int Camera::AllCamerasCount() { return static_cast<int>(Enabled().size()); }
+
+FrustumPlanes PlanesFromMatrix(const glm::mat4& m) {
+  glm::mat4 t = glm::transpose(m);  // rows of m
+  FrustumPlanes p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (Plane& plane : p) {
+    float len = glm::length(Vector3(plane));
+    if (len > 0) plane /= len;
+  }
+  return p;
+}
+
+bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& b) {
+  for (const Plane& p : planes) {
+    Vector3 n(p);
+    float r = glm::dot(b.extents, glm::abs(n));
+    if (glm::dot(n, b.center) + p.w + r < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace KestoEngine

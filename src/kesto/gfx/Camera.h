@@ -1,0 +1,87 @@
+// Cameras: a view into the scene with its projection, viewport, target, clear settings and the
+// layers it sees. The render pipeline gets the enabled cameras each frame, ordered by depth.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "kesto/base/Bounds.h"
+#include "kesto/base/Color.h"
+#include "kesto/base/Matrix4.h"
+#include "kesto/gfx/Texture.h"
+#include "kesto/gfx/ViewRect.h"
+#include "kesto/scene/Component.h"
+
+namespace KestoEngine {
+
+enum class CameraClearFlags : uint8_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+// A plane as (normal, distance): a point p is on the inside when dot(normal, p) + distance >= 0.
+using Plane = Vector4;
+using FrustumPlanes = std::array<Plane, 6>;  // left, right, bottom, top, near, far
+
+class Camera : public Behaviour {
+  KESTO_TYPE(Camera, Behaviour)
+
+ public:
+  Camera() = default;
+  static void Describe(Fields<Camera>& fields);
+
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view's height in world units
+  float depth = 0.0f;             // lower depths render first
+  uint32_t cullingMask = 0xffffffffu;
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
+  ViewRect rect;  // fractions of the target
+  Ref<RenderTexture> targetTexture;
+
+  // The viewport in pixels of the target (the screen, or targetTexture).
+  ViewRect PixelRect() const;
+  int PixelWidth() const;
+  int PixelHeight() const;
+  float Aspect() const;
+
+  // World to camera space (+Z forward, left-handed).
+  glm::mat4 WorldToCameraMatrix() const;
+  // Camera to clip space; a matrix set with SetProjectionMatrix replaces the computed one.
+  glm::mat4 ProjectionMatrix() const;
+  void SetProjectionMatrix(const glm::mat4& m);
+  void ResetProjectionMatrix() { customProjection_ = false; }
+  // The projection as the GPU takes it; GL needs no change, rendering into a texture or not.
+  glm::mat4 GpuProjectionMatrix(bool renderIntoTexture) const;
+  FrustumPlanes CalculateFrustumPlanes() const;
+
+  // World point to pixels (x, y from the bottom left of the viewport's target; z the distance
+  // along the view in world units).
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+
+  // The first enabled camera on an object tagged "MainCamera"; null when none.
+  static Camera* Main();
+  // The enabled cameras, ordered by depth (then by when they were enabled).
+  static void GetAllCameras(std::vector<Camera*>& out);
+  static int AllCamerasCount();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  glm::mat4 projection_{1.0f};
+  bool customProjection_ = false;
+  int64_t enableOrder_ = 0;
+};
+
+// Planes from a view-projection matrix (GL clip space), normals pointing inwards, normalised.
+FrustumPlanes PlanesFromMatrix(const glm::mat4& viewProjection);
+// Whether a box is at least partly inside all six planes.
+bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& bounds);
+
+}  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::CameraClearFlags, {"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3},
+                 {"Nothing", 4})

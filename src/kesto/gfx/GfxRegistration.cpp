@@ -1,0 +1,17 @@
+// Registers the asset loaders of the graphics layer at start-up.
+#include "kesto/gfx/GltfModel.h"
+#include "kesto/gfx/Material.h"
+#include "kesto/gfx/Shader.h"
+#include "kesto/gfx/Texture.h"
+
+namespace KestoEngine {
+namespace {
+const bool kRegistered = [] {
+  Texture2D::RegisterLoaders();
+  Shader::RegisterLoader();
+  Material::RegisterLoader();
+  GltfModel::RegisterLoaders();
+  return true;
+}();
+}  // namespace
+}  // namespace KestoEngine

@@ -1,0 +1,97 @@
+// Meshes: vertex streams and index lists (one a sub-mesh) made at run time, from primitives or
+// from glTF models, and drawn from GPU buffers that follow their edits.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kesto/assets/Asset.h"
+#include "kesto/base/Bounds.h"
+#include "kesto/base/Color.h"
+
+namespace KestoEngine {
+
+enum class MeshTopology : uint8_t { Triangles = 0, Lines = 1, LineStrip = 2, Points = 3 };
+enum class PrimitiveType : uint8_t { Quad, Cube, Plane, Sphere };
+
+// The attribute locations every shader's vertex stage reads.
+enum VertexAttribute : uint32_t {
+  kAttribPosition = 0,
+  kAttribNormal = 1,
+  kAttribTangent = 2,
+  kAttribUV0 = 3,
+  kAttribUV1 = 4,
+  kAttribColor = 5,
+};
+
+class Mesh : public Asset {
+  KESTO_TYPE(Mesh, Asset)
+
+ public:
+  Mesh() = default;
+  ~Mesh() override;
+
+  // A unit primitive centred on the origin: a quad in the XY plane facing -Z (towards a camera
+  // that looks along +Z), a cube, a 10x10 plane in XZ facing up, a sphere of radius 0.5.
+  static Ref<Mesh> CreatePrimitive(PrimitiveType type);
+
+  // Vertex streams. Every stream but positions may be empty, or as long as positions.
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Vector4> tangents;
+  std::vector<Vector2> uv;
+  std::vector<Vector2> uv2;
+  std::vector<Color32> colors;
+
+  int SubMeshCount() const noexcept { return static_cast<int>(subMeshes_.size()); }
+  void SetSubMeshCount(int count);
+  // Throws ArgumentException for an index past the vertex count, and
+  // ArgumentOutOfRangeException for a sub-mesh that does not exist.
+  void SetIndices(const std::vector<uint32_t>& indices, MeshTopology topology, int subMesh = 0);
+  const std::vector<uint32_t>& GetIndices(int subMesh = 0) const;
+  MeshTopology GetTopology(int subMesh = 0) const;
+  // Shorthand for triangle lists.
+  void SetTriangles(const std::vector<uint32_t>& indices, int subMesh = 0) {
+    SetIndices(indices, MeshTopology::Triangles, subMesh);
+  }
+
+  const Bounds& GetBounds() const noexcept { return bounds_; }
+  void RecalculateBounds();
+  void RecalculateNormals();
+  // Empties every stream and sub-mesh.
+  void Clear();
+  // Marks the streams changed after editing the public vectors; throws ArgumentException
+  // when a stream's length differs from the vertex count.
+  void UploadMeshData();
+
+  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times.
+  void Draw(int subMesh, int instances = 1);
+  // Live meshes, for leak checks.
+  static int LiveCount() noexcept;
+
+ private:
+  struct SubMesh {
+    std::vector<uint32_t> indices;
+    MeshTopology topology = MeshTopology::Triangles;
+    uint32_t firstIndex = 0;  // in the GPU index buffer
+  };
+  void CheckStreams() const;
+  void Upload();
+  void FreeGpu();
+
+  std::vector<SubMesh> subMeshes_ = std::vector<SubMesh>(1);
+  Bounds bounds_;
+  uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
+  uint32_t generation_ = 0;
+  bool dirty_ = true;
+  static inline int liveCount_ = 0;
+
+ public:
+  Mesh(const Mesh&) = delete;
+  struct Counted {
+    Counted() { ++liveCount_; }
+    ~Counted() { --liveCount_; }
+  } counted_;
+};
+
+}  // namespace KestoEngine

@@ -1,0 +1,200 @@
+#include "kesto/gfx/RenderContext.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+
+#include "kesto/base/Exceptions.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/CommandBuffer.h"
+#include "kesto/gfx/GpuDraw.h"
+#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/LightingData.h"
+#include "kesto/gfx/Material.h"
+#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+void DrawingSettings::SetShaderPassName(int index, int32_t lightModeId) {
+  if (index < 0 || index >= kMaxPassNames)
+    throw ArgumentOutOfRangeException("a draw names at most 16 passes; index " +
+                                      std::to_string(index));
+  passNames[static_cast<size_t>(index)] = lightModeId;
+}
+
+int32_t DrawingSettings::GetShaderPassName(int index) const {
+  if (index < 0 || index >= kMaxPassNames)
+    throw ArgumentOutOfRangeException("a draw names at most 16 passes; index " +
+                                      std::to_string(index));
+  return passNames[static_cast<size_t>(index)];
+}
+
+namespace {
+const int32_t kShId = PropertyIds::Get("kesto_SH");
+const int32_t kLightmapId = PropertyIds::Get("kesto_Lightmap");
+const int32_t kLightmapStId = PropertyIds::Get("kesto_LightmapST");
+const int32_t kLightDataId = PropertyIds::Get("kesto_LightData");
+const int32_t kLightIndicesId = PropertyIds::Get("kesto_LightIndices");
+
+// Front-to-back order in coarse steps, so that near-equal distances leave room for the
+// state-change order.
+int Quantize(float distance) {
+  return static_cast<int>(std::floor(std::log2(1.0f + std::max(distance, 0.0f)) * 16.0f));
+}
+}  // namespace
+
+RenderContext::RenderContext() = default;
+RenderContext::~RenderContext() = default;
+
+void RenderContext::SetupCameraProperties(const Camera& camera) {
+  RenderTargets::SetCameraTarget(camera.targetTexture.get());
+  if (camera.targetTexture)
+    camera.targetTexture->BindTarget();
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, Graphics::Device().ScreenFramebuffer());
+  ViewRect r = camera.PixelRect();
+  glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
+             static_cast<GLsizei>(r.height));
+  GpuDraw::SetViewProjection(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+}
+
+bool RenderContext::Cull(const CullingParameters& params, CullingResults& out) {
+  CullingSystem::Cull(params, out);
+  return true;
+}
+
+void RenderContext::Collect(const CullingResults& culling, const DrawingSettings& drawing,
+                            const FilteringSettings& filtering) {
+  items_.clear();
+  for (const VisibleRenderer& v : culling.renderers) {
+    Renderer* r = v.renderer;
+    if (!(r->renderingLayerMask & filtering.renderingLayerMask)) continue;
+    SceneObject* owner = r->OwnerOrNull();
+    if (!owner || !(filtering.layerMask & (1u << owner->GetLayer()))) continue;
+    int subMeshes = v.mesh->SubMeshCount();
+    for (int sub = 0; sub < subMeshes; ++sub) {
+      Material* m = r->MaterialFor(sub);
+      if (!m) continue;
+      int queue = m->RenderQueue();
+      if (!filtering.renderQueueRange.Contains(queue)) continue;
+      for (int t = 0; t < DrawingSettings::kMaxPassNames && drawing.passNames[t] >= 0; ++t) {
+        int pass = m->GetShader()->FindPassByLightMode(drawing.passNames[t]);
+        if (pass < 0) continue;
+        if (drawing.overrideMaterial)
+          items_.push_back(
+              {&v, drawing.overrideMaterial, sub, drawing.overrideMaterialPassIndex, queue, t});
+        else
+          items_.push_back({&v, m, sub, pass, queue, t});
+      }
+    }
+  }
+}
+
+void RenderContext::Sort(const DrawingSettings& drawing) {
+  const uint32_t c = drawing.sorting.criteria;
+  std::stable_sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
+    const Renderer& ra = *a.visible->renderer;
+    const Renderer& rb = *b.visible->renderer;
+    if ((c & kSortSortingLayer) && ra.sortingLayerID != rb.sortingLayerID)
+      return ra.sortingLayerID < rb.sortingLayerID;
+    if ((c & kSortRendererPriority) && ra.rendererPriority != rb.rendererPriority)
+      return ra.rendererPriority < rb.rendererPriority;
+    if ((c & kSortRenderQueue) && a.queue != b.queue) return a.queue < b.queue;
+    if ((c & kSortCanvasOrder) && ra.sortingOrder != rb.sortingOrder)
+      return ra.sortingOrder < rb.sortingOrder;
+    if (c & kSortBackToFront) {
+      if (a.visible->distance != b.visible->distance)
+        return a.visible->distance > b.visible->distance;
+    } else if (c & kSortQuantizedFrontToBack) {
+      int qa = Quantize(a.visible->distance), qb = Quantize(b.visible->distance);
+      if (qa != qb) return qa < qb;
+    }
+    if (c & kSortOptimizeStateChanges) {
+      if (a.material->GetShader() != b.material->GetShader())
+        return a.material->GetShader() < b.material->GetShader();
+      if (a.material != b.material) return a.material < b.material;
+    }
+    if (a.visible != b.visible) return false;  // keep the culling order
+    return a.tagOrder < b.tagOrder;
+  });
+}
+
+const PropertySheet* RenderContext::PerObject(const VisibleRenderer& v,
+                                              const CullingResults& culling, uint32_t data) {
+  Renderer& r = *v.renderer;
+  const PropertySheet* own = r.PropertyBlock();
+  bool lightmap = (data & kPerObjectLightmaps) && r.lightmapIndex >= 0 &&
+                  static_cast<size_t>(r.lightmapIndex) < LightingData::Lightmaps().size();
+  bool probe = (data & kPerObjectLightProbe) && !lightmap;
+  bool lights = data & (kPerObjectLightData | kPerObjectLightIndices);
+  if (!lightmap && !probe && !lights) return own;
+  if (own)
+    scratch_ = *own;
+  else
+    scratch_.Clear();
+  if (lightmap) {
+    scratch_.SetTexture(kLightmapId,
+                        LightingData::Lightmaps()[static_cast<size_t>(r.lightmapIndex)]);
+    scratch_.SetVector(kLightmapStId, r.lightmapScaleOffset);
+  }
+  if (probe) {
+    std::array<Vector4, 9> sh;
+    LightingData::ProbeAt(v.bounds.center).ToShaderConstants(sh);
+    scratch_.SetVectorArray(kShId, sh);
+  }
+  if (lights) {
+    // Up to eight lights other than directional ones that reach the renderer's box.
+    std::array<Vector4, 2> indices{Vector4(-1), Vector4(-1)};
+    int count = 0;
+    for (size_t i = 0; i < culling.visibleLights.size() && count < 8; ++i) {
+      const VisibleLight& l = culling.visibleLights[i];
+      if (l.type == LightType::Directional) continue;
+      Vector3 p(l.localToWorld[3]);
+      if (glm::length(v.bounds.ClosestPoint(p) - p) > l.range) continue;
+      indices[static_cast<size_t>(count / 4)][count % 4] = static_cast<float>(i);
+      ++count;
+    }
+    scratch_.SetVector(kLightDataId, Vector4(static_cast<float>(count), 0, 0, 0));
+    scratch_.SetVectorArray(kLightIndicesId, indices);
+  }
+  return &scratch_;
+}
+
+void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
+                                  const FilteringSettings& filtering,
+                                  const RenderStateBlock* state) {
+  Collect(culling, drawing, filtering);
+  Sort(drawing);
+  for (const Item& it : items_) {
+    const PropertySheet* block = PerObject(*it.visible, culling, drawing.perObjectData);
+    if (GpuDraw::Draw(*it.visible->mesh, it.subMesh, it.visible->localToWorld, *it.material,
+                      it.pass, block, state))
+      ++draws_;
+  }
+}
+
+void RenderContext::DrawSkybox(const Camera& camera) {
+  Material* sky = RenderSettings::Current().skybox.get();
+  if (!Alive(sky) || !sky->GetShader() || sky->PassCount() == 0) return;
+  static Ref<Mesh> cube = Mesh::CreatePrimitive(PrimitiveType::Cube);
+  // Around the eye and past the near plane; the sky shader puts its depth at the far plane.
+  float size = std::max(camera.nearClipPlane, 0.01f) * 4.0f;
+  glm::mat4 m =
+      glm::scale(glm::translate(glm::mat4(1), camera.GetTransform()->Position()), glm::vec3(size));
+  if (GpuDraw::Draw(*cube, 0, m, *sky, 0)) ++draws_;
+}
+
+void RenderContext::ExecuteCommandBuffer(CommandBuffer& buffer) { buffer.Execute(); }
+
+void RenderContext::Submit() {
+  RenderTargets::ReleaseAllTemporaries();
+  glFlush();
+}
+
+}  // namespace KestoEngine

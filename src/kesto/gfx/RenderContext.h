@@ -1,0 +1,65 @@
+// The render context a pipeline draws a frame with: it culls, draws culled renderers by filter
+// and sort settings, draws the sky, shadow casters and command buffers, and binds cameras.
+// Work is done on the GPU as it is asked for; Submit ends the camera's work.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "kesto/gfx/Culling.h"
+#include "kesto/gfx/DrawSettings.h"
+#include "kesto/gfx/RenderState.h"
+#include "kesto/gfx/ShaderProperties.h"
+
+namespace KestoEngine {
+
+class Camera;
+class CommandBuffer;
+
+class RenderContext {
+ public:
+  RenderContext();
+  ~RenderContext();
+
+  // Binds the camera's target and viewport and sets its view and projection for the draws
+  // that follow.
+  void SetupCameraProperties(const Camera& camera);
+  // Culls for the parameters; false when the camera cannot be culled (empty viewport).
+  bool Cull(const CullingParameters& params, CullingResults& out);
+  // Draws the culled renderers that pass the filter, with the passes the settings name, in
+  // their sort order. `state` overrides parts of each pass's state.
+  void DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
+                     const FilteringSettings& filtering, const RenderStateBlock* state = nullptr);
+  // Draws the sky material of the render settings behind everything (nothing without one).
+  void DrawSkybox(const Camera& camera);
+  // Runs the buffer's commands now; the buffer keeps them.
+  void ExecuteCommandBuffer(CommandBuffer& buffer);
+  // Ends the camera's work: its named temporary targets are released.
+  void Submit();
+
+  // Draw calls made through this context, for tests and profiling.
+  int64_t DrawCount() const noexcept { return draws_; }
+
+ private:
+  struct Item {
+    const VisibleRenderer* visible;
+    Material* material;
+    int subMesh;
+    int pass;
+    int queue;
+    int tagOrder;  // index of the pass name that picked the pass
+  };
+  void Collect(const CullingResults& culling, const DrawingSettings& drawing,
+               const FilteringSettings& filtering);
+  void Sort(const DrawingSettings& drawing);
+  const PropertySheet* PerObject(const VisibleRenderer& v, const CullingResults& culling,
+                                 uint32_t perObjectData);
+
+  std::vector<Item> items_;
+  PropertySheet scratch_;
+  int64_t draws_ = 0;
+};
+
+}  // namespace KestoEngine

@@ -1,0 +1,266 @@
+#include "kesto/gfx/Renderer.h"
+
+#include <glm/geometric.hpp>
+
+#include "kesto/gfx/Camera.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Renderer)
+KESTO_DEFINE_TYPE(MeshFilter)
+KESTO_DEFINE_TYPE(MeshRenderer)
+KESTO_DEFINE_TYPE(LineRenderer)
+KESTO_DEFINE_TYPE(Sprite)
+KESTO_DEFINE_TYPE(SpriteRenderer)
+
+namespace {
+std::vector<Renderer*>& Enabled() {
+  static std::vector<Renderer*> renderers;
+  return renderers;
+}
+
+const char* kSpriteShader = R"(@shader Sprites/Default
+@queue Transparent
+@property _MainTex texture white
+@property _Color color 1 1 1 1
+@pass Sprite
+@blend SrcAlpha OneMinusSrcAlpha
+@cull Off
+@zwrite Off
+@vertex
+out vec2 uv;
+out vec4 tint;
+void main() {
+  uv = kesto_UV0;
+  tint = kesto_Color;
+  gl_Position = kesto_ObjectToClip(kesto_Position);
+}
+@fragment
+in vec2 uv;
+in vec4 tint;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, uv) * tint * _Color; }
+)";
+}  // namespace
+
+// ---- Renderer -----------------------------------------------------------------------------------
+
+void Renderer::Describe(Fields<Renderer>& fields) {
+  fields.Add("sharedMaterials", &Renderer::sharedMaterials)
+      .Add("shadowCastingMode", &Renderer::shadowCastingMode)
+      .Add("receiveShadows", &Renderer::receiveShadows)
+      .Add("renderingLayerMask", &Renderer::renderingLayerMask)
+      .Add("sortingLayerID", &Renderer::sortingLayerID)
+      .Add("sortingOrder", &Renderer::sortingOrder)
+      .Add("rendererPriority", &Renderer::rendererPriority)
+      .Add("lightmapIndex", &Renderer::lightmapIndex)
+      .Add("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
+}
+
+Material* Renderer::GetSharedMaterial() const {
+  return sharedMaterials.empty() ? nullptr : sharedMaterials[0].get();
+}
+
+Material* Renderer::MaterialFor(int subMesh) const {
+  if (sharedMaterials.empty()) return nullptr;
+  size_t i = std::min(static_cast<size_t>(subMesh), sharedMaterials.size() - 1);
+  Material* m = sharedMaterials[i].get();
+  return Alive(m) && m->GetShader() ? m : nullptr;
+}
+
+void Renderer::SetSharedMaterial(Ref<Material> m) {
+  sharedMaterials.assign(1, std::move(m));
+  instances_.clear();
+}
+
+const std::vector<Ref<Material>>& Renderer::GetMaterials() {
+  if (instances_.size() != sharedMaterials.size()) {
+    instances_.clear();
+    for (const Ref<Material>& m : sharedMaterials) {
+      Ref<Material> copy = m ? Material::Clone(*m) : nullptr;
+      if (copy) copy->SetName(m->GetName() + " (Instance)");
+      instances_.push_back(copy);
+    }
+    sharedMaterials = instances_;
+  }
+  return instances_;
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+
+glm::mat4 Renderer::LocalToWorld() { return GetTransform()->LocalToWorld(); }
+
+Bounds Renderer::WorldBounds() {
+  Mesh* mesh = MeshFor(nullptr);
+  if (!mesh) return Bounds(GetTransform()->Position(), Vector3(0));
+  return mesh->GetBounds().Transformed(Matrix4(LocalToWorld()));
+}
+
+const std::vector<Renderer*>& Renderer::All() { return Enabled(); }
+
+void Renderer::OnEnable() {
+  slot_ = static_cast<int32_t>(Enabled().size());
+  Enabled().push_back(this);
+}
+
+void Renderer::OnDisable() {
+  auto& list = Enabled();
+  if (slot_ < 0 || static_cast<size_t>(slot_) >= list.size() || list[slot_] != this) return;
+  // Swap with the last: the list stays flat.
+  list[slot_] = list.back();
+  list[slot_]->slot_ = slot_;
+  list.pop_back();
+  slot_ = -1;
+  visible_ = false;
+}
+
+// ---- MeshFilter and MeshRenderer ----------------------------------------------------------------
+
+void MeshFilter::Describe(Fields<MeshFilter>& fields) { fields.Add("mesh", &MeshFilter::mesh); }
+
+Mesh* MeshRenderer::MeshFor(const Camera*) {
+  MeshFilter* f = filter_.TryGet();
+  if (!f) {
+    f = OwnerOrNull() ? GetComponent<MeshFilter>() : nullptr;
+    filter_ = f;
+  }
+  Mesh* m = f ? f->mesh.get() : nullptr;
+  return Alive(m) ? m : nullptr;
+}
+
+// ---- LineRenderer -------------------------------------------------------------------------------
+
+LineRenderer::LineRenderer() : mesh_(MakeRef<Mesh>()) { mesh_->SetName("Line"); }
+
+void LineRenderer::Describe(Fields<LineRenderer>& fields) {
+  fields.Add("positions", &LineRenderer::positions)
+      .Add("startWidth", &LineRenderer::startWidth)
+      .Add("endWidth", &LineRenderer::endWidth)
+      .Add("startColor", &LineRenderer::startColor)
+      .Add("endColor", &LineRenderer::endColor)
+      .Add("useWorldSpace", &LineRenderer::useWorldSpace)
+      .Add("loop", &LineRenderer::loop);
+}
+
+glm::mat4 LineRenderer::LocalToWorld() {
+  return useWorldSpace ? glm::mat4(1) : GetTransform()->LocalToWorld();
+}
+
+Bounds LineRenderer::WorldBounds() {
+  if (positions.empty()) return Bounds(GetTransform()->Position(), Vector3(0));
+  glm::mat4 m = LocalToWorld();
+  Bounds b(Vector3(m * glm::vec4(positions[0], 1)), Vector3(0));
+  for (const Vector3& p : positions) b.Encapsulate(Vector3(m * glm::vec4(p, 1)));
+  float w = std::max(startWidth, endWidth) * 0.5f;
+  b.extents += Vector3(w);
+  return b;
+}
+
+Mesh* LineRenderer::MeshFor(const Camera* camera) {
+  size_t n = positions.size();
+  if (n < 2) return nullptr;
+  if (!camera) return mesh_.get();  // bounds only; WorldBounds does not read the mesh
+  glm::mat4 toWorld = LocalToWorld();
+  glm::mat4 toLocal = glm::inverse(toWorld);
+  Vector3 eye = Vector3(toLocal * glm::vec4(camera->GetTransform()->Position(), 1));
+  std::vector<Vector3> pts(positions);
+  if (loop) pts.push_back(positions[0]);
+  size_t count = pts.size();
+  mesh_->Clear();
+  std::vector<uint32_t> idx;
+  for (size_t i = 0; i < count; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(count - 1);
+    Vector3 dir = i + 1 < count ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
+    Vector3 side = glm::cross(dir, eye - pts[i]);
+    float len = glm::length(side);
+    side = len > 0 ? side / len : Vector3(0, 1, 0);
+    float half = (startWidth + (endWidth - startWidth) * t) * 0.5f;
+    Color c = Color::Lerp(startColor, endColor, t);
+    mesh_->vertices.push_back(pts[i] - side * half);
+    mesh_->vertices.push_back(pts[i] + side * half);
+    mesh_->colors.push_back(c.To32());
+    mesh_->colors.push_back(c.To32());
+    mesh_->uv.push_back({t, 0});
+    mesh_->uv.push_back({t, 1});
+    if (i + 1 < count) {
+      auto a = static_cast<uint32_t>(i * 2);
+      for (uint32_t k : {a, a + 1, a + 3, a, a + 3, a + 2}) idx.push_back(k);
+    }
+  }
+  mesh_->SetTriangles(idx);
+  return mesh_.get();
+}
+
+// ---- Sprite and SpriteRenderer ------------------------------------------------------------------
+
+Ref<Sprite> Sprite::Create(Ref<Texture2D> texture, const ViewRect& rect, Vector2 pivot,
+                           float pixelsPerUnit) {
+  if (!texture) throw ArgumentNullException("a sprite needs a texture");
+  if (pixelsPerUnit <= 0) throw ArgumentOutOfRangeException("pixelsPerUnit must be positive");
+  Ref<Sprite> s = MakeRef<Sprite>();
+  s->texture = std::move(texture);
+  s->rect = rect;
+  s->pivot = pivot;
+  s->pixelsPerUnit = pixelsPerUnit;
+  return s;
+}
+
+SpriteRenderer::SpriteRenderer() : mesh_(MakeRef<Mesh>()) { mesh_->SetName("Sprite"); }
+
+void SpriteRenderer::Describe(Fields<SpriteRenderer>& fields) {
+  fields.Add("sprite", &SpriteRenderer::sprite)
+      .Add("color", &SpriteRenderer::color)
+      .Add("flipX", &SpriteRenderer::flipX)
+      .Add("flipY", &SpriteRenderer::flipY);
+}
+
+Material* SpriteRenderer::DefaultMaterial() {
+  static Material* m = [] {
+    static Ref<Material> keep = MakeRef<Material>(Shader::Parse(kSpriteShader, "<sprite shader>"));
+    return keep.get();
+  }();
+  return m;
+}
+
+Material* SpriteRenderer::MaterialFor(int subMesh) const {
+  return sharedMaterials.empty() ? DefaultMaterial() : Renderer::MaterialFor(subMesh);
+}
+
+void SpriteRenderer::Rebuild() {
+  Sprite& s = *sprite;
+  float w = s.rect.width / s.pixelsPerUnit, h = s.rect.height / s.pixelsPerUnit;
+  float x0 = -s.pivot.x * w, y0 = -s.pivot.y * h;
+  float tw = static_cast<float>(s.texture->Width()), th = static_cast<float>(s.texture->Height());
+  float u0 = s.rect.x / tw, v0 = s.rect.y / th;
+  float u1 = (s.rect.x + s.rect.width) / tw, v1 = (s.rect.y + s.rect.height) / th;
+  if (flipX) std::swap(u0, u1);
+  if (flipY) std::swap(v0, v1);
+  mesh_->Clear();
+  mesh_->vertices = {{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
+  mesh_->uv = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  mesh_->colors.assign(4, color.To32());
+  mesh_->SetTriangles({0, 3, 2, 0, 2, 1});
+  // The picture goes through the draw's values, so the shared material stays as it is.
+  MaterialPropertyBlock block;
+  if (const MaterialPropertyBlock* own = PropertyBlock()) block = *own;
+  block.SetTexture(PropertyIds::Get("_MainTex"), s.texture);
+  SetPropertyBlock(block);
+  builtFor_ = sprite.get();
+  builtColor_ = color;
+  builtFlipX_ = flipX;
+  builtFlipY_ = flipY;
+}
+
+Mesh* SpriteRenderer::MeshFor(const Camera*) {
+  if (!Alive(sprite.get()) || !sprite->texture) return nullptr;
+  if (builtFor_ != sprite.get() || builtFlipX_ != flipX || builtFlipY_ != flipY ||
+      !(builtColor_ == color))
+    Rebuild();
+  return mesh_.get();
+}
+
+}  // namespace KestoEngine

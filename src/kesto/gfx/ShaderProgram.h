@@ -1,0 +1,47 @@
+// A linked GL program of one shader variant and what its uniforms read. Used by drawing code
+// inside kesto/gfx only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace KestoEngine {
+
+enum class BuiltinUniform : uint8_t {
+  None,
+  ObjectToWorld,
+  WorldToObject,
+  MatrixV,
+  MatrixP,
+  MatrixVP,
+  InstanceMatrices,  // 32 object-to-world matrices of an instanced draw
+};
+
+constexpr int kMaxInstancesPerDraw = 32;
+
+struct ProgramUniform {
+  int32_t location = -1;
+  uint32_t type = 0;  // the GL type
+  int32_t size = 1;   // array length
+  int32_t propertyId = -1;
+  BuiltinUniform builtin = BuiltinUniform::None;
+  int32_t unit = -1;  // texture unit of a sampler
+};
+
+struct ShaderProgram {
+  uint32_t program = 0;
+  uint32_t generation = 0;  // device generation of `program`
+  bool failed = false;      // draws with the error program instead
+  std::vector<ProgramUniform> uniforms;
+};
+
+// Compiles and links one program. On failure logs each compiler line as "file:line: message"
+// and returns a program with `failed` set and no GL name.
+ShaderProgram CompileProgram(std::string_view file, const std::string& vertex, int vertexLine,
+                             const std::string& fragment, int fragmentLine,
+                             const std::vector<std::string>& defines);
+void FreeProgram(ShaderProgram& program);
+
+}  // namespace KestoEngine

@@ -1,0 +1,329 @@
+#include "kesto/gfx/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "kesto/base/Exceptions.h"
+#include "kesto/base/Shutdown.h"
+#include "kesto/gfx/Capabilities.h"
+#include "kesto/gfx/GpuObjects.h"
+#include "kesto/gfx/GraphicsDevice.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Texture)
+KESTO_DEFINE_TYPE(Texture2D)
+KESTO_DEFINE_TYPE(RenderTexture)
+
+namespace {
+int g_liveRenderTextures = 0;
+
+GLint GlWrap(WrapMode w) {
+  switch (w) {
+    case WrapMode::Clamp:
+      return GL_CLAMP_TO_EDGE;
+    case WrapMode::Mirror:
+      return GL_MIRRORED_REPEAT;
+    case WrapMode::Repeat:
+      break;
+  }
+  return GL_REPEAT;
+}
+
+void SetFilter(GLenum target, FilterMode f, bool mipmaps) {
+  GLint mag = f == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  GLint min = mag;
+  if (mipmaps)
+    min = f == FilterMode::Point      ? GL_NEAREST_MIPMAP_NEAREST
+          : f == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
+                                      : GL_LINEAR_MIPMAP_LINEAR;
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
+}
+}  // namespace
+
+// ---- Texture ------------------------------------------------------------------------------------
+
+Texture::~Texture() { FreeName(); }
+
+void Texture::SetFilterMode(FilterMode mode) {
+  filter_ = mode;
+  samplerDirty_ = true;
+}
+
+void Texture::SetWrapMode(WrapMode mode) {
+  wrap_ = mode;
+  samplerDirty_ = true;
+}
+
+bool Texture::Current() const noexcept {
+  return Made() && generation_ == Graphics::Generation() && Graphics::IsOpen();
+}
+
+uint32_t Texture::MakeName() {
+  FreeName();
+  name_ = GpuObjects::MakeTexture();
+  generation_ = Graphics::Generation();
+  samplerDirty_ = true;
+  return name_;
+}
+
+void Texture::FreeName() {
+  if (generation_ == Graphics::Generation()) GpuObjects::Free(GpuObjectKind::Texture, name_);
+  name_ = 0;
+}
+
+void Texture::ApplySampler(bool mipmaps) {
+  SetFilter(GL_TEXTURE_2D, filter_, mipmaps);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(wrap_));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(wrap_));
+  samplerDirty_ = false;
+}
+
+void Texture::Bind(int unit) {
+  CheckAlive();
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  Upload();
+  glBindTexture(GL_TEXTURE_2D, name_);
+}
+
+// ---- Texture2D ----------------------------------------------------------------------------------
+
+Texture2D::Texture2D(int width, int height, bool mipmaps, bool linear)
+    : image_(std::max(width, 1), std::max(height, 1)), mipmaps_(mipmaps), linear_(linear) {
+  if (width < 1 || height < 1)
+    throw ArgumentOutOfRangeException("a texture needs at least 1x1 pixels");
+  width_ = width;
+  height_ = height;
+}
+
+Ref<Texture2D> Texture2D::Decode(std::span<const uint8_t> bytes, std::string_view name,
+                                 bool mipmaps, bool linear) {
+  Image img = Image::Decode(bytes, name);
+  Ref<Texture2D> t = MakeRef<Texture2D>(img.width, img.height, mipmaps, linear);
+  t->SetPixels(img);
+  return t;
+}
+
+Texture2D* Texture2D::Default(std::string_view which) {
+  struct Defaults {
+    Ref<Texture2D> white, black, gray, bump;
+  };
+  static Defaults* d = [] {
+    static Defaults defaults;
+    auto make = [](Color32 c) {
+      Ref<Texture2D> t = MakeRef<Texture2D>(1, 1, false, true);
+      t->SetPixel(0, 0, c);
+      return t;
+    };
+    defaults.white = make({255, 255, 255, 255});
+    defaults.black = make({0, 0, 0, 255});
+    defaults.gray = make({128, 128, 128, 255});
+    defaults.bump = make({128, 128, 255, 255});
+    return &defaults;
+  }();
+  if (which == "black") return d->black.get();
+  if (which == "gray" || which == "grey") return d->gray.get();
+  if (which == "bump") return d->bump.get();
+  return d->white.get();
+}
+
+void Texture2D::SetPixels(const Image& image) {
+  if (image.width < 1 || image.height < 1)
+    throw ArgumentException("SetPixels needs an image of at least 1x1");
+  image_ = image;
+  width_ = image.width;
+  height_ = image.height;
+  dirty_ = true;
+}
+
+int Texture2D::MipMapCount() const noexcept {
+  if (!mipmaps_) return 1;
+  int n = 1;
+  for (int s = std::max(width_, height_); s > 1; s /= 2) ++n;
+  return n;
+}
+
+void Texture2D::Apply() {
+  CheckAlive();
+  dirty_ = true;
+  if (Graphics::IsOpen()) Upload();
+}
+
+void Texture2D::Upload() {
+  if (Current() && !dirty_ && !samplerDirty_) return;
+  if (!Current()) {
+    MakeName();
+    dirty_ = true;
+  }
+  glBindTexture(GL_TEXTURE_2D, name_);
+  if (dirty_) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, linear_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, width_, height_, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, image_.rgba.data());
+    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    dirty_ = false;
+  }
+  if (samplerDirty_) ApplySampler(mipmaps_);
+}
+
+void Texture2D::RegisterLoaders() {
+  auto load = [](const AssetSource& src) -> Ref<Asset> {
+    return Decode(src.bytes, src.path).get();
+  };
+  AssetLoaders::Register(".png", load);
+  AssetLoaders::Register(".jpg", load);
+  AssetLoaders::Register(".jpeg", load);
+}
+
+// ---- RenderTexture ------------------------------------------------------------------------------
+
+RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : desc_(desc) {
+  if (desc.width < 1 || desc.height < 1)
+    throw ArgumentOutOfRangeException("a render texture needs at least 1x1 pixels, not " +
+                                      std::to_string(desc.width) + "x" +
+                                      std::to_string(desc.height));
+  int bits = desc.depthBufferBits;
+  if (bits != 0 && bits != 16 && bits != 24 && bits != 32)
+    throw ArgumentOutOfRangeException("depth bits must be 0, 16, 24 or 32, not " +
+                                      std::to_string(bits));
+  if (desc.colorFormat == RenderTextureFormat::None && bits == 0)
+    throw ArgumentException("a render texture needs colour, depth or both");
+  width_ = desc.width;
+  height_ = desc.height;
+  filter_ = desc.filter;
+  wrap_ = WrapMode::Clamp;
+  ++g_liveRenderTextures;
+}
+
+RenderTexture::~RenderTexture() {
+  ReleaseGpuObjects();
+  --g_liveRenderTextures;
+}
+
+int RenderTexture::LiveCount() noexcept { return g_liveRenderTextures; }
+
+void RenderTexture::Create() {
+  CheckAlive();
+  Upload();
+}
+
+void RenderTexture::ReleaseGpuObjects() {
+  if (generation_ == Graphics::Generation()) {
+    GpuObjects::Free(GpuObjectKind::Texture, depth_);
+    GpuObjects::Free(GpuObjectKind::Framebuffer, framebuffer_);
+  }
+  depth_ = framebuffer_ = 0;
+  FreeName();
+}
+
+void RenderTexture::Upload() {
+  if (Current()) {
+    if (samplerDirty_ && HasColor()) {
+      glBindTexture(GL_TEXTURE_2D, name_);
+      ApplySampler(desc_.useMipMap);
+    }
+    return;
+  }
+  ReleaseGpuObjects();
+  generation_ = Graphics::Generation();
+  framebuffer_ = GpuObjects::MakeFramebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  if (HasColor()) {
+    MakeName();
+    glBindTexture(GL_TEXTURE_2D, name_);
+    GLenum internal = desc_.sRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    if (desc_.colorFormat == RenderTextureFormat::ARGBHalf &&
+        GpuCapabilities::Get().supportsFloatTargets)
+      internal = GL_RGBA16F;
+    else if (desc_.colorFormat == RenderTextureFormat::R8)
+      internal = GL_R8;
+    int levels = 1;
+    if (desc_.useMipMap)
+      for (int s = std::max(width_, height_); s > 1; s /= 2) ++levels;
+    glTexStorage2D(GL_TEXTURE_2D, levels, internal, width_, height_);
+    ApplySampler(desc_.useMipMap);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+  } else {
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+  }
+  if (HasDepth()) {
+    depth_ = GpuObjects::MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    bool stencil = desc_.depthBufferBits == 32;
+    GLenum internal = stencil                       ? GL_DEPTH24_STENCIL8
+                      : desc_.depthBufferBits == 16 ? GL_DEPTH_COMPONENT16
+                                                    : GL_DEPTH_COMPONENT24;
+    glTexStorage2D(GL_TEXTURE_2D, 1, internal, width_, height_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (desc_.shadowSampling) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER,
+                           stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                           GL_TEXTURE_2D, depth_, 0);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw InvalidOperationException("render texture " + GetName() + " (" + std::to_string(width_) +
+                                    "x" + std::to_string(height_) +
+                                    ") is not a complete framebuffer");
+}
+
+void RenderTexture::BindTarget() {
+  CheckAlive();
+  Upload();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, width_, height_);
+}
+
+uint32_t RenderTexture::Framebuffer() {
+  CheckAlive();
+  Upload();
+  return framebuffer_;
+}
+
+void RenderTexture::BindDepth(int unit) {
+  CheckAlive();
+  Upload();
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  glBindTexture(GL_TEXTURE_2D, depth_);
+}
+
+uint32_t RenderTexture::ColorName() {
+  CheckAlive();
+  Upload();
+  return name_;
+}
+
+uint32_t RenderTexture::DepthName() {
+  CheckAlive();
+  Upload();
+  return depth_;
+}
+
+Image RenderTexture::ReadPixels() {
+  CheckAlive();
+  if (!HasColor())
+    throw InvalidOperationException("render texture " + GetName() + " has no colour");
+  Upload();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  return Graphics::ReadPixels(0, 0, width_, height_);
+}
+
+void RenderTexture::GenerateMips() {
+  if (!desc_.useMipMap || !HasColor()) return;
+  Bind(0);
+  glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+}  // namespace KestoEngine

@@ -1,0 +1,155 @@
+// Textures on the GPU: pictures (Texture2D, from PNG or JPEG or made by code, with mip maps and
+// sRGB decoding) and render targets (RenderTexture: a colour texture, a depth texture or both,
+// each of which shaders can sample; depth also with comparison, for shadows).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "kesto/assets/Asset.h"
+#include "kesto/gfx/Image.h"
+
+namespace KestoEngine {
+
+enum class FilterMode : uint8_t { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class WrapMode : uint8_t { Repeat = 0, Clamp = 1, Mirror = 2 };
+
+class Texture : public Asset {
+  KESTO_TYPE(Texture, Asset)
+
+ public:
+  ~Texture() override;
+  int Width() const noexcept { return width_; }
+  int Height() const noexcept { return height_; }
+  FilterMode GetFilterMode() const noexcept { return filter_; }
+  void SetFilterMode(FilterMode mode);
+  WrapMode GetWrapMode() const noexcept { return wrap_; }
+  void SetWrapMode(WrapMode mode);
+
+  // Binds the texture to a texture unit, made or remade on the GPU first when needed.
+  void Bind(int unit);
+  // The GL name once made; 0 before.
+  uint32_t NativeName() const noexcept { return name_; }
+
+ protected:
+  Texture() = default;
+  // Makes the GL texture when it is missing or from an older device.
+  virtual void Upload() = 0;
+  bool Current() const noexcept;
+  // Whether the GPU objects exist (for this or an older device).
+  virtual bool Made() const noexcept { return name_ != 0; }
+  uint32_t MakeName();
+  void FreeName();
+  void ApplySampler(bool mipmaps);
+
+  int width_ = 0, height_ = 0;
+  FilterMode filter_ = FilterMode::Bilinear;
+  WrapMode wrap_ = WrapMode::Repeat;
+  uint32_t name_ = 0;
+  uint32_t generation_ = 0;  // the device generation `name_` belongs to
+  bool samplerDirty_ = true;
+};
+
+class Texture2D : public Texture {
+  KESTO_TYPE(Texture2D, Texture)
+
+ public:
+  Texture2D() : Texture2D(1, 1) {}
+  // An image of w x h (at least 1x1), every pixel clear. `linear` false means the pixels are
+  // sRGB and shaders read them decoded.
+  Texture2D(int width, int height, bool mipmaps = true, bool linear = false);
+
+  // A picture from PNG or JPEG bytes; a damaged one throws ContentException naming the file.
+  static Ref<Texture2D> Decode(std::span<const uint8_t> bytes, std::string_view name,
+                               bool mipmaps = true, bool linear = false);
+  // 1x1 textures for unset texture properties: "white", "black", "gray", "bump".
+  static Texture2D* Default(std::string_view which);
+
+  Color32 GetPixel(int x, int y) const { return image_.At(x, y); }
+  void SetPixel(int x, int y, Color32 c) { image_.Set(x, y, c); }
+  void SetPixels(const Image& image);
+  const Image& Pixels() const noexcept { return image_; }
+  bool HasMipMaps() const noexcept { return mipmaps_; }
+  bool IsLinear() const noexcept { return linear_; }
+  int MipMapCount() const noexcept;
+  // Sends the pixels to the GPU (with mip maps when the texture has them).
+  void Apply();
+
+  // Registers the ".png", ".jpg" and ".jpeg" asset loaders.
+  static void RegisterLoaders();
+
+ protected:
+  void Upload() override;
+
+ private:
+  Image image_;
+  bool mipmaps_ = true;
+  bool linear_ = false;
+  bool dirty_ = true;
+};
+
+enum class RenderTextureFormat : uint8_t {
+  None = 0,      // no colour: a depth-only target
+  ARGB32 = 1,    // 8 bits a channel
+  ARGBHalf = 2,  // 16-bit float a channel (needs float targets; falls back to ARGB32)
+  R8 = 3,
+};
+
+struct RenderTextureDescriptor {
+  int width = 1, height = 1;
+  RenderTextureFormat colorFormat = RenderTextureFormat::ARGB32;
+  int depthBufferBits = 0;  // 0, 16, 24 or 32 (32 means 24 bits of depth and 8 of stencil)
+  bool sRGB = false;
+  bool useMipMap = false;
+  bool shadowSampling = false;  // the depth texture compares when sampled (sampler2DShadow)
+  FilterMode filter = FilterMode::Bilinear;
+  bool operator==(const RenderTextureDescriptor&) const = default;
+};
+
+class RenderTexture : public Texture {
+  KESTO_TYPE(RenderTexture, Texture)
+
+ public:
+  RenderTexture() : RenderTexture(RenderTextureDescriptor{}) {}
+  // Throws ArgumentOutOfRangeException for a size under 1x1 or unknown depth bits.
+  explicit RenderTexture(const RenderTextureDescriptor& desc);
+  ~RenderTexture() override;
+
+  const RenderTextureDescriptor& Descriptor() const noexcept { return desc_; }
+  bool HasColor() const noexcept { return desc_.colorFormat != RenderTextureFormat::None; }
+  bool HasDepth() const noexcept { return desc_.depthBufferBits > 0; }
+  // Makes the GPU objects now (they are otherwise made on first use).
+  void Create();
+  // Frees the GPU objects; the next use makes them again.
+  void ReleaseGpuObjects();
+  bool IsCreated() const noexcept { return Current(); }
+
+  // Binds as the draw target (colour and depth).
+  void BindTarget();
+  uint32_t Framebuffer();
+  // Binds the depth texture for sampling; colour is what Bind binds.
+  void BindDepth(int unit);
+  // GL names of the colour and depth textures, made first when needed; 0 when absent.
+  uint32_t ColorName();
+  uint32_t DepthName();
+  // The pixels of the colour texture (RGBA8), bottom row first. Throws
+  // InvalidOperationException for a depth-only target.
+  Image ReadPixels();
+  // Builds the mip maps of the colour texture after drawing.
+  void GenerateMips();
+
+  // Live render textures, for leak checks.
+  static int LiveCount() noexcept;
+
+ protected:
+  void Upload() override;
+  bool Made() const noexcept override { return framebuffer_ != 0; }
+
+ private:
+  RenderTextureDescriptor desc_;
+  uint32_t depth_ = 0;  // depth texture
+  uint32_t framebuffer_ = 0;
+};
+
+}  // namespace KestoEngine

@@ -1,0 +1,88 @@
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "GfxTestSupport.h"
+#include "kesto/gfx/Capabilities.h"
+#include "kesto/gfx/GpuObjects.h"
+
+namespace gfx_test {
+
+TEST_F(GfxTest, OffscreenDeviceProbesEs3AndAnswersFalseForWhatEsLacks) {
+  const Capabilities& caps = GpuCapabilities::Get();
+  EXPECT_GE(caps.majorVersion, 3);
+  EXPECT_TRUE(caps.supportsInstancing);
+  EXPECT_FALSE(caps.reversedDepth);
+  EXPECT_FALSE(caps.supportsAsyncCompute);
+  EXPECT_FALSE(caps.usesLoadStoreActions);
+  EXPECT_TRUE(Graphics::Device().IsHeadless());
+  EXPECT_EQ(Graphics::Device().Width(), kSize);
+}
+
+TEST_F(GfxTest, InjectedCapabilitiesReplaceTheProbeUntilReset) {
+  Capabilities fake = GpuCapabilities::Get();
+  fake.usesLoadStoreActions = true;
+  fake.supportsCompute = true;
+  fake.maxComputeGroupSize[0] = 1024;
+  fake.maxComputeGroupSize[1] = 1024;
+  fake.maxComputeGroupSize[2] = 64;
+  fake.maxComputeGroupInvocations = 256;
+  GpuCapabilities::Inject(fake);
+  EXPECT_TRUE(GpuCapabilities::Get().usesLoadStoreActions);
+  // Within each axis, but 512 invocations in all.
+  EXPECT_FALSE(GpuCapabilities::Get().SupportsComputeGroupSize(32, 16, 1));
+  EXPECT_TRUE(GpuCapabilities::Get().SupportsComputeGroupSize(16, 16, 1));
+  GpuCapabilities::Reset();
+  EXPECT_FALSE(GpuCapabilities::Get().usesLoadStoreActions);
+}
+
+TEST_F(GfxTest, ReadBackKeepsScreenSpaceAndThePngWriterRoundTrips) {
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 8, 4);  // the bottom left corner
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  Image shot = Graphics::ReadScreen();
+  EXPECT_EQ(shot.At(0, 0), Color32(255, 0, 0, 255));
+  EXPECT_EQ(shot.At(7, 3), Color32(255, 0, 0, 255));
+  EXPECT_EQ(shot.At(8, 3), Color32(0, 0, 255, 255));
+  EXPECT_EQ(shot.At(0, kSize - 1), Color32(0, 0, 255, 255));
+
+  std::string path = testing::TempDir() + "/gfx_shot.png";
+  shot.WritePng(path);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  Image back = Image::Decode(bytes, "gfx_shot.png");
+  EXPECT_EQ(back.width, kSize);
+  EXPECT_EQ(back.rgba, shot.rgba);
+  std::remove(path.c_str());
+  EXPECT_THROW(shot.At(kSize, 0), ArgumentOutOfRangeException);
+}
+
+TEST_F(GfxTest, ResizingTheOffscreenScreenKeepsTheObjectCount) {
+  int64_t before = GpuObjects::LiveTotal();
+  Graphics::Device().Resize(32, 16);
+  EXPECT_EQ(Graphics::ReadScreen().width, 32);
+  EXPECT_EQ(Graphics::ReadScreen().height, 16);
+  Graphics::Device().Resize(kSize, kSize);
+  EXPECT_EQ(GpuObjects::LiveTotal(), before);
+}
+
+TEST(GfxDevice, ASecondOpenFailsAndDamagedPicturesAreContentErrors) {
+  if (!Graphics::IsOpen()) Graphics::Open({});
+  EXPECT_THROW(Graphics::Open({}), InvalidOperationException);
+  std::vector<uint8_t> notAPicture = {'G', 'I', 'F', '8', '9', 'a'};
+  EXPECT_THROW(Image::Decode(notAPicture, "a.gif"), ContentException);
+  std::vector<uint8_t> cutPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
+  try {
+    Image::Decode(cutPng, "ui/cut.png");
+    FAIL() << "a cut PNG decoded";
+  } catch (const ContentException& e) {
+    EXPECT_NE(std::string(e.what()).find("ui/cut.png"), std::string::npos);
+  }
+}
+
+}  // namespace gfx_test

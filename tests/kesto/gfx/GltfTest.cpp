@@ -1,0 +1,57 @@
+// glTF models: the good sample files load, and every malformed one is a load error.
+#include <gtest/gtest.h>
+
+#include "kesto/base/Exceptions.h"
+#include "kesto/gfx/GltfModel.h"
+
+namespace gfx_test {
+
+using namespace KestoEngine;
+
+const std::string kModels = "/usr/share/assimp/models/glTF2/";
+
+TEST(GfxGltf, GoodModelsLoadWithTheirMeshesNodesAndPictures) {
+  Ref<GltfModel> box = GltfModel::LoadFile(kModels + "BoxTextured-glTF/BoxTextured.gltf");
+  ASSERT_EQ(box->meshes.size(), 1u);
+  const Mesh& m = *box->meshes[0];
+  EXPECT_EQ(m.vertices.size(), 24u);
+  EXPECT_EQ(m.GetIndices(0).size(), 36u);
+  EXPECT_EQ(m.uv.size(), 24u);
+  EXPECT_NEAR(m.GetBounds().extents.x, 0.5f, 1e-5);
+  ASSERT_EQ(box->textures.size(), 1u);
+  EXPECT_GT(box->textures[0]->Width(), 1);
+  EXPECT_FALSE(box->nodes.empty());
+  EXPECT_EQ(box->nodes[0].parent, -1);
+
+  for (const char* good :
+       {"BoxTextured-glTF-Binary/BoxTextured.glb", "BoxTextured-glTF-Embedded/BoxTextured.gltf"}) {
+    Ref<GltfModel> model = GltfModel::LoadFile(kModels + good);
+    EXPECT_EQ(model->meshes.size(), 1u) << good;
+  }
+}
+
+TEST(GfxGltf, MalformedModelsAreLoadErrorsThatNameTheFile) {
+  const char* bad[] = {
+      "IndexOutOfRange/IndexOutOfRange.gltf",
+      "IndexOutOfRange/AllIndicesOutOfRange.gltf",
+      "IncorrectVertexArrays/Cube.gltf",
+      "MissingBin/BoxTextured.gltf",
+      "RecursiveNodes/RecursiveNodes.gltf",
+      "SchemaFailures/sceneWrongType.gltf",
+      "wrongTypes/badArray.gltf",
+      "wrongTypes/badNumber.gltf",
+      "wrongTypes/badObject.gltf",
+      "wrongTypes/badString.gltf",
+      "wrongTypes/badUint.gltf",
+  };
+  for (const char* file : bad) {
+    try {
+      Ref<GltfModel> model = GltfModel::LoadFile(kModels + file);
+      ADD_FAILURE() << file << " loaded";
+    } catch (const ContentException& e) {
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace gfx_test

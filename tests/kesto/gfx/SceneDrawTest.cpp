@@ -1,0 +1,330 @@
+// Cameras, renderers, culling and sorted, filtered drawing, judged by pixels read back.
+#include <epoxy/gl.h>
+
+#include "GfxTestSupport.h"
+#include "kesto/base/Shutdown.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/Culling.h"
+#include "kesto/gfx/GpuDraw.h"
+#include "kesto/gfx/Light.h"
+#include "kesto/gfx/RenderContext.h"
+#include "kesto/gfx/RenderPipeline.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace gfx_test {
+
+namespace {
+
+const char* kColor = R"(@shader Test/Color
+@property _Color color 1 0 0 1
+@queue Geometry
+@pass Forward
+@lightmode Forward
+@blend [_SrcBlend] [_DstBlend]
+@zwrite [_ZWrite]
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() { fragColor = _Color; }
+@pass Shadow
+@lightmode ShadowCaster
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// Draws the opaque and then the transparent queues of every camera with the "Forward" passes.
+class ForwardPipeline : public RenderPipeline {
+ public:
+  uint32_t transparentSort = kSortCommonTransparent;
+  void Render(RenderContext& ctx, std::span<Camera* const> cameras) override {
+    for (Camera* c : cameras) {
+      ctx.SetupCameraProperties(*c);
+      ViewRect r = c->PixelRect();
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(int(r.x), int(r.y), int(r.width), int(r.height));
+      glClearColor(0, 0, 0, 1);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+      GpuDraw::InvalidateState();
+      CullingParameters p;
+      if (!CullingParameters::FromCamera(*c, p)) continue;
+      ctx.Cull(p, culling);
+      DrawingSettings opaque(ShaderTags::Get("Forward"),
+                             {kSortCommonOpaque, p.position, p.forward});
+      opaque.SetShaderPassName(1, ShaderTags::Get(Shader::kDefaultLightMode));
+      ctx.DrawRenderers(culling, opaque, FilteringSettings{RenderQueueRange::Opaque()});
+      DrawingSettings transparent = opaque;
+      transparent.sorting.criteria = transparentSort;
+      ctx.DrawRenderers(culling, transparent, FilteringSettings{RenderQueueRange::Transparent()});
+    }
+  }
+  CullingResults culling;
+};
+
+class GfxSceneTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
+    SceneManager::LoadSceneNow("empty");
+    pipeline = MakeRef<ForwardPipeline>();
+    RenderPipelineManager::SetPipeline(pipeline);
+    shader = Shader::Parse(kColor, "test/color.shader");
+  }
+  void TearDown() override { Shutdown::Run(); }
+
+  Camera* MakeCamera(const char* name = "cam", float fov = 90) {
+    auto o = SceneObject::Create(name);
+    o->SetTag("MainCamera");
+    auto* c = o->AddComponent<Camera>();
+    c->fieldOfView = fov;
+    c->nearClipPlane = 0.5f;
+    c->farClipPlane = 100;
+    return c;
+  }
+
+  Ref<Material> Colour(Color c, int queue = -1) {
+    Ref<Material> m = MakeRef<Material>(shader);
+    m->SetColor("_Color", c);
+    m->SetInt("_ZWrite", 1);
+    if (queue >= 0) {
+      m->SetRenderQueue(queue);
+      if (queue > 2500) {
+        m->SetInt("_SrcBlend", int(BlendMode::SrcAlpha));
+        m->SetInt("_DstBlend", int(BlendMode::OneMinusSrcAlpha));
+        m->SetInt("_ZWrite", 0);
+      }
+    } else {
+      m->SetInt("_SrcBlend", 1);
+      m->SetInt("_DstBlend", 0);
+    }
+    return m;
+  }
+
+  MeshRenderer* Box(Vector3 at, float size, Ref<Material> m,
+                    PrimitiveType type = PrimitiveType::Cube) {
+    auto o = SceneObject::Create("box");
+    o->GetTransform()->SetPosition(at);
+    o->GetTransform()->SetLocalScale(Vector3(size));
+    o->AddComponent<MeshFilter>()->mesh = Mesh::CreatePrimitive(type);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(m));
+    return r;
+  }
+
+  Image Frame() {
+    RenderPipelineManager::RenderFrame();
+    return Graphics::ReadScreen();
+  }
+
+  Ref<ForwardPipeline> pipeline;
+  Ref<Shader> shader;
+};
+
+const Color32 kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlack(0, 0, 0, 255);
+
+}  // namespace
+
+TEST_F(GfxSceneTest, APerspectiveCameraDrawsACubeOnTheComputedPixels) {
+  MakeCamera();
+  // Front face at z = 4 from x = -1 to 1: tan 45 = 1, so NDC +-0.25, pixels 24 to 39.
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  Image img = Frame();
+  EXPECT_EQ(img.At(24, 32), kRed);
+  EXPECT_EQ(img.At(39, 32), kRed);
+  EXPECT_EQ(img.At(23, 32), kBlack);
+  EXPECT_EQ(img.At(40, 32), kBlack);
+  EXPECT_EQ(img.At(32, 24), kRed);
+  EXPECT_EQ(img.At(32, 40), kBlack);
+}
+
+TEST_F(GfxSceneTest, CullingDropsOtherLayersAndWhatIsOutsideTheFrustum) {
+  Camera* cam = MakeCamera();
+  MeshRenderer* seen = Box({0, 0, 5}, 1, Colour({1, 0, 0, 1}));
+  MeshRenderer* behind = Box({0, 0, -5}, 1, Colour({1, 0, 0, 1}));
+  MeshRenderer* aside = Box({20, 0, 5}, 1, Colour({1, 0, 0, 1}));
+  MeshRenderer* hidden = Box({1, 0, 5}, 1, Colour({0, 1, 0, 1}));
+  hidden->GetSceneObject()->SetLayer(3);
+  cam->cullingMask = ~(1u << 3);
+  Image img = Frame();
+  EXPECT_EQ(pipeline->culling.renderers.size(), 1u);
+  EXPECT_TRUE(seen->IsVisible());
+  EXPECT_FALSE(behind->IsVisible());
+  EXPECT_FALSE(aside->IsVisible());
+  EXPECT_FALSE(hidden->IsVisible());
+  EXPECT_EQ(img.At(32, 32), kRed);
+  // The hidden box covers pixels 36 to 42 (x from 0.5 to 1.5 at z = 4.5), the seen one 29 to 35.
+  EXPECT_EQ(img.At(38, 32), kBlack);
+  cam->cullingMask = ~0u;
+  EXPECT_EQ(Frame().At(38, 32), kGreen);
+  // A renderer forced off is never drawn.
+  hidden->forceRenderingOff = true;
+  EXPECT_EQ(Frame().At(38, 32), kBlack);
+}
+
+TEST_F(GfxSceneTest, DrawingFiltersByLightModeQueueAndRenderingLayer) {
+  Camera* cam = MakeCamera();
+  Box({0, 0, 5}, 1, Colour({1, 0, 0, 1}));
+  CullingParameters p;
+  ASSERT_TRUE(CullingParameters::FromCamera(*cam, p));
+  CullingResults culling;
+  RenderContext ctx;
+  ctx.Cull(p, culling);
+  SortingSettings sort{kSortCommonOpaque, p.position, p.forward};
+  struct Case {
+    const char* lightMode;
+    RenderQueueRange range;
+    uint32_t renderingLayers;
+    int64_t draws;
+  } cases[] = {
+      {"Forward", RenderQueueRange::Opaque(), ~0u, 1},
+      {"ShadowCaster", RenderQueueRange::All(), ~0u, 1},
+      {"Forward", RenderQueueRange::Transparent(), ~0u, 0},
+      {"Forward", {2001, 2500}, ~0u, 0},
+      {"Forward", {2000, 2000}, ~0u, 1},
+      {"Forward", RenderQueueRange::All(), 8u, 0},
+      {"Unknown", RenderQueueRange::All(), ~0u, 0},
+  };
+  for (const Case& c : cases) {
+    int64_t before = ctx.DrawCount();
+    FilteringSettings f{c.range};
+    f.renderingLayerMask = c.renderingLayers;
+    ctx.DrawRenderers(culling, DrawingSettings(ShaderTags::Get(c.lightMode), sort), f);
+    EXPECT_EQ(ctx.DrawCount() - before, c.draws) << c.lightMode << " " << c.range.lowerBound;
+  }
+}
+
+TEST_F(GfxSceneTest, TransparentDrawsSortBackToFrontUnlessTheCriteriaSayOtherwise) {
+  MakeCamera();
+  Box({0, 0, 8}, 2, Colour({1, 0, 0, 0.5f}, 3000), PrimitiveType::Quad);
+  MeshRenderer* near = Box({0, 0, 4}, 1, Colour({0, 1, 0, 0.5f}, 3000), PrimitiveType::Quad);
+  // Far red first, then near green: (64, 128, 0); alpha blends too, from the cleared 1.
+  Color32 c = Frame().At(32, 32);
+  EXPECT_TRUE(Near(c, {64, 128, 0, 159}));
+  // The canvas order comes before distance: the near quad, ordered first, is drawn first.
+  pipeline->transparentSort = kSortCanvasOrder | kSortBackToFront;
+  near->sortingOrder = -1;
+  EXPECT_TRUE(Near(Frame().At(32, 32), {128, 64, 0, 159}));
+  // Without the canvas order criterion the distance decides again.
+  pipeline->transparentSort = kSortBackToFront;
+  EXPECT_TRUE(Near(Frame().At(32, 32), {64, 128, 0, 159}));
+}
+
+TEST_F(GfxSceneTest, AStateBlockOverridesTheDepthTestOfADraw) {
+  Camera* cam = MakeCamera();
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  CullingParameters p;
+  CullingParameters::FromCamera(*cam, p);
+  CullingResults culling;
+  RenderContext ctx;
+  ctx.SetupCameraProperties(*cam);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ctx.Cull(p, culling);
+  RenderStateBlock greater;
+  greater.mask = kStateDepth;
+  greater.zTest = CompareFunction::Greater;  // nothing is further than the cleared depth
+  DrawingSettings ds(ShaderTags::Get("Forward"), {kSortCommonOpaque, p.position, p.forward});
+  ctx.DrawRenderers(culling, ds, FilteringSettings{}, &greater);
+  EXPECT_EQ(Graphics::ReadScreen().At(32, 32), kBlack);
+  ctx.DrawRenderers(culling, ds, FilteringSettings{});
+  EXPECT_EQ(Graphics::ReadScreen().At(32, 32), kRed);
+}
+
+TEST_F(GfxSceneTest, CamerasRenderByDepthIntoTheirViewports) {
+  Camera* big = MakeCamera("big");
+  Camera* small = MakeCamera("small");
+  big->depth = 0;
+  small->depth = 1;
+  small->rect = {0, 0, 0.5f, 0.5f};
+  small->cullingMask = 1u << 2;
+  MeshRenderer* r = Box({0, 0, 5}, 2, Colour({0, 1, 0, 1}));
+  r->GetSceneObject()->SetLayer(2);
+  Box({0, 0, 10}, 8, Colour({1, 0, 0, 1}));  // pixels 10 to 53 of the big camera's view
+  std::vector<Camera*> all;
+  Camera::GetAllCameras(all);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], big);
+  EXPECT_EQ(Camera::Main(), big);
+  Image img = Frame();
+  // The small camera sees the green box only, in the bottom-left quarter (32x32 pixels).
+  EXPECT_EQ(img.At(16, 16), kGreen);
+  EXPECT_EQ(img.At(2, 2), kBlack);
+  EXPECT_EQ(img.At(48, 48), kRed);
+  EXPECT_EQ(img.At(40, 20), kRed);
+  EXPECT_EQ(img.At(60, 60), kBlack);
+}
+
+TEST_F(GfxSceneTest, SpriteAndLineRenderersDrawTheirOwnMeshes) {
+  Camera* cam = MakeCamera();
+  cam->orthographic = true;
+  cam->orthographicSize = 1;
+  Ref<Texture2D> white = MakeRef<Texture2D>(2, 2, false, true);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) white->SetPixel(x, y, {255, 255, 255, 255});
+  white->Apply();
+  auto so = SceneObject::Create("sprite");
+  so->GetTransform()->SetPosition({0.5f, 0.5f, 5});
+  auto* sprite = so->AddComponent<SpriteRenderer>();
+  // 2 pixels at 4 pixels a unit: half a unit, centred on (0.5, 0.5): pixels 40 to 55.
+  sprite->sprite = Sprite::Create(white, {0, 0, 2, 2}, {0.5f, 0.5f}, 4);
+  sprite->color = {0, 1, 0, 1};
+  auto lo = SceneObject::Create("line");
+  auto* line = lo->AddComponent<LineRenderer>();
+  line->positions = {{-1, -0.5f, 5}, {1, -0.5f, 5}};
+  line->startWidth = line->endWidth = 0.25f;  // y from -0.625 to -0.375: pixels 12 to 19
+  line->SetSharedMaterial(Colour({1, 0, 0, 1}));
+  Image img = Frame();
+  EXPECT_EQ(img.At(40, 40), kGreen);
+  EXPECT_EQ(img.At(55, 55), kGreen);
+  EXPECT_EQ(img.At(39, 47), kBlack);
+  EXPECT_EQ(img.At(56, 47), kBlack);
+  EXPECT_EQ(img.At(5, 12), kRed);
+  EXPECT_EQ(img.At(60, 19), kRed);
+  EXPECT_EQ(img.At(30, 20), kBlack);
+  EXPECT_EQ(img.At(30, 11), kBlack);
+}
+
+TEST_F(GfxSceneTest, VisibleLightsAreTheOnesInRangeOfTheViewDirectionalFirst) {
+  Camera* cam = MakeCamera();
+  auto light = [](LightType type, Vector3 at, float range) {
+    auto o = SceneObject::Create("light");
+    o->GetTransform()->SetPosition(at);
+    auto* l = o->AddComponent<Light>();
+    l->type = type;
+    l->range = range;
+    return l;
+  };
+  Light* far = light(LightType::Point, {0, 0, 20}, 2);
+  Light* near = light(LightType::Point, {0, 0, 3}, 2);
+  light(LightType::Point, {0, 0, -10}, 2);  // behind the camera, out of reach
+  Light* sun = light(LightType::Directional, {0, 0, -100}, 1);
+  CullingParameters p;
+  CullingParameters::FromCamera(*cam, p);
+  CullingResults r;
+  CullingSystem::Cull(p, r);
+  ASSERT_EQ(r.visibleLights.size(), 3u);
+  EXPECT_EQ(r.visibleLights[0].light, sun);
+  EXPECT_EQ(r.visibleLights[1].light, near);
+  EXPECT_EQ(r.visibleLights[2].light, far);
+}
+
+TEST_F(GfxSceneTest, WithoutAPipelineTheScreenIsClearedToBlack) {
+  RenderPipelineManager::SetPipeline(nullptr);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  MakeCamera();
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  EXPECT_EQ(Frame().At(32, 32), kBlack);
+}
+
+}  // namespace gfx_test
