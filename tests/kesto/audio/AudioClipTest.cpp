@@ -1,0 +1,114 @@
+#include <sndfile.h>
+
+#include "AudioTestSupport.h"
+#include "kesto/assets/AssetBundle.h"
+#include "kesto/assets/BundleWriter.h"
+
+namespace audio_test {
+namespace {
+
+struct FileCase {
+  const char* path;
+  int format;
+  int channels;
+  int rate;
+};
+
+TEST_F(AudioTest, OggAndWavFilesDecodeToTheirLength) {
+  const FileCase cases[] = {
+      {"sfx/tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100},
+      {"sfx/float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000},
+      {"music/tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100},
+      {"music/mono.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050},
+  };
+  BundleWriter writer("sounds");
+  for (const auto& c : cases) {
+    auto wave = Sine(440, 0.75f, c.channels, c.rate);
+    writer.Add(c.path, Encode(wave, c.channels, c.rate, c.format));
+  }
+  Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(writer.Finish());
+  ASSERT_TRUE(bundle);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Ref<AudioClip> clip = bundle->LoadAsset<AudioClip>(c.path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Channels(), c.channels);
+    EXPECT_EQ(clip->Frequency(), c.rate);
+    EXPECT_EQ(clip->Samples(), static_cast<int32_t>(0.75f * c.rate));
+    EXPECT_NEAR(clip->Length(), 0.75f, 1e-4f);
+    // The tone survives: its cycles and its level.
+    std::vector<float> first;
+    for (int32_t f = 0; f < clip->Samples(); ++f) first.push_back(clip->Data()[f * c.channels]);
+    EXPECT_NEAR(Crossings(first), 330, 2);
+    EXPECT_NEAR(Peak(first), 0.5f, 0.02f);
+  }
+}
+
+TEST_F(AudioTest, ADecodedClipPlays) {
+  auto wave = Sine(440, 0.5f, 1, kRate);
+  auto bytes = Encode(wave, 1, kRate, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  auto* source = MakeSource(AudioClip::Decode("tone.wav", bytes));
+  source->Play();
+  auto out = Render(0.25);
+  EXPECT_NEAR(Crossings(Channel(out, 0)), 110, 1);
+}
+
+TEST_F(AudioTest, BadSoundBytesAreALoadErrorNamingTheFile) {
+  auto good = Encode(Sine(440, 0.2f), 1, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  std::vector<uint8_t> header(good.begin(), good.begin() + 20);
+  std::vector<uint8_t> noSamples = Encode({}, 1, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  std::string text = "this is not a sound";
+  const std::vector<uint8_t> bad[] = {{}, {text.begin(), text.end()}, header, noSamples};
+  BundleWriter writer("broken");
+  for (size_t i = 0; i < std::size(bad); ++i)
+    writer.Add("bad" + std::to_string(i) + (i % 2 ? ".ogg" : ".wav"), bad[i]);
+  Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(writer.Finish());
+  ASSERT_TRUE(bundle);
+  for (size_t i = 0; i < std::size(bad); ++i) {
+    std::string name = "bad" + std::to_string(i) + (i % 2 ? ".ogg" : ".wav");
+    try {
+      bundle->LoadAsset(name);
+      ADD_FAILURE() << name << " loaded";
+    } catch (const ContentException& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(AudioTest, ACodeMadeClipReadsItsSamplesFromItsReader) {
+  std::vector<int32_t> positions;
+  int reads = 0;
+  auto clip = AudioClip::Create(
+      "ramp", 1000, 2, 8000, false,
+      [&](std::span<float> out) {
+        ++reads;
+        for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(i) / out.size();
+      },
+      [&](int32_t position) { positions.push_back(position); });
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(positions, std::vector<int32_t>{0});
+  EXPECT_EQ(clip->GetName(), "ramp");
+  EXPECT_EQ(clip->Data().size(), 2000u);
+  EXPECT_FLOAT_EQ(clip->Data()[1000], 0.5f);
+  EXPECT_FLOAT_EQ(clip->Length(), 0.125f);
+  // Mixed down for spatial sounds: the average of the channels.
+  EXPECT_FLOAT_EQ(clip->MonoData()[500], (1000.0f + 1001.0f) / 2 / 2000);
+  auto silent = AudioClip::Create("silent", 10, 1, 8000, true);
+  EXPECT_TRUE(silent->IsStreamed());
+  EXPECT_EQ(Peak(silent->Data()), 0.0f);
+}
+
+TEST_F(AudioTest, ACodeMadeClipRefusesImpossibleShapes) {
+  struct Shape {
+    int32_t length, channels, frequency;
+  };
+  for (Shape s : {Shape{0, 1, 8000}, Shape{-5, 1, 8000}, Shape{10, 0, 8000}, Shape{10, 9, 8000},
+                  Shape{10, 1, 0}}) {
+    EXPECT_THROW(AudioClip::Create("x", s.length, s.channels, s.frequency, false),
+                 ArgumentException)
+        << s.length << " " << s.channels << " " << s.frequency;
+  }
+}
+
+}  // namespace
+}  // namespace audio_test
