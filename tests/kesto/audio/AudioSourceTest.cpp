@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "AudioTestSupport.h"
+#include "kesto/base/Time.h"
 #include "kesto/scene/Lifecycle.h"
 #include "support/LogCapture.h"
 
@@ -76,11 +77,11 @@ TEST_F(AudioTest, ASourceMovedFromTheLeftToTheRightMovesItsSound) {
 
 TEST_F(AudioTest, TheListenersTurnDecidesWhichSideASoundIsOn) {
   auto* ears = MakeListener();
-  ears->GetTransform()->SetEulerAngles({0, 180, 0});  // facing -Z: +X is on its left
+  ears->GetTransform()->SetEulerAngles({0, 90, 0});  // facing +X: +Z is on its left
   auto* source = MakeSource(SineClip(440, 1.0f));
   source->SetLoop(true);
   source->SetSpatialBlend(1.0f);
-  source->GetTransform()->SetPosition({2, 0, 0});
+  source->GetTransform()->SetPosition({0, 0, 2});
   source->Play();
   Frame();
   auto out = Render(0.2);
@@ -277,6 +278,44 @@ TEST(AudioWithoutDevice, TheGameRunsSilent) {
   source->Stop();
   EXPECT_FALSE(source->IsPlaying());
   Shutdown::Run();
+}
+
+}  // namespace
+}  // namespace audio_test
+
+namespace audio_test {
+namespace {
+
+// The output a game gets when it asks for none in particular; with no playback device (as on a
+// headless machine) that is a loopback device that the frames pump.
+TEST_F(AudioTest, FramesPumpAFallbackLoopbackDeviceSoSoundsEnd) {
+  EXPECT_NE(AudioSystem::Open(AudioOutput::Playback), AudioOutput::None);
+  Time::SetFrameStep(0.02f);
+  AudioSystem::Open(AudioOutput::Loopback, kRate, true);
+  auto* source = MakeSource(SineClip(440, 0.1f));
+  source->PlayDelayed(0.1f);
+  int frames = 0;
+  while (source->IsPlaying() && frames < 100) {
+    FrameLoop::Tick();
+    ++frames;
+  }
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_NEAR(frames, 10, 2) << "0.1 s of delay and 0.1 s of sound at 0.02 s a frame";
+  std::vector<float> out(64);
+  EXPECT_NO_THROW(AudioSystem::Render(out)) << "a test may still render from it";
+}
+
+TEST_F(AudioTest, ShuttingDownStopsEverySourceAndTheNextPlayReopens) {
+  auto* source = MakeSource(SineClip(440, 1.0f));
+  source->SetLoop(true);
+  source->Play();
+  AudioSystem::Close();
+  EXPECT_FALSE(AudioSystem::IsOpen());
+  source->SetVolume(0.5f);  // no output: nothing to send it to
+  source->Stop();
+  AudioSystem::Open(AudioOutput::Loopback, kRate, false);
+  source->Play();
+  EXPECT_GT(Rms(Channel(Render(0.1), 0)), 0.05f);
 }
 
 }  // namespace
