@@ -348,12 +348,16 @@ AudioSource::Placement AudioSource::Place() {
     Transform* t = ears->GetTransform();
     local = t->WorldRotation().Inverse() * (local - t->Position());
   }
+  // Authored distances are read as written; keep them usable here.
+  const float nearest = std::max(minDistance_, 1e-3f);
+  const float farthest = std::max(maxDistance_, nearest);
   const float distance = Mathf::Magnitude(local);
-  const float attenuation = minDistance_ / std::clamp(distance, minDistance_, maxDistance_);
+  const float attenuation = nearest / std::clamp(distance, nearest, farthest);
   // Flat sounds come from straight ahead, which pans to the middle; the blend turns them
   // toward where they are.
   Vector3 direction = distance > 1e-6f ? local / distance : Vector3(0.0f);
-  Vector3 pan = direction * spatialBlend_ + Axis::Forward * (1.0f - spatialBlend_);
+  const float blend = Mathf::Clamp01(spatialBlend_);
+  Vector3 pan = direction * blend + Axis::Forward * (1.0f - blend);
   // Engine space is left-handed with +Z forward; the ears' space has -Z forward.
   return {Vector3(pan.x, pan.y, -pan.z), attenuation};
 }
@@ -384,8 +388,8 @@ void AudioSource::Apply() {
 
 void AudioSource::ApplyVoice(uint32_t voice, float scale, bool loop, const Placement& place) {
   const float group = output_ ? output_->Gain() : 1.0f;
-  const float distance = Mathf::LerpUnclamped(1.0f, place.attenuation, spatialBlend_);
-  const float gain = mute_ ? 0.0f : volume_ * scale * group * distance;
+  const float distance = Mathf::Lerp(1.0f, place.attenuation, spatialBlend_);
+  const float gain = mute_ ? 0.0f : Mathf::Clamp01(volume_) * scale * group * distance;
   alSourcef(voice, AL_GAIN, std::min(gain, kMaxGain));
   alSourcef(voice, AL_PITCH, std::max(pitch_, 0.0f));
   alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);

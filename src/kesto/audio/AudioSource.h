@@ -87,7 +87,7 @@ class AudioSource : public AudioBehaviour {
   // Sends position, gain and pitch to the output; drops finished one-shots. False when the
   // source has nothing left to do.
   bool Refresh();
-  // Lets go of the output's sources (the device closes).
+  // Lets go of the output's sources.
   void ReleaseVoices() noexcept;
 
  private:

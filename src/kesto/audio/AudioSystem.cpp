@@ -195,7 +195,7 @@ void AudioSystem::Close() {
   auto sources = std::move(s.sources);
   s.sources.clear();
   for (auto& h : sources)
-    if (AudioSource* source = h.TryGet()) source->ReleaseVoices();
+    if (AudioSource* source = h.TryGet()) source->Stop();
   if (s.device)
     for (auto& [clip, buffers] : s.buffers) DeleteBuffers(buffers);
   s.buffers.clear();

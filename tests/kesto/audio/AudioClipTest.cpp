@@ -1,8 +1,11 @@
 #include <sndfile.h>
 
+#include <cmath>
+
 #include "AudioTestSupport.h"
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/BundleWriter.h"
+#include "kesto/assets/Content.h"
 
 namespace audio_test {
 namespace {
@@ -108,6 +111,41 @@ TEST_F(AudioTest, ACodeMadeClipRefusesImpossibleShapes) {
                  ArgumentException)
         << s.length << " " << s.channels << " " << s.frequency;
   }
+}
+
+}  // namespace
+}  // namespace audio_test
+
+namespace audio_test {
+namespace {
+
+TEST_F(AudioTest, AnAuthoredSourcePlaysAClipOfABundle) {
+  BundleWriter writer("sounds");
+  writer.Add("tone.wav", Encode(Sine(440, 1.0f), 1, kRate, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+  Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(writer.Finish());
+  ASSERT_TRUE(bundle);
+  auto roots = Content::ReadScene("radio.json", R"({"kind": "scene", "objects": [
+    {"name": "Radio", "position": [3, 0, 0], "components": [
+      {"type": "AudioSource", "clip": "sounds:tone.wav", "loop": true, "volume": 0.5,
+       "spatialBlend": 1, "minDistance": 3}]}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  SceneManager::Place(SceneManager::GetActiveScene(), roots[0]);
+  MakeListener();
+  auto* source = roots[0]->GetComponent<AudioSource>();
+  ASSERT_TRUE(source->Clip());
+  EXPECT_EQ(source->Clip()->GetName(), "tone");
+  source->Play();
+  Frame();
+  auto out = Render(0.2);
+  EXPECT_GT(Rms(Channel(out, 1)), 3 * Rms(Channel(out, 0)));
+  source->SetSpatialBlend(0);
+  Render(0.02);
+  auto flat = Render(0.2);
+  source->SetVolume(1.0f);
+  Render(0.02);
+  auto full = Render(0.2);
+  EXPECT_NEAR(Rms(Channel(flat, 0)) / Rms(Channel(full, 0)), 0.5f, 0.005f) << "authored volume";
+  EXPECT_NEAR(Rms(Channel(flat, 0)), Rms(Channel(flat, 1)), 1e-4f);
 }
 
 }  // namespace

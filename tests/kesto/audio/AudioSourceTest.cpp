@@ -311,6 +311,7 @@ TEST_F(AudioTest, ShuttingDownStopsEverySourceAndTheNextPlayReopens) {
   source->Play();
   AudioSystem::Close();
   EXPECT_FALSE(AudioSystem::IsOpen());
+  EXPECT_FALSE(source->IsPlaying());
   source->SetVolume(0.5f);  // no output: nothing to send it to
   source->Stop();
   AudioSystem::Open(AudioOutput::Loopback, kRate, false);
