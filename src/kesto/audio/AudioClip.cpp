@@ -126,7 +126,13 @@ Ref<AudioClip> AudioClip::Create(std::string name, int32_t lengthSamples, int32_
   clip->streamed_ = stream;
   clip->data_.assign(static_cast<size_t>(lengthSamples) * static_cast<size_t>(channels), 0.0f);
   if (setter) setter(0);
-  if (reader) reader(std::span<float>(clip->data_));
+  if (reader) {
+    // In pieces of whole frames, so a script's reader fills arrays of a modest size.
+    const size_t piece = std::max<size_t>(kReadPiece / channels, 1) * channels;
+    std::span<float> all(clip->data_);
+    for (size_t at = 0; at < all.size(); at += piece)
+      reader(all.subspan(at, std::min(piece, all.size() - at)));
+  }
   return clip;
 }
 

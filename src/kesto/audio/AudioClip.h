@@ -30,10 +30,14 @@ class AudioClip : public Asset {
   AudioClip() = default;
   ~AudioClip() override;
 
+  // The most samples (floats) the reader is asked for in one call.
+  static constexpr size_t kReadPiece = 4096;
+
   // A clip of `lengthSamples` frames (above 0), `channels` (1 to kMaxChannels) and `frequency`
   // Hz (above 0); other values throw ArgumentException. The reader, when given, is asked for
-  // every sample at once here, after the position setter is told 0; without one the clip is
-  // silent. `stream` is kept as the clip's load type: the samples are read in full either way.
+  // every sample here, in order and in pieces of whole frames, after the position setter is
+  // told 0; without one the clip is silent. `stream` is kept as the clip's load type: the
+  // samples are read in full either way.
   static Ref<AudioClip> Create(std::string name, int32_t lengthSamples, int32_t channels,
                                int32_t frequency, bool stream, SampleReader reader = {},
                                PositionSetter setter = {});

@@ -80,22 +80,24 @@ TEST_F(AudioTest, BadSoundBytesAreALoadErrorNamingTheFile) {
 
 TEST_F(AudioTest, ACodeMadeClipReadsItsSamplesFromItsReader) {
   std::vector<int32_t> positions;
-  int reads = 0;
+  std::vector<size_t> pieces;
+  float next = 0;
   auto clip = AudioClip::Create(
-      "ramp", 1000, 2, 8000, false,
+      "ramp", 5000, 3, 8000, false,
       [&](std::span<float> out) {
-        ++reads;
-        for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(i) / out.size();
+        pieces.push_back(out.size());
+        for (float& v : out) v = next++;
       },
       [&](int32_t position) { positions.push_back(position); });
-  EXPECT_EQ(reads, 1);
   EXPECT_EQ(positions, std::vector<int32_t>{0});
+  // Whole frames of three channels, at most a piece at a time, 15,000 samples in all.
+  EXPECT_EQ(pieces, (std::vector<size_t>{4095, 4095, 4095, 2715}));
   EXPECT_EQ(clip->GetName(), "ramp");
-  EXPECT_EQ(clip->Data().size(), 2000u);
-  EXPECT_FLOAT_EQ(clip->Data()[1000], 0.5f);
-  EXPECT_FLOAT_EQ(clip->Length(), 0.125f);
+  ASSERT_EQ(clip->Data().size(), 15000u);
+  EXPECT_FLOAT_EQ(clip->Data()[14999], 14999.0f);
+  EXPECT_FLOAT_EQ(clip->Length(), 0.625f);
   // Mixed down for spatial sounds: the average of the channels.
-  EXPECT_FLOAT_EQ(clip->MonoData()[500], (1000.0f + 1001.0f) / 2 / 2000);
+  EXPECT_FLOAT_EQ(clip->MonoData()[100], 301.0f);
   auto silent = AudioClip::Create("silent", 10, 1, 8000, true);
   EXPECT_TRUE(silent->IsStreamed());
   EXPECT_EQ(Peak(silent->Data()), 0.0f);

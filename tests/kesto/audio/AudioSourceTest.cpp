@@ -217,9 +217,8 @@ TEST_F(AudioTest, AStereoClipPlaysUnpannedWhenFlatAndMixedDownWhenSpatial) {
   // A tone on the left channel only.
   auto wave = Sine(440, 1.0f, 2);
   for (size_t f = 0; f < wave.size() / 2; ++f) wave[f * 2 + 1] = 0;
-  auto clip = AudioClip::Create(
-      "left", static_cast<int32_t>(wave.size() / 2), 2, kRate, false,
-      [&](std::span<float> out) { std::copy(wave.begin(), wave.end(), out.begin()); });
+  auto clip =
+      AudioClip::Create("left", static_cast<int32_t>(wave.size() / 2), 2, kRate, false, Feed(wave));
   MakeListener();
   auto* source = MakeSource(clip);
   source->SetLoop(true);

@@ -69,9 +69,14 @@ std::vector<uint8_t> Encode(std::span<const float> samples, int channels, int ra
 Ref<AudioClip> SineClip(float hertz, float seconds, int channels) {
   auto wave = Sine(hertz, seconds, channels);
   auto frames = static_cast<int32_t>(wave.size() / channels);
-  return AudioClip::Create("sine", frames, channels, kRate, false, [wave](std::span<float> out) {
-    std::copy(wave.begin(), wave.begin() + out.size(), out.begin());
-  });
+  return AudioClip::Create("sine", frames, channels, kRate, false, Feed(std::move(wave)));
+}
+
+AudioClip::SampleReader Feed(std::vector<float> samples) {
+  return [samples = std::move(samples), at = size_t{0}](std::span<float> out) mutable {
+    std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), out.size(), out.begin());
+    at += out.size();
+  };
 }
 
 std::vector<float> Channel(const std::vector<float>& stereo, int channel, size_t from, size_t to) {

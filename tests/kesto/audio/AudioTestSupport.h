@@ -29,6 +29,8 @@ std::vector<float> Sine(float hertz, float seconds, int channels = 1, int rate =
 // A sound file in memory; `format` is a libsndfile major and minor format.
 std::vector<uint8_t> Encode(std::span<const float> samples, int channels, int rate, int format);
 Ref<AudioClip> SineClip(float hertz, float seconds, int channels = 1);
+// A sample reader that hands out the samples in order.
+AudioClip::SampleReader Feed(std::vector<float> samples);
 
 // One channel (0 left, 1 right) of interleaved stereo frames [from, to).
 std::vector<float> Channel(const std::vector<float>& stereo, int channel, size_t from = 0,
