@@ -55,13 +55,15 @@ struct State {
 
 // Never destroyed: clips and components may end during static destruction.
 State& S() {
-  static State* state = [] {
-    auto* s = new State;
-    Shutdown::Register([] { AudioSystem::Close(); });
-    return s;
-  }();
+  static State* state = new State;
   return *state;
 }
+
+// Registered before main, so that no step is added while the shutdown runs its steps.
+const bool registered_shutdown = [] {
+  Shutdown::Register([] { AudioSystem::Close(); });
+  return true;
+}();
 
 // Calls f on every tracked source that still lives, as the list stood at the start.
 template <class F>
