@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kesto/audio/AudioSystem.h"
+#include "kesto/base/Log.h"
 
 namespace KestoEngine {
 
@@ -29,35 +30,53 @@ void AudioStream::Seek(int64_t frame, bool loop) {
   queued_.clear();
   readAt_ = std::clamp<int64_t>(frame, 0, clip_->Samples());
   readToEnd_ = false;
-  clip_->SeekStream(static_cast<int32_t>(readAt_));
+  try {
+    clip_->SeekStream(static_cast<int32_t>(readAt_));
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    readToEnd_ = true;
+    return;
+  }
   for (uint32_t buffer : buffers_)
     if (Cancelled() || !Fill(buffer, loop)) break;
+}
+
+int64_t AudioStream::Read(bool loop) {
+  const int channels = clip_->Channels();
+  const int64_t length = clip_->Samples();
+  samples_.resize(static_cast<size_t>(kBufferFrames) * channels);
+  int64_t filled = 0;
+  try {
+    while (filled < kBufferFrames && !Cancelled()) {
+      if (readAt_ >= length) {
+        if (!loop) {
+          readToEnd_ = true;
+          break;
+        }
+        readAt_ = 0;
+        clip_->SeekStream(0);
+        continue;
+      }
+      const int64_t n = std::min<int64_t>(kBufferFrames - filled, length - readAt_);
+      clip_->ReadStream(std::span<float>(samples_).subspan(static_cast<size_t>(filled) * channels,
+                                                           static_cast<size_t>(n) * channels));
+      filled += n;
+      readAt_ += n;
+    }
+  } catch (const std::exception& e) {
+    // A failing reader ends the sound; what it read before stays.
+    Log::Exception(e);
+    readToEnd_ = true;
+  }
+  return filled;
 }
 
 bool AudioStream::Fill(uint32_t buffer, bool loop) {
   if (readToEnd_) return false;
   const int channels = clip_->Channels();
-  const int64_t length = clip_->Samples();
-  samples_.resize(static_cast<size_t>(kBufferFrames) * channels);
   const int64_t from = readAt_;
-  int64_t filled = 0;
-  while (filled < kBufferFrames) {
-    if (readAt_ >= length) {
-      if (!loop) {
-        readToEnd_ = true;
-        break;
-      }
-      readAt_ = 0;
-      clip_->SeekStream(0);
-      if (Cancelled()) return false;
-    }
-    const int64_t n = std::min<int64_t>(kBufferFrames - filled, length - readAt_);
-    clip_->ReadStream(std::span<float>(samples_).subspan(static_cast<size_t>(filled) * channels,
-                                                         static_cast<size_t>(n) * channels));
-    if (Cancelled()) return false;
-    filled += n;
-    readAt_ += n;
-  }
+  const int64_t filled = Read(loop);
+  if (Cancelled()) return false;
   if (filled == 0) return false;
   std::span<const float> out(samples_.data(), static_cast<size_t>(filled) * channels);
   int outChannels = channels;

@@ -42,6 +42,9 @@ class AudioStream {
     uint32_t buffer;
     int64_t from;  // clip frame of its first sample
   };
+  // Reads up to a buffer's worth into samples_; returns the frames read. A reader that throws
+  // is logged and ends the clip there.
+  int64_t Read(bool loop);
   // Reads the next buffer's worth into `buffer`; false when nothing is left to read.
   bool Fill(uint32_t buffer, bool loop);
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "AudioTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace audio_test {
 namespace {
@@ -91,6 +92,24 @@ TEST_F(AudioTest, AReaderThatStopsItsSourceEndsTheStream) {
   EXPECT_FALSE(source->IsPlaying());
   EXPECT_EQ(reads, 6);
   EXPECT_EQ(Peak(Channel(out, 0, kRate / 4)), 0.0f);
+  gen->onRead = nullptr;
+}
+
+TEST_F(AudioTest, AReaderThatFailsIsLoggedAndEndsTheSound) {
+  corvath_test::LogCapture log;
+  Ref<Generator> gen = MakeRef<Generator>();
+  auto* source = MakeSource(gen->Clip(4.0f));
+  int reads = 0;
+  gen->onRead = [&] {
+    if (++reads == 6) throw InvalidOperationException("the generator broke");
+  };
+  source->Play();
+  auto out = Render(1.0);
+  Frame();
+  EXPECT_EQ(log.Count("the generator broke"), 1);
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_GT(Rms(Channel(out, 0, 0, kRate / 4)), 0.1f) << "what was read before plays";
+  EXPECT_EQ(Peak(Channel(out, 0, kRate * 3 / 4)), 0.0f);
   gen->onRead = nullptr;
 }
 
