@@ -13,13 +13,17 @@ struct Generator : RefCounted {
   std::vector<int32_t> seeks;
   std::function<void()> onRead;
 
-  Ref<AudioClip> Clip(float seconds) {
+  // With two channels the tone is on the left one only.
+  Ref<AudioClip> Clip(float seconds, int channels = 1) {
     Ref<Generator> self(this);
     return AudioClip::Create(
-        "generated", static_cast<int32_t>(seconds * kRate), 1, kRate, true,
-        [self](std::span<float> out) {
-          for (float& v : out) v = 0.5f * std::sin(2.0 * M_PI * 440.0 * self->frame++ / kRate);
-          self->read += static_cast<int64_t>(out.size());
+        "generated", static_cast<int32_t>(seconds * kRate), channels, kRate, true,
+        [self, channels](std::span<float> out) {
+          for (size_t i = 0; i < out.size(); i += channels) {
+            out[i] = 0.5f * std::sin(2.0 * M_PI * 440.0 * self->frame++ / kRate);
+            if (channels == 2) out[i + 1] = 0;
+          }
+          self->read += static_cast<int64_t>(out.size() / channels);
           if (self->onRead) self->onRead();
         },
         [self](int32_t position) {
@@ -78,6 +82,24 @@ TEST_F(AudioTest, AStreamedClipThatDoesNotLoopEnds) {
   EXPECT_EQ(Peak(Channel(out, 0, kRate / 4)), 0.0f);
   EXPECT_FALSE(source->IsPlaying());
   EXPECT_EQ(gen->read, kRate / 5);
+}
+
+TEST_F(AudioTest, AStreamedStereoClipIsMixedDownWhenItTurnsSpatial) {
+  Ref<Generator> gen = MakeRef<Generator>();
+  MakeListener();
+  auto* source = MakeSource(gen->Clip(4.0f, 2));
+  source->GetTransform()->SetPosition({2, 0, 0});
+  source->Play();
+  Frame();
+  auto flat = Render(0.3);
+  EXPECT_GT(Rms(Channel(flat, 0)), 0.3f);
+  EXPECT_EQ(Peak(Channel(flat, 1)), 0.0f);
+  source->SetSpatialBlend(1.0f);
+  EXPECT_NEAR(source->Time(), 0.3f, 0.01f) << "it goes on from where it was";
+  Frame();
+  auto placed = Render(0.3);
+  EXPECT_GT(Rms(Channel(placed, 1)), 3 * Rms(Channel(placed, 0)));
+  EXPECT_NEAR(Crossings(Channel(placed, 1)), 132, 2);
 }
 
 TEST_F(AudioTest, AReaderThatStopsItsSourceEndsTheStream) {
