@@ -124,15 +124,14 @@ Ref<AudioClip> AudioClip::Create(std::string name, int32_t lengthSamples, int32_
   clip->frequency_ = frequency;
   clip->frames_ = lengthSamples;
   clip->streamed_ = stream;
+  clip->reader_ = std::move(reader);
+  clip->setter_ = std::move(setter);
+  if (stream) return clip;
   clip->data_.assign(static_cast<size_t>(lengthSamples) * static_cast<size_t>(channels), 0.0f);
-  if (setter) setter(0);
-  if (reader) {
-    // In pieces of whole frames, so a script's reader fills arrays of a modest size.
-    const size_t piece = std::max<size_t>(kReadPiece / channels, 1) * channels;
-    std::span<float> all(clip->data_);
-    for (size_t at = 0; at < all.size(); at += piece)
-      reader(all.subspan(at, std::min(piece, all.size() - at)));
-  }
+  clip->SeekStream(0);
+  clip->ReadStream(clip->data_);
+  clip->reader_ = {};
+  clip->setter_ = {};
   return clip;
 }
 
@@ -144,6 +143,21 @@ Ref<AudioClip> AudioClip::Decode(std::string_view file, std::span<const uint8_t>
   clip->frequency_ = decoder.Frequency();
   clip->frames_ = static_cast<int32_t>(clip->data_.size() / static_cast<size_t>(clip->channels_));
   return clip;
+}
+
+void AudioClip::SeekStream(int32_t frame) const {
+  if (setter_) setter_(frame);
+}
+
+void AudioClip::ReadStream(std::span<float> out) const {
+  if (!reader_) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    return;
+  }
+  // In pieces of whole frames, so a script's reader fills arrays of a modest size.
+  const size_t piece = std::max<size_t>(kReadPiece / channels_, 1) * channels_;
+  for (size_t at = 0; at < out.size(); at += piece)
+    reader_(out.subspan(at, std::min(piece, out.size() - at)));
 }
 
 std::span<const float> AudioClip::MonoData() const {

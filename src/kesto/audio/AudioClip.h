@@ -34,10 +34,11 @@ class AudioClip : public Asset {
   static constexpr size_t kReadPiece = 4096;
 
   // A clip of `lengthSamples` frames (above 0), `channels` (1 to kMaxChannels) and `frequency`
-  // Hz (above 0); other values throw ArgumentException. The reader, when given, is asked for
-  // every sample here, in order and in pieces of whole frames, after the position setter is
-  // told 0; without one the clip is silent. `stream` is kept as the clip's load type: the
-  // samples are read in full either way.
+  // Hz (above 0); other values throw ArgumentException. The reader is asked for samples in
+  // order, in pieces of whole frames, after the position setter is told where reading starts;
+  // without a reader the clip is silent. A clip that is not streamed reads every sample here,
+  // from frame 0. A streamed one holds no samples: each source playing it reads as it plays,
+  // telling the setter where it starts, loops back to or is moved to.
   static Ref<AudioClip> Create(std::string name, int32_t lengthSamples, int32_t channels,
                                int32_t frequency, bool stream, SampleReader reader = {},
                                PositionSetter setter = {});
@@ -54,12 +55,19 @@ class AudioClip : public Asset {
     return frequency_ > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency_) : 0.0f;
   }
   bool IsStreamed() const noexcept { return streamed_; }
-  // Interleaved samples, frames × channels.
+  // Interleaved samples, frames × channels; empty for a streamed clip.
   std::span<const float> Data() const noexcept { return data_; }
   // The clip mixed down to one channel (the average of its channels); made on first use.
   std::span<const float> MonoData() const;
 
+  // Streamed clips: tells the position setter that reading goes on at `frame`, and reads the
+  // next interleaved samples (whole frames) into out.
+  void SeekStream(int32_t frame) const;
+  void ReadStream(std::span<float> out) const;
+
  private:
+  SampleReader reader_;  // streamed clips only
+  PositionSetter setter_;
   std::vector<float> data_;
   mutable std::vector<float> mono_;
   int32_t channels_ = 1;

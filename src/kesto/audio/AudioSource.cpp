@@ -7,6 +7,7 @@
 
 #include "kesto/audio/AudioListener.h"
 #include "kesto/audio/AudioMixer.h"
+#include "kesto/audio/AudioStream.h"
 #include "kesto/audio/AudioSystem.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Mathf.h"
@@ -119,7 +120,7 @@ void AudioSource::SetOutputAudioMixerGroup(Ref<AudioMixerGroup> group) {
 // ---- play state ---------------------------------------------------------------------------------
 
 bool AudioSource::VoiceRunning() const {
-  if (!voice_ || !bound_) return false;
+  if (!voice_ || !Bound()) return false;
   ALint state = VoiceState(voice_);
   return state == AL_PLAYING || state == AL_PAUSED;
 }
@@ -128,7 +129,9 @@ bool AudioSource::IsPlaying() {
   if (state_ == State::Waiting) return true;
   if (state_ != State::Playing) return false;
   bool still;
-  if (voice_ && bound_) {
+  if (voice_ && stream_) {
+    still = !stream_->Done();
+  } else if (voice_ && bound_) {
     still = VoiceState(voice_) == AL_PLAYING;
   } else {
     const float length = clip_ ? clip_->Length() : 0.0f;
@@ -145,6 +148,8 @@ bool AudioSource::IsPlaying() {
 float AudioSource::Time() {
   const float length = clip_ ? clip_->Length() : 0.0f;
   if ((state_ == State::Playing && IsPlaying()) || state_ == State::Paused) {
+    if (voice_ && stream_)
+      return static_cast<float>(static_cast<double>(stream_->Frame()) / clip_->Frequency());
     if (VoiceRunning()) {
       float at = 0;
       alGetSourcef(voice_, AL_SEC_OFFSET, &at);
@@ -162,6 +167,15 @@ void AudioSource::SetTime(float seconds) {
   CheckAlive();
   const float length = clip_ ? clip_->Length() : 0.0f;
   seconds = std::clamp(Finite(seconds, 0.0f), 0.0f, length);
+  if (voice_ && stream_) {
+    const ALint state = VoiceState(voice_);
+    StartStream(seconds);
+    if (voice_ && stream_ && state != AL_STOPPED) {
+      alSourcePlay(voice_);
+      if (state == AL_PAUSED) alSourcePause(voice_);
+    }
+    return;
+  }
   if (VoiceRunning()) {
     // The offset must fall inside the clip: the end itself is its last frame.
     const float last = length - 1.0f / static_cast<float>(clip_->Frequency());
@@ -217,6 +231,13 @@ void AudioSource::StartNow() {
   if (!voice_) voice_ = NewVoice();
   if (!voice_) return;  // silent: the clock tells when the clip ends
   alSourceStop(voice_);
+  if (clip_->IsStreamed()) {
+    StartStream(position_);
+    if (!voice_ || !stream_) return;  // the reader stopped it
+    Apply();
+    alSourcePlay(voice_);
+    return;
+  }
   bound_ = AudioSystem::BufferFor(*clip_, WantsMono(*clip_));
   alSourcei(voice_, AL_BUFFER, static_cast<ALint>(bound_));
   if (!bound_) return;
@@ -225,7 +246,32 @@ void AudioSource::StartNow() {
   alSourcePlay(voice_);
 }
 
+void AudioSource::StartStream(float seconds) {
+  DropStream();
+  const Ref<AudioClip> clip = clip_;
+  auto stream = std::make_shared<AudioStream>(voice_, clip, WantsMono(*clip));
+  stream_ = stream;
+  stream->Seek(static_cast<int64_t>(static_cast<double>(seconds) * clip->Frequency()), loop_);
+}
+
+void AudioSource::DropStream() noexcept {
+  if (!stream_) return;
+  if (voice_) {
+    alSourceStop(voice_);
+    alSourcei(voice_, AL_BUFFER, 0);
+  }
+  stream_->Cancel();
+  stream_.reset();
+}
+
+bool AudioSource::PumpStream() {
+  if (!stream_) return false;
+  AudioStream::Pump(stream_, loop_);
+  return true;
+}
+
 void AudioSource::StopVoice() {
+  DropStream();
   if (!voice_) return;
   alSourceStop(voice_);
   alSourcei(voice_, AL_BUFFER, 0);
@@ -234,9 +280,11 @@ void AudioSource::StopVoice() {
 
 void AudioSource::PlayOneShot(Ref<AudioClip> clip, float volumeScale) {
   if (!CanPlay()) return;
-  if (!clip) {
-    Log::Warning("PlayOneShot was called without a clip on '{}'",
-                 OwnerOrNull() ? OwnerOrNull()->GetName() : GetName());
+  if (!clip || clip->IsStreamed()) {
+    Log::Warning(
+        "PlayOneShot was called {} on '{}'",
+        clip ? "with a streamed clip, which plays only as a source's clip" : "without a clip",
+        OwnerOrNull() ? OwnerOrNull()->GetName() : GetName());
     return;
   }
   uint32_t voice = NewVoice();
@@ -299,6 +347,7 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::ReleaseVoices() noexcept {
+  DropStream();
   DeleteVoice(voice_);
   bound_ = 0;
   for (auto& shot : oneShots_) DeleteVoice(shot.voice);
@@ -313,6 +362,7 @@ bool AudioSource::Refresh() {
   });
   const bool busy = state_ == State::Waiting || state_ == State::Paused || IsPlaying();
   if (!busy) {
+    DropStream();
     DeleteVoice(voice_);
     bound_ = 0;
     if (oneShots_.empty()) return false;
@@ -365,7 +415,17 @@ AudioSource::Placement AudioSource::Place() {
 void AudioSource::Apply() {
   if (!voice_ && oneShots_.empty()) return;
   const Placement place = Place();
-  if (voice_ && bound_ && clip_) {
+  if (voice_ && stream_ && clip_) {
+    if (stream_->Mono() != (WantsMono(*clip_) || clip_->Channels() > 2)) {
+      // The queue holds one channel layout: read again from here in the other one.
+      const ALint state = VoiceState(voice_);
+      StartStream(Time());
+      if (!voice_ || !stream_) return;
+      if (state == AL_PLAYING || state == AL_PAUSED) alSourcePlay(voice_);
+      if (state == AL_PAUSED) alSourcePause(voice_);
+    }
+    ApplyVoice(voice_, 1.0f, false, place);
+  } else if (voice_ && bound_ && clip_) {
     ALuint want = AudioSystem::BufferFor(*clip_, WantsMono(*clip_));
     if (want && want != bound_) {
       // A stereo clip turned spatial (or back): the other buffer, at the same place.

@@ -4,10 +4,12 @@
 //
 // A source waiting out a delay counts as playing. Deactivating or disabling its object stops it.
 // Mono clips pan by the listener when spatial; clips of more channels are mixed down to one
-// for that, and play unpanned when flat.
+// for that, and play unpanned when flat. A streamed clip is read as it plays; it plays as the
+// source's clip only, not as a one-shot.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kesto/audio/AudioBehaviour.h"
@@ -17,6 +19,7 @@
 namespace KestoEngine {
 
 class AudioMixerGroup;
+class AudioStream;
 
 class AudioSource : public AudioBehaviour {
   KESTO_TYPE(AudioSource, AudioBehaviour)
@@ -87,6 +90,8 @@ class AudioSource : public AudioBehaviour {
   // Sends position, gain and pitch to the output; drops finished one-shots. False when the
   // source has nothing left to do.
   bool Refresh();
+  // Reads more of a streamed clip; false when the source streams nothing.
+  bool PumpStream();
   // Lets go of the output's sources.
   void ReleaseVoices() noexcept;
 
@@ -111,6 +116,11 @@ class AudioSource : public AudioBehaviour {
   void ApplyVoice(uint32_t voice, float scale, bool loop, const Placement& place);
   uint32_t NewVoice();
   bool WantsMono(const AudioClip& clip) const;
+  // The voice holds the clip: a buffer of it, or a stream.
+  bool Bound() const noexcept { return bound_ || stream_; }
+  // Streams the clip on the voice from `seconds` on; the voice is left stopped.
+  void StartStream(float seconds);
+  void DropStream() noexcept;
 
   Ref<AudioClip> clip_;
   Ref<AudioMixerGroup> output_;
@@ -130,6 +140,7 @@ class AudioSource : public AudioBehaviour {
   float position_ = 0;          // play position while not running, seconds
   uint32_t voice_ = 0;          // OpenAL source; 0 for none
   uint32_t bound_ = 0;          // the buffer on voice_
+  std::shared_ptr<AudioStream> stream_;  // feeds voice_ for a streamed clip
   std::vector<OneShot> oneShots_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,8 @@ namespace {
 constexpr int kWorkOrder = 900;
 // The most a pumped loopback device mixes in one frame, so a stall costs no huge buffer.
 constexpr int kMaxPumpFrames = 8192;
+// Frames mixed between two readings of the streams: a quarter of a stream buffer.
+constexpr size_t kStreamPieceFrames = 1024;
 
 struct ClipBuffers {
   ALuint own = 0;
@@ -41,7 +44,10 @@ struct State {
   double pumpedTo = 0;  // real time the pumped device has mixed up to
   int workId = -1;
   std::vector<Handle<AudioSource>> sources;
-  std::vector<Handle<AudioSource>> scratch;  // reused each frame
+  // Copies of `sources` to walk while the calls change it, one a level of re-entry (a sample
+  // reader may call back in); kept, so a warm frame allocates nothing.
+  std::deque<std::vector<Handle<AudioSource>>> walks;
+  size_t walking = 0;
   std::vector<Handle<AudioListener>> listeners;
   std::unordered_map<const AudioClip*, ClipBuffers> buffers;
   std::vector<float> pumpBuffer;
@@ -49,12 +55,32 @@ struct State {
 
 // Never destroyed: clips and components may end during static destruction.
 State& S() {
-  static State* state = [] {
-    auto* s = new State;
-    Shutdown::Register([] { AudioSystem::Close(); });
-    return s;
-  }();
+  static State* state = new State;
   return *state;
+}
+
+// Registered before main, so that no step is added while the shutdown runs its steps.
+const bool registered_shutdown = [] {
+  Shutdown::Register([] { AudioSystem::Close(); });
+  return true;
+}();
+
+// Calls f on every tracked source that still lives, as the list stood at the start.
+template <class F>
+void ForEachSource(F&& f) {
+  auto& s = S();
+  if (s.walks.size() <= s.walking) s.walks.emplace_back();
+  auto& walk = s.walks[s.walking++];
+  walk.assign(s.sources.begin(), s.sources.end());
+  struct Leave {
+    std::vector<Handle<AudioSource>>& walk;
+    ~Leave() {
+      walk.clear();
+      --S().walking;
+    }
+  } leave{walk};
+  for (auto& h : walk)
+    if (AudioSource* source = h.TryGet()) f(source);
 }
 
 void DeleteBuffers(ClipBuffers& b) {
@@ -63,23 +89,12 @@ void DeleteBuffers(ClipBuffers& b) {
   b = {};
 }
 
-ALuint MakeBuffer(std::span<const float> samples, int channels, int frequency, bool floats) {
+ALuint MakeBuffer(std::span<const float> samples, int channels, int frequency) {
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   if (alGetError() != AL_NO_ERROR) return 0;
-  const auto bytes = static_cast<ALsizei>(samples.size_bytes());
-  if (floats) {
-    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
-                 samples.data(), bytes, frequency);
-  } else {
-    std::vector<int16_t> pcm(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-      pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), frequency);
-  }
-  if (alGetError() != AL_NO_ERROR) {
+  if (!AudioSystem::Upload(buffer, samples, channels, frequency)) {
     alDeleteBuffers(1, &buffer);
     return 0;
   }
@@ -101,15 +116,18 @@ void Pump() {
 // The earliest start a tracked source waits for; negative when none waits.
 double StartDue(double now) {
   double next = -1;
-  auto& s = S();
-  s.scratch.assign(s.sources.begin(), s.sources.end());
-  for (auto& h : s.scratch) {
-    AudioSource* source = h.TryGet();
-    if (!source) continue;
+  ForEachSource([&](AudioSource* source) {
     double at = source->StartIfDue(now);
     if (at >= 0 && (next < 0 || at < next)) next = at;
-  }
+  });
   return next;
+}
+
+// True when any tracked source streams.
+bool PumpStreams() {
+  bool any = false;
+  ForEachSource([&](AudioSource* source) { any = source->PumpStream() || any; });
+  return any;
 }
 
 }  // namespace
@@ -160,6 +178,8 @@ void AudioSystem::Render(std::span<float> out) {
     const double now = s.device->Clock();
     const double next = StartDue(now);
     size_t frames = (out.size() - done) / 2;
+    // Streams are read between pieces short enough that their queues never run dry.
+    if (PumpStreams()) frames = std::min<size_t>(frames, kStreamPieceFrames);
     if (next >= 0) {
       auto until = static_cast<size_t>(std::max<double>(std::ceil((next - now) * frequency), 1));
       frames = std::min(frames, until);
@@ -174,20 +194,16 @@ void AudioSystem::Update() {
   auto& s = S();
   if (!s.open) return;
   StartDue(Clock());
-  s.scratch.assign(s.sources.begin(), s.sources.end());
-  for (auto& h : s.scratch) {
-    AudioSource* source = h.TryGet();
-    if (source && !source->Refresh()) Untrack(source);
-  }
+  PumpStreams();
+  ForEachSource([](AudioSource* source) {
+    if (!source->Refresh()) Untrack(source);
+  });
   std::erase_if(s.sources, [](const Handle<AudioSource>& h) { return !h; });
   if (s.pumped) Pump();
 }
 
 void AudioSystem::RefreshAll() {
-  auto& s = S();
-  s.scratch.assign(s.sources.begin(), s.sources.end());
-  for (auto& h : s.scratch)
-    if (AudioSource* source = h.TryGet()) source->Refresh();
+  ForEachSource([](AudioSource* source) { source->Refresh(); });
 }
 
 void AudioSystem::Close() {
@@ -242,18 +258,35 @@ AudioListener* AudioSystem::ActiveListener() {
 
 uint32_t AudioSystem::BufferFor(const AudioClip& clip, bool mono) {
   auto& s = S();
-  if (!s.device || clip.Samples() == 0) return 0;
+  if (!s.device || clip.Samples() == 0 || clip.IsStreamed()) return 0;
   ClipBuffers& b = s.buffers[&clip];
   const bool ownIsMono = clip.Channels() == 1;
   // Clips of more than two channels have no buffer of their own: they play mixed down.
   const bool useMono = mono || clip.Channels() > 2;
   ALuint& slot = useMono && !ownIsMono ? b.mono : b.own;
   if (!slot) {
-    const bool floats = s.device->FloatBuffers();
-    slot = useMono ? MakeBuffer(clip.MonoData(), 1, clip.Frequency(), floats)
-                   : MakeBuffer(clip.Data(), clip.Channels(), clip.Frequency(), floats);
+    slot = useMono ? MakeBuffer(clip.MonoData(), 1, clip.Frequency())
+                   : MakeBuffer(clip.Data(), clip.Channels(), clip.Frequency());
   }
   return slot;
+}
+
+bool AudioSystem::Upload(uint32_t buffer, std::span<const float> samples, int channels,
+                         int frequency) {
+  auto& s = S();
+  if (!s.device) return false;
+  alGetError();
+  if (s.device->FloatBuffers()) {
+    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
+                 samples.data(), static_cast<ALsizei>(samples.size_bytes()), frequency);
+  } else {
+    std::vector<int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+      pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), frequency);
+  }
+  return alGetError() == AL_NO_ERROR;
 }
 
 void AudioSystem::ForgetClip(const AudioClip* clip) noexcept {

@@ -59,6 +59,9 @@ class AudioSystem {
   // spatial sounds. 0 without a device.
   static uint32_t BufferFor(const AudioClip& clip, bool mono);
   static void ForgetClip(const AudioClip* clip) noexcept;
+  // Fills an OpenAL buffer with interleaved samples of one or two channels; false when the
+  // output refuses them.
+  static bool Upload(uint32_t buffer, std::span<const float> samples, int channels, int frequency);
 };
 
 }  // namespace KestoEngine

@@ -142,6 +142,21 @@ TEST_F(AudioTest, StepsOfVolumeRampTheMixedOutput) {
     EXPECT_NEAR(levels[i] / levels[0], 1.0f - 0.25f * static_cast<float>(i), 0.01f);
 }
 
+TEST_F(AudioTest, MuteSilencesASourceThatGoesOnPlaying) {
+  auto* source = MakeSource(SineClip(440, 1.0f));
+  source->SetVolume(0.5f);
+  source->Play();
+  const float before = Rms(Channel(Render(0.1), 0));
+  source->SetMute(true);
+  Render(0.02);
+  EXPECT_LT(Rms(Channel(Render(0.1), 0)), 1e-4f);
+  EXPECT_TRUE(source->IsPlaying());
+  source->SetMute(false);
+  Render(0.02);
+  EXPECT_NEAR(Rms(Channel(Render(0.1), 0)), before, before * 0.01f);
+  EXPECT_NEAR(source->Time(), 0.34f, 0.01f);
+}
+
 TEST_F(AudioTest, DeactivatingOrDisablingTheObjectStopsTheSound) {
   for (bool deactivate : {true, false}) {
     auto* source = MakeSource(SineClip(440, 1.0f));
