@@ -15,7 +15,8 @@ std::vector<std::function<void()>>& Steps() {
 void Shutdown::Register(std::function<void()> step) { Steps().push_back(std::move(step)); }
 
 void Shutdown::Run() {
-  auto& steps = Steps();
+  // A copy: a step may register another (the first use of something during shutdown).
+  const auto steps = Steps();
   for (size_t i = steps.size(); i-- > 0;) {
     try {
       steps[i]();
