@@ -10,6 +10,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,9 +18,11 @@
 #include "kesto/base/Fields.h"
 #include "kesto/base/Handle.h"
 #include "kesto/base/Rotation.h"
+#include "tolk/Collections.h"
 #include "tolk/LuaRef.h"
 #include "tolk/Numbers.h"
 #include "tolk/Values.h"
+#include "tolk/Variant.h"
 
 namespace tolk::bind {
 
@@ -329,6 +332,88 @@ struct Arg<const TypeInfo*> {
   static bool Is(lua_State* L, int i) { return ToType(L, i) != nullptr; }
   static void Push(lua_State* L, const TypeInfo* t) { PushType(L, t); }
   static const char* Name() { return "Type"; }
+};
+
+// ---- any value, bytes, arrays, optional values --------------------------------------------
+
+// Any value, by the variant rule both ways.
+template <>
+struct Arg<Variant> {
+  static Variant Check(lua_State* L, int i) { return ToVariant(L, i); }
+  static bool Is(lua_State*, int) { return true; }
+  static void Push(lua_State* L, const Variant& v) { PushVariant(L, v); }
+  static const char* Name() { return "any"; }
+};
+
+// Pushes values as one of the runtime's fixed-length array objects; each element converts as
+// it would when pushed alone.
+template <class V>
+void PushArray(lua_State* L, const std::vector<V>& values) {
+  Ref<ScriptList> array = ScriptList::Array(values.size());
+  auto& items = array->Items();
+  for (size_t i = 0; i < values.size(); ++i) {
+    Arg<V>::Push(L, values[i]);
+    items[i] = ToVariant(L, -1);
+    lua_pop(L, 1);
+  }
+  PushObject(L, array.get());
+}
+
+// Bytes: a Lua string (copied) or nil; pushed as an array of numbers.
+template <>
+struct Arg<std::vector<uint8_t>> {
+  static std::vector<uint8_t> Check(lua_State* L, int i) { return CheckBytes(L, i); }
+  static bool Is(lua_State* L, int i) {
+    return lua_isnoneornil(L, i) || lua_type(L, i) == LUA_TSTRING;
+  }
+  static void Push(lua_State* L, const std::vector<uint8_t>& v) { PushArray(L, v); }
+  static const char* Name() { return "bytes"; }
+};
+
+template <>
+struct Arg<std::vector<std::string>> {
+  static std::vector<std::string> Check(lua_State* L, int i) { return CheckStringArray(L, i); }
+  static bool Is(lua_State* L, int i) {
+    return lua_isnoneornil(L, i) || lua_istable(L, i) || ToObject(L, i) != nullptr;
+  }
+  static void Push(lua_State* L, const std::vector<std::string>& v) { PushArray(L, v); }
+  static const char* Name() { return "string[]"; }
+};
+
+// Arrays of host objects; any other element kind is pushed only.
+template <class V>
+struct Arg<std::vector<V>> {
+  static std::vector<V> Check(lua_State* L, int i) requires(std::is_pointer_v<V> || requires {
+    typename V::element_type;
+  }) {
+    using T = std::remove_pointer_t<decltype(&*std::declval<V>())>;
+    std::vector<V> out;
+    for (auto& o : CheckObjectArray(L, i, KestoEngine::TypeOf<T>()))
+      out.push_back(static_cast<T*>(o.get()));
+    return out;
+  }
+  static bool Is(lua_State* L, int i) {
+    return lua_isnoneornil(L, i) || lua_istable(L, i) || ToObject(L, i) != nullptr;
+  }
+  static void Push(lua_State* L, const std::vector<V>& v) { PushArray(L, v); }
+  static const char* Name() { return "array"; }
+};
+
+// An optional value: nil gives none.
+template <class V>
+struct Arg<std::optional<V>> {
+  static std::optional<V> Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return std::nullopt;
+    return Arg<V>::Check(L, i);
+  }
+  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || Arg<V>::Is(L, i); }
+  static void Push(lua_State* L, const std::optional<V>& v) {
+    if (v)
+      Arg<V>::Push(L, *v);
+    else
+      lua_pushnil(L);
+  }
+  static const char* Name() { return Arg<V>::Name(); }
 };
 
 // ---- parameters -------------------------------------------------------------------------------

@@ -1,10 +1,22 @@
 #include "tolk/BindCallbacks.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 using KestoEngine::Ref;
 
 namespace tolk {
 
 namespace bind {
+std::string DisplayName(const char* mangled) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : mangled;
+  std::free(readable);
+  return name;
+}
+
 void EnsureStack(lua_State* L, int extra) {
   if (!lua_checkstack(L, extra + LUA_MINSTACK))
     throw LuaScriptException("no stack space left to call a script function");

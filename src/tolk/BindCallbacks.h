@@ -7,6 +7,8 @@
 #pragma once
 
 #include <new>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "kesto/base/Callback.h"
@@ -49,6 +51,8 @@ R ReadResult(LuaRef& fn) {
 
 // Room on the stack for a callback's arguments; a script that ran the stack out fails cleanly.
 void EnsureStack(lua_State* L, int extra);
+// A C++ type's readable name, for a callback type the table does not name.
+std::string DisplayName(const char* mangled);
 
 // One callback argument onto the stack. A list of variants (a signal's arguments) is spread:
 // each element becomes an argument of its own.
@@ -100,9 +104,10 @@ struct CallbackInfo<KestoEngine::Callback<Tag, R(A...)>> {
   using C = KestoEngine::Callback<Tag, R(A...)>;
   using T = Thunks<R, A...>;
 
-  // Named by the callback table's row; "callback" until the row registers.
+  // Named by the callback table's row; until a row names it, by its C++ type.
   static KestoEngine::TypeInfo& Type() {
-    static KestoEngine::TypeInfo type{"callback", nullptr, nullptr, nullptr, 0, 0};
+    static const std::string display = DisplayName(typeid(C).name());
+    static KestoEngine::TypeInfo type{display.c_str(), nullptr, nullptr, nullptr, 0, 0};
     return type;
   }
 

@@ -1,5 +1,7 @@
 #include "tolk/Callbacks.h"
 
+#include "tolk/LuaException.h"
+
 #include <cstddef>
 #include <new>
 #include <unordered_map>
@@ -111,6 +113,7 @@ int CallbackAdd(lua_State* L) {
   CallbackBox* a = BoxAt(L, 1, kCallbackBox);
   const int other = a ? 2 : 1;
   if (!a) a = BoxAt(L, 2, kCallbackBox);
+  if (!a) return luaL_typerror(L, 1, "callback");  // reached through a borrowed metatable
   const CallbackType& t = *a->type;
   try {
     Scratch f(t), sum(t);
@@ -242,7 +245,9 @@ void RememberDelegate(lua_State* L, ScriptDelegate* d, bool flag) {
 void CreateCallback(lua_State* L, const CallbackType& type, Ref<LuaRef> func, Ref<LuaRef> self,
                     bool flag, void* out) {
   const CallbackHooks* hooks = FindCallbackHooks(type.type);
-  if (!hooks || !hooks->creator)
+  if (!hooks)
+    throw LuaScriptException(std::string("Delegate ") + type.type->name + " not register");
+  if (!hooks->creator)
     throw KestoEngine::NullReferenceException(std::string("[tolk] no creator for callback type ") +
                                               type.type->name);
   if (!func || !func->IsAlive()) {

@@ -371,8 +371,10 @@ int Items(lua_State* L) {
   return 3;
 }
 
-// The proxy keeps its object under the key false, which no index can be.
+// The proxy keeps its object under the key false, which no index can be. The metamethods can
+// be reached with anything at position 1 (through getmetatable), so it is checked.
 void PushTarget(lua_State* L) {
+  if (!lua_istable(L, 1)) luaL_typerror(L, 1, "indexer");
   lua_pushboolean(L, 0);
   lua_rawget(L, 1);
 }

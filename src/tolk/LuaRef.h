@@ -26,8 +26,8 @@ class LuaRef final : public KestoEngine::RefCounted {
  public:
   // Takes a reference to the value at `index` of `L` (which must belong to a LuaState).
   static KestoEngine::Ref<LuaRef> FromStack(lua_State* L, int index);
-  // The one reference of the function at `index` while the host holds it (a reuse adds a
-  // hold); a new one otherwise.
+  // The one reference of the function (or table) at `index` while the host holds it (a reuse
+  // adds a hold); a new one otherwise.
   static KestoEngine::Ref<LuaRef> ForFunction(lua_State* L, int index);
 
   // The reference number; 0 or less once released or when the state is closed.

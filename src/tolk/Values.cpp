@@ -446,7 +446,9 @@ KestoEngine::Ref<LuaRef> CheckFunction(lua_State* L, int index) {
 KestoEngine::Ref<LuaRef> CheckTable(lua_State* L, int index) {
   if (lua_isnil(L, index)) return nullptr;
   if (!lua_istable(L, index)) TypeError(L, index, "table");
-  return LuaRef::FromStack(L, index);
+  // The same table gives the same reference while held, so self-bound callbacks of one
+  // function and one table share their delegate and compare equal.
+  return LuaRef::ForFunction(L, index);
 }
 
 // ---- value objects -----------------------------------------------------------------------

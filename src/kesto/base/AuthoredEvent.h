@@ -17,7 +17,8 @@ namespace KestoEngine {
 
 class AuthoredEvent {
  public:
-  using Listener = Action;
+  // A listener added by code or a script: its own callback type, apart from plain actions.
+  using Listener = Callback<struct EventListenerTag, void()>;
 
   void Invoke() const;
   void AddListener(Listener listener) { listeners_ += listener; }

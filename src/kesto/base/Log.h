@@ -13,6 +13,8 @@ namespace KestoEngine {
 
 // Lower is more severe. A message passes when its level <= the filter.
 enum class LogLevel { Error = 0, Warning = 1, Info = 2 };
+// The kinds of log message as scripts and log listeners name them.
+enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
 class Log {
  public:

@@ -2,10 +2,39 @@
 // stops after the frame in which Quit was asked for, sends the quit hook, and shuts down.
 #pragma once
 
+#include <string>
+
 namespace KestoEngine {
+
+// The platforms scripts can tell apart; this build runs as the Android player.
+enum class RuntimePlatform {
+  WindowsPlayer = 2,
+  LinuxPlayer = 13,
+  Android = 11,
+  IPhonePlayer = 8,
+  WebGLPlayer = 17
+};
+// How eagerly background loads run.
+enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 
 class Application {
  public:
+  // Folders and facts the app sets at start-up.
+  static const std::string& DataPath() noexcept { return dataPath_; }
+  static const std::string& StreamingAssetsPath() noexcept { return streamingAssetsPath_; }
+  static const std::string& PersistentDataPath() noexcept { return persistentDataPath_; }
+  static const std::string& Version() noexcept { return version_; }
+  static void SetPaths(std::string data, std::string streamingAssets, std::string persistent) {
+    dataPath_ = std::move(data);
+    streamingAssetsPath_ = std::move(streamingAssets);
+    persistentDataPath_ = std::move(persistent);
+  }
+  static void SetVersion(std::string version) { version_ = std::move(version); }
+  static ThreadPriority BackgroundLoadingPriority() noexcept { return loadingPriority_; }
+  static void SetBackgroundLoadingPriority(ThreadPriority p) noexcept { loadingPriority_ = p; }
+  static RuntimePlatform Platform() noexcept { return RuntimePlatform::Android; }
+  static bool IsEditor() noexcept { return false; }
+
   static void Quit() noexcept { quit_ = true; }
   static bool QuitRequested() noexcept { return quit_; }
   // Sends the quit hook to every active component and forgets the request.
@@ -14,6 +43,9 @@ class Application {
 
  private:
   static inline bool quit_ = false;
+  static inline std::string dataPath_, streamingAssetsPath_, persistentDataPath_;
+  static inline std::string version_ = "0.1.0";
+  static inline ThreadPriority loadingPriority_ = ThreadPriority::BelowNormal;
 };
 
 }  // namespace KestoEngine

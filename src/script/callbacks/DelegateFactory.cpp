@@ -7,7 +7,7 @@ namespace {
 size_t installed = 0;
 }
 
-void DelegateFactory::Init() {
+void DelegateFactory::Register() {
   tolk::InstallCallbackRows();
   installed = tolk::CallbackTable().size();
 }

@@ -8,9 +8,13 @@
 
 namespace Corvath {
 
-void RegisterCallbackConstructors(tolk::Binder& b) {
+void RegisterCallbackConstructors(tolk::Binder& b, const char* root) {
+  const std::string prefix = std::string(root) + ".";
   for (const tolk::CallbackRow& row : tolk::CallbackTable()) {
     std::string path = row.luaPath;
+    if (path.rfind(prefix, 0) != 0) continue;
+    // Inside KestoEngine the module is open already.
+    if (prefix == "KestoEngine.") path = path.substr(prefix.size());
     std::vector<std::string> modules;
     size_t start = 0;
     for (size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1)
@@ -18,7 +22,7 @@ void RegisterCallbackConstructors(tolk::Binder& b) {
     const std::string name = path.substr(start);
     for (auto& m : modules) b.BeginModule(m.c_str());
     b.State().RegFunction(name.c_str(), row.construct);
-    b.RecordConstructor(path);
+    b.RecordConstructor(prefix == "KestoEngine." ? prefix + path : path);
     for (size_t i = 0; i < modules.size(); ++i) b.EndModule();
   }
 }

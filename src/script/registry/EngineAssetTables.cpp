@@ -7,9 +7,16 @@
 #include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
+#include "kesto/scene/Application.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
+
+KESTO_ENUM_NAMES(KestoEngine::LogType, {"Error", 0}, {"Warning", 2}, {"Log", 3}, {"Exception", 4})
+KESTO_ENUM_NAMES(KestoEngine::ThreadPriority, {"Low", 0}, {"BelowNormal", 1}, {"Normal", 2},
+                 {"High", 4})
+KESTO_ENUM_NAMES(KestoEngine::RuntimePlatform, {"WindowsPlayer", 2}, {"IPhonePlayer", 8},
+                 {"Android", 11}, {"LinuxPlayer", 13}, {"WebGLPlayer", 17})
 
 namespace Corvath {
 namespace {
@@ -44,34 +51,51 @@ void RegisterDebug(tolk::Binder& b) {
       .Variable<&Debug::IsDebugBuild>("isDebugBuild");
 }
 
-void RegisterOperations(tolk::Binder& b) {
+void RegisterAsyncOperation(tolk::Binder& b) {
   using A = AsyncOperation;
   b.Class<A, Object>("AsyncOperation", "KestoEngine.AsyncOperation")
+      .Constructor<&tolk::bind::New<A>>()
       .Variable<&A::IsDone>("isDone")
       .Variable<&A::Progress>("progress")
-      .Constructor<&tolk::bind::New<A>>()
       .Variable<&A::Priority, &A::SetPriority>("priority");
-  b.Class<ResourceRequest, A>("ResourceRequest", "KestoEngine.ResourceRequest")
+}
+
+void RegisterResourceRequest(tolk::Binder& b) {
+  b.Class<ResourceRequest, AsyncOperation>("ResourceRequest", "KestoEngine.ResourceRequest")
       .Constructor<&tolk::bind::New<ResourceRequest>>()
       .Variable<&ResourceRequest::GetAsset>("asset");
-  b.Class<AssetBundleRequest, ResourceRequest>("AssetBundleRequest",
-                                               "KestoEngine.AssetBundleRequest");
-  b.Class<AssetBundleCreateRequest, A>("AssetBundleCreateRequest",
-                                       "KestoEngine.AssetBundleCreateRequest")
+}
+
+void RegisterBundleCreateRequest(tolk::Binder& b) {
+  b.Class<AssetBundleCreateRequest, AsyncOperation>("AssetBundleCreateRequest",
+                                                    "KestoEngine.AssetBundleCreateRequest")
+      .Constructor<&tolk::bind::New<AssetBundleCreateRequest>>()
       .Variable<&AssetBundleCreateRequest::GetAssetBundle>("assetBundle");
 }
 
-void RegisterAssets(tolk::Binder& b) {
+void RegisterBundleRequest(tolk::Binder& b) {
+  b.Class<AssetBundleRequest, ResourceRequest>("AssetBundleRequest",
+                                               "KestoEngine.AssetBundleRequest")
+      .Constructor<&tolk::bind::New<AssetBundleRequest>>()
+      .Variable<&AssetBundleRequest::GetAsset>("asset");
+}
+
+void RegisterTextAsset(tolk::Binder& b) {
   b.Class<TextAsset, EngineObject>("TextAsset", "KestoEngine.TextAsset")
       .Function<[](TextAsset& t) { return std::string(t.Text()); }>("ToString")
       .Constructor<[] { return TextAsset::FromBytes("", ""); },
                    [](std::string_view text) { return TextAsset::FromBytes("", text); }>({"text"})
       .Equality()
       .Variable<[](TextAsset& t) { return std::string(t.Text()); }>("text")
-      .Variable<[](TextAsset& t) { return std::string(t.Text()); }>("bytes");
+      .Variable<[](TextAsset& t) {
+        auto bytes = t.Bytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+      }>("bytes");
+}
+
+void RegisterAssetBundle(tolk::Binder& b) {
   using B = AssetBundle;
   b.Class<B, EngineObject>("AssetBundle", "KestoEngine.AssetBundle")
-      .Function<&B::Contains>("Contains", {"name"})
       .Function<[](B& bundle, std::string_view name) { return bundle.LoadAsset(name); },
                 [](B& bundle, std::string_view name, Type t) { return bundle.LoadAsset(name, t); }>(
           "LoadAsset", {"name", "type"})
@@ -80,15 +104,10 @@ void RegisterAssets(tolk::Binder& b) {
                   return bundle.LoadAssetAsync(name, t);
                 }>("LoadAssetAsync", {"name", "type"})
       .Function<&B::Unload>("Unload", {"unloadAllLoadedObjects"})
-      .Function<[](std::string path) { return B::LoadFromFile(path); },
-                [](std::string path, uint32_t crc) { return B::LoadFromFile(path, crc); }>(
-          "LoadFromFile", {"path", "crc"})
-      .Function<[](std::string path) { return B::LoadFromFileAsync(std::move(path)); },
-                [](std::string path, uint32_t crc) {
-                  return B::LoadFromFileAsync(std::move(path), crc);
-                }>("LoadFromFileAsync", {"path", "crc"})
-      .Function<&B::UnloadAllAssetBundles>("UnloadAllAssetBundles", {"unloadAllObjects"})
       .Equality();
+}
+
+void RegisterResources(tolk::Binder& b) {
   b.Static<Resources>("Resources", "KestoEngine.Resources")
       .Function<&Resources::UnloadAsset>("UnloadAsset", {"asset"})
       .Function<&Resources::UnloadUnusedAssets>("UnloadUnusedAssets");
@@ -110,14 +129,61 @@ void RegisterDataAsset(tolk::Binder& b) {
       .Equality();
 }
 
+void RegisterLogType(tolk::Binder& b) { b.Enum<LogType>("LogType"); }
+
+void RegisterApplication(tolk::Binder& b) {
+  using A = Application;
+  b.Static<A>("Application", "KestoEngine.Application")
+      .Variable<&A::DataPath>("dataPath")
+      .Variable<&A::StreamingAssetsPath>("streamingAssetsPath")
+      .Variable<&A::PersistentDataPath>("persistentDataPath")
+      .Variable<&A::Version>("version")
+      .Variable<&A::BackgroundLoadingPriority, &A::SetBackgroundLoadingPriority>(
+          "backgroundLoadingPriority")
+      .Variable<&A::Platform>("platform")
+      .Variable<&A::IsEditor>("isEditor");
+}
+
+void RegisterPlatformEnums(tolk::Binder& b, bool priority) {
+  if (priority)
+    b.Enum<ThreadPriority>("ThreadPriority");
+  else
+    b.Enum<RuntimePlatform>("RuntimePlatform");
+}
+
 }  // namespace
 
-void RegisterEngineAssetTables(tolk::Binder& b) {
-  RegisterDataAsset(b);
-  RegisterDebug(b);
-  RegisterOperations(b);
-  RegisterAssets(b);
-  RegisterTime(b);
+void RegisterAssetTables(tolk::Binder& b, AssetTable which) {
+  switch (which) {
+    case AssetTable::LogType:
+      return RegisterLogType(b);
+    case AssetTable::RuntimePlatform:
+      return RegisterPlatformEnums(b, false);
+    case AssetTable::DataAsset:
+      return RegisterDataAsset(b);
+    case AssetTable::Debug:
+      return RegisterDebug(b);
+    case AssetTable::BundleCreateRequest:
+      return RegisterBundleCreateRequest(b);
+    case AssetTable::BundleRequest:
+      return RegisterBundleRequest(b);
+    case AssetTable::AssetBundle:
+      return RegisterAssetBundle(b);
+    case AssetTable::TextAsset:
+      return RegisterTextAsset(b);
+    case AssetTable::Application:
+      return RegisterApplication(b);
+    case AssetTable::ThreadPriority:
+      return RegisterPlatformEnums(b, true);
+    case AssetTable::Time:
+      return RegisterTime(b);
+    case AssetTable::AsyncOperation:
+      return RegisterAsyncOperation(b);
+    case AssetTable::Resources:
+      return RegisterResources(b);
+    case AssetTable::ResourceRequest:
+      return RegisterResourceRequest(b);
+  }
 }
 
 }  // namespace Corvath

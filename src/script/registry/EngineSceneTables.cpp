@@ -1,5 +1,7 @@
 // KestoEngine: the scene graph tables (components, transforms, behaviours, script components,
 // scene objects).
+#include <fmt/format.h>
+
 #include "core/ComponentExtensions.h"
 #include "core/TransformExtensions.h"
 #include "kesto/scene/Lifecycle.h"
@@ -8,8 +10,11 @@
 #include "kesto/scene/Transform.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
+#include "tolk/Collections.h"
+#include "tolk/Variant.h"
 
-KESTO_ENUM_NAMES(KestoEngine::Space, {"World", 0}, {"Self", 1})
+// Scripts get the world space only; a translation without a space is in the object's own.
+KESTO_ENUM_NAMES(KestoEngine::Space, {"World", 0})
 KESTO_ENUM_NAMES(KestoEngine::LoadSceneMode, {"Single", 0}, {"Additive", 1})
 
 namespace Corvath {
@@ -58,6 +63,21 @@ struct Lookups {
   static Component* InParentAll(Self& s, Type t, bool inactive) {
     return ObjectOf(s)->GetComponentInParent(*Required(t), inactive);
   }
+  static std::vector<Component*> AllInChildren(Self& s, Type t) {
+    return AllInChildrenOf(s, t, false);
+  }
+  static std::vector<Component*> AllInChildrenOf(Self& s, Type t, bool inactive) {
+    std::vector<Component*> out;
+    ObjectOf(s)->GetComponentsInChildren(*Required(t), inactive, out);
+    return out;
+  }
+  static std::vector<Component*> AllInParent(Self& s, Type t) { return AllInParentOf(s, t, false); }
+  static std::vector<Component*> AllInParentOf(Self& s, Type t, bool inactive) {
+    std::vector<Component*> out;
+    for (SceneObject* o = ObjectOf(s); o; o = o->GetParent())
+      if (inactive || o->IsActiveInHierarchy()) o->GetComponents(*Required(t), out);
+    return out;
+  }
   static Component* GetOrAdd(Self& s, Type t) {
     SceneObject* o = ObjectOf(s);
     if (Component* c = o->GetComponent(*Required(t))) return c;
@@ -72,10 +92,14 @@ void RegisterComponent(tolk::Binder& b) {
       .Function<&L::InChildren, &L::InChildrenAll>("GetComponentInChildren",
                                                    {"type", "includeInactive"})
       .Function<&L::InParent, &L::InParentAll>("GetComponentInParent", {"type", "includeInactive"})
+      .Function<&L::AllInChildren, &L::AllInChildrenOf>("GetComponentsInChildren",
+                                                        {"type", "includeInactive"})
+      .Function<&L::AllInParent, &L::AllInParentOf>("GetComponentsInParent",
+                                                    {"type", "includeInactive"})
       .Function<&L::GetOrAdd>("GetOrAddComponent", {"type"})
       .Equality()
       .Variable<&Component::GetTransform>("transform")
-      .Variable<&Component::GetSceneObject>("gameObject")
+      .Variable<&Component::GetSceneObject>("sceneObject")
       .Variable<[](Component& c) { return c.GetSceneObject()->GetTag(); },
                 [](Component& c, std::string tag) { c.GetSceneObject()->SetTag(std::move(tag)); }>(
           "tag");
@@ -84,7 +108,6 @@ void RegisterComponent(tolk::Binder& b) {
 void RegisterTransform(tolk::Binder& b) {
   using T = Transform;
   using X = TransformExtensions;
-  b.Enum<Space>("Space");
   b.Class<T, Component>("Transform", "KestoEngine.Transform")
       .Function<[](T& t, T* parent) { t.SetParent(parent); },
                 [](T& t, T* parent, bool stays) { t.SetParent(parent, stays); }>(
@@ -127,6 +150,11 @@ void RegisterTransform(tolk::Binder& b) {
       .Function<&T::GetSiblingIndex>("GetSiblingIndex")
       .Function<[](T& t, std::string_view path) { return t.Find(path); }>("Find", {"path"})
       .Function<&T::GetChild>("GetChild", {"index"})
+      .Function<[](T& t) {
+        auto children = MakeRef<tolk::ScriptList>();
+        for (int i = 0; i < t.ChildCount(); ++i) children->Add(tolk::Variant(t.GetChild(i)));
+        return MakeRef<tolk::ScriptIterator>(children, tolk::ScriptIterator::What::Items);
+      }>("GetEnumerator")
       .Function<[](T& t, std::string_view a) { return X::FindByName(&t, a); },
                 [](T& t, std::string_view a, std::string_view b2) {
                   return X::FindByName(&t, a, b2);
@@ -167,24 +195,62 @@ void RegisterTransform(tolk::Binder& b) {
       .Variable<&T::hasChanged>("hasChanged");
 }
 
-void RegisterBehaviours(tolk::Binder& b) {
+void RegisterBehaviour(tolk::Binder& b) {
   b.Class<Behaviour, Component>("Behaviour", "KestoEngine.Behaviour")
       .Equality()
       .Variable<&Behaviour::IsEnabled, &Behaviour::SetEnabled>("enabled")
       .Variable<&Behaviour::IsActiveAndEnabled>("isActiveAndEnabled");
+}
+
+// A value's text as the log shows it.
+std::string TextOf(const tolk::Variant& v) {
+  using K = tolk::Variant::Kind;
+  switch (v.kind) {
+    case K::Nil:
+      return "Null";
+    case K::Boolean:
+      return v.boolean ? "True" : "False";
+    case K::Number:
+      return fmt::format("{}", v.number);
+    case K::String:
+      return v.text;
+    case K::Int64:
+    case K::UInt64:
+      return std::to_string(v.integer);
+    case K::Object:
+      return v.object ? v.object->GetName() + " (" + v.object->Type().name + ")" : "Null";
+    case K::Vector2:
+    case K::Vector3:
+    case K::Vector4:
+    case K::Quaternion:
+    case K::Color:
+      return fmt::format("({}, {}, {}, {})", v.vec.x, v.vec.y, v.vec.z, v.vec.w);
+    default:
+      return "table";
+  }
+}
+
+void RegisterScriptComponent(tolk::Binder& b) {
   b.Class<ScriptComponent, Behaviour>("ScriptComponent", "KestoEngine.ScriptComponent")
-      .Function<[](std::string message) { Log::Info("{}", message); }>("print", {"message"})
+      .Function<[](tolk::Variant message) { Log::Info("{}", TextOf(message)); }>("print",
+                                                                                 {"message"})
       .Equality();
 }
+
+void RegisterSpace(tolk::Binder& b) { b.Enum<Space>("Space"); }
 
 void RegisterSceneObject(tolk::Binder& b) {
   using O = SceneObject;
   using L = Lookups<SceneObject>;
-  b.Class<O, EngineObject>("GameObject", "KestoEngine.GameObject")
+  b.Class<O, EngineObject>("SceneObject", "KestoEngine.SceneObject")
       .Function<&L::Get, &L::GetNamed>("GetComponent", {"type"})
       .Function<&L::InChildren, &L::InChildrenAll>("GetComponentInChildren",
                                                    {"type", "includeInactive"})
       .Function<&L::InParent, &L::InParentAll>("GetComponentInParent", {"type", "includeInactive"})
+      .Function<&L::AllInChildren, &L::AllInChildrenOf>("GetComponentsInChildren",
+                                                        {"type", "includeInactive"})
+      .Function<&L::AllInParent, &L::AllInParentOf>("GetComponentsInParent",
+                                                    {"type", "includeInactive"})
       .Function<&O::SetActive>("SetActive", {"value"})
       .Function<[](std::string_view name) { return O::Find(name); }>("Find", {"name"})
       .Function<[](O& o, Type t) { return o.AddComponent(*Required(t)); }>("AddComponent", {"type"})
@@ -199,7 +265,7 @@ void RegisterSceneObject(tolk::Binder& b) {
       .Variable<&O::IsActiveInHierarchy>("activeInHierarchy")
       .Variable<&O::GetTag, [](O& o, std::string tag) { o.SetTag(std::move(tag)); }>("tag")
       .Variable<&O::GetScene>("scene")
-      .Variable<[](O& o) { return &o; }>("gameObject");
+      .Variable<[](O& o) { return &o; }>("sceneObject");
 }
 
 // The scene manager's table; its objects carry nothing, its functions are static.
@@ -211,15 +277,6 @@ KESTO_DEFINE_TYPE(SceneManagerTable)
 void RegisterSceneManagement(tolk::Binder& b) {
   using M = SceneManager;
   b.BeginModule("SceneManagement");
-  b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
-      .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
-      .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
-      .Function<[](Scene& s, Scene* other) { return &s == other; }>("Equals", {"other"})
-      .Equality()
-      .Variable<[](Scene& s) { return s.GetInstanceID(); }>("handle")
-      .Variable<[](Scene& s) { return s.Name(); }>("path")
-      .Variable<&Scene::Name, &Scene::SetSceneName>("name");
-  b.Enum<LoadSceneMode>("LoadSceneMode");
   b.Class<SceneManagerTable, Object>("SceneManager", "KestoEngine.SceneManagement.SceneManager")
       .Constructor<&tolk::bind::New<SceneManagerTable>>()
       .Function<&M::SetActiveScene>("SetActiveScene", {"scene"})
@@ -245,17 +302,37 @@ void RegisterSceneManagement(tolk::Binder& b) {
                       return M::UnloadSceneAsync(M::GetSceneAt(i));
                   return M::UnloadSceneAsync(nullptr);
                 }>("UnloadSceneAsync", {"scene"});
+  b.Enum<LoadSceneMode>("LoadSceneMode");
+  b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
+      .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
+      .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
+      .Function<[](Scene& s, Scene* other) { return &s == other; }>("Equals", {"other"})
+      .Equality()
+      .Variable<[](Scene& s) { return s.GetInstanceID(); }>("handle")
+      .Variable<[](Scene& s) { return s.Name(); }>("path")
+      .Variable<&Scene::Name, &Scene::SetSceneName>("name");
   b.EndModule();
 }
 
 }  // namespace
 
-void RegisterEngineSceneTables(tolk::Binder& b) {
-  RegisterComponent(b);
-  RegisterTransform(b);
-  RegisterBehaviours(b);
-  RegisterSceneObject(b);
-  RegisterSceneManagement(b);
+void RegisterSceneTables(tolk::Binder& b, SceneTable which) {
+  switch (which) {
+    case SceneTable::Component:
+      return RegisterComponent(b);
+    case SceneTable::Transform:
+      return RegisterTransform(b);
+    case SceneTable::Behaviour:
+      return RegisterBehaviour(b);
+    case SceneTable::ScriptComponent:
+      return RegisterScriptComponent(b);
+    case SceneTable::SceneObject:
+      return RegisterSceneObject(b);
+    case SceneTable::Space:
+      return RegisterSpace(b);
+    case SceneTable::SceneManagement:
+      return RegisterSceneManagement(b);
+  }
 }
 
 }  // namespace Corvath

@@ -23,9 +23,8 @@ void RegisterHostTables(tolk::Binder& b) {
       .Function<&MD5::GetMD5FromString>("GetMD5FromString", {"data"})
       .Function<&MD5::GetMD5FromFile>("GetMD5FromFile", {"filePath"});
   b.Static<MD52>("MD52", "MD52").Function<&MD52::GetMD5>("GetMD5", {"data"});
-  b.Static<StringUtil>("StringUtil", "Corvath.StringUtil")
-      .Function<&StringUtil::GetCharacterCount>("GetCharacterCount", {"text"})
-      .Function<&StringUtil::ToBase64Str>("ToBase64Str", {"text"});
+  b.Static<StringUtil>("StringUtil", "StringUtil")
+      .Function<&StringUtil::GetCharacterCount>("GetCharacterCount", {"text"});
 }
 
 }  // namespace Corvath
