@@ -118,10 +118,10 @@ int PlainScale(lua_State* L) {
     if (lua_gettop(L) != 2)
       return luaL_error(L, "no overload for method takes '%d' arguments", lua_gettop(L));
     Bench* b = CheckPlain(L, 1);
+    // The keys and the metatable are kept as upvalues: the best a hand-written binding does.
     float c[3];
-    const char* keys[3] = {"x", "y", "z"};
     for (int i = 0; i < 3; ++i) {
-      lua_pushstring(L, keys[i]);
+      lua_pushvalue(L, lua_upvalueindex(i + 1));
       lua_rawget(L, 2);
       c[i] = static_cast<float>(lua_tonumber(L, -1));
       lua_pop(L, 1);
@@ -130,11 +130,11 @@ int PlainScale(lua_State* L) {
     const float k = static_cast<float>(b->value);
     lua_createtable(L, 0, 3);
     for (int i = 0; i < 3; ++i) {
-      lua_pushstring(L, keys[i]);
+      lua_pushvalue(L, lua_upvalueindex(i + 1));
       lua_pushnumber(L, c[i] * k);
       lua_rawset(L, -3);
     }
-    lua_getglobal(L, "Vector3");
+    lua_pushvalue(L, lua_upvalueindex(4));
     lua_setmetatable(L, -2);
     return 1;
   } catch (const std::exception& e) {
@@ -183,7 +183,11 @@ void RegisterPlain(lua_State* L) {
   lua_newtable(L);  // methods
   lua_pushcfunction(L, PlainAdd);
   lua_setfield(L, -2, "Add");
-  lua_pushcfunction(L, PlainScale);
+  lua_pushstring(L, "x");
+  lua_pushstring(L, "y");
+  lua_pushstring(L, "z");
+  lua_getglobal(L, "Vector3");
+  lua_pushcclosure(L, PlainScale, 4);
   lua_setfield(L, -2, "Scale");
   lua_newtable(L);  // getters
   lua_pushcfunction(L, PlainGet);

@@ -330,3 +330,20 @@ TEST_F(BinderCallbackTest, ACallbackIntoAClosedStateTouchesNothing) {
 
 }  // namespace
 }  // namespace binder_test
+
+#include "support/AllocationCounter.h"
+
+namespace binder_test {
+namespace {
+
+TEST_F(BinderCallbackTest, CallingAScriptCallbackWithPlainArgumentsAllocatesNothing) {
+  Run("t:SetCounter(function(n) return n + 1 end)");
+  int sum = target_->Ask(1);  // warm
+  corvath_test::AllocationCounter count;
+  for (int i = 0; i < 100; ++i) sum += target_->Ask(i);
+  EXPECT_EQ(count.Count(), 0);
+  EXPECT_EQ(sum, 2 + 5050);
+}
+
+}  // namespace
+}  // namespace binder_test
