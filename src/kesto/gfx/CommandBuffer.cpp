@@ -8,6 +8,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/gfx/ComputeShader.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
@@ -29,6 +30,7 @@ enum class CommandBuffer::Op : uint8_t {
   Copy,
   DrawMesh,
   DrawInstanced,
+  Dispatch,
   GlobalFloat,
   GlobalInt,
   GlobalVector,
@@ -51,6 +53,7 @@ struct CommandBuffer::Command {
   Ref<Material> material;
   Ref<Mesh> mesh;
   Ref<Texture> texture;
+  Ref<ComputeShader> compute;
   glm::mat4 m1{1}, m2{1};
   glm::vec4 v{0};
   float f = 0;
@@ -254,6 +257,7 @@ void CommandBuffer::Clear() {
     c.material = nullptr;
     c.mesh = nullptr;
     c.texture = nullptr;
+    c.compute = nullptr;
     c.hasBlock = false;
   }
   used_ = 0;
@@ -353,6 +357,16 @@ void CommandBuffer::DrawMeshInstanced(Mesh* mesh, int subMesh, Material* materia
   c.matrices.assign(matrices.begin(), matrices.end());
   c.hasBlock = block != nullptr;
   if (block) c.block = *block;
+}
+
+void CommandBuffer::DispatchCompute(ComputeShader* shader, int kernel, int groupsX, int groupsY,
+                                    int groupsZ) {
+  if (!shader) throw ArgumentNullException("DispatchCompute needs a compute shader");
+  Command& c = Next(Op::Dispatch);
+  c.compute = shader;
+  c.pass = kernel;
+  c.v = glm::vec4(static_cast<float>(groupsX), static_cast<float>(groupsY),
+                  static_cast<float>(groupsZ), 0);
 }
 
 void CommandBuffer::SetGlobalFloat(int32_t id, float v) {
@@ -481,6 +495,10 @@ void CommandBuffer::Execute() {
       case Op::DrawInstanced:
         GpuDraw::DrawInstanced(*c.mesh, c.subMesh, c.matrices, *c.material, c.pass,
                                c.hasBlock ? &c.block : nullptr);
+        break;
+      case Op::Dispatch:
+        c.compute->Dispatch(c.pass, static_cast<int>(c.v.x), static_cast<int>(c.v.y),
+                            static_cast<int>(c.v.z));
         break;
       case Op::GlobalFloat:
         globals.SetFloat(c.id, c.f);

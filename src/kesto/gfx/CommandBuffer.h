@@ -17,6 +17,7 @@
 
 namespace KestoEngine {
 
+class ComputeShader;
 class Material;
 class Mesh;
 
@@ -84,6 +85,9 @@ class CommandBuffer : public RefCounted {
   // (the keyword INSTANCING_ON is set for it). Throws ArgumentException past 1023 matrices.
   void DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material, int pass,
                          std::span<const glm::mat4> matrices, const PropertySheet* block = nullptr);
+
+  // Runs a compute kernel when the buffer runs (see ComputeShader::Dispatch).
+  void DispatchCompute(ComputeShader* shader, int kernel, int groupsX, int groupsY, int groupsZ);
 
   // ---- global values and keywords -------------------------------------------------------------
   void SetGlobalFloat(int32_t id, float v);

@@ -17,6 +17,7 @@ namespace KestoEngine {
 
 class Camera;
 class CommandBuffer;
+struct ShadowDrawingSettings;
 
 class RenderContext {
  public:
@@ -36,6 +37,9 @@ class RenderContext {
   void DrawSkybox(const Camera& camera);
   // Runs the buffer's commands now; the buffer keeps them.
   void ExecuteCommandBuffer(CommandBuffer& buffer);
+  // Draws the shadow casters that the light reaches inside the split's culling planes, with
+  // their "ShadowCaster" passes, under the view and projection set last.
+  void DrawShadows(const ShadowDrawingSettings& settings);
   // Ends the camera's work: its named temporary targets are released.
   void Submit();
 

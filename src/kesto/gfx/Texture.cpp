@@ -10,6 +10,7 @@
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/QualitySettings.h"
 
 namespace KestoEngine {
 
@@ -153,7 +154,10 @@ void Texture2D::Apply() {
 }
 
 void Texture2D::Upload() {
-  if (Current() && !dirty_ && !samplerDirty_) return;
+  int limit = mipmaps_
+                  ? std::clamp(QualitySettings::Current().masterTextureLimit, 0, MipMapCount() - 1)
+                  : 0;
+  if (Current() && !dirty_ && !samplerDirty_ && limit == baseLevel_) return;
   if (!Current()) {
     MakeName();
     dirty_ = true;
@@ -167,6 +171,9 @@ void Texture2D::Upload() {
     dirty_ = false;
   }
   if (samplerDirty_) ApplySampler(mipmaps_);
+  // A texture limit of n skips the n largest mip levels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, limit);
+  baseLevel_ = limit;
 }
 
 void Texture2D::RegisterLoaders() {

@@ -87,6 +87,7 @@ class Texture2D : public Texture {
   bool mipmaps_ = true;
   bool linear_ = false;
   bool dirty_ = true;
+  int baseLevel_ = 0;  // the quality level's texture limit, as last applied
 };
 
 enum class RenderTextureFormat : uint8_t {
