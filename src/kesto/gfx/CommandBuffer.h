@@ -61,8 +61,15 @@ class CommandBuffer : public RefCounted {
   void SetRenderTarget(RenderTargetIdentifier color,
                        RenderBufferLoadAction load = RenderBufferLoadAction::Load,
                        RenderBufferStoreAction store = RenderBufferStoreAction::Store);
-  // Colour from one target and depth from another (both render textures or temporaries).
+  // Colour from one target and depth from another (both render textures or temporaries, of one
+  // size); the same target twice binds it whole.
   void SetRenderTarget(RenderTargetIdentifier color, RenderTargetIdentifier depth);
+  void SetRenderTarget(RenderTargetIdentifier color, RenderBufferLoadAction colorLoad,
+                       RenderBufferStoreAction colorStore, RenderTargetIdentifier depth,
+                       RenderBufferLoadAction depthLoad, RenderBufferStoreAction depthStore) {
+    (void)colorLoad, (void)colorStore, (void)depthLoad, (void)depthStore;
+    SetRenderTarget(color, depth);
+  }
   void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1);
   void SetViewport(const ViewRect& pixels);
   void SetViewProjectionMatrices(const glm::mat4& view, const glm::mat4& proj);

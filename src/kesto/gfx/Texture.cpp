@@ -21,6 +21,32 @@ KESTO_DEFINE_TYPE(RenderTexture)
 namespace {
 int g_liveRenderTextures = 0;
 
+GLenum InternalFormat(RenderTextureFormat f, bool sRGB) {
+  bool floats = GpuCapabilities::Get().supportsFloatTargets;
+  switch (f) {
+    case RenderTextureFormat::ARGBHalf:
+    case RenderTextureFormat::DefaultHDR:
+      if (floats) return GL_RGBA16F;
+      break;
+    case RenderTextureFormat::RGB111110Float:
+      if (floats) return GL_R11F_G11F_B10F;
+      break;
+    case RenderTextureFormat::RFloat:
+      if (floats) return GL_R32F;
+      break;
+    case RenderTextureFormat::RHalf:
+      if (floats) return GL_R16F;
+      break;
+    case RenderTextureFormat::RGB565:
+      return GL_RGB565;
+    case RenderTextureFormat::R8:
+      return GL_R8;
+    default:
+      break;
+  }
+  return sRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+}
+
 GLint GlWrap(WrapMode w) {
   switch (w) {
     case WrapMode::Clamp:
@@ -185,6 +211,19 @@ void Texture2D::RegisterLoaders() {
   AssetLoaders::Register(".jpeg", load);
 }
 
+bool SupportsRenderTextureFormat(RenderTextureFormat format) {
+  switch (format) {
+    case RenderTextureFormat::ARGBHalf:
+    case RenderTextureFormat::DefaultHDR:
+    case RenderTextureFormat::RGB111110Float:
+    case RenderTextureFormat::RFloat:
+    case RenderTextureFormat::RHalf:
+      return GpuCapabilities::Get().supportsFloatTargets;
+    default:
+      return true;
+  }
+}
+
 // ---- RenderTexture ------------------------------------------------------------------------------
 
 RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : desc_(desc) {
@@ -196,8 +235,9 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : desc_(desc) 
   if (bits != 0 && bits != 16 && bits != 24 && bits != 32)
     throw ArgumentOutOfRangeException("depth bits must be 0, 16, 24 or 32, not " +
                                       std::to_string(bits));
-  if (desc.colorFormat == RenderTextureFormat::None && bits == 0)
-    throw ArgumentException("a render texture needs colour, depth or both");
+  if (desc.colorFormat == RenderTextureFormat::Shadowmap) desc_.shadowSampling = true;
+  if (!HasColor() && bits == 0)
+    throw ArgumentException("a depth-only render texture needs depth bits");
   width_ = desc.width;
   height_ = desc.height;
   filter_ = desc.filter;
@@ -241,12 +281,7 @@ void RenderTexture::Upload() {
   if (HasColor()) {
     MakeName();
     glBindTexture(GL_TEXTURE_2D, name_);
-    GLenum internal = desc_.sRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    if (desc_.colorFormat == RenderTextureFormat::ARGBHalf &&
-        GpuCapabilities::Get().supportsFloatTargets)
-      internal = GL_RGBA16F;
-    else if (desc_.colorFormat == RenderTextureFormat::R8)
-      internal = GL_R8;
+    GLenum internal = InternalFormat(desc_.colorFormat, desc_.sRGB);
     int levels = 1;
     if (desc_.useMipMap)
       for (int s = std::max(width_, height_); s > 1; s /= 2) ++levels;

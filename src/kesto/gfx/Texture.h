@@ -90,12 +90,24 @@ class Texture2D : public Texture {
   int baseLevel_ = 0;  // the quality level's texture limit, as last applied
 };
 
+// Colour formats, numbered as content and settings store them. Float formats need float
+// render targets (GpuCapabilities); without them they fall back to ARGB32.
 enum class RenderTextureFormat : uint8_t {
-  None = 0,      // no colour: a depth-only target
-  ARGB32 = 1,    // 8 bits a channel
-  ARGBHalf = 2,  // 16-bit float a channel (needs float targets; falls back to ARGB32)
-  R8 = 3,
+  ARGB32 = 0,  // 8 bits a channel
+  Depth = 1,   // no colour: a depth-only target
+  ARGBHalf = 2,
+  Shadowmap = 3,  // no colour: a depth-only target sampled with comparison
+  RGB565 = 4,
+  Default = 7,     // ARGB32
+  DefaultHDR = 9,  // ARGBHalf
+  RFloat = 14,
+  RHalf = 15,
+  R8 = 16,
+  RGB111110Float = 22,
 };
+
+// Whether the device can draw into the format (Depth and Shadowmap always).
+bool SupportsRenderTextureFormat(RenderTextureFormat format);
 
 struct RenderTextureDescriptor {
   int width = 1, height = 1;
@@ -103,7 +115,8 @@ struct RenderTextureDescriptor {
   int depthBufferBits = 0;  // 0, 16, 24 or 32 (32 means 24 bits of depth and 8 of stencil)
   bool sRGB = false;
   bool useMipMap = false;
-  bool shadowSampling = false;  // the depth texture compares when sampled (sampler2DShadow)
+  // The depth texture compares when sampled (sampler2DShadow); a Shadowmap format implies it.
+  bool shadowSampling = false;
   FilterMode filter = FilterMode::Bilinear;
   bool operator==(const RenderTextureDescriptor&) const = default;
 };
@@ -118,7 +131,10 @@ class RenderTexture : public Texture {
   ~RenderTexture() override;
 
   const RenderTextureDescriptor& Descriptor() const noexcept { return desc_; }
-  bool HasColor() const noexcept { return desc_.colorFormat != RenderTextureFormat::None; }
+  bool HasColor() const noexcept {
+    return desc_.colorFormat != RenderTextureFormat::Depth &&
+           desc_.colorFormat != RenderTextureFormat::Shadowmap;
+  }
   bool HasDepth() const noexcept { return desc_.depthBufferBits > 0; }
   // Makes the GPU objects now (they are otherwise made on first use).
   void Create();

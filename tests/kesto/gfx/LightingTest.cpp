@@ -124,7 +124,7 @@ TEST_F(GfxLightTest, ABoxShadowFallsOnTheComputedPixelOfTheGround) {
   Ref<RenderTexture> map =
       MakeRef<RenderTexture>(RenderTextureDescriptor{.width = 256,
                                                      .height = 256,
-                                                     .colorFormat = RenderTextureFormat::None,
+                                                     .colorFormat = RenderTextureFormat::Depth,
                                                      .depthBufferBits = 24,
                                                      .shadowSampling = true});
   Ref<CommandBuffer> cb = MakeRef<CommandBuffer>("shadows");
