@@ -217,13 +217,15 @@ void RunBlit(const RenderTargetIdentifier& src, const RenderTargetIdentifier& ds
   glm::mat4 view = GpuDraw::View(), proj = GpuDraw::Projection();
   GpuDraw::SetViewProjection(glm::mat4(1), glm::mat4(1));
   Material& mat = m ? *m : *BlitMaterial();
-  PropertySheet block;
+  // One sheet for every blit: after the first it allocates nothing.
+  static PropertySheet block;
   block.SetTexture(kMainTex, source);
   int passes = mat.PassCount();
   if (pass >= passes) Log::Error("Blit: material {} has no pass {}", mat.GetName(), pass);
   for (int p = pass < 0 ? 0 : pass; p < passes && (pass < 0 || p == pass); ++p)
     GpuDraw::Draw(*FullScreenQuad(), 0, glm::mat4(1), mat, p, &block);
   GpuDraw::SetViewProjection(view, proj);
+  block.SetTexture(kMainTex, nullptr);
   if (pooled) RenderTargets::ReleasePooled(source);
 }
 

@@ -87,11 +87,12 @@ void RenderContext::Collect(const CullingResults& culling, const DrawingSettings
       for (int t = 0; t < DrawingSettings::kMaxPassNames && drawing.passNames[t] >= 0; ++t) {
         int pass = m->GetShader()->FindPassByLightMode(drawing.passNames[t]);
         if (pass < 0) continue;
+        auto order = static_cast<uint32_t>(items_.size());
         if (drawing.overrideMaterial)
-          items_.push_back(
-              {&v, drawing.overrideMaterial, sub, drawing.overrideMaterialPassIndex, queue, t});
+          items_.push_back({&v, drawing.overrideMaterial, sub, drawing.overrideMaterialPassIndex,
+                            queue, t, order});
         else
-          items_.push_back({&v, m, sub, pass, queue, t});
+          items_.push_back({&v, m, sub, pass, queue, t, order});
       }
     }
   }
@@ -99,7 +100,8 @@ void RenderContext::Collect(const CullingResults& culling, const DrawingSettings
 
 void RenderContext::Sort(const DrawingSettings& drawing) {
   const uint32_t c = drawing.sorting.criteria;
-  std::stable_sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
+  // The collection order makes the order total; std::sort then needs no scratch memory.
+  std::sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
     const Renderer& ra = *a.visible->renderer;
     const Renderer& rb = *b.visible->renderer;
     if ((c & kSortSortingLayer) && ra.sortingLayerID != rb.sortingLayerID)
@@ -121,8 +123,7 @@ void RenderContext::Sort(const DrawingSettings& drawing) {
         return a.material->GetShader() < b.material->GetShader();
       if (a.material != b.material) return a.material < b.material;
     }
-    if (a.visible != b.visible) return false;  // keep the culling order
-    return a.tagOrder < b.tagOrder;
+    return a.order < b.order;  // the culling order, then the pass-name order
   });
 }
 

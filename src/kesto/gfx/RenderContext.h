@@ -53,7 +53,8 @@ class RenderContext {
     int subMesh;
     int pass;
     int queue;
-    int tagOrder;  // index of the pass name that picked the pass
+    int tagOrder;    // index of the pass name that picked the pass
+    uint32_t order;  // position when collected: the last tie-breaker
   };
   void Collect(const CullingResults& culling, const DrawingSettings& drawing,
                const FilteringSettings& filtering);

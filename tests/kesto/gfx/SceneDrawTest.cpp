@@ -6,6 +6,7 @@
 #include "kesto/gfx/Camera.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/GpuDraw.h"
+#include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/Light.h"
 #include "kesto/gfx/RenderContext.h"
 #include "kesto/gfx/RenderPipeline.h"
@@ -316,6 +317,42 @@ TEST_F(GfxSceneTest, VisibleLightsAreTheOnesInRangeOfTheViewDirectionalFirst) {
   EXPECT_EQ(r.visibleLights[0].light, sun);
   EXPECT_EQ(r.visibleLights[1].light, near);
   EXPECT_EQ(r.visibleLights[2].light, far);
+}
+
+TEST_F(GfxSceneTest, WarmFramesCompileNothingAndKeepTheGlObjectCount) {
+  MakeCamera();
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  Box({0, 0, 8}, 2, Colour({0, 1, 0, 0.5f}, 3000), PrimitiveType::Quad);
+  Frame();
+  int64_t compiles = Shader::TotalCompiles(), objects = GpuObjects::LiveTotal();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(Shader::TotalCompiles(), compiles);
+  EXPECT_EQ(GpuObjects::LiveTotal(), objects);
+}
+
+namespace {
+// Replaces itself while it renders; records when each pipeline is disposed.
+class SwappingPipeline : public RenderPipeline {
+ public:
+  explicit SwappingPipeline(std::vector<std::string>& log) : log_(log) {}
+  void Render(RenderContext&, std::span<Camera* const>) override {
+    log_.push_back("render");
+    RenderPipelineManager::SetPipeline(MakeRef<ForwardPipeline>());
+    log_.push_back("replaced");
+  }
+  void Dispose() override { log_.push_back("dispose"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+}  // namespace
+
+TEST_F(GfxSceneTest, APipelineReplacedWhileRenderingIsDisposedAfterItsRender) {
+  std::vector<std::string> log;
+  RenderPipelineManager::SetPipeline(MakeRef<SwappingPipeline>(log));
+  RenderPipelineManager::RenderFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"render", "replaced", "dispose"}));
+  EXPECT_NE(dynamic_cast<ForwardPipeline*>(RenderPipelineManager::Current()), nullptr);
 }
 
 TEST_F(GfxSceneTest, WithoutAPipelineTheScreenIsClearedToBlack) {
