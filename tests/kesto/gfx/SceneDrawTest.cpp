@@ -220,6 +220,38 @@ TEST_F(GfxSceneTest, TransparentDrawsSortBackToFrontUnlessTheCriteriaSayOtherwis
   EXPECT_TRUE(Near(Frame().At(32, 32), {64, 128, 0, 159}));
 }
 
+TEST_F(GfxSceneTest, PropertyBlocksAndOverrideMaterialsReplaceTheMaterialsValues) {
+  Camera* cam = MakeCamera();
+  Ref<Material> shared = Colour({1, 0, 0, 1});
+  MeshRenderer* left = Box({-1, 0, 5}, 1, shared);
+  Box({1, 0, 5}, 1, shared);
+  MaterialPropertyBlock block;
+  block.SetVector(PropertyIds::Get("_Color"), {0, 1, 0, 1});
+  left->SetPropertyBlock(block);
+  Image img = Frame();
+  Vector3 l = cam->WorldToScreenPoint({-1, 0, 4.5f}), r = cam->WorldToScreenPoint({1, 0, 4.5f});
+  EXPECT_EQ(img.At(int(l.x), int(l.y)), kGreen);
+  EXPECT_EQ(img.At(int(r.x), int(r.y)), kRed);
+  EXPECT_EQ(shared->GetColor("_Color"), Color(1, 0, 0, 1));
+
+  // An override material draws every renderer whose own material has the pass.
+  Ref<Material> blue = Colour({0, 0, 1, 1});
+  left->ClearPropertyBlock();
+  CullingParameters p;
+  CullingParameters::FromCamera(*cam, p);
+  CullingResults culling;
+  RenderContext ctx;
+  ctx.SetupCameraProperties(*cam);
+  ctx.Cull(p, culling);
+  DrawingSettings ds(ShaderTags::Get("Forward"), {kSortCommonOpaque, p.position, p.forward});
+  ds.overrideMaterial = blue.get();
+  ds.overrideMaterialPassIndex = 0;
+  ctx.DrawRenderers(culling, ds, FilteringSettings{});
+  img = Graphics::ReadScreen();
+  EXPECT_EQ(img.At(int(l.x), int(l.y)), Color32(0, 0, 255, 255));
+  EXPECT_EQ(img.At(int(r.x), int(r.y)), Color32(0, 0, 255, 255));
+}
+
 TEST_F(GfxSceneTest, AStateBlockOverridesTheDepthTestOfADraw) {
   Camera* cam = MakeCamera();
   Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
