@@ -11,6 +11,7 @@
 #include "kesto/gfx/RenderContext.h"
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/gfx/Renderer.h"
+#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -385,6 +386,19 @@ TEST_F(GfxSceneTest, APipelineReplacedWhileRenderingIsDisposedAfterItsRender) {
   RenderPipelineManager::RenderFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"render", "replaced", "dispose"}));
   EXPECT_NE(dynamic_cast<ForwardPipeline*>(RenderPipelineManager::Current()), nullptr);
+}
+
+TEST_F(GfxSceneTest, TheFrameLoopsRenderPhaseRendersAFrame) {
+  RenderPipelineManager::Install();
+  RenderPipelineManager::Install();  // once only
+  MakeCamera();
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  int64_t frames = RenderPipelineManager::FramesRendered();
+  FrameClock clock;
+  clock.time = clock.unscaledTime = clock.realTime = 0.1;
+  FrameLoop::RunFrame(clock);
+  EXPECT_EQ(RenderPipelineManager::FramesRendered(), frames + 1);
+  EXPECT_EQ(Graphics::ReadScreen().At(32, 32), kRed);
 }
 
 TEST_F(GfxSceneTest, WithoutAPipelineTheScreenIsClearedToBlack) {
