@@ -70,7 +70,12 @@ struct ComputeShader::Kernel {
   uint32_t program = 0, generation = 0;
   bool failed = false;
   std::vector<std::pair<int32_t, Ref<ComputeBuffer>>> buffers;
-  std::vector<std::pair<int32_t, Ref<Texture>>> textures;
+  struct Bound {
+    int32_t id;
+    Ref<Texture> texture;
+    int mip;
+  };
+  std::vector<Bound> textures;
 };
 
 ComputeShader::ComputeShader() = default;
@@ -200,15 +205,18 @@ void ComputeShader::SetBuffer(int kernel, std::string_view name, Ref<ComputeBuff
   k.buffers.emplace_back(id, std::move(buffer));
 }
 
-void ComputeShader::SetTexture(int kernel, std::string_view name, Ref<Texture> texture) {
+void ComputeShader::SetTexture(int kernel, std::string_view name, Ref<Texture> texture,
+                               int mipLevel) {
   Kernel& k = At(kernel);
+  if (mipLevel < 0) throw ArgumentOutOfRangeException("the mip level must be 0 or more");
   int32_t id = PropertyIds::Get(name);
-  for (auto& [tid, t] : k.textures)
-    if (tid == id) {
-      t = std::move(texture);
+  for (Kernel::Bound& b : k.textures)
+    if (b.id == id) {
+      b.texture = std::move(texture);
+      b.mip = mipLevel;
       return;
     }
-  k.textures.emplace_back(id, std::move(texture));
+  k.textures.push_back({id, std::move(texture), mipLevel});
 }
 
 void ComputeShader::Dispatch(int kernel, int gx, int gy, int gz) {
@@ -231,7 +239,9 @@ void ComputeShader::Dispatch(int kernel, int gx, int gy, int gz) {
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(binding), buffer->NativeName());
   }
   int unit = 0;
-  for (auto& [id, texture] : k.textures) {
+  for (Kernel::Bound& bound : k.textures) {
+    int32_t id = bound.id;
+    Ref<Texture>& texture = bound.texture;
     GLint loc = glGetUniformLocation(k.program, PropertyIds::Name(id).c_str());
     if (loc < 0 || !texture) continue;
     GLuint index = glGetProgramResourceIndex(k.program, GL_UNIFORM, PropertyIds::Name(id).c_str());
@@ -244,8 +254,11 @@ void ComputeShader::Dispatch(int kernel, int gx, int gy, int gz) {
       auto* rt =
           texture->Is<RenderTexture>() ? static_cast<RenderTexture*>(texture.get()) : nullptr;
       if (!rt) throw InvalidOperationException("an image of a kernel must be a render texture");
-      glBindImageTexture(static_cast<GLuint>(binding), rt->ColorName(), 0, GL_FALSE, 0,
-                         GL_WRITE_ONLY, GL_RGBA8);
+      if (bound.mip >= rt->MipLevels())
+        throw ArgumentOutOfRangeException("render texture " + rt->GetName() + " has no mip level " +
+                                          std::to_string(bound.mip));
+      glBindImageTexture(static_cast<GLuint>(binding), rt->ColorName(), bound.mip, GL_FALSE, 0,
+                         GL_READ_WRITE, rt->ColorFormat());
     } else {
       texture->Bind(unit);
       glUniform1i(loc, unit++);

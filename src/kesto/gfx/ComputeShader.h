@@ -65,9 +65,9 @@ class ComputeShader : public Asset {
   }
   // A buffer for the kernel's storage block of that name.
   void SetBuffer(int kernel, std::string_view name, Ref<ComputeBuffer> buffer);
-  // A texture for a sampler of that name, or the colour of a render texture for an image of
-  // that name (written by the kernel).
-  void SetTexture(int kernel, std::string_view name, Ref<Texture> texture);
+  // A texture for a sampler of that name, or one mip level of a render texture's colour for an
+  // image of that name (read and written by the kernel).
+  void SetTexture(int kernel, std::string_view name, Ref<Texture> texture, int mipLevel = 0);
 
   // Runs groupsX x groupsY x groupsZ work groups. Throws NotSupportedException without compute
   // and InvalidOperationException for a kernel that does not compile.

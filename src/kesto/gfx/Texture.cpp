@@ -224,6 +224,21 @@ bool SupportsRenderTextureFormat(RenderTextureFormat format) {
   }
 }
 
+bool SupportsRandomWriteFormat(RenderTextureFormat format) {
+  if (!GpuCapabilities::Get().supportsCompute) return false;
+  switch (format) {
+    case RenderTextureFormat::ARGB32:
+    case RenderTextureFormat::Default:
+    case RenderTextureFormat::RFloat:
+      return true;
+    case RenderTextureFormat::ARGBHalf:
+    case RenderTextureFormat::DefaultHDR:
+      return true;  // rgba16f
+    default:
+      return false;
+  }
+}
+
 // ---- RenderTexture ------------------------------------------------------------------------------
 
 RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : desc_(desc) {
@@ -236,6 +251,7 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : desc_(desc) 
     throw ArgumentOutOfRangeException("depth bits must be 0, 16, 24 or 32, not " +
                                       std::to_string(bits));
   if (desc.colorFormat == RenderTextureFormat::Shadowmap) desc_.shadowSampling = true;
+  if (desc.mipCount < 0) throw ArgumentOutOfRangeException("mipCount must be 0 or more");
   if (!HasColor() && bits == 0)
     throw ArgumentException("a depth-only render texture needs depth bits");
   width_ = desc.width;
@@ -282,10 +298,7 @@ void RenderTexture::Upload() {
     MakeName();
     glBindTexture(GL_TEXTURE_2D, name_);
     GLenum internal = InternalFormat(desc_.colorFormat, desc_.sRGB);
-    int levels = 1;
-    if (desc_.useMipMap)
-      for (int s = std::max(width_, height_); s > 1; s /= 2) ++levels;
-    glTexStorage2D(GL_TEXTURE_2D, levels, internal, width_, height_);
+    glTexStorage2D(GL_TEXTURE_2D, MipLevels(), internal, width_, height_);
     ApplySampler(desc_.useMipMap);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
   } else {
@@ -341,6 +354,17 @@ void RenderTexture::BindDepth(int unit) {
   glBindTexture(GL_TEXTURE_2D, depth_);
 }
 
+int RenderTexture::MipLevels() const noexcept {
+  if (!desc_.useMipMap) return 1;
+  int full = 1;
+  for (int s = std::max(width_, height_); s > 1; s /= 2) ++full;
+  return desc_.mipCount > 0 ? std::min(desc_.mipCount, full) : full;
+}
+
+uint32_t RenderTexture::ColorFormat() const {
+  return InternalFormat(desc_.colorFormat, desc_.sRGB);
+}
+
 uint32_t RenderTexture::ColorName() {
   CheckAlive();
   Upload();
@@ -353,13 +377,22 @@ uint32_t RenderTexture::DepthName() {
   return depth_;
 }
 
-Image RenderTexture::ReadPixels() {
+Image RenderTexture::ReadPixels(int mipLevel) {
   CheckAlive();
   if (!HasColor())
     throw InvalidOperationException("render texture " + GetName() + " has no colour");
+  if (mipLevel < 0 || mipLevel >= MipLevels())
+    throw ArgumentOutOfRangeException("render texture " + GetName() + " has no mip level " +
+                                      std::to_string(mipLevel));
   Upload();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  return Graphics::ReadPixels(0, 0, width_, height_);
+  if (mipLevel == 0) return Graphics::ReadPixels(0, 0, width_, height_);
+  // The level is attached for the read, then level 0 again.
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, mipLevel);
+  Image img =
+      Graphics::ReadPixels(0, 0, std::max(1, width_ >> mipLevel), std::max(1, height_ >> mipLevel));
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+  return img;
 }
 
 void RenderTexture::GenerateMips() {

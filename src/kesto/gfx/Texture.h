@@ -108,6 +108,9 @@ enum class RenderTextureFormat : uint8_t {
 
 // Whether the device can draw into the format (Depth and Shadowmap always).
 bool SupportsRenderTextureFormat(RenderTextureFormat format);
+// Whether compute kernels can load and store the format as an image (needs compute; OpenGL ES
+// has no half-float single-channel images).
+bool SupportsRandomWriteFormat(RenderTextureFormat format);
 
 struct RenderTextureDescriptor {
   int width = 1, height = 1;
@@ -115,6 +118,10 @@ struct RenderTextureDescriptor {
   int depthBufferBits = 0;  // 0, 16, 24 or 32 (32 means 24 bits of depth and 8 of stencil)
   bool sRGB = false;
   bool useMipMap = false;
+  int mipCount = 0;  // levels of a mip-mapped target; 0 for the whole chain down to 1x1
+  // Compute kernels may write it as an image (the format must allow it:
+  // SupportsRandomWriteFormat).
+  bool enableRandomWrite = false;
   // The depth texture compares when sampled (sampler2DShadow); a Shadowmap format implies it.
   bool shadowSampling = false;
   FilterMode filter = FilterMode::Bilinear;
@@ -147,12 +154,16 @@ class RenderTexture : public Texture {
   uint32_t Framebuffer();
   // Binds the depth texture for sampling; colour is what Bind binds.
   void BindDepth(int unit);
+  // Levels of the colour texture (1 without mip maps).
+  int MipLevels() const noexcept;
+  // The GL internal format of the colour texture.
+  uint32_t ColorFormat() const;
   // GL names of the colour and depth textures, made first when needed; 0 when absent.
   uint32_t ColorName();
   uint32_t DepthName();
   // The pixels of the colour texture (RGBA8), bottom row first. Throws
   // InvalidOperationException for a depth-only target.
-  Image ReadPixels();
+  Image ReadPixels(int mipLevel = 0);
   // Builds the mip maps of the colour texture after drawing.
   void GenerateMips();
 

@@ -18,6 +18,7 @@ TEST_F(GfxTest, OffscreenDeviceProbesEs3AndAnswersFalseForWhatEsLacks) {
   EXPECT_FALSE(caps.reversedDepth);
   EXPECT_FALSE(caps.supportsAsyncCompute);
   EXPECT_FALSE(caps.usesLoadStoreActions);
+  EXPECT_FALSE(caps.supportsDynamicScale);
   EXPECT_TRUE(Graphics::Device().IsHeadless());
   EXPECT_EQ(Graphics::Device().Width(), kSize);
 }

@@ -321,3 +321,43 @@ void main() { values[gl_GlobalInvocationID.x] = int(gl_GlobalInvocationID.x) * _
 }
 
 }  // namespace gfx_test
+
+namespace gfx_test {
+
+TEST_F(GfxLightTest, MipLevelsAreTargetsOfDrawsAndOfKernelsInRecordedOrder) {
+  ASSERT_TRUE(SupportsRandomWriteFormat(RenderTextureFormat::ARGB32));
+  EXPECT_FALSE(SupportsRandomWriteFormat(RenderTextureFormat::RHalf));
+  Ref<RenderTexture> chain = MakeRef<RenderTexture>(RenderTextureDescriptor{
+      .width = 16, .height = 16, .useMipMap = true, .mipCount = 3, .enableRandomWrite = true});
+  chain->SetName("chain");
+  EXPECT_EQ(chain->MipLevels(), 3);
+  Ref<ComputeShader> cs = ComputeShader::Parse(R"(@compute Test/Level
+@kernel Fill
+layout(local_size_x = 4, local_size_y = 4) in;
+layout(rgba8, binding = 0) uniform writeonly highp image2D _DestTex;
+uniform vec4 _Params;
+void main() { imageStore(_DestTex, ivec2(gl_GlobalInvocationID.xy), _Params); }
+)",
+                                               "test/level.compute");
+  const int32_t dest = PropertyIds::Get("_DestTex"), params = PropertyIds::Get("_Params");
+  Ref<CommandBuffer> cb = MakeRef<CommandBuffer>("levels");
+  cb->SetRenderTarget(RenderTargetIdentifier::Of(chain.get()).Mip(1));
+  cb->ClearRenderTarget(false, true, {0, 1, 0, 1});
+  cb->SetComputeTextureParam(cs.get(), 0, dest, RenderTargetIdentifier::Of(chain.get()), 2);
+  cb->SetComputeVectorParam(cs.get(), params, {1, 0, 0, 1});
+  cb->DispatchCompute(cs.get(), 0, 1, 1, 1);  // level 2 is 4x4: one group
+  cb->SetComputeTextureParam(cs.get(), 0, dest, RenderTargetIdentifier::Of(chain.get()), 0);
+  cb->SetComputeVectorParam(cs.get(), params, {0, 0, 1, 1});
+  cb->DispatchCompute(cs.get(), 0, 4, 4, 1);
+  cb->Execute();
+  Image l0 = chain->ReadPixels(0), l1 = chain->ReadPixels(1), l2 = chain->ReadPixels(2);
+  EXPECT_EQ(l0.width, 16);
+  EXPECT_EQ(l0.At(15, 15), Color32(0, 0, 255, 255));
+  EXPECT_EQ(l1.width, 8);
+  EXPECT_EQ(l1.At(7, 7), Color32(0, 255, 0, 255));
+  EXPECT_EQ(l2.width, 4);
+  EXPECT_EQ(l2.At(3, 3), Color32(255, 0, 0, 255));
+  EXPECT_THROW(chain->ReadPixels(3), ArgumentOutOfRangeException);
+}
+
+}  // namespace gfx_test
