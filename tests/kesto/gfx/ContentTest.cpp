@@ -115,3 +115,47 @@ TEST(GfxContent, AClonedMaterialSparesItsOriginal) {
 }
 
 }  // namespace gfx_test
+
+#include "kesto/assets/Content.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/Light.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace gfx_test {
+
+TEST(GfxContent, ScenesAuthorCamerasLightsAndRenderersByTheirFields) {
+  auto roots = Content::ReadScene("view.json", R"({"kind": "scene", "objects": [
+    {"name": "Eye", "tag": "MainCamera", "components": [
+      {"type": "Camera", "fieldOfView": 40, "orthographic": true, "clearFlags": "SolidColor",
+       "backgroundColor": "#FF0000", "rect": {"x": 0.5, "width": 0.5}, "cullingMask": 5}]},
+    {"name": "Sun", "components": [
+      {"type": "Light", "lightType": "Directional", "intensity": 2, "shadows": "Soft"}]},
+    {"name": "Line", "components": [
+      {"type": "LineRenderer", "positions": [[0, 0, 0], [1, 0, 0]], "startWidth": 0.5,
+       "sortingOrder": 3, "shadowCastingMode": "TwoSided"}]}
+  ]})");
+  ASSERT_EQ(roots.size(), 3u);
+  auto* cam = roots[0]->GetComponent<Camera>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_FLOAT_EQ(cam->fieldOfView, 40);
+  EXPECT_TRUE(cam->orthographic);
+  EXPECT_EQ(cam->clearFlags, CameraClearFlags::SolidColor);
+  EXPECT_EQ(cam->backgroundColor, Color(1, 0, 0, 1));
+  EXPECT_EQ(cam->rect, (ViewRect{0.5f, 0, 0.5f, 1}));
+  EXPECT_EQ(cam->cullingMask, 5u);
+  auto* sun = roots[1]->GetComponent<Light>();
+  ASSERT_NE(sun, nullptr);
+  EXPECT_EQ(sun->type, LightType::Directional);
+  EXPECT_EQ(sun->shadows, LightShadows::Soft);
+  auto* line = roots[2]->GetComponent<LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->positions.size(), 2u);
+  EXPECT_EQ(line->sortingOrder, 3);
+  EXPECT_EQ(line->shadowCastingMode, ShadowCastingMode::TwoSided);
+  EXPECT_THROW(Content::ReadScene("bad.json", R"({"kind": "scene", "objects": [
+    {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "Sometimes"}]}]})"),
+               ContentException);
+}
+
+}  // namespace gfx_test
