@@ -5,12 +5,17 @@
 #include <fstream>
 
 #include "kesto/assets/Asset.h"
+#include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
+#include "kesto/gfx/Camera.h"
 #include "kesto/gfx/GltfModel.h"
 #include "kesto/gfx/Image.h"
+#include "kesto/gfx/Light.h"
 #include "kesto/gfx/Material.h"
+#include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Shader.h"
 #include "kesto/gfx/Texture.h"
+#include "kesto/scene/SceneObject.h"
 
 namespace gfx_test {
 
@@ -116,11 +121,6 @@ TEST(GfxContent, AClonedMaterialSparesItsOriginal) {
 
 }  // namespace gfx_test
 
-#include "kesto/assets/Content.h"
-#include "kesto/gfx/Camera.h"
-#include "kesto/gfx/Light.h"
-#include "kesto/gfx/Renderer.h"
-#include "kesto/scene/SceneObject.h"
 
 namespace gfx_test {
 
