@@ -121,7 +121,6 @@ TEST(GfxContent, AClonedMaterialSparesItsOriginal) {
 
 }  // namespace gfx_test
 
-
 namespace gfx_test {
 
 TEST(GfxContent, ScenesAuthorCamerasLightsAndRenderersByTheirFields) {

@@ -10,6 +10,7 @@
 #include "kesto/gfx/Light.h"
 #include "kesto/gfx/RenderContext.h"
 #include "kesto/gfx/RenderPipeline.h"
+#include "kesto/gfx/RenderSettings.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
@@ -399,6 +400,37 @@ TEST_F(GfxSceneTest, TheFrameLoopsRenderPhaseRendersAFrame) {
   FrameLoop::RunFrame(clock);
   EXPECT_EQ(RenderPipelineManager::FramesRendered(), frames + 1);
   EXPECT_EQ(Graphics::ReadScreen().At(32, 32), kRed);
+}
+
+TEST_F(GfxSceneTest, TheSkyFillsWhatNothingElseCovers) {
+  Camera* cam = MakeCamera();
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  Ref<Shader> sky = Shader::Parse(R"(@shader Test/Sky
+@pass Sky
+@cull Off
+@zwrite Off
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position).xyww; }
+@fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 0.0, 1.0, 1.0); }
+)",
+                                  "test/sky.shader");
+  RenderSettings::Current().skybox = MakeRef<Material>(sky);
+  CullingParameters p;
+  CullingParameters::FromCamera(*cam, p);
+  CullingResults culling;
+  RenderContext ctx;
+  ctx.SetupCameraProperties(*cam);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ctx.Cull(p, culling);
+  ctx.DrawRenderers(culling, DrawingSettings(ShaderTags::Get("Forward"), {}), FilteringSettings{});
+  ctx.DrawSkybox(*cam);
+  Image img = Graphics::ReadScreen();
+  EXPECT_EQ(img.At(32, 32), kRed);
+  EXPECT_EQ(img.At(2, 2), Color32(0, 0, 255, 255));
+  EXPECT_EQ(img.At(61, 61), Color32(0, 0, 255, 255));
 }
 
 TEST_F(GfxSceneTest, WithoutAPipelineTheScreenIsClearedToBlack) {
