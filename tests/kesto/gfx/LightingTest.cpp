@@ -231,6 +231,9 @@ TEST_F(GfxLightTest, RenderersGetProbeLightOrTheirLightmap) {
   RenderContext ctx;
   ctx.Cull(params, culling);
   ctx.SetupCameraProperties(*cam);
+  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
+  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
+  ctx.ExecuteCommandBuffer(*clear);
   DrawingSettings draw(ShaderTags::Get("Forward"),
                        {kSortCommonOpaque, params.position, params.forward});
   draw.perObjectData = kPerObjectLightProbe | kPerObjectLightmaps;

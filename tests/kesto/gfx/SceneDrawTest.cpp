@@ -4,6 +4,7 @@
 #include "GfxTestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Camera.h"
+#include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GpuObjects.h"
@@ -262,8 +263,9 @@ TEST_F(GfxSceneTest, AStateBlockOverridesTheDepthTestOfADraw) {
   CullingResults culling;
   RenderContext ctx;
   ctx.SetupCameraProperties(*cam);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
+  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
+  ctx.ExecuteCommandBuffer(*clear);
   ctx.Cull(p, culling);
   RenderStateBlock greater;
   greater.mask = kStateDepth;
@@ -422,8 +424,9 @@ void main() { fragColor = vec4(0.0, 0.0, 1.0, 1.0); }
   CullingResults culling;
   RenderContext ctx;
   ctx.SetupCameraProperties(*cam);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
+  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
+  ctx.ExecuteCommandBuffer(*clear);
   ctx.Cull(p, culling);
   ctx.DrawRenderers(culling, DrawingSettings(ShaderTags::Get("Forward"), {}), FilteringSettings{});
   ctx.DrawSkybox(*cam);
