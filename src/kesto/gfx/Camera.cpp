@@ -123,7 +123,8 @@ Camera* Camera::Main() {
 
 void Camera::GetAllCameras(std::vector<Camera*>& out) {
   out.assign(Enabled().begin(), Enabled().end());
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+  // The enable order makes the order total; std::sort then needs no scratch memory.
+  std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
     if (a->depth != b->depth) return a->depth < b->depth;
     return a->enableOrder_ < b->enableOrder_;
   });

@@ -25,6 +25,7 @@ struct Capabilities {
   bool reversedDepth = false;
   bool supportsAsyncCompute = false;
   bool usesLoadStoreActions = false;
+  bool supportsDynamicScale = false;  // no dynamic resolution scaling of targets
 
   // True when x, y and z each fit their axis limit and x*y*z fits the total.
   bool SupportsComputeGroupSize(int x, int y, int z) const;

@@ -8,6 +8,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/gfx/ComputeShader.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
@@ -29,6 +30,11 @@ enum class CommandBuffer::Op : uint8_t {
   Copy,
   DrawMesh,
   DrawInstanced,
+  ComputeTexture,
+  ComputeBufferParam,
+  ComputeVector,
+  ComputeInt,
+  Dispatch,
   GlobalFloat,
   GlobalInt,
   GlobalVector,
@@ -51,6 +57,8 @@ struct CommandBuffer::Command {
   Ref<Material> material;
   Ref<Mesh> mesh;
   Ref<Texture> texture;
+  Ref<ComputeShader> compute;
+  Ref<ComputeBuffer> buffer;
   glm::mat4 m1{1}, m2{1};
   glm::vec4 v{0};
   float f = 0;
@@ -136,6 +144,27 @@ Mesh* FullScreenQuad() {
 
 const int32_t kMainTex = PropertyIds::Get("_MainTex");
 
+uint32_t ScratchFramebuffer() {
+  Targets& t = T();
+  if (!t.pairFramebuffer || t.pairGeneration != Graphics::Generation()) {
+    t.pairFramebuffer = GpuObjects::MakeFramebuffer();
+    t.pairGeneration = Graphics::Generation();
+  }
+  return t.pairFramebuffer;
+}
+
+// One mip level of a colour target, without depth.
+void BindLevel(RenderTexture& rt, int level) {
+  if (!rt.HasColor() || level >= rt.MipLevels())
+    throw ArgumentOutOfRangeException("render texture " + rt.GetName() + " has no colour level " +
+                                      std::to_string(level));
+  uint32_t colorName = rt.ColorName();
+  glBindFramebuffer(GL_FRAMEBUFFER, ScratchFramebuffer());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorName, level);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+  glViewport(0, 0, std::max(1, rt.Width() >> level), std::max(1, rt.Height() >> level));
+}
+
 // Binds a target for drawing; the screen when the identifier is the camera target of a camera
 // that draws to the screen.
 void Bind(const RenderTargetIdentifier& id) {
@@ -147,7 +176,11 @@ void Bind(const RenderTargetIdentifier& id) {
   }
   RenderTexture* rt = RenderTargets::Resolve(id);
   if (!rt) throw InvalidOperationException("the render target is not a texture that exists");
-  rt->BindTarget();
+  if (id.mipLevel == 0) {
+    rt->BindTarget();
+    return;
+  }
+  BindLevel(*rt, id.mipLevel);
 }
 
 void Size(const RenderTargetIdentifier& id, int& w, int& h) {
@@ -185,13 +218,8 @@ Ref<RenderTexture> SourceTexture(const RenderTargetIdentifier& id, bool& pooled)
 }
 
 void BindPair(RenderTexture& color, RenderTexture& depth) {
-  Targets& t = T();
-  if (!t.pairFramebuffer || t.pairGeneration != Graphics::Generation()) {
-    t.pairFramebuffer = GpuObjects::MakeFramebuffer();
-    t.pairGeneration = Graphics::Generation();
-  }
   uint32_t colorName = color.ColorName(), depthName = depth.DepthName();
-  glBindFramebuffer(GL_FRAMEBUFFER, t.pairFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, ScratchFramebuffer());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorName, 0);
   bool stencil = depth.Descriptor().depthBufferBits == 32;
   // Only one of the two depth attachments may hold the texture.
@@ -214,13 +242,15 @@ void RunBlit(const RenderTargetIdentifier& src, const RenderTargetIdentifier& ds
   glm::mat4 view = GpuDraw::View(), proj = GpuDraw::Projection();
   GpuDraw::SetViewProjection(glm::mat4(1), glm::mat4(1));
   Material& mat = m ? *m : *BlitMaterial();
-  PropertySheet block;
+  // One sheet for every blit: after the first it allocates nothing.
+  static PropertySheet block;
   block.SetTexture(kMainTex, source);
   int passes = mat.PassCount();
   if (pass >= passes) Log::Error("Blit: material {} has no pass {}", mat.GetName(), pass);
   for (int p = pass < 0 ? 0 : pass; p < passes && (pass < 0 || p == pass); ++p)
     GpuDraw::Draw(*FullScreenQuad(), 0, glm::mat4(1), mat, p, &block);
   GpuDraw::SetViewProjection(view, proj);
+  block.SetTexture(kMainTex, nullptr);
   if (pooled) RenderTargets::ReleasePooled(source);
 }
 
@@ -254,6 +284,8 @@ void CommandBuffer::Clear() {
     c.material = nullptr;
     c.mesh = nullptr;
     c.texture = nullptr;
+    c.compute = nullptr;
+    c.buffer = nullptr;
     c.hasBlock = false;
   }
   used_ = 0;
@@ -353,6 +385,54 @@ void CommandBuffer::DrawMeshInstanced(Mesh* mesh, int subMesh, Material* materia
   c.matrices.assign(matrices.begin(), matrices.end());
   c.hasBlock = block != nullptr;
   if (block) c.block = *block;
+}
+
+void CommandBuffer::SetComputeTextureParam(ComputeShader* shader, int kernel, int32_t nameId,
+                                           RenderTargetIdentifier texture, int mipLevel) {
+  if (!shader) throw ArgumentNullException("SetComputeTextureParam needs a compute shader");
+  Command& c = Next(Op::ComputeTexture);
+  c.compute = shader;
+  c.pass = kernel;
+  c.id = nameId;
+  c.a = texture;
+  c.i = mipLevel;
+}
+
+void CommandBuffer::SetComputeBufferParam(ComputeShader* shader, int kernel, int32_t nameId,
+                                          Ref<ComputeBuffer> buffer) {
+  if (!shader) throw ArgumentNullException("SetComputeBufferParam needs a compute shader");
+  Command& c = Next(Op::ComputeBufferParam);
+  c.compute = shader;
+  c.pass = kernel;
+  c.id = nameId;
+  c.buffer = std::move(buffer);
+}
+
+void CommandBuffer::SetComputeVectorParam(ComputeShader* shader, int32_t nameId,
+                                          const glm::vec4& v) {
+  if (!shader) throw ArgumentNullException("SetComputeVectorParam needs a compute shader");
+  Command& c = Next(Op::ComputeVector);
+  c.compute = shader;
+  c.id = nameId;
+  c.v = v;
+}
+
+void CommandBuffer::SetComputeIntParam(ComputeShader* shader, int32_t nameId, int32_t v) {
+  if (!shader) throw ArgumentNullException("SetComputeIntParam needs a compute shader");
+  Command& c = Next(Op::ComputeInt);
+  c.compute = shader;
+  c.id = nameId;
+  c.i = v;
+}
+
+void CommandBuffer::DispatchCompute(ComputeShader* shader, int kernel, int groupsX, int groupsY,
+                                    int groupsZ) {
+  if (!shader) throw ArgumentNullException("DispatchCompute needs a compute shader");
+  Command& c = Next(Op::Dispatch);
+  c.compute = shader;
+  c.pass = kernel;
+  c.v = glm::vec4(static_cast<float>(groupsX), static_cast<float>(groupsY),
+                  static_cast<float>(groupsZ), 0);
 }
 
 void CommandBuffer::SetGlobalFloat(int32_t id, float v) {
@@ -481,6 +561,22 @@ void CommandBuffer::Execute() {
       case Op::DrawInstanced:
         GpuDraw::DrawInstanced(*c.mesh, c.subMesh, c.matrices, *c.material, c.pass,
                                c.hasBlock ? &c.block : nullptr);
+        break;
+      case Op::ComputeTexture:
+        c.compute->SetTexture(c.pass, PropertyIds::Name(c.id), RenderTargets::Resolve(c.a), c.i);
+        break;
+      case Op::ComputeBufferParam:
+        c.compute->SetBuffer(c.pass, PropertyIds::Name(c.id), c.buffer);
+        break;
+      case Op::ComputeVector:
+        c.compute->SetVector(PropertyIds::Name(c.id), c.v);
+        break;
+      case Op::ComputeInt:
+        c.compute->SetInt(PropertyIds::Name(c.id), c.i);
+        break;
+      case Op::Dispatch:
+        c.compute->Dispatch(c.pass, static_cast<int>(c.v.x), static_cast<int>(c.v.y),
+                            static_cast<int>(c.v.z));
         break;
       case Op::GlobalFloat:
         globals.SetFloat(c.id, c.f);

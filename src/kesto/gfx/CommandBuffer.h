@@ -17,6 +17,8 @@
 
 namespace KestoEngine {
 
+class ComputeBuffer;
+class ComputeShader;
 class Material;
 class Mesh;
 
@@ -25,10 +27,18 @@ struct RenderTargetIdentifier {
   Kind kind = Kind::None;
   RenderTexture* texture = nullptr;  // Kind::Texture; the caller keeps it alive
   int32_t nameId = -1;               // Kind::Temporary: the property id of its name
+  int mipLevel = 0;                  // the level drawn into when bound
 
-  static RenderTargetIdentifier CameraTarget() { return {Kind::CameraTarget, nullptr, -1}; }
-  static RenderTargetIdentifier Of(RenderTexture* t) { return {Kind::Texture, t, -1}; }
-  static RenderTargetIdentifier Temporary(int32_t id) { return {Kind::Temporary, nullptr, id}; }
+  static RenderTargetIdentifier CameraTarget() { return {Kind::CameraTarget, nullptr, -1, 0}; }
+  static RenderTargetIdentifier Of(RenderTexture* t, int mip = 0) {
+    return {Kind::Texture, t, -1, mip};
+  }
+  static RenderTargetIdentifier Temporary(int32_t id) { return {Kind::Temporary, nullptr, id, 0}; }
+  RenderTargetIdentifier Mip(int level) const {
+    RenderTargetIdentifier r = *this;
+    r.mipLevel = level;
+    return r;
+  }
   static RenderTargetIdentifier Temporary(std::string_view name) {
     return Temporary(PropertyIds::Get(name));
   }
@@ -60,8 +70,15 @@ class CommandBuffer : public RefCounted {
   void SetRenderTarget(RenderTargetIdentifier color,
                        RenderBufferLoadAction load = RenderBufferLoadAction::Load,
                        RenderBufferStoreAction store = RenderBufferStoreAction::Store);
-  // Colour from one target and depth from another (both render textures or temporaries).
+  // Colour from one target and depth from another (both render textures or temporaries, of one
+  // size); the same target twice binds it whole.
   void SetRenderTarget(RenderTargetIdentifier color, RenderTargetIdentifier depth);
+  void SetRenderTarget(RenderTargetIdentifier color, RenderBufferLoadAction colorLoad,
+                       RenderBufferStoreAction colorStore, RenderTargetIdentifier depth,
+                       RenderBufferLoadAction depthLoad, RenderBufferStoreAction depthStore) {
+    (void)colorLoad, (void)colorStore, (void)depthLoad, (void)depthStore;
+    SetRenderTarget(color, depth);
+  }
   void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1);
   void SetViewport(const ViewRect& pixels);
   void SetViewProjectionMatrices(const glm::mat4& view, const glm::mat4& proj);
@@ -84,6 +101,16 @@ class CommandBuffer : public RefCounted {
   // (the keyword INSTANCING_ON is set for it). Throws ArgumentException past 1023 matrices.
   void DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material, int pass,
                          std::span<const glm::mat4> matrices, const PropertySheet* block = nullptr);
+
+  // Compute values set when the buffer runs, so each dispatch sees those recorded before it.
+  void SetComputeTextureParam(ComputeShader* shader, int kernel, int32_t nameId,
+                              RenderTargetIdentifier texture, int mipLevel = 0);
+  void SetComputeBufferParam(ComputeShader* shader, int kernel, int32_t nameId,
+                             Ref<ComputeBuffer> buffer);
+  void SetComputeVectorParam(ComputeShader* shader, int32_t nameId, const glm::vec4& v);
+  void SetComputeIntParam(ComputeShader* shader, int32_t nameId, int32_t v);
+  // Runs a compute kernel when the buffer runs (see ComputeShader::Dispatch).
+  void DispatchCompute(ComputeShader* shader, int kernel, int groupsX, int groupsY, int groupsZ);
 
   // ---- global values and keywords -------------------------------------------------------------
   void SetGlobalFloat(int32_t id, float v);

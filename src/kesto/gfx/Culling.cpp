@@ -82,15 +82,19 @@ void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
         VisibleLight{l, l->type, l->FinalColor(), m, l->range, l->spotAngle});
   }
   const Vector3 eye = params.position;
-  std::stable_sort(out.visibleLights.begin(), out.visibleLights.end(),
-                   [&](const VisibleLight& a, const VisibleLight& b) {
-                     bool da = a.type == LightType::Directional;
-                     bool db = b.type == LightType::Directional;
-                     if (da != db) return da;
-                     if (da) return false;
-                     return glm::length(Vector3(a.localToWorld[3]) - eye) <
-                            glm::length(Vector3(b.localToWorld[3]) - eye);
-                   });
+  auto before = [&](const VisibleLight& a, const VisibleLight& b) {
+    bool da = a.type == LightType::Directional;
+    bool db = b.type == LightType::Directional;
+    if (da != db) return da;
+    if (da) return false;
+    return glm::length(Vector3(a.localToWorld[3]) - eye) <
+           glm::length(Vector3(b.localToWorld[3]) - eye);
+  };
+  // A stable insertion sort: lights are few, and it needs no scratch memory.
+  auto& lights = out.visibleLights;
+  for (size_t i = 1; i < lights.size(); ++i)
+    for (size_t j = i; j > 0 && before(lights[j], lights[j - 1]); --j)
+      std::swap(lights[j], lights[j - 1]);
 }
 
 }  // namespace KestoEngine

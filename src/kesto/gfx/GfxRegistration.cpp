@@ -1,4 +1,5 @@
 // Registers the asset loaders of the graphics layer at start-up.
+#include "kesto/gfx/ComputeShader.h"
 #include "kesto/gfx/GltfModel.h"
 #include "kesto/gfx/Material.h"
 #include "kesto/gfx/Shader.h"
@@ -11,6 +12,7 @@ const bool kRegistered = [] {
   Shader::RegisterLoader();
   Material::RegisterLoader();
   GltfModel::RegisterLoaders();
+  ComputeShader::RegisterLoader();
   return true;
 }();
 }  // namespace

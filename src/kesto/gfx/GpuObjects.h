@@ -1,6 +1,6 @@
 // Counts of the GL objects the engine holds, by kind, so a test or a developer overlay can show
 // that a cycle of creating and releasing resources leaks nothing. Only kesto/gfx makes GL objects,
-// and every one of them is made and freed through these helpers.
+// and every one of them is made and freed through these functions.
 #pragma once
 
 #include <cstdint>

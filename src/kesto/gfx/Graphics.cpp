@@ -4,6 +4,7 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Capabilities.h"
+#include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
 
@@ -63,6 +64,12 @@ void Graphics::BeginFrame() {
   ++g_frames;
   glBindFramebuffer(GL_FRAMEBUFFER, d.ScreenFramebuffer());
   glViewport(0, 0, d.Width(), d.Height());
+  // Every frame starts from the same state: all channels and depth writable, no scissor.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xff);
+  glDisable(GL_SCISSOR_TEST);
+  GpuDraw::InvalidateState();
 }
 
 void Graphics::EndFrame() { Device().Present(); }

@@ -46,7 +46,8 @@ class Graphics {
   // Throws InvalidOperationException when no device is open.
   static GraphicsDevice& Device();
 
-  // Frame begin: window events, then the screen bound and cleared of nothing. Frame end: shown.
+  // Frame begin: window events, then the screen bound with all channels and depth writable and
+  // no scissor (its contents are kept). Frame end: shown.
   static void BeginFrame();
   static void EndFrame();
   // Counts the devices opened in this process. GPU objects remember the generation they were

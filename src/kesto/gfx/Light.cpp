@@ -14,7 +14,8 @@ std::vector<Light*>& Enabled() {
 }  // namespace
 
 void Light::Describe(Fields<Light>& fields) {
-  fields.Add("type", &Light::type)
+  // "type" names the component class in content, so the light's kind is "lightType" there.
+  fields.Add("lightType", &Light::type)
       .Add("color", &Light::color)
       .Add("intensity", &Light::intensity)
       .Add("range", &Light::range, "world units")

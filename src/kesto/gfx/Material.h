@@ -3,9 +3,9 @@
 // files (".mat") are JSON:
 //   {"shader": "Kesto/Unlit", "renderQueue": 2450, "keywords": ["_RED"],
 //    "properties": {"_Color": [1, 0, 0, 1], "_Cutoff": 0.5, "_Mode": {"int": 3},
-//                   "_MainTex": "textures/grass.png"}}
+//                   "_MainTex": "textures:grass.png"}}
 // A number is a float, an array of four a vector, {"int": N} an exact 32-bit integer and a
-// string a texture path, resolved through the content's asset resolver.
+// "bundle:path" string a texture, found through the content's asset resolver.
 #pragma once
 
 #include <cstdint>

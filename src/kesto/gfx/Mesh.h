@@ -85,9 +85,7 @@ class Mesh : public Asset {
   uint32_t generation_ = 0;
   bool dirty_ = true;
   static inline int liveCount_ = 0;
-
- public:
-  Mesh(const Mesh&) = delete;
+  // Counts the meshes alive, whichever constructor made them.
   struct Counted {
     Counted() { ++liveCount_; }
     ~Counted() { --liveCount_; }

@@ -16,6 +16,7 @@
 #include "kesto/gfx/Material.h"
 #include "kesto/gfx/Mesh.h"
 #include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/Shadows.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -86,11 +87,12 @@ void RenderContext::Collect(const CullingResults& culling, const DrawingSettings
       for (int t = 0; t < DrawingSettings::kMaxPassNames && drawing.passNames[t] >= 0; ++t) {
         int pass = m->GetShader()->FindPassByLightMode(drawing.passNames[t]);
         if (pass < 0) continue;
+        auto order = static_cast<uint32_t>(items_.size());
         if (drawing.overrideMaterial)
-          items_.push_back(
-              {&v, drawing.overrideMaterial, sub, drawing.overrideMaterialPassIndex, queue, t});
+          items_.push_back({&v, drawing.overrideMaterial, sub, drawing.overrideMaterialPassIndex,
+                            queue, t, order});
         else
-          items_.push_back({&v, m, sub, pass, queue, t});
+          items_.push_back({&v, m, sub, pass, queue, t, order});
       }
     }
   }
@@ -98,7 +100,8 @@ void RenderContext::Collect(const CullingResults& culling, const DrawingSettings
 
 void RenderContext::Sort(const DrawingSettings& drawing) {
   const uint32_t c = drawing.sorting.criteria;
-  std::stable_sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
+  // The collection order makes the order total; std::sort then needs no scratch memory.
+  std::sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
     const Renderer& ra = *a.visible->renderer;
     const Renderer& rb = *b.visible->renderer;
     if ((c & kSortSortingLayer) && ra.sortingLayerID != rb.sortingLayerID)
@@ -120,8 +123,7 @@ void RenderContext::Sort(const DrawingSettings& drawing) {
         return a.material->GetShader() < b.material->GetShader();
       if (a.material != b.material) return a.material < b.material;
     }
-    if (a.visible != b.visible) return false;  // keep the culling order
-    return a.tagOrder < b.tagOrder;
+    return a.order < b.order;  // the culling order, then the pass-name order
   });
 }
 
@@ -188,6 +190,50 @@ void RenderContext::DrawSkybox(const Camera& camera) {
   glm::mat4 m =
       glm::scale(glm::translate(glm::mat4(1), camera.GetTransform()->Position()), glm::vec3(size));
   if (GpuDraw::Draw(*cube, 0, m, *sky, 0)) ++draws_;
+}
+
+void RenderContext::DrawShadows(const ShadowDrawingSettings& settings) {
+  if (!settings.cullingResults) throw ArgumentNullException("DrawShadows needs culling results");
+  const CullingResults& culling = *settings.cullingResults;
+  if (settings.lightIndex < 0 ||
+      static_cast<size_t>(settings.lightIndex) >= culling.visibleLights.size())
+    throw ArgumentOutOfRangeException("DrawShadows: no visible light " +
+                                      std::to_string(settings.lightIndex));
+  static const int32_t kShadowCaster = ShaderTags::Get("ShadowCaster");
+  int32_t tag = settings.lightModeId >= 0 ? settings.lightModeId : kShadowCaster;
+  const ShadowSplitData& split = settings.splitData;
+  const Light* light = culling.visibleLights[static_cast<size_t>(settings.lightIndex)].light;
+  // Casters outside the camera's view still cast into it: every renderer is a candidate.
+  for (Renderer* r : Renderer::All()) {
+    if (r->shadowCastingMode == ShadowCastingMode::Off || r->forceRenderingOff) continue;
+    SceneObject* owner = r->OwnerOrNull();
+    if (!owner) continue;
+    uint32_t layer = 1u << owner->GetLayer();
+    if (!(layer & culling.parameters.cullingMask) || !(layer & light->cullingMask)) continue;
+    Mesh* mesh = r->MeshFor(culling.parameters.camera);
+    if (!mesh) continue;
+    Bounds b = r->WorldBounds();
+    bool inside = true;
+    for (int i = 0; i < split.cullingPlaneCount && i < 10 && inside; ++i) {
+      const Plane& p = split.cullingPlanes[static_cast<size_t>(i)];
+      if (glm::dot(Vector3(p), b.center) + p.w + glm::dot(b.extents, glm::abs(Vector3(p))) < 0)
+        inside = false;
+    }
+    if (!inside) continue;
+    RenderStateBlock twoSided;
+    twoSided.mask = kStateRaster;
+    twoSided.cull = CullMode::Off;
+    glm::mat4 m = r->LocalToWorld();
+    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+      Material* mat = r->MaterialFor(sub);
+      if (!mat) continue;
+      int pass = mat->GetShader()->FindPassByLightMode(tag);
+      if (pass < 0) continue;
+      bool both = r->shadowCastingMode == ShadowCastingMode::TwoSided;
+      if (GpuDraw::Draw(*mesh, sub, m, *mat, pass, r->PropertyBlock(), both ? &twoSided : nullptr))
+        ++draws_;
+    }
+  }
 }
 
 void RenderContext::ExecuteCommandBuffer(CommandBuffer& buffer) { buffer.Execute(); }

@@ -17,6 +17,7 @@ namespace KestoEngine {
 
 class Camera;
 class CommandBuffer;
+struct ShadowDrawingSettings;
 
 class RenderContext {
  public:
@@ -36,6 +37,9 @@ class RenderContext {
   void DrawSkybox(const Camera& camera);
   // Runs the buffer's commands now; the buffer keeps them.
   void ExecuteCommandBuffer(CommandBuffer& buffer);
+  // Draws the shadow casters that the light reaches inside the split's culling planes, with
+  // their "ShadowCaster" passes, under the view and projection set last.
+  void DrawShadows(const ShadowDrawingSettings& settings);
   // Ends the camera's work: its named temporary targets are released.
   void Submit();
 
@@ -49,7 +53,8 @@ class RenderContext {
     int subMesh;
     int pass;
     int queue;
-    int tagOrder;  // index of the pass name that picked the pass
+    int tagOrder;    // index of the pass name that picked the pass
+    uint32_t order;  // position when collected: the last tie-breaker
   };
   void Collect(const CullingResults& culling, const DrawingSettings& drawing,
                const FilteringSettings& filtering);

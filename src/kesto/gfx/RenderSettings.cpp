@@ -64,6 +64,12 @@ void SphericalHarmonicsL2::ToShaderConstants(std::array<Vector4, 9>& out) const 
   }
 }
 
+Vector4 RenderSettings::FogParams() const {
+  float span = fogEndDistance - fogStartDistance;
+  float inv = span != 0 ? 1.0f / span : 0.0f;
+  return {fogDensity / 0.832555f, fogDensity / 0.693147f, -inv, fogEndDistance * inv};
+}
+
 RenderSettings& RenderSettings::Current() {
   static RenderSettings* s = [] {
     static RenderSettings settings;

@@ -53,6 +53,10 @@ struct RenderSettings {
   float fogStartDistance = 0.0f;
   float fogEndDistance = 300.0f;
 
+  // Fog as shaders take it: (density / sqrt(ln 2), density / ln 2, -1 / (end - start),
+  // end / (end - start)); exponential fogs use x or y, linear fog z and w.
+  Vector4 FogParams() const;
+
   // The flat ambient colour (the sky colour) under `ambientMode` Flat.
   Color AmbientLight() const { return ambientSkyColor; }
 

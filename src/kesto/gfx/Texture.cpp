@@ -10,6 +10,7 @@
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/QualitySettings.h"
 
 namespace KestoEngine {
 
@@ -19,6 +20,32 @@ KESTO_DEFINE_TYPE(RenderTexture)
 
 namespace {
 int g_liveRenderTextures = 0;
+
+GLenum InternalFormat(RenderTextureFormat f, bool sRGB) {
+  bool floats = GpuCapabilities::Get().supportsFloatTargets;
+  switch (f) {
+    case RenderTextureFormat::ARGBHalf:
+    case RenderTextureFormat::DefaultHDR:
+      if (floats) return GL_RGBA16F;
+      break;
+    case RenderTextureFormat::RGB111110Float:
+      if (floats) return GL_R11F_G11F_B10F;
+      break;
+    case RenderTextureFormat::RFloat:
+      if (floats) return GL_R32F;
+      break;
+    case RenderTextureFormat::RHalf:
+      if (floats) return GL_R16F;
+      break;
+    case RenderTextureFormat::RGB565:
+      return GL_RGB565;
+    case RenderTextureFormat::R8:
+      return GL_R8;
+    default:
+      break;
+  }
+  return sRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+}
 
 GLint GlWrap(WrapMode w) {
   switch (w) {
@@ -153,7 +180,10 @@ void Texture2D::Apply() {
 }
 
 void Texture2D::Upload() {
-  if (Current() && !dirty_ && !samplerDirty_) return;
+  int limit = mipmaps_
+                  ? std::clamp(QualitySettings::Current().masterTextureLimit, 0, MipMapCount() - 1)
+                  : 0;
+  if (Current() && !dirty_ && !samplerDirty_ && limit == baseLevel_) return;
   if (!Current()) {
     MakeName();
     dirty_ = true;
@@ -167,6 +197,9 @@ void Texture2D::Upload() {
     dirty_ = false;
   }
   if (samplerDirty_) ApplySampler(mipmaps_);
+  // A texture limit of n skips the n largest mip levels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, limit);
+  baseLevel_ = limit;
 }
 
 void Texture2D::RegisterLoaders() {
@@ -176,6 +209,34 @@ void Texture2D::RegisterLoaders() {
   AssetLoaders::Register(".png", load);
   AssetLoaders::Register(".jpg", load);
   AssetLoaders::Register(".jpeg", load);
+}
+
+bool SupportsRenderTextureFormat(RenderTextureFormat format) {
+  switch (format) {
+    case RenderTextureFormat::ARGBHalf:
+    case RenderTextureFormat::DefaultHDR:
+    case RenderTextureFormat::RGB111110Float:
+    case RenderTextureFormat::RFloat:
+    case RenderTextureFormat::RHalf:
+      return GpuCapabilities::Get().supportsFloatTargets;
+    default:
+      return true;
+  }
+}
+
+bool SupportsRandomWriteFormat(RenderTextureFormat format) {
+  if (!GpuCapabilities::Get().supportsCompute) return false;
+  switch (format) {
+    case RenderTextureFormat::ARGB32:
+    case RenderTextureFormat::Default:
+    case RenderTextureFormat::RFloat:
+      return true;
+    case RenderTextureFormat::ARGBHalf:
+    case RenderTextureFormat::DefaultHDR:
+      return true;  // rgba16f
+    default:
+      return false;
+  }
 }
 
 // ---- RenderTexture ------------------------------------------------------------------------------
@@ -189,8 +250,10 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : desc_(desc) 
   if (bits != 0 && bits != 16 && bits != 24 && bits != 32)
     throw ArgumentOutOfRangeException("depth bits must be 0, 16, 24 or 32, not " +
                                       std::to_string(bits));
-  if (desc.colorFormat == RenderTextureFormat::None && bits == 0)
-    throw ArgumentException("a render texture needs colour, depth or both");
+  if (desc.colorFormat == RenderTextureFormat::Shadowmap) desc_.shadowSampling = true;
+  if (desc.mipCount < 0) throw ArgumentOutOfRangeException("mipCount must be 0 or more");
+  if (!HasColor() && bits == 0)
+    throw ArgumentException("a depth-only render texture needs depth bits");
   width_ = desc.width;
   height_ = desc.height;
   filter_ = desc.filter;
@@ -234,16 +297,8 @@ void RenderTexture::Upload() {
   if (HasColor()) {
     MakeName();
     glBindTexture(GL_TEXTURE_2D, name_);
-    GLenum internal = desc_.sRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    if (desc_.colorFormat == RenderTextureFormat::ARGBHalf &&
-        GpuCapabilities::Get().supportsFloatTargets)
-      internal = GL_RGBA16F;
-    else if (desc_.colorFormat == RenderTextureFormat::R8)
-      internal = GL_R8;
-    int levels = 1;
-    if (desc_.useMipMap)
-      for (int s = std::max(width_, height_); s > 1; s /= 2) ++levels;
-    glTexStorage2D(GL_TEXTURE_2D, levels, internal, width_, height_);
+    GLenum internal = InternalFormat(desc_.colorFormat, desc_.sRGB);
+    glTexStorage2D(GL_TEXTURE_2D, MipLevels(), internal, width_, height_);
     ApplySampler(desc_.useMipMap);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
   } else {
@@ -299,6 +354,17 @@ void RenderTexture::BindDepth(int unit) {
   glBindTexture(GL_TEXTURE_2D, depth_);
 }
 
+int RenderTexture::MipLevels() const noexcept {
+  if (!desc_.useMipMap) return 1;
+  int full = 1;
+  for (int s = std::max(width_, height_); s > 1; s /= 2) ++full;
+  return desc_.mipCount > 0 ? std::min(desc_.mipCount, full) : full;
+}
+
+uint32_t RenderTexture::ColorFormat() const {
+  return InternalFormat(desc_.colorFormat, desc_.sRGB);
+}
+
 uint32_t RenderTexture::ColorName() {
   CheckAlive();
   Upload();
@@ -311,13 +377,22 @@ uint32_t RenderTexture::DepthName() {
   return depth_;
 }
 
-Image RenderTexture::ReadPixels() {
+Image RenderTexture::ReadPixels(int mipLevel) {
   CheckAlive();
   if (!HasColor())
     throw InvalidOperationException("render texture " + GetName() + " has no colour");
+  if (mipLevel < 0 || mipLevel >= MipLevels())
+    throw ArgumentOutOfRangeException("render texture " + GetName() + " has no mip level " +
+                                      std::to_string(mipLevel));
   Upload();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  return Graphics::ReadPixels(0, 0, width_, height_);
+  if (mipLevel == 0) return Graphics::ReadPixels(0, 0, width_, height_);
+  // The level is attached for the read, then level 0 again.
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, mipLevel);
+  Image img =
+      Graphics::ReadPixels(0, 0, std::max(1, width_ >> mipLevel), std::max(1, height_ >> mipLevel));
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+  return img;
 }
 
 void RenderTexture::GenerateMips() {

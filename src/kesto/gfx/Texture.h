@@ -87,14 +87,30 @@ class Texture2D : public Texture {
   bool mipmaps_ = true;
   bool linear_ = false;
   bool dirty_ = true;
+  int baseLevel_ = 0;  // the quality level's texture limit, as last applied
 };
 
+// Colour formats, numbered as content and settings store them. Float formats need float
+// render targets (GpuCapabilities); without them they fall back to ARGB32.
 enum class RenderTextureFormat : uint8_t {
-  None = 0,      // no colour: a depth-only target
-  ARGB32 = 1,    // 8 bits a channel
-  ARGBHalf = 2,  // 16-bit float a channel (needs float targets; falls back to ARGB32)
-  R8 = 3,
+  ARGB32 = 0,  // 8 bits a channel
+  Depth = 1,   // no colour: a depth-only target
+  ARGBHalf = 2,
+  Shadowmap = 3,  // no colour: a depth-only target sampled with comparison
+  RGB565 = 4,
+  Default = 7,     // ARGB32
+  DefaultHDR = 9,  // ARGBHalf
+  RFloat = 14,
+  RHalf = 15,
+  R8 = 16,
+  RGB111110Float = 22,
 };
+
+// Whether the device can draw into the format (Depth and Shadowmap always).
+bool SupportsRenderTextureFormat(RenderTextureFormat format);
+// Whether compute kernels can load and store the format as an image (needs compute; OpenGL ES
+// has no half-float single-channel images).
+bool SupportsRandomWriteFormat(RenderTextureFormat format);
 
 struct RenderTextureDescriptor {
   int width = 1, height = 1;
@@ -102,7 +118,12 @@ struct RenderTextureDescriptor {
   int depthBufferBits = 0;  // 0, 16, 24 or 32 (32 means 24 bits of depth and 8 of stencil)
   bool sRGB = false;
   bool useMipMap = false;
-  bool shadowSampling = false;  // the depth texture compares when sampled (sampler2DShadow)
+  int mipCount = 0;  // levels of a mip-mapped target; 0 for the whole chain down to 1x1
+  // Compute kernels may write it as an image (the format must allow it:
+  // SupportsRandomWriteFormat).
+  bool enableRandomWrite = false;
+  // The depth texture compares when sampled (sampler2DShadow); a Shadowmap format implies it.
+  bool shadowSampling = false;
   FilterMode filter = FilterMode::Bilinear;
   bool operator==(const RenderTextureDescriptor&) const = default;
 };
@@ -117,7 +138,10 @@ class RenderTexture : public Texture {
   ~RenderTexture() override;
 
   const RenderTextureDescriptor& Descriptor() const noexcept { return desc_; }
-  bool HasColor() const noexcept { return desc_.colorFormat != RenderTextureFormat::None; }
+  bool HasColor() const noexcept {
+    return desc_.colorFormat != RenderTextureFormat::Depth &&
+           desc_.colorFormat != RenderTextureFormat::Shadowmap;
+  }
   bool HasDepth() const noexcept { return desc_.depthBufferBits > 0; }
   // Makes the GPU objects now (they are otherwise made on first use).
   void Create();
@@ -130,12 +154,16 @@ class RenderTexture : public Texture {
   uint32_t Framebuffer();
   // Binds the depth texture for sampling; colour is what Bind binds.
   void BindDepth(int unit);
+  // Levels of the colour texture (1 without mip maps).
+  int MipLevels() const noexcept;
+  // The GL internal format of the colour texture.
+  uint32_t ColorFormat() const;
   // GL names of the colour and depth textures, made first when needed; 0 when absent.
   uint32_t ColorName();
   uint32_t DepthName();
   // The pixels of the colour texture (RGBA8), bottom row first. Throws
   // InvalidOperationException for a depth-only target.
-  Image ReadPixels();
+  Image ReadPixels(int mipLevel = 0);
   // Builds the mip maps of the colour texture after drawing.
   void GenerateMips();
 

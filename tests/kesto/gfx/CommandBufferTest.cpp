@@ -6,6 +6,7 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "GfxTestSupport.h"
+#include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GpuObjects.h"
@@ -196,11 +197,11 @@ void main() {
 )",
                                                          "test/depthread.shader"));
   Ref<RenderTexture> plain = MakeRef<RenderTexture>(RenderTextureDescriptor{
-      .width = 16, .height = 16, .colorFormat = RenderTextureFormat::None, .depthBufferBits = 24});
+      .width = 16, .height = 16, .colorFormat = RenderTextureFormat::Depth, .depthBufferBits = 24});
   Ref<RenderTexture> compared =
       MakeRef<RenderTexture>(RenderTextureDescriptor{.width = 16,
                                                      .height = 16,
-                                                     .colorFormat = RenderTextureFormat::None,
+                                                     .colorFormat = RenderTextureFormat::Depth,
                                                      .depthBufferBits = 24,
                                                      .shadowSampling = true});
   Ref<CommandBuffer> cb = MakeRef<CommandBuffer>();
@@ -264,6 +265,68 @@ TEST_F(GfxBufferTest, PooledTargetsAreReusedAndFreedWhenUnused) {
   for (int i = 0; i < 4; ++i) RenderTargets::EndFrame();
   EXPECT_EQ(RenderTargets::PooledCount(), pooled);
   EXPECT_EQ(GpuObjects::LiveTotal(), objects);
+}
+
+TEST_F(GfxBufferTest, TargetFormatsHoldWhatIsDrawnAndPairsShareADepth) {
+  struct Case {
+    RenderTextureFormat format;
+    Color32 expect;
+  } cases[] = {
+      {RenderTextureFormat::ARGB32, {255, 128, 0, 255}},
+      {RenderTextureFormat::Default, {255, 128, 0, 255}},
+      {RenderTextureFormat::RGB565, {255, 130, 0, 255}},
+      {RenderTextureFormat::R8, {255, 0, 0, 255}},
+  };
+  Ref<CommandBuffer> cb = MakeRef<CommandBuffer>();
+  for (const Case& c : cases) {
+    EXPECT_TRUE(SupportsRenderTextureFormat(c.format));
+    Ref<RenderTexture> rt = MakeRef<RenderTexture>(
+        RenderTextureDescriptor{.width = 4, .height = 4, .colorFormat = c.format});
+    cb->Clear();
+    cb->SetRenderTarget(RenderTargetIdentifier::Of(rt.get()));
+    cb->ClearRenderTarget(false, true, {1, 0.5f, 0, 1});
+    cb->Execute();
+    EXPECT_TRUE(Near(rt->ReadPixels().At(1, 1), c.expect, 4)) << int(c.format);
+  }
+  EXPECT_EQ(SupportsRenderTextureFormat(RenderTextureFormat::DefaultHDR),
+            GpuCapabilities::Get().supportsFloatTargets);
+  EXPECT_TRUE(RenderTexture({.width = 2,
+                             .height = 2,
+                             .colorFormat = RenderTextureFormat::Shadowmap,
+                             .depthBufferBits = 16})
+                  .Descriptor()
+                  .shadowSampling);
+
+  // Colour of one target with the depth of another: a far quad fails the depth test against
+  // the depth the other target holds.
+  Ref<Material> m = MakeRef<Material>(Shader::Parse(R"(@shader Test/Near
+@pass P
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(0, 1, 0, 1); }
+)",
+                                                    "test/near.shader"));
+  Ref<RenderTexture> color =
+      MakeRef<RenderTexture>(RenderTextureDescriptor{.width = 8, .height = 8});
+  Ref<RenderTexture> depth = MakeRef<RenderTexture>(RenderTextureDescriptor{
+      .width = 8, .height = 8, .colorFormat = RenderTextureFormat::Depth, .depthBufferBits = 24});
+  cb->Clear();
+  cb->SetRenderTarget(RenderTargetIdentifier::Of(depth.get()));
+  cb->ClearRenderTarget(true, false, {}, 0.2f);  // nearer than the quad's 0.495
+  cb->SetRenderTarget(RenderTargetIdentifier::Of(color.get()), RenderBufferLoadAction::DontCare,
+                      RenderBufferStoreAction::Store, RenderTargetIdentifier::Of(depth.get()),
+                      RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
+  cb->ClearRenderTarget(false, true, {0, 0, 0, 1});
+  cb->DrawMesh(quad.get(), At(0, 0, 2), m.get());
+  cb->Execute();
+  EXPECT_EQ(color->ReadPixels().At(4, 4), Color32(0, 0, 0, 255));
+  cb->Clear();
+  cb->SetRenderTarget(RenderTargetIdentifier::Of(color.get()));  // its own depth: none
+  cb->DrawMesh(quad.get(), At(0, 0, 2), m.get());
+  cb->Execute();
+  EXPECT_EQ(color->ReadPixels().At(4, 4), Color32(0, 255, 0, 255));
 }
 
 TEST(GfxTargets, TemporariesNeedASizeAndColourDepthPairsMustFit) {

@@ -1,6 +1,8 @@
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "GfxTestSupport.h"
@@ -16,6 +18,7 @@ TEST_F(GfxTest, OffscreenDeviceProbesEs3AndAnswersFalseForWhatEsLacks) {
   EXPECT_FALSE(caps.reversedDepth);
   EXPECT_FALSE(caps.supportsAsyncCompute);
   EXPECT_FALSE(caps.usesLoadStoreActions);
+  EXPECT_FALSE(caps.supportsDynamicScale);
   EXPECT_TRUE(Graphics::Device().IsHeadless());
   EXPECT_EQ(Graphics::Device().Width(), kSize);
 }
@@ -83,6 +86,33 @@ TEST(GfxDevice, ASecondOpenFailsAndDamagedPicturesAreContentErrors) {
   } catch (const ContentException& e) {
     EXPECT_NE(std::string(e.what()).find("ui/cut.png"), std::string::npos);
   }
+}
+
+}  // namespace gfx_test
+
+namespace gfx_test {
+
+// Needs a display (xvfb-run gives one); skipped without.
+TEST(GfxWindow, AWindowDeviceDrawsAndReadsBackLikeTheOffscreenOne) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  Graphics::Close();
+  Graphics::Open({.headless = false, .width = 32, .height = 32, .title = "test"});
+  EXPECT_FALSE(Graphics::Device().IsHeadless());
+  EXPECT_EQ(Graphics::Device().ScreenFramebuffer(), 0u);
+  Graphics::BeginFrame();
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Image img = Graphics::ReadScreen();
+  EXPECT_EQ(img.At(1, 1), Color32(0, 255, 0, 255));
+  Graphics::EndFrame();
+  EXPECT_FALSE(Graphics::QuitRequested());
+  // A close request from the window system reaches the engine at the next frame.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Graphics::BeginFrame();
+  EXPECT_TRUE(Graphics::QuitRequested());
+  Graphics::Close();
 }
 
 }  // namespace gfx_test

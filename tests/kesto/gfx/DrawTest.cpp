@@ -146,6 +146,40 @@ TEST_F(GfxTest, KeywordsPickAVariantThatIsCompiledOnce) {
   EXPECT_EQ(Shader::TotalCompiles(), compiles);
 }
 
+TEST_F(GfxTest, StencilStateFromTheHeaderMasksALaterPass) {
+  Ref<Shader> s = Shader::Parse(R"(@shader Test/Stencil
+@pass Mark
+@colormask 0
+@zwrite Off
+@stencil ref [_Ref] comp Always pass Replace
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+@pass Fill
+@ztest Always
+@stencil ref [_Ref] comp Equal
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+)",
+                                "test/stencil.shader");
+  Clear();
+  Camera();
+  Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
+  Ref<Material> m = MakeRef<Material>(s);
+  m->SetInt("_Ref", 3);
+  GpuDraw::Draw(*quad, 0, At(-0.5f, 0, 5), *m, 0);  // marks pixels 0 to 31 across
+  GpuDraw::Draw(*quad, 0, At(0, 0, 5, 4), *m, 1);   // fills everything it may
+  Image img = Graphics::ReadScreen();
+  EXPECT_EQ(img.At(20, 32), Color32(0, 255, 0, 255));
+  EXPECT_EQ(img.At(40, 32), Color32(0, 0, 0, 255));
+  EXPECT_EQ(img.At(20, 5), Color32(0, 0, 0, 255));
+}
+
 TEST_F(GfxTest, IntegerPropertiesReachTheShaderExactly) {
   Ref<Shader> s = Shader::Parse(R"(@shader Test/Bits
 @pass P

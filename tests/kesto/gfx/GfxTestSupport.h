@@ -1,4 +1,4 @@
-// A small offscreen screen shared by the graphics tests, and helpers to read its pixels.
+// A small offscreen screen shared by the graphics tests, and functions to judge its pixels.
 #pragma once
 
 #include <gtest/gtest.h>

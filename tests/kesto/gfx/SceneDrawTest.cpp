@@ -4,12 +4,16 @@
 #include "GfxTestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Camera.h"
+#include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/GpuDraw.h"
+#include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/Light.h"
 #include "kesto/gfx/RenderContext.h"
 #include "kesto/gfx/RenderPipeline.h"
+#include "kesto/gfx/RenderSettings.h"
 #include "kesto/gfx/Renderer.h"
+#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -219,6 +223,38 @@ TEST_F(GfxSceneTest, TransparentDrawsSortBackToFrontUnlessTheCriteriaSayOtherwis
   EXPECT_TRUE(Near(Frame().At(32, 32), {64, 128, 0, 159}));
 }
 
+TEST_F(GfxSceneTest, PropertyBlocksAndOverrideMaterialsReplaceTheMaterialsValues) {
+  Camera* cam = MakeCamera();
+  Ref<Material> shared = Colour({1, 0, 0, 1});
+  MeshRenderer* left = Box({-1, 0, 5}, 1, shared);
+  Box({1, 0, 5}, 1, shared);
+  MaterialPropertyBlock block;
+  block.SetVector(PropertyIds::Get("_Color"), {0, 1, 0, 1});
+  left->SetPropertyBlock(block);
+  Image img = Frame();
+  Vector3 l = cam->WorldToScreenPoint({-1, 0, 4.5f}), r = cam->WorldToScreenPoint({1, 0, 4.5f});
+  EXPECT_EQ(img.At(int(l.x), int(l.y)), kGreen);
+  EXPECT_EQ(img.At(int(r.x), int(r.y)), kRed);
+  EXPECT_EQ(shared->GetColor("_Color"), Color(1, 0, 0, 1));
+
+  // An override material draws every renderer whose own material has the pass.
+  Ref<Material> blue = Colour({0, 0, 1, 1});
+  left->ClearPropertyBlock();
+  CullingParameters p;
+  CullingParameters::FromCamera(*cam, p);
+  CullingResults culling;
+  RenderContext ctx;
+  ctx.SetupCameraProperties(*cam);
+  ctx.Cull(p, culling);
+  DrawingSettings ds(ShaderTags::Get("Forward"), {kSortCommonOpaque, p.position, p.forward});
+  ds.overrideMaterial = blue.get();
+  ds.overrideMaterialPassIndex = 0;
+  ctx.DrawRenderers(culling, ds, FilteringSettings{});
+  img = Graphics::ReadScreen();
+  EXPECT_EQ(img.At(int(l.x), int(l.y)), Color32(0, 0, 255, 255));
+  EXPECT_EQ(img.At(int(r.x), int(r.y)), Color32(0, 0, 255, 255));
+}
+
 TEST_F(GfxSceneTest, AStateBlockOverridesTheDepthTestOfADraw) {
   Camera* cam = MakeCamera();
   Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
@@ -227,8 +263,9 @@ TEST_F(GfxSceneTest, AStateBlockOverridesTheDepthTestOfADraw) {
   CullingResults culling;
   RenderContext ctx;
   ctx.SetupCameraProperties(*cam);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
+  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
+  ctx.ExecuteCommandBuffer(*clear);
   ctx.Cull(p, culling);
   RenderStateBlock greater;
   greater.mask = kStateDepth;
@@ -316,6 +353,87 @@ TEST_F(GfxSceneTest, VisibleLightsAreTheOnesInRangeOfTheViewDirectionalFirst) {
   EXPECT_EQ(r.visibleLights[0].light, sun);
   EXPECT_EQ(r.visibleLights[1].light, near);
   EXPECT_EQ(r.visibleLights[2].light, far);
+}
+
+TEST_F(GfxSceneTest, WarmFramesCompileNothingAndKeepTheGlObjectCount) {
+  MakeCamera();
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  Box({0, 0, 8}, 2, Colour({0, 1, 0, 0.5f}, 3000), PrimitiveType::Quad);
+  Frame();
+  int64_t compiles = Shader::TotalCompiles(), objects = GpuObjects::LiveTotal();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(Shader::TotalCompiles(), compiles);
+  EXPECT_EQ(GpuObjects::LiveTotal(), objects);
+}
+
+namespace {
+// Replaces itself while it renders; records when each pipeline is disposed.
+class SwappingPipeline : public RenderPipeline {
+ public:
+  explicit SwappingPipeline(std::vector<std::string>& log) : log_(log) {}
+  void Render(RenderContext&, std::span<Camera* const>) override {
+    log_.push_back("render");
+    RenderPipelineManager::SetPipeline(MakeRef<ForwardPipeline>());
+    log_.push_back("replaced");
+  }
+  void Dispose() override { log_.push_back("dispose"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+}  // namespace
+
+TEST_F(GfxSceneTest, APipelineReplacedWhileRenderingIsDisposedAfterItsRender) {
+  std::vector<std::string> log;
+  RenderPipelineManager::SetPipeline(MakeRef<SwappingPipeline>(log));
+  RenderPipelineManager::RenderFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"render", "replaced", "dispose"}));
+  EXPECT_NE(dynamic_cast<ForwardPipeline*>(RenderPipelineManager::Current()), nullptr);
+}
+
+TEST_F(GfxSceneTest, TheFrameLoopsRenderPhaseRendersAFrame) {
+  RenderPipelineManager::Install();
+  RenderPipelineManager::Install();  // once only
+  MakeCamera();
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  int64_t frames = RenderPipelineManager::FramesRendered();
+  FrameClock clock;
+  clock.time = clock.unscaledTime = clock.realTime = 0.1;
+  FrameLoop::RunFrame(clock);
+  EXPECT_EQ(RenderPipelineManager::FramesRendered(), frames + 1);
+  EXPECT_EQ(Graphics::ReadScreen().At(32, 32), kRed);
+}
+
+TEST_F(GfxSceneTest, TheSkyFillsWhatNothingElseCovers) {
+  Camera* cam = MakeCamera();
+  Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
+  Ref<Shader> sky = Shader::Parse(R"(@shader Test/Sky
+@pass Sky
+@cull Off
+@zwrite Off
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position).xyww; }
+@fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 0.0, 1.0, 1.0); }
+)",
+                                  "test/sky.shader");
+  RenderSettings::Current().skybox = MakeRef<Material>(sky);
+  CullingParameters p;
+  CullingParameters::FromCamera(*cam, p);
+  CullingResults culling;
+  RenderContext ctx;
+  ctx.SetupCameraProperties(*cam);
+  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
+  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
+  ctx.ExecuteCommandBuffer(*clear);
+  ctx.Cull(p, culling);
+  ctx.DrawRenderers(culling, DrawingSettings(ShaderTags::Get("Forward"), {}), FilteringSettings{});
+  ctx.DrawSkybox(*cam);
+  Image img = Graphics::ReadScreen();
+  EXPECT_EQ(img.At(32, 32), kRed);
+  EXPECT_EQ(img.At(2, 2), Color32(0, 0, 255, 255));
+  EXPECT_EQ(img.At(61, 61), Color32(0, 0, 255, 255));
 }
 
 TEST_F(GfxSceneTest, WithoutAPipelineTheScreenIsClearedToBlack) {
