@@ -9,7 +9,7 @@
 #include "kesto/base/Time.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/AsyncOperation.h"
-#include "script/registry/LuaBinder.h"
+#include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 
 KESTO_ENUM_NAMES(KestoEngine::LogType, {"Error", 0}, {"Warning", 2}, {"Log", 3}, {"Exception", 4})
@@ -24,7 +24,9 @@ namespace {
 using namespace KestoEngine;
 using Type = const TypeInfo*;
 
-void RegisterTime(tolk::Binder& b) {
+}  // namespace
+
+void KestoEngine_TimeWrap::Register(tolk::Binder& b) {
   b.Static<Time>("Time", "KestoEngine.Time")
       .Variable<[] { return static_cast<float>(Time::Now()); }>("time")
       .Variable<[] { return static_cast<float>(Time::TimeSinceLevelLoad()); }>("timeSinceLevelLoad")
@@ -45,13 +47,13 @@ class DebugTable final : public Object {
 };
 KESTO_DEFINE_TYPE(DebugTable)
 
-void RegisterDebug(tolk::Binder& b) {
+void KestoEngine_DebugWrap::Register(tolk::Binder& b) {
   b.Class<DebugTable, Object>("Debug", "KestoEngine.Debug")
       .Constructor<&tolk::bind::New<DebugTable>>()
       .Variable<&Debug::IsDebugBuild>("isDebugBuild");
 }
 
-void RegisterAsyncOperation(tolk::Binder& b) {
+void KestoEngine_AsyncOperationWrap::Register(tolk::Binder& b) {
   using A = AsyncOperation;
   b.Class<A, Object>("AsyncOperation", "KestoEngine.AsyncOperation")
       .Constructor<&tolk::bind::New<A>>()
@@ -60,27 +62,27 @@ void RegisterAsyncOperation(tolk::Binder& b) {
       .Variable<&A::Priority, &A::SetPriority>("priority");
 }
 
-void RegisterResourceRequest(tolk::Binder& b) {
+void KestoEngine_ResourceRequestWrap::Register(tolk::Binder& b) {
   b.Class<ResourceRequest, AsyncOperation>("ResourceRequest", "KestoEngine.ResourceRequest")
       .Constructor<&tolk::bind::New<ResourceRequest>>()
       .Variable<&ResourceRequest::GetAsset>("asset");
 }
 
-void RegisterBundleCreateRequest(tolk::Binder& b) {
+void KestoEngine_AssetBundleCreateRequestWrap::Register(tolk::Binder& b) {
   b.Class<AssetBundleCreateRequest, AsyncOperation>("AssetBundleCreateRequest",
                                                     "KestoEngine.AssetBundleCreateRequest")
       .Constructor<&tolk::bind::New<AssetBundleCreateRequest>>()
       .Variable<&AssetBundleCreateRequest::GetAssetBundle>("assetBundle");
 }
 
-void RegisterBundleRequest(tolk::Binder& b) {
+void KestoEngine_AssetBundleRequestWrap::Register(tolk::Binder& b) {
   b.Class<AssetBundleRequest, ResourceRequest>("AssetBundleRequest",
                                                "KestoEngine.AssetBundleRequest")
       .Constructor<&tolk::bind::New<AssetBundleRequest>>()
       .Variable<&AssetBundleRequest::GetAsset>("asset");
 }
 
-void RegisterTextAsset(tolk::Binder& b) {
+void KestoEngine_TextAssetWrap::Register(tolk::Binder& b) {
   b.Class<TextAsset, EngineObject>("TextAsset", "KestoEngine.TextAsset")
       .Function<[](TextAsset& t) { return std::string(t.Text()); }>("ToString")
       .Constructor<[] { return TextAsset::FromBytes("", ""); },
@@ -93,7 +95,7 @@ void RegisterTextAsset(tolk::Binder& b) {
       }>("bytes");
 }
 
-void RegisterAssetBundle(tolk::Binder& b) {
+void KestoEngine_AssetBundleWrap::Register(tolk::Binder& b) {
   using B = AssetBundle;
   b.Class<B, EngineObject>("AssetBundle", "KestoEngine.AssetBundle")
       .Function<[](B& bundle, std::string_view name) { return bundle.LoadAsset(name); },
@@ -107,13 +109,13 @@ void RegisterAssetBundle(tolk::Binder& b) {
       .Equality();
 }
 
-void RegisterResources(tolk::Binder& b) {
+void KestoEngine_ResourcesWrap::Register(tolk::Binder& b) {
   b.Static<Resources>("Resources", "KestoEngine.Resources")
       .Function<&Resources::UnloadAsset>("UnloadAsset", {"asset"})
       .Function<&Resources::UnloadUnusedAssets>("UnloadUnusedAssets");
 }
 
-void RegisterDataAsset(tolk::Binder& b) {
+void KestoEngine_DataAssetWrap::Register(tolk::Binder& b) {
   b.Class<DataAsset, EngineObject>("DataAsset", "KestoEngine.DataAsset")
       .Function<[](Type t) -> Ref<DataAsset> {
         if (!t || !t->IsA(TypeOf<DataAsset>()) || !t->create)
@@ -129,9 +131,9 @@ void RegisterDataAsset(tolk::Binder& b) {
       .Equality();
 }
 
-void RegisterLogType(tolk::Binder& b) { b.Enum<LogType>("LogType"); }
+void KestoEngine_LogTypeWrap::Register(tolk::Binder& b) { b.Enum<LogType>("LogType"); }
 
-void RegisterApplication(tolk::Binder& b) {
+void KestoEngine_ApplicationWrap::Register(tolk::Binder& b) {
   using A = Application;
   b.Static<A>("Application", "KestoEngine.Application")
       .Variable<&A::DataPath>("dataPath")
@@ -144,46 +146,12 @@ void RegisterApplication(tolk::Binder& b) {
       .Variable<&A::IsEditor>("isEditor");
 }
 
-void RegisterPlatformEnums(tolk::Binder& b, bool priority) {
-  if (priority)
-    b.Enum<ThreadPriority>("ThreadPriority");
-  else
-    b.Enum<RuntimePlatform>("RuntimePlatform");
+void KestoEngine_ThreadPriorityWrap::Register(tolk::Binder& b) {
+  b.Enum<ThreadPriority>("ThreadPriority");
 }
 
-}  // namespace
-
-void RegisterAssetTables(tolk::Binder& b, AssetTable which) {
-  switch (which) {
-    case AssetTable::LogType:
-      return RegisterLogType(b);
-    case AssetTable::RuntimePlatform:
-      return RegisterPlatformEnums(b, false);
-    case AssetTable::DataAsset:
-      return RegisterDataAsset(b);
-    case AssetTable::Debug:
-      return RegisterDebug(b);
-    case AssetTable::BundleCreateRequest:
-      return RegisterBundleCreateRequest(b);
-    case AssetTable::BundleRequest:
-      return RegisterBundleRequest(b);
-    case AssetTable::AssetBundle:
-      return RegisterAssetBundle(b);
-    case AssetTable::TextAsset:
-      return RegisterTextAsset(b);
-    case AssetTable::Application:
-      return RegisterApplication(b);
-    case AssetTable::ThreadPriority:
-      return RegisterPlatformEnums(b, true);
-    case AssetTable::Time:
-      return RegisterTime(b);
-    case AssetTable::AsyncOperation:
-      return RegisterAsyncOperation(b);
-    case AssetTable::Resources:
-      return RegisterResources(b);
-    case AssetTable::ResourceRequest:
-      return RegisterResourceRequest(b);
-  }
+void KestoEngine_RuntimePlatformWrap::Register(tolk::Binder& b) {
+  b.Enum<RuntimePlatform>("RuntimePlatform");
 }
 
 }  // namespace Corvath

@@ -8,7 +8,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
-#include "script/registry/LuaBinder.h"
+#include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 #include "tolk/Collections.h"
 #include "tolk/Variant.h"
@@ -85,7 +85,9 @@ struct Lookups {
   }
 };
 
-void RegisterComponent(tolk::Binder& b) {
+}  // namespace
+
+void KestoEngine_ComponentWrap::Register(tolk::Binder& b) {
   using L = Lookups<Component>;
   b.Class<Component, EngineObject>("Component", "KestoEngine.Component")
       .Function<&L::Get, &L::GetNamed>("GetComponent", {"type"})
@@ -105,7 +107,7 @@ void RegisterComponent(tolk::Binder& b) {
           "tag");
 }
 
-void RegisterTransform(tolk::Binder& b) {
+void KestoEngine_TransformWrap::Register(tolk::Binder& b) {
   using T = Transform;
   using X = TransformExtensions;
   b.Class<T, Component>("Transform", "KestoEngine.Transform")
@@ -195,7 +197,7 @@ void RegisterTransform(tolk::Binder& b) {
       .Variable<&T::hasChanged>("hasChanged");
 }
 
-void RegisterBehaviour(tolk::Binder& b) {
+void KestoEngine_BehaviourWrap::Register(tolk::Binder& b) {
   b.Class<Behaviour, Component>("Behaviour", "KestoEngine.Behaviour")
       .Equality()
       .Variable<&Behaviour::IsEnabled, &Behaviour::SetEnabled>("enabled")
@@ -230,16 +232,16 @@ std::string TextOf(const tolk::Variant& v) {
   }
 }
 
-void RegisterScriptComponent(tolk::Binder& b) {
+void KestoEngine_ScriptComponentWrap::Register(tolk::Binder& b) {
   b.Class<ScriptComponent, Behaviour>("ScriptComponent", "KestoEngine.ScriptComponent")
       .Function<[](tolk::Variant message) { Log::Info("{}", TextOf(message)); }>("print",
                                                                                  {"message"})
       .Equality();
 }
 
-void RegisterSpace(tolk::Binder& b) { b.Enum<Space>("Space"); }
+void KestoEngine_SpaceWrap::Register(tolk::Binder& b) { b.Enum<Space>("Space"); }
 
-void RegisterSceneObject(tolk::Binder& b) {
+void KestoEngine_SceneObjectWrap::Register(tolk::Binder& b) {
   using O = SceneObject;
   using L = Lookups<SceneObject>;
   b.Class<O, EngineObject>("SceneObject", "KestoEngine.SceneObject")
@@ -274,7 +276,7 @@ class SceneManagerTable final : public Object {
 };
 KESTO_DEFINE_TYPE(SceneManagerTable)
 
-void RegisterSceneManagement(tolk::Binder& b) {
+void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
   using M = SceneManager;
   b.BeginModule("SceneManagement");
   b.Class<SceneManagerTable, Object>("SceneManager", "KestoEngine.SceneManagement.SceneManager")
@@ -312,27 +314,6 @@ void RegisterSceneManagement(tolk::Binder& b) {
       .Variable<[](Scene& s) { return s.Name(); }>("path")
       .Variable<&Scene::Name, &Scene::SetSceneName>("name");
   b.EndModule();
-}
-
-}  // namespace
-
-void RegisterSceneTables(tolk::Binder& b, SceneTable which) {
-  switch (which) {
-    case SceneTable::Component:
-      return RegisterComponent(b);
-    case SceneTable::Transform:
-      return RegisterTransform(b);
-    case SceneTable::Behaviour:
-      return RegisterBehaviour(b);
-    case SceneTable::ScriptComponent:
-      return RegisterScriptComponent(b);
-    case SceneTable::SceneObject:
-      return RegisterSceneObject(b);
-    case SceneTable::Space:
-      return RegisterSpace(b);
-    case SceneTable::SceneManagement:
-      return RegisterSceneManagement(b);
-  }
 }
 
 }  // namespace Corvath

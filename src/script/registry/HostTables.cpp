@@ -5,24 +5,36 @@
 #include "core/Scheduler.h"
 #include "core/Signal.h"
 #include "core/StringUtil.h"
-#include "script/registry/LuaBinder.h"
+#include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 
 namespace Corvath {
 
-void RegisterHostTables(tolk::Binder& b) {
+void Corvath_SchedulerWrap::Register(tolk::Binder& b) {
   b.Class<Scheduler, KestoEngine::ScriptComponent>("Scheduler", "Corvath.Scheduler")
       .Function<&Scheduler::Clear>("Clear")
       .Function<static_cast<void (*)(KestoEngine::Action)>(&Scheduler::Delay),
                 static_cast<void (*)(KestoEngine::Action, float)>(&Scheduler::Delay)>(
           "Delay", {"action", "seconds"})
       .Equality();
+}
+
+void Corvath_SignalHandleWrap::Register(tolk::Binder& b) {
   b.Class<SignalHandle, KestoEngine::Object>("SignalHandle", "Corvath.SignalHandle")
       .Function<&SignalHandle::Dispose>("Dispose");
+}
+
+void MD5Wrap::Register(tolk::Binder& b) {
   b.Static<MD5>("MD5", "MD5")
       .Function<&MD5::GetMD5FromString>("GetMD5FromString", {"data"})
       .Function<&MD5::GetMD5FromFile>("GetMD5FromFile", {"filePath"});
+}
+
+void MD52Wrap::Register(tolk::Binder& b) {
   b.Static<MD52>("MD52", "MD52").Function<&MD52::GetMD5>("GetMD5", {"data"});
+}
+
+void StringUtilWrap::Register(tolk::Binder& b) {
   b.Static<StringUtil>("StringUtil", "StringUtil")
       .Function<&StringUtil::GetCharacterCount>("GetCharacterCount", {"text"});
 }

@@ -1,5 +1,7 @@
 #include "script/registry/LuaBinder.h"
 
+#include "script/registry/Wraps.h"
+
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
 #include "tolk/ApiReference.h"
@@ -10,34 +12,36 @@ namespace Corvath {
 void LuaBinder::Bind(tolk::LuaState& state) {
   const double start = KestoEngine::Time::RealtimeSinceStartup();
   tolk::Binder binder(state);
-  using A = AssetTable;
-  using S = SceneTable;
   binder.BeginModule(nullptr);
-  RegisterHostTables(binder);
+  Corvath_SchedulerWrap::Register(binder);
+  Corvath_SignalHandleWrap::Register(binder);
+  MD5Wrap::Register(binder);
+  MD52Wrap::Register(binder);
+  StringUtilWrap::Register(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
-  RegisterAssetTables(binder, A::LogType);
-  RegisterAssetTables(binder, A::RuntimePlatform);
-  RegisterAssetTables(binder, A::DataAsset);
-  RegisterAssetTables(binder, A::Debug);
-  RegisterAssetTables(binder, A::BundleCreateRequest);
-  RegisterAssetTables(binder, A::BundleRequest);
-  RegisterAssetTables(binder, A::AssetBundle);
-  RegisterSceneTables(binder, S::Component);
-  RegisterSceneTables(binder, S::Transform);
-  RegisterAssetTables(binder, A::TextAsset);
-  RegisterSceneTables(binder, S::Behaviour);
-  RegisterSceneTables(binder, S::ScriptComponent);
-  RegisterSceneTables(binder, S::SceneObject);
-  RegisterAssetTables(binder, A::Application);
-  RegisterAssetTables(binder, A::ThreadPriority);
-  RegisterAssetTables(binder, A::Time);
-  RegisterAssetTables(binder, A::AsyncOperation);
-  RegisterSceneTables(binder, S::Space);
-  RegisterAssetTables(binder, A::Resources);
-  RegisterAssetTables(binder, A::ResourceRequest);
+  KestoEngine_LogTypeWrap::Register(binder);
+  KestoEngine_RuntimePlatformWrap::Register(binder);
+  KestoEngine_DataAssetWrap::Register(binder);
+  KestoEngine_DebugWrap::Register(binder);
+  KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
+  KestoEngine_AssetBundleRequestWrap::Register(binder);
+  KestoEngine_AssetBundleWrap::Register(binder);
+  KestoEngine_ComponentWrap::Register(binder);
+  KestoEngine_TransformWrap::Register(binder);
+  KestoEngine_TextAssetWrap::Register(binder);
+  KestoEngine_BehaviourWrap::Register(binder);
+  KestoEngine_ScriptComponentWrap::Register(binder);
+  KestoEngine_SceneObjectWrap::Register(binder);
+  KestoEngine_ApplicationWrap::Register(binder);
+  KestoEngine_ThreadPriorityWrap::Register(binder);
+  KestoEngine_TimeWrap::Register(binder);
+  KestoEngine_AsyncOperationWrap::Register(binder);
+  KestoEngine_SpaceWrap::Register(binder);
+  KestoEngine_ResourcesWrap::Register(binder);
+  KestoEngine_ResourceRequestWrap::Register(binder);
   RegisterCallbackConstructors(binder, "KestoEngine");
-  RegisterSceneTables(binder, S::SceneManagement);
+  KestoEngine_SceneManagementWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterCallbackConstructors(binder, "System");

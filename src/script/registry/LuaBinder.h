@@ -16,38 +16,6 @@ class LuaBinder {
   static void Bind(tolk::LuaState& state);
 };
 
-// The groups, in the order Bind calls them.
-void RegisterHostTables(tolk::Binder& binder);  // global module: the system's own
-
-// KestoEngine's tables, one at a time, so that Bind can keep the namespace tree's order.
-enum class SceneTable {
-  Component,
-  Transform,
-  Behaviour,
-  ScriptComponent,
-  SceneObject,
-  Space,
-  SceneManagement
-};
-void RegisterSceneTables(tolk::Binder& binder, SceneTable which);
-enum class AssetTable {
-  LogType,
-  RuntimePlatform,
-  DataAsset,
-  Debug,
-  BundleCreateRequest,
-  BundleRequest,
-  AssetBundle,
-  TextAsset,
-  Application,
-  ThreadPriority,
-  Time,
-  AsyncOperation,
-  Resources,
-  ResourceRequest
-};
-void RegisterAssetTables(tolk::Binder& binder, AssetTable which);
-
 // The callback constructors whose Lua path begins with `root` ("KestoEngine", "Corvath",
 // "System", ...), in table order.
 void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);

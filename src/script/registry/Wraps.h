@@ -1,0 +1,45 @@
+// One Wrap a script API table: its Register writes the table into the module open on the
+// binder. LuaBinder::Bind calls them in the namespace tree's order.
+#pragma once
+
+namespace tolk {
+class Binder;
+}
+
+namespace Corvath {
+
+#define CORVATH_WRAP(Name)                      \
+  struct Name {                                 \
+    static void Register(tolk::Binder& binder); \
+  };
+
+CORVATH_WRAP(Corvath_SchedulerWrap)
+CORVATH_WRAP(Corvath_SignalHandleWrap)
+CORVATH_WRAP(KestoEngine_ApplicationWrap)
+CORVATH_WRAP(KestoEngine_AssetBundleCreateRequestWrap)
+CORVATH_WRAP(KestoEngine_AssetBundleRequestWrap)
+CORVATH_WRAP(KestoEngine_AssetBundleWrap)
+CORVATH_WRAP(KestoEngine_AsyncOperationWrap)
+CORVATH_WRAP(KestoEngine_BehaviourWrap)
+CORVATH_WRAP(KestoEngine_ComponentWrap)
+CORVATH_WRAP(KestoEngine_DataAssetWrap)
+CORVATH_WRAP(KestoEngine_DebugWrap)
+CORVATH_WRAP(KestoEngine_LogTypeWrap)
+CORVATH_WRAP(KestoEngine_ResourceRequestWrap)
+CORVATH_WRAP(KestoEngine_ResourcesWrap)
+CORVATH_WRAP(KestoEngine_RuntimePlatformWrap)
+CORVATH_WRAP(KestoEngine_SceneManagementWrap)
+CORVATH_WRAP(KestoEngine_SceneObjectWrap)
+CORVATH_WRAP(KestoEngine_ScriptComponentWrap)
+CORVATH_WRAP(KestoEngine_SpaceWrap)
+CORVATH_WRAP(KestoEngine_TextAssetWrap)
+CORVATH_WRAP(KestoEngine_ThreadPriorityWrap)
+CORVATH_WRAP(KestoEngine_TimeWrap)
+CORVATH_WRAP(KestoEngine_TransformWrap)
+CORVATH_WRAP(MD52Wrap)
+CORVATH_WRAP(MD5Wrap)
+CORVATH_WRAP(StringUtilWrap)
+
+#undef CORVATH_WRAP
+
+}  // namespace Corvath
