@@ -58,8 +58,6 @@ int SetName(lua_State* L) {
 void TolkReRegister::Register(tolk::LuaState& state) {
   using KestoEngine::EngineObject;
   using KestoEngine::Object;
-  // A new state: the reference describes what is bound into it from here on.
-  tolk::ApiReference::Clear();
   state.BeginModule(nullptr);
   state.BeginModule("KestoEngine");
   state.BeginClass(&EngineObject::StaticType(), &Object::StaticType(), "Object");

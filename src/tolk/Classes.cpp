@@ -3,7 +3,9 @@
 // preloads, and the metatable chosen when an object is pushed.
 #include <cstring>
 
+#include "kesto/base/EngineObject.h"
 #include "kesto/base/Log.h"
+#include "tolk/ApiReference.h"
 #include "tolk/LuaState.h"
 #include "tolk/StateData.h"
 #include "tolk/Values.h"
@@ -307,7 +309,43 @@ void OpenClassMachinery(StateData& d) {
 
 // ---- LuaState registration operations ---------------------------------------------------
 
+void LuaState::RecordModule(const char* name, bool open) {
+  if (!recordRaw_) return;
+  if (open)
+    recordModules_.push_back(name ? name : "");
+  else if (!recordModules_.empty())
+    recordModules_.pop_back();
+}
+
+void LuaState::RecordTable(const TypeInfo* type, const TypeInfo* base, const char* luaName) {
+  recordTable_ = nullptr;
+  if (!recordRaw_) return;
+  std::string path;
+  for (auto& m : recordModules_)
+    if (!m.empty()) path += m + ".";
+  path += luaName ? luaName : (type ? type->name : "?");
+  std::string baseName;
+  if (base == &KestoEngine::Object::StaticType())
+    baseName = "HostObject";
+  else if (base == &KestoEngine::EngineObject::StaticType())
+    baseName = "KestoEngine.Object";
+  else if (base)
+    baseName = base->name;
+  ApiReference::Tables().push_back(
+      ApiTable{path, ApiTable::Kind::Class, baseName, nullptr, {}, {}, {}, {}});
+  recordTable_ = &ApiReference::Tables().back();
+}
+
+void LuaState::RecordMember(const char* name, bool function, bool read, bool write) {
+  if (!recordRaw_ || !recordTable_ || name[0] == '.' || (name[0] == '_' && name[1] == '_')) return;
+  if (function)
+    recordTable_->functions.push_back({name, {std::string(name) + "(...)"}});
+  else
+    recordTable_->variables.push_back({name, read && write ? "rw" : read ? "r" : "w", "any"});
+}
+
 void LuaState::BeginModule(const char* name) {
+  RecordModule(name, true);
   if (!L_) return;
   StateData& d = *data_;
   if (!name) {
@@ -335,6 +373,7 @@ void LuaState::BeginModule(const char* name) {
 }
 
 void LuaState::EndModule() {
+  RecordModule(nullptr, false);
   if (!L_ || data_->moduleDepth <= 0) return;
   lua_pop(L_, 1);
   --data_->moduleDepth;
@@ -342,6 +381,7 @@ void LuaState::EndModule() {
 }
 
 int LuaState::BeginClass(const TypeInfo* type, const TypeInfo* base, const char* luaName) {
+  RecordTable(type, base, luaName);
   if (!L_) return LUA_NOREF;
   StateData& d = *data_;
   RequireModule(d, "a class");
@@ -385,12 +425,14 @@ void LuaState::BeginStaticLib(const char* name) {
 void LuaState::EndStaticLib() { EndClass(); }
 
 void LuaState::RegFunction(const char* name, lua_CFunction fn) {
+  RecordMember(name, true, false, false);
   if (!L_) return;
   lua_pushcfunction(L_, fn);
   SetMember(*data_, name);
 }
 
 void LuaState::RegVar(const char* name, lua_CFunction get, lua_CFunction set) {
+  RecordMember(name, false, get != nullptr, set != nullptr);
   if (!L_) return;
   auto* v = static_cast<VarBox*>(lua_newuserdata(L_, sizeof(VarBox)));
   *v = VarBox{{kVarBox}, get, set};

@@ -1,5 +1,7 @@
 #include "tolk/LuaState.h"
 
+#include "tolk/ApiReference.h"
+
 #include <unordered_map>
 
 #include "kesto/base/Log.h"
@@ -143,7 +145,12 @@ LuaState::LuaState() : data_(std::make_unique<StateData>()) {
   data_->tracebackRef = luaL_ref(L_, LUA_REGISTRYINDEX);
   data_->link->tracebackRef = data_->tracebackRef;
   InstallLoader(L_);
+  // A new state: the reference describes what is registered into it, the runtime's own
+  // tables first.
+  ApiReference::Clear();
+  recordRaw_ = true;
   OpenBaseTables();
+  recordRaw_ = false;
   lua_settop(L_, 0);
 }
 

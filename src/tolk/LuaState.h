@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kesto/base/Ref.h"
 #include "kesto/base/Type.h"
@@ -96,6 +97,15 @@ class LuaState {
 
  private:
   void OpenBaseTables();
+  // The runtime's own registrations are written to the API reference as they are made; the
+  // binder writes its own, richer entries.
+  void RecordModule(const char* name, bool open);
+  void RecordTable(const KestoEngine::TypeInfo* type, const KestoEngine::TypeInfo* base,
+                   const char* luaName);
+  void RecordMember(const char* name, bool function, bool read, bool write);
+  bool recordRaw_ = false;
+  std::vector<std::string> recordModules_;
+  struct ApiTable* recordTable_ = nullptr;
   void RunBeat(int ref, int nargs);
   lua_State* L_ = nullptr;
   std::unique_ptr<StateData> data_;
