@@ -45,6 +45,13 @@ SceneObject* ObjectOf(Self& self) {
     return self.GetSceneObject();
 }
 
+// A new object with components of the given types, added in order.
+Ref<SceneObject> WithComponents(std::string name, std::initializer_list<Type> types) {
+  Ref<SceneObject> o = SceneObject::Create(std::move(name));
+  for (Type t : types) o->AddComponent(*Required(t));
+  return o;
+}
+
 template <class Self>
 struct Lookups {
   static Component* Get(Self& s, Type t) { return ObjectOf(s)->GetComponent(*Required(t)); }
@@ -258,8 +265,14 @@ void KestoEngine_SceneObjectWrap::Register(tolk::Binder& b) {
       .Function<[](O& o, Type t) { return o.AddComponent(*Required(t)); }>("AddComponent", {"type"})
       .Function<&GameObjectExtensions::SetLayerRecursively>("SetLayerRecursively", {"layer"})
       .Function<&L::GetOrAdd>("GetOrAddComponent", {"type"})
-      .Constructor<[] { return O::Create(); }, [](std::string name) { return O::Create(name); }>(
-          {"name"})
+      .Constructor<[] { return O::Create(); }, [](std::string name) { return O::Create(name); },
+                   [](std::string name, Type a) { return WithComponents(name, {a}); },
+                   [](std::string name, Type a, Type b2) {
+                     return WithComponents(name, {a, b2});
+                   },
+                   [](std::string name, Type a, Type b2, Type c) {
+                     return WithComponents(name, {a, b2, c});
+                   }>({"name", "components"})
       .Equality()
       .Variable<&O::GetTransform>("transform")
       .Variable<&O::GetLayer, &O::SetLayer>("layer")
