@@ -36,7 +36,8 @@ class Template : public Asset {
 class DataAsset : public Asset {
   KESTO_TYPE(DataAsset, Asset)
 
- protected:
+ public:
+  // A bare record with no fields of its own (scripts may make one).
   DataAsset() = default;
 };
 

@@ -128,6 +128,7 @@ void KestoEngine_DataAssetWrap::Register(tolk::Binder& b) {
                     throw ArgumentException("not a data asset type: " + std::string(name));
                   return Ref<DataAsset>(static_cast<DataAsset*>(t->create()));
                 }>("CreateInstance", {"type"})
+      .Constructor<&tolk::bind::New<DataAsset>>()
       .Equality();
 }
 
