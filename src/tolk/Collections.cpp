@@ -1,5 +1,7 @@
 #include "tolk/Collections.h"
 
+#include <algorithm>
+
 #include "tolk/Errors.h"
 #include "tolk/LuaState.h"
 #include "tolk/Numbers.h"
@@ -14,6 +16,40 @@ using KestoEngine::Ref;
 KESTO_DEFINE_TYPE(ScriptList)
 KESTO_DEFINE_TYPE(ScriptDictionary)
 KESTO_DEFINE_TYPE(ScriptIterator)
+
+namespace {
+std::vector<KestoEngine::Object*>& Live() {
+  static std::vector<KestoEngine::Object*> live;
+  return live;
+}
+}  // namespace
+
+void LiveCollections::Add(KestoEngine::Object* c) { Live().push_back(c); }
+
+void LiveCollections::Remove(KestoEngine::Object* c) {
+  auto& live = Live();
+  auto it = std::find(live.begin(), live.end(), c);
+  if (it != live.end()) {
+    *it = live.back();
+    live.pop_back();
+  }
+}
+
+void LiveCollections::EmptyAll() {
+  // Counted first: emptying one may free others, which then leave the list.
+  std::vector<Ref<KestoEngine::Object>> all(Live().begin(), Live().end());
+  std::vector<Variant> dropped;
+  std::vector<std::pair<Variant, Variant>> droppedPairs;
+  for (auto& c : all) {
+    if (auto* l = KestoEngine::As<ScriptList>(c.get())) {
+      dropped.swap(l->Items());
+      dropped.clear();
+    } else if (auto* d = KestoEngine::As<ScriptDictionary>(c.get())) {
+      droppedPairs.swap(d->Entries());
+      droppedPairs.clear();
+    }
+  }
+}
 
 Ref<ScriptList> ScriptList::Array(size_t length) {
   Ref<ScriptList> a(new ScriptList);

@@ -12,10 +12,21 @@
 
 namespace tolk {
 
+// Every live list and dictionary, so that closing a state can empty them: a collection that
+// holds itself (or holds another that holds it) is a cycle that counting alone never frees.
+class LiveCollections {
+ public:
+  static void Add(KestoEngine::Object* c);
+  static void Remove(KestoEngine::Object* c);
+  // Empties every live collection.
+  static void EmptyAll();
+};
+
 class ScriptList : public KestoEngine::Object {
   KESTO_TYPE(ScriptList, KestoEngine::Object)
  public:
-  ScriptList() = default;
+  ScriptList() { LiveCollections::Add(this); }
+  ~ScriptList() override { LiveCollections::Remove(this); }
   // A fixed-length array of `length` nils: Add, Insert and RemoveAt then throw.
   static KestoEngine::Ref<ScriptList> Array(size_t length);
   bool IsFixed() const noexcept { return fixed_; }
@@ -34,6 +45,8 @@ class ScriptList : public KestoEngine::Object {
 class ScriptDictionary : public KestoEngine::Object {
   KESTO_TYPE(ScriptDictionary, KestoEngine::Object)
  public:
+  ScriptDictionary() { LiveCollections::Add(this); }
+  ~ScriptDictionary() override { LiveCollections::Remove(this); }
   // Entries in insertion order; keys compare as variants (objects by identity).
   std::vector<std::pair<Variant, Variant>>& Entries() noexcept { return entries_; }
   Variant* Find(const Variant& key);

@@ -1,6 +1,7 @@
 #include "tolk/LuaState.h"
 
 #include "tolk/ApiReference.h"
+#include "tolk/Collections.h"
 
 #include <unordered_map>
 
@@ -174,6 +175,7 @@ void LuaState::Close() {
   d.L = nullptr;
   d.identity.clear();
   d.collectedObjects.clear();
+  LiveCollections::EmptyAll();  // breaks cycles through collections the scripts built
 }
 
 bool LuaState::Started() const noexcept { return data_->started; }

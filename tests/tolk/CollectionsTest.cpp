@@ -73,4 +73,12 @@ TEST_F(TolkTest, VariantsRoundTripEveryKind) {
   lua_settop(L(), 0);
 }
 
+// Under the leak checker: collections that hold themselves, or each other, are freed when the
+// state closes.
+TEST_F(TolkTest, CyclesThroughCollectionsEndWithTheState) {
+  Run("local l = tolk.List.New() l:Add(l) local d = tolk.Dictionary.New() d:Add('l', l) "
+      "l:Add(d) keep = {l, d}");
+  state_->Close();
+}
+
 }  // namespace tolk_test
