@@ -4,6 +4,7 @@
 #include "kesto/base/Callback.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/SceneObject.h"
+#include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
 
 using namespace KestoEngine;
@@ -23,6 +24,9 @@ TOLK_CALLBACK_ROW("System_Action_bool", "System.Action_bool", ActionOf<bool>)
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AsyncOperation",
                   "System.Action_KestoEngine_AsyncOperation", ActionOf<AsyncOperation*>)
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)
+TOLK_CALLBACK_ROW("WebSocketNetClientExtensions_ReceiveMessageDelegate",
+                  "WebSocketNetClientExtensions.ReceiveMessageDelegate",
+                  RazEngine::WebGL::WebSocketNetClientExtensions::ReceiveMessageDelegate)
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", "System.Action_KestoEngine_SceneObject",
@@ -41,3 +45,12 @@ TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject_int",
 TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicate<std::string>)
 TOLK_CALLBACK_ROW("System_Comparison_string", "System.Comparison_string", Comparison<std::string>)
 TOLK_CALLBACK_ROW("System_Func_bool", "System.Func_bool", FuncOf<bool>)
+TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ReceiveDelegate",
+                  "RazEngine.WebGL.WebSocketNetClient.ReceiveDelegate",
+                  RazEngine::WebGL::WebSocketNetClient::ReceiveDelegate)
+TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_DisconnectDelegate",
+                  "RazEngine.WebGL.WebSocketNetClient.DisconnectDelegate",
+                  RazEngine::WebGL::WebSocketNetClient::DisconnectDelegate)
+TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ConnectDelegate",
+                  "RazEngine.WebGL.WebSocketNetClient.ConnectDelegate",
+                  RazEngine::WebGL::WebSocketNetClient::ConnectDelegate)

@@ -12,6 +12,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
   RegisterHostTables(binder);
+  RegisterNetTables(binder);
   binder.BeginModule("KestoEngine");
   RegisterEngineSceneTables(binder);
   RegisterEngineAssetTables(binder);

@@ -20,6 +20,7 @@ class LuaBinder {
 void RegisterHostTables(tolk::Binder& binder);         // global module: the system's own
 void RegisterEngineSceneTables(tolk::Binder& binder);  // KestoEngine: scene graph
 void RegisterEngineAssetTables(tolk::Binder& binder);  // KestoEngine: application, time, assets
+void RegisterNetTables(tolk::Binder& binder);          // global module: the game-message client
 void RegisterCallbackConstructors(tolk::Binder& binder);
 
 }  // namespace Corvath
