@@ -8,6 +8,7 @@
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
 
 using namespace KestoEngine;
@@ -23,6 +24,7 @@ TOLK_CALLBACK_ROW("System_Action_float", "System.Action_float", ActionOf<float>)
 TOLK_CALLBACK_ROW("System_Action_string", "System.Action_string", ActionOf<std::string>)  // 8
 TOLK_CALLBACK_ROW("System_Action_int_float_float", "System.Action_int_float_float", ActionOf<int32_t, float, float>)  // 9
 TOLK_CALLBACK_ROW("System_Action_bool_string", "System.Action_bool_string", ActionOf<bool, std::string>)  // 11
+TOLK_CALLBACK_ROW("WebSocketNetClientExtensions_ReceiveMessageDelegate", "WebSocketNetClientExtensions.ReceiveMessageDelegate", RazEngine::WebGL::WebSocketNetClientExtensions::ReceiveMessageDelegate)  // 13
 TOLK_CALLBACK_ROW("System_Action_bool", "System.Action_bool", ActionOf<bool>)  // 23
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_LoadSceneMode", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_LoadSceneMode", SceneManager::SceneLoaded)  // 25
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene", SceneManager::SceneUnloaded)  // 26
@@ -36,6 +38,9 @@ TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", Action
 TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::string>)  // 42
 TOLK_CALLBACK_ROW("System_Action_bool_string_string", "System.Action_bool_string_string", ActionOf<bool, std::string, std::string>)  // 43
 TOLK_CALLBACK_ROW("System_Action_string_string", "System.Action_string_string", ActionOf<std::string, std::string>)  // 44
+TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ReceiveDelegate", "RazEngine.WebGL.WebSocketNetClient.ReceiveDelegate", RazEngine::WebGL::WebSocketNetClient::ReceiveDelegate)  // 45
+TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_DisconnectDelegate", "RazEngine.WebGL.WebSocketNetClient.DisconnectDelegate", RazEngine::WebGL::WebSocketNetClient::DisconnectDelegate)  // 46
+TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ConnectDelegate", "RazEngine.WebGL.WebSocketNetClient.ConnectDelegate", RazEngine::WebGL::WebSocketNetClient::ConnectDelegate)  // 47
 TOLK_CALLBACK_ROW("System_Func_float_bool", "System.Func_float_bool", FuncOf<bool, float>)  // 57
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject_int", "System.Action_KestoEngine_SceneObject_int", ActionOf<SceneObject*, int32_t>)  // 72
 TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicate<std::string>)  // 82

@@ -18,6 +18,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
+  RegisterNetTables(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
   KestoEngine_LogTypeWrap::Register(binder);
@@ -45,6 +46,8 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterCallbackConstructors(binder, "System");
+  RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
+  RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();
   const double cost = KestoEngine::Time::RealtimeSinceStartup() - start;
   KestoEngine::Log::Info("[tolk] Register lua type cost time: {}", static_cast<float>(cost));

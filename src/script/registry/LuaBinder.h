@@ -19,5 +19,7 @@ class LuaBinder {
 // The callback constructors whose Lua path begins with `root` ("KestoEngine", "Corvath",
 // "System", ...), in table order.
 void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);
+// The game-message client's tables (global module).
+void RegisterNetTables(tolk::Binder& binder);
 
 }  // namespace Corvath

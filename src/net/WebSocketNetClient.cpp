@@ -1,0 +1,181 @@
+#include "net/WebSocketNetClient.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "engine/RAZScheduler.h"
+#include "kesto/base/Exceptions.h"
+#include "kesto/base/Log.h"
+
+namespace RazEngine::WebGL {
+
+KESTO_DEFINE_TYPE(WebSocketNetClient)
+
+namespace {
+
+// Lives in the frame listener's callback: when the listener goes (by Clear, a second Connect,
+// or the facade's shutdown at a restart), the socket it served goes with it. The listener
+// also shares ownership of the client, so collection cannot free it while it ticks.
+struct ListenerTie {
+  KestoEngine::Ref<WebSocketNetClient> client;
+  KestoEngine::Ref<WebSocket> socket;
+  ~ListenerTie() { client->ListenerDropped(socket.get()); }
+};
+
+}  // namespace
+
+WebSocketNetClient::WebSocketNetClient() : messageBuffer(kInitialMessageBuffer) {}
+
+WebSocketNetClient::~WebSocketNetClient() {
+  if (socket) socket->Dispose();
+}
+
+void WebSocketNetClient::Connect(const std::string& host, int32_t port, bool isWss,
+                                 ConnectDelegate complete) {
+  Retire();
+  address = fmt::format("{}://{}:{}", isWss ? "wss" : "ws", host, port);
+  KestoEngine::Log::Error("[WebSocketNetClient] Connect: {}", address);
+  completeDelegate = std::move(complete);
+  receiveBuffer = KestoEngine::MakeRef<ReceiveBuffer>();
+  socket = KestoEngine::MakeRef<WebSocket>(address, receiveBuffer);
+  auto tie = std::make_shared<ListenerTie>(ListenerTie{this, socket});
+  handle = Modules::RAZScheduler::Instance().AddFrameListener(
+      KestoEngine::Action([tie] { tie->client->TickStep(); }));
+  tie.reset();
+  socket->OnOpen += WebSocketHandler<OpenEventArgs>::Bind<&WebSocketNetClient::OnSocketOpen>(this);
+  socket->OnClose +=
+      WebSocketHandler<CloseEventArgs>::Bind<&WebSocketNetClient::OnSocketClose>(this);
+  socket->OnError +=
+      WebSocketHandler<ErrorEventArgs>::Bind<&WebSocketNetClient::OnSocketError>(this);
+  socket->ConnectAsync();
+}
+
+void WebSocketNetClient::Retire() {
+  if (handle) {
+    Corvath::FrameListenerHandle h = std::move(handle);
+    handle = nullptr;
+    Modules::RAZScheduler::Instance().RemoveFrameListener(h);
+  }
+  if (receiveBuffer) {
+    receiveBuffer->Dispose();
+    receiveBuffer = nullptr;
+  }
+  if (socket) {
+    KestoEngine::Ref<WebSocket> s = std::move(socket);
+    socket = nullptr;
+    s->Dispose();
+    s->OnOpen = nullptr;
+    s->OnClose = nullptr;
+    s->OnError = nullptr;
+  }
+}
+
+void WebSocketNetClient::ListenerDropped(WebSocket* owner) {
+  if (!owner) return;
+  owner->Dispose();
+  if (socket.get() != owner) return;
+  handle = nullptr;
+  Retire();
+}
+
+void WebSocketNetClient::SendMsg(const std::vector<uint8_t>& data) {
+  if (!socket) {
+    KestoEngine::Log::Error("[WebSocketNetClient] SendMsg BigBug!!!");
+    return;
+  }
+  socket->SendAsync(data);
+}
+
+void WebSocketNetClient::Disconnect() {
+  if (socket) socket->CloseAsync();
+}
+
+void WebSocketNetClient::Clear() {
+  if (receiveBuffer) {
+    receiveBuffer->Dispose();
+    receiveBuffer = nullptr;
+  }
+  if (handle) {
+    Corvath::FrameListenerHandle h = std::move(handle);
+    handle = nullptr;
+    Modules::RAZScheduler::Instance().RemoveFrameListener(h);
+  }
+  DisconnectEvent = nullptr;
+  ReceiveEvent = nullptr;
+  Retire();
+}
+
+void WebSocketNetClient::SetReadMsgMaxCount(int32_t msgId, int32_t maxCount) {
+  msgMaxCountDic.try_emplace(msgId, maxCount);
+}
+
+void WebSocketNetClient::TickStep() {
+  msgCountDic.clear();
+  ProcessReadBuffer();
+}
+
+void WebSocketNetClient::ProcessReadBuffer() {
+  KestoEngine::Ref<ReceiveBuffer> buffer = receiveBuffer;
+  if (!buffer) return;
+  const int n = buffer->MessageCount();
+  if (n <= 0) return;
+  const int q = n / 5;
+  const int count = q < minReadMsgCountPerFrame ? std::min(minReadMsgCountPerFrame, n)
+                                                : std::min(q, maxReadMsgCountPerFrame);
+  for (int i = 0; i < count; ++i) {
+    // A handler that cleared or reconnected the client ends this tick's dispatch.
+    if (receiveBuffer != buffer || buffer->MessageCount() == 0) return;
+    const int length = buffer->PeekBufferLength();
+    if (messageBuffer.size() < static_cast<size_t>(length)) {
+      messageBuffer = std::vector<uint8_t>(static_cast<size_t>(length));
+      KestoEngine::Log::Error(
+          "[WebSocketNetClient] ProcessReadBuffer, receiveBuffer length too long, {} {}",
+          messageBuffer.size(), length);
+    }
+    buffer->FetchMessageInQueue(messageBuffer.data(), messageBuffer.size());
+    if (!ReceiveEvent) continue;
+    ReceiveDelegate handlers = ReceiveEvent;
+    try {
+      handlers(MessageBuffer{messageBuffer.data(), messageBuffer.size(), length}, length);
+    } catch (const std::exception& e) {
+      KestoEngine::Log::Error("[NetClient]ProcessReadBuffer, Exception, {}",
+                              KestoEngine::DescribeException(e));
+    }
+  }
+}
+
+void WebSocketNetClient::OnSocketOpen(WebSocket*, const OpenEventArgs&) {
+  if (completeDelegate) {
+    ConnectDelegate d = completeDelegate;
+    d(true);
+  }
+}
+
+void WebSocketNetClient::OnSocketClose(WebSocket*, const CloseEventArgs&) {
+  if (DisconnectEvent) {
+    DisconnectDelegate d = DisconnectEvent;
+    d();
+  }
+}
+
+void WebSocketNetClient::OnSocketError(WebSocket*, const ErrorEventArgs&) {}
+
+WebSocketNetClient::ReceiveDelegate WebSocketNetClientExtensions::ListenMessage(
+    WebSocketNetClient* client, ReceiveMessageDelegate receiveDelegate) {
+  if (!client) throw KestoEngine::NullReferenceException("The client is null");
+  WebSocketNetClient::ReceiveDelegate d([receiveDelegate](MessageBuffer message, int32_t length) {
+    if (receiveDelegate) receiveDelegate(message, length);
+  });
+  client->ReceiveEvent += d;
+  return d;
+}
+
+WebSocketNetClient::DisconnectDelegate WebSocketNetClientExtensions::ListenDisconnect(
+    WebSocketNetClient* client, WebSocketNetClient::DisconnectDelegate handler) {
+  if (!client) throw KestoEngine::NullReferenceException("The client is null");
+  client->DisconnectEvent += handler;
+  return handler;
+}
+
+}  // namespace RazEngine::WebGL
