@@ -214,8 +214,13 @@ void LwsClientWebSocket::Connect(const std::string& uri) {
   {
     std::lock_guard lock(m_);
     if (stop_ || state_ != State::Idle) throw WebSocketFailure("The socket was disposed");
-    context_ = lws_create_context(&info);
-    if (!context_) throw WebSocketFailure("Could not create the WebSocket context");
+  }
+  // Outside m_: the library calls back into OnEvent while it makes the context.
+  lws_context* context = lws_create_context(&info);
+  if (!context) throw WebSocketFailure("Could not create the WebSocket context");
+  {
+    std::lock_guard lock(m_);
+    context_ = context;
     contextLive_ = true;
     state_ = State::Connecting;
   }

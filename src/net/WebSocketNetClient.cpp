@@ -20,6 +20,9 @@ namespace {
 struct ListenerTie {
   KestoEngine::Ref<WebSocketNetClient> client;
   KestoEngine::Ref<WebSocket> socket;
+  ListenerTie(WebSocketNetClient* c, KestoEngine::Ref<WebSocket> s)
+      : client(c), socket(std::move(s)) {}
+  ListenerTie(const ListenerTie&) = delete;
   ~ListenerTie() { client->ListenerDropped(socket.get()); }
 };
 
@@ -39,7 +42,7 @@ void WebSocketNetClient::Connect(const std::string& host, int32_t port, bool isW
   completeDelegate = std::move(complete);
   receiveBuffer = KestoEngine::MakeRef<ReceiveBuffer>();
   socket = KestoEngine::MakeRef<WebSocket>(address, receiveBuffer);
-  auto tie = std::make_shared<ListenerTie>(ListenerTie{this, socket});
+  auto tie = std::make_shared<ListenerTie>(this, socket);
   handle = Modules::RAZScheduler::Instance().AddFrameListener(
       KestoEngine::Action([tie] { tie->client->TickStep(); }));
   tie.reset();
@@ -48,6 +51,8 @@ void WebSocketNetClient::Connect(const std::string& host, int32_t port, bool isW
       WebSocketHandler<CloseEventArgs>::Bind<&WebSocketNetClient::OnSocketClose>(this);
   socket->OnError +=
       WebSocketHandler<ErrorEventArgs>::Bind<&WebSocketNetClient::OnSocketError>(this);
+  socket->OnMessage +=
+      WebSocketHandler<MessageEventArgs>::Bind<&WebSocketNetClient::OnSocketMessage>(this);
   socket->ConnectAsync();
 }
 
@@ -55,7 +60,8 @@ void WebSocketNetClient::Retire() {
   if (handle) {
     Corvath::FrameListenerHandle h = std::move(handle);
     handle = nullptr;
-    Modules::RAZScheduler::Instance().RemoveFrameListener(h);
+    // A handle whose list was emptied (the facade's shutdown at a restart) is only forgotten.
+    if (h->List()) Modules::RAZScheduler::Instance().RemoveFrameListener(h);
   }
   if (receiveBuffer) {
     receiveBuffer->Dispose();
@@ -68,6 +74,7 @@ void WebSocketNetClient::Retire() {
     s->OnOpen = nullptr;
     s->OnClose = nullptr;
     s->OnError = nullptr;
+    s->OnMessage = nullptr;
   }
 }
 
@@ -99,7 +106,8 @@ void WebSocketNetClient::Clear() {
   if (handle) {
     Corvath::FrameListenerHandle h = std::move(handle);
     handle = nullptr;
-    Modules::RAZScheduler::Instance().RemoveFrameListener(h);
+    // A handle whose list was emptied (the facade's shutdown at a restart) is only forgotten.
+    if (h->List()) Modules::RAZScheduler::Instance().RemoveFrameListener(h);
   }
   DisconnectEvent = nullptr;
   ReceiveEvent = nullptr;
@@ -160,6 +168,11 @@ void WebSocketNetClient::OnSocketClose(WebSocket*, const CloseEventArgs&) {
 }
 
 void WebSocketNetClient::OnSocketError(WebSocket*, const ErrorEventArgs&) {}
+
+void WebSocketNetClient::OnSocketMessage(WebSocket*, const MessageEventArgs&) {
+  // After a restart nobody reads this stream: the socket goes, and the stale handle with it.
+  if (handle && !handle->List()) Retire();
+}
 
 WebSocketNetClient::ReceiveDelegate WebSocketNetClientExtensions::ListenMessage(
     WebSocketNetClient* client, ReceiveMessageDelegate receiveDelegate) {

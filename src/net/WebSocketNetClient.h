@@ -60,6 +60,7 @@ class WebSocketNetClient final : public KestoEngine::Object {
   void OnSocketOpen(WebSocket* sender, const OpenEventArgs& e);
   void OnSocketClose(WebSocket* sender, const CloseEventArgs& e);
   void OnSocketError(WebSocket* sender, const ErrorEventArgs& e);
+  void OnSocketMessage(WebSocket* sender, const MessageEventArgs& e);
 
   // Called when the frame listener tied to `owner` is dropped (removed, or emptied by the
   // facade's shutdown at a restart): that socket is disposed and the handle forgotten.

@@ -1,0 +1,246 @@
+// The message client and its transport against python3-websockets peers on loopback.
+#include <filesystem>
+#include <random>
+
+#include "NetFixture.h"
+#include "engine/RAZScheduler.h"
+#include "net/ClientWebSocket.h"
+#include "net/WebSocketManager.h"
+#include "support/LogCapture.h"
+
+namespace net_test {
+namespace {
+
+std::vector<uint8_t> Framed(const std::string& payload) {
+  const uint32_t n = static_cast<uint32_t>(payload.size());
+  std::vector<uint8_t> f(payload.size() + 4);
+  for (int i = 0; i < 4; ++i) f[i] = static_cast<uint8_t>(n >> (8 * i));
+  std::copy(payload.begin(), payload.end(), f.begin() + 4);
+  return f;
+}
+
+// Payloads received, in order.
+struct Collector {
+  std::vector<std::string> got;
+  WebSocketNetClientExtensions::ReceiveMessageDelegate Delegate() {
+    return WebSocketNetClientExtensions::ReceiveMessageDelegate(
+        [this](MessageBuffer m, int32_t len) {
+          EXPECT_EQ(m.length, len);
+          got.emplace_back(reinterpret_cast<const char*>(m.bytes), static_cast<size_t>(len));
+        });
+  }
+};
+
+TEST_F(NetTest, PayloadsComeBackWholeAndInOrderHoweverTheServerCutsThem) {
+  const int port = StartServer("echo");
+  Counted c;
+  Collector col;
+  WebSocketNetClientExtensions::ListenMessage(c.client.get(), col.Delegate());
+  c.Connect("127.0.0.1", port);
+  ASSERT_TRUE(FramesUntil([&] { return c.opened == 1; }));
+  std::mt19937 rng(3);
+  std::vector<std::string> sent;
+  for (int i = 0; i < 3000; ++i) {
+    std::string p(rng() % 700, '\0');
+    for (char& ch : p) ch = static_cast<char>(rng());
+    if (i == 17) p.assign(70000, 'z');  // longer than one receive segment
+    sent.push_back(p);
+    c.client->SendMsg(std::vector<uint8_t>(p.begin(), p.end()));
+  }
+  ASSERT_TRUE(FramesUntil([&] { return col.got.size() >= sent.size(); }));
+  EXPECT_TRUE(col.got == sent);
+  EXPECT_EQ(c.disconnects, 0);
+  c.client->Disconnect();
+  ASSERT_TRUE(FramesUntil([&] { return c.disconnects == 1; }));
+  c.client->Clear();
+}
+
+TEST_F(NetTest, TheDispatchBudgetSpreadsABacklog) {
+  struct Case {
+    int queued, dispatched;
+  };
+  for (Case k : {Case{1, 1}, Case{10, 10}, Case{54, 10}, Case{55, 11}, Case{2000, 200}}) {
+    auto client = MakeRef<WebSocketNetClient>();
+    client->Connect("127.0.0.1", 1, false);  // nothing listens; the buffer is fed by hand
+    int calls = 0;
+    client->ReceiveEvent +=
+        WebSocketNetClient::ReceiveDelegate([&](MessageBuffer, int32_t) { ++calls; });
+    for (int i = 0; i < k.queued; ++i) {
+      auto f = Framed("m");
+      client->GetReceiveBuffer()->WriteBuffer(f.data(), static_cast<int>(f.size()));
+    }
+    client->ProcessReadBuffer();
+    EXPECT_EQ(calls, k.dispatched) << k.queued;
+    client->Clear();
+  }
+}
+
+TEST_F(NetTest, BigFramesGrowThePayloadBufferAndThrowingHandlersAreLogged) {
+  corvath_test::LogCapture log;
+  auto client = MakeRef<WebSocketNetClient>();
+  client->Connect("127.0.0.1", 1, false);
+  std::vector<int> lengths;
+  client->ReceiveEvent += WebSocketNetClient::ReceiveDelegate([&](MessageBuffer, int32_t n) {
+    lengths.push_back(n);
+    throw InvalidOperationException("handler failed");
+  });
+  for (size_t n : {600000u, 10u, 600000u}) {
+    auto f = Framed(std::string(n, 'b'));
+    client->GetReceiveBuffer()->WriteBuffer(f.data(), static_cast<int>(f.size()));
+  }
+  client->ProcessReadBuffer();
+  EXPECT_EQ(lengths, (std::vector<int>{600000, 10, 600000}));
+  EXPECT_EQ(client->MessageBufferSize(), 600000u);
+  EXPECT_EQ(log.Count("receiveBuffer length too long, 600000 600000"), 1);
+  EXPECT_EQ(log.Count("[NetClient]ProcessReadBuffer, Exception, "), 3);
+  EXPECT_EQ(log.Count("handler failed"), 3);
+  client->Clear();
+  client->Clear();
+}
+
+TEST_F(NetTest, ClearOrReconnectFromAHandlerEndsThatTicksDispatch) {
+  for (bool reconnect : {false, true}) {
+    auto client = MakeRef<WebSocketNetClient>();
+    client->Connect("127.0.0.1", 1, false);
+    int calls = 0;
+    WebSocketNetClient* raw = client.get();
+    client->ReceiveEvent += WebSocketNetClient::ReceiveDelegate([&, raw](MessageBuffer, int32_t) {
+      ++calls;
+      if (reconnect)
+        raw->Connect("127.0.0.1", 1, false);
+      else
+        raw->Clear();
+    });
+    client.reset();  // only the listener holds it now
+    for (int i = 0; i < 5; ++i) {
+      auto f = Framed("x");
+      raw->GetReceiveBuffer()->WriteBuffer(f.data(), static_cast<int>(f.size()));
+    }
+    Ref<WebSocketNetClient> keep(raw);
+    raw->ProcessReadBuffer();
+    EXPECT_EQ(calls, 1);
+    EXPECT_LE(WebSocketManager::Instance()->Count(), 1u);
+    raw->Clear();
+  }
+}
+
+TEST_F(NetTest, FailuresAndClosesEachGiveOneDisconnect) {
+  const int port = StartServer("closer");
+  Counted closed, refused;
+  closed.Connect("127.0.0.1", port);
+  refused.Connect("127.0.0.1", 1);
+  ASSERT_TRUE(FramesUntil([&] { return closed.opened == 1; }));
+  closed.client->SendMsg({1, 2, 3});
+  ASSERT_TRUE(FramesUntil([&] { return closed.disconnects == 1 && refused.disconnects == 1; }));
+  EXPECT_EQ(refused.opened, 0);
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(closed.disconnects + refused.disconnects, 2);
+  // Closed: sends pass to the socket, which drops them.
+  closed.client->SendMsg({1});
+  closed.client->Clear();
+  refused.client->Clear();
+}
+
+TEST_F(NetTest, EveryProtocolViolationEndsInOneDisconnect) {
+  FILE* count = popen(
+      ("/usr/bin/python3 " + std::string(CORVATH_SOURCE_DIR) + "/tests/net/ws_server.py count")
+          .c_str(),
+      "r");
+  int n = 0;
+  ASSERT_EQ(fscanf(count, "%d", &n), 1);
+  pclose(count);
+  for (int v = 0; v < n; ++v) {
+    const int port = StartServer("violate:" + std::to_string(v));
+    Counted c;
+    c.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return c.disconnects >= 1; })) << "violation " << v;
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(c.disconnects, 1) << "violation " << v;
+    c.client->Clear();
+    kill(serverPid, SIGTERM);
+    pclose(server);
+    server = nullptr;
+    serverPid = 0;
+  }
+}
+
+TEST_F(NetTest, WssVerifiesTheCertificateAndTheHostName) {
+  const std::string dir = testing::TempDir() + "/corvath-wss";
+  std::filesystem::create_directories(dir);
+  const int port = StartServer("tls", dir);
+  ClientWebSocket::SetTrustedAuthorities(dir + "/ca.pem");
+  Counted good, wrongName;
+  Collector col;
+  WebSocketNetClientExtensions::ListenMessage(good.client.get(), col.Delegate());
+  good.Connect("localhost", port, true);
+  wrongName.Connect("127.0.0.1", port, true);  // the certificate names only localhost
+  ASSERT_TRUE(FramesUntil([&] { return good.opened == 1 && wrongName.disconnects == 1; }))
+      << good.opened << good.disconnects << wrongName.opened << wrongName.disconnects;
+  good.client->SendMsg({'h', 'i'});
+  ASSERT_TRUE(FramesUntil([&] { return col.got.size() == 1; }));
+  EXPECT_EQ(col.got[0], "hi");
+  EXPECT_EQ(wrongName.opened, 0);
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(wrongName.disconnects, 1);
+  ClientWebSocket::SetTrustedAuthorities("");
+  good.client->Clear();
+  wrongName.client->Clear();
+}
+
+TEST_F(NetTest, AServerThatStopsReadingStallsNoFrame) {
+  const int port = StartServer("stall");
+  Counted c;
+  c.Connect("127.0.0.1", port);
+  ASSERT_TRUE(FramesUntil([&] { return c.opened == 1; }));
+  const std::vector<uint8_t> chunk(256 * 1024, 7);
+  // Far more than the socket buffers hold: every call returns, and frames go on.
+  for (int i = 0; i < 400; ++i) {
+    c.client->SendMsg(chunk);
+    Frame();
+  }
+  EXPECT_EQ(c.disconnects, 0);
+  // The engine's shutdown (TearDown) ends the stalled connection and joins its tasks.
+}
+
+TEST_F(NetTest, ARestartDisposesTheSocketAndClearStaysQuiet) {
+  const int port = StartServer("echo");
+  Counted c;
+  c.Connect("127.0.0.1", port);
+  ASSERT_TRUE(FramesUntil([&] { return c.opened == 1; }));
+  EXPECT_EQ(WebSocketManager::Instance()->Count(), 1u);
+  c.client->SendMsg({'e', 'c', 'h', 'o'});
+  RazEngine::Modules::RAZScheduler::Instance().Dispose();  // as the restart does
+  // The echo arrives at a client whose listener is gone: the socket is disposed.
+  ASSERT_TRUE(FramesUntil([&] { return WebSocketManager::Instance()->Count() == 0; }));
+  EXPECT_EQ(c.client->GetSocket(), nullptr);
+  EXPECT_NO_THROW(c.client->Clear());
+}
+
+TEST_F(NetTest, ASecondConnectRetiresTheFirstSocketAndKeepsTheHandlers) {
+  const int port = StartServer("echo");
+  Counted c;
+  Collector col;
+  WebSocketNetClientExtensions::ListenMessage(c.client.get(), col.Delegate());
+  c.Connect("127.0.0.1", port);
+  c.Connect("127.0.0.1", port);
+  EXPECT_EQ(WebSocketManager::Instance()->Count(), 1u);
+  ASSERT_TRUE(FramesUntil([&] { return c.opened == 1; }));
+  c.client->SendMsg({'x'});
+  ASSERT_TRUE(FramesUntil([&] { return col.got.size() == 1; }));
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(c.opened, 1);
+  EXPECT_EQ(c.disconnects, 0);
+  c.client->Clear();
+}
+
+TEST_F(NetTest, ACloseAskedWhileConnectingGoesOutOnOpen) {
+  const int port = StartServer("echo");
+  Counted c;
+  c.Connect("127.0.0.1", port);
+  c.client->Disconnect();
+  ASSERT_TRUE(FramesUntil([&] { return c.disconnects == 1; }));
+  c.client->Clear();
+}
+
+}  // namespace
+}  // namespace net_test
