@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <memory>
-
 #include "engine/RAZScheduler.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
@@ -12,27 +10,9 @@ namespace RazEngine::WebGL {
 
 KESTO_DEFINE_TYPE(WebSocketNetClient)
 
-namespace {
-
-// Lives in the frame listener's callback: when the listener goes (by Clear, a second Connect,
-// or the facade's shutdown at a restart), the socket it served goes with it. The listener
-// also shares ownership of the client, so collection cannot free it while it ticks.
-struct ListenerTie {
-  KestoEngine::Ref<WebSocketNetClient> client;
-  KestoEngine::Ref<WebSocket> socket;
-  ListenerTie(WebSocketNetClient* c, KestoEngine::Ref<WebSocket> s)
-      : client(c), socket(std::move(s)) {}
-  ListenerTie(const ListenerTie&) = delete;
-  ~ListenerTie() { client->ListenerDropped(socket.get()); }
-};
-
-}  // namespace
-
 WebSocketNetClient::WebSocketNetClient() : messageBuffer(kInitialMessageBuffer) {}
 
-WebSocketNetClient::~WebSocketNetClient() {
-  if (socket) socket->Dispose();
-}
+WebSocketNetClient::~WebSocketNetClient() { Retire(); }
 
 void WebSocketNetClient::Connect(const std::string& host, int32_t port, bool isWss,
                                  ConnectDelegate complete) {
@@ -42,17 +22,32 @@ void WebSocketNetClient::Connect(const std::string& host, int32_t port, bool isW
   completeDelegate = std::move(complete);
   receiveBuffer = KestoEngine::MakeRef<ReceiveBuffer>();
   socket = KestoEngine::MakeRef<WebSocket>(address, receiveBuffer);
-  auto tie = std::make_shared<ListenerTie>(this, socket);
-  handle = Modules::RAZScheduler::Instance().AddFrameListener(
-      KestoEngine::Action([tie] { tie->client->TickStep(); }));
-  tie.reset();
-  socket->OnOpen += WebSocketHandler<OpenEventArgs>::Bind<&WebSocketNetClient::OnSocketOpen>(this);
+  // The listener and the socket's handlers point at the client without owning it (the client
+  // retires both when it goes); each entry takes a count for the length of its call, so a
+  // handler that drops the last other reference cannot free the client under it.
+  handle = Modules::RAZScheduler::Instance().AddFrameListener(KestoEngine::Action([this] {
+    KestoEngine::Ref<WebSocketNetClient> keep(this);
+    TickStep();
+  }));
+  socket->OnOpen += WebSocketHandler<OpenEventArgs>([this](WebSocket* s, const OpenEventArgs& e) {
+    KestoEngine::Ref<WebSocketNetClient> keep(this);
+    OnSocketOpen(s, e);
+  });
   socket->OnClose +=
-      WebSocketHandler<CloseEventArgs>::Bind<&WebSocketNetClient::OnSocketClose>(this);
+      WebSocketHandler<CloseEventArgs>([this](WebSocket* s, const CloseEventArgs& e) {
+        KestoEngine::Ref<WebSocketNetClient> keep(this);
+        OnSocketClose(s, e);
+      });
   socket->OnError +=
-      WebSocketHandler<ErrorEventArgs>::Bind<&WebSocketNetClient::OnSocketError>(this);
+      WebSocketHandler<ErrorEventArgs>([this](WebSocket* s, const ErrorEventArgs& e) {
+        KestoEngine::Ref<WebSocketNetClient> keep(this);
+        OnSocketError(s, e);
+      });
   socket->OnMessage +=
-      WebSocketHandler<MessageEventArgs>::Bind<&WebSocketNetClient::OnSocketMessage>(this);
+      WebSocketHandler<MessageEventArgs>([this](WebSocket* s, const MessageEventArgs& e) {
+        KestoEngine::Ref<WebSocketNetClient> keep(this);
+        OnSocketMessage(s, e);
+      });
   socket->ConnectAsync();
 }
 
@@ -76,14 +71,6 @@ void WebSocketNetClient::Retire() {
     s->OnError = nullptr;
     s->OnMessage = nullptr;
   }
-}
-
-void WebSocketNetClient::ListenerDropped(WebSocket* owner) {
-  if (!owner) return;
-  owner->Dispose();
-  if (socket.get() != owner) return;
-  handle = nullptr;
-  Retire();
 }
 
 void WebSocketNetClient::SendMsg(const std::vector<uint8_t>& data) {

@@ -62,10 +62,6 @@ class WebSocketNetClient final : public KestoEngine::Object {
   void OnSocketError(WebSocket* sender, const ErrorEventArgs& e);
   void OnSocketMessage(WebSocket* sender, const MessageEventArgs& e);
 
-  // Called when the frame listener tied to `owner` is dropped (removed, or emptied by the
-  // facade's shutdown at a restart): that socket is disposed and the handle forgotten.
-  void ListenerDropped(WebSocket* owner);
-
  private:
   void TickStep();
   void Retire();

@@ -111,12 +111,10 @@ TEST_F(NetTest, ClearOrReconnectFromAHandlerEndsThatTicksDispatch) {
       else
         raw->Clear();
     });
-    client.reset();  // only the listener holds it now
     for (int i = 0; i < 5; ++i) {
       auto f = Framed("x");
       raw->GetReceiveBuffer()->WriteBuffer(f.data(), static_cast<int>(f.size()));
     }
-    Ref<WebSocketNetClient> keep(raw);
     raw->ProcessReadBuffer();
     EXPECT_EQ(calls, 1);
     EXPECT_LE(WebSocketManager::Instance()->Count(), 1u);

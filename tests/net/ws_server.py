@@ -31,15 +31,35 @@ VIOLATIONS = [
 ]
 
 
+IDLE = {"connections": 0, "since": 0.0}
+
+
 def watch_parent():
+    """Ends with the parent, or after 30 s with no connection (a test that failed early)."""
     parent = os.getppid()
 
     async def loop():
+        loop = asyncio.get_running_loop()
+        IDLE["since"] = loop.time()
         while os.getppid() == parent:
+            if IDLE["connections"] == 0 and loop.time() - IDLE["since"] > 30:
+                break
             await asyncio.sleep(0.2)
         os._exit(0)
 
     return loop()
+
+
+def tracked(handler):
+    async def run(*args):
+        IDLE["connections"] += 1
+        try:
+            await handler(*args)
+        finally:
+            IDLE["connections"] -= 1
+            IDLE["since"] = asyncio.get_running_loop().time()
+
+    return run
 
 
 async def echo(ws, path=None):
@@ -108,11 +128,12 @@ async def main():
     asyncio.ensure_future(watch_parent())
     if mode.startswith("violate:"):
         index = int(mode.split(":")[1])
-        server = await asyncio.start_server(lambda r, w: violate(index, r, w), "127.0.0.1", 0)
+        server = await asyncio.start_server(tracked(lambda r, w: violate(index, r, w)),
+                                            "127.0.0.1", 0)
     else:
         handler = {"echo": echo, "tls": echo, "stall": stall, "closer": closer}[mode]
         ctx = make_certificates(sys.argv[2]) if mode == "tls" else None
-        server = await websockets.serve(handler, "127.0.0.1", 0, ssl=ctx, max_size=None,
+        server = await websockets.serve(tracked(handler), "127.0.0.1", 0, ssl=ctx, max_size=None,
                                         ping_interval=0.05 if mode == "echo" else None)
     port = server.sockets[0].getsockname()[1]
     print(port, os.getpid(), flush=True)
