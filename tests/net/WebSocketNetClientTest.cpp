@@ -6,6 +6,7 @@
 #include "engine/RAZScheduler.h"
 #include "net/ClientWebSocket.h"
 #include "net/WebSocketManager.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 namespace net_test {
@@ -73,6 +74,23 @@ TEST_F(NetTest, TheDispatchBudgetSpreadsABacklog) {
     EXPECT_EQ(calls, k.dispatched) << k.queued;
     client->Clear();
   }
+}
+
+TEST_F(NetTest, DispatchAllocatesNothing) {
+  auto client = MakeRef<WebSocketNetClient>();
+  client->Connect("127.0.0.1", 1, false);
+  long bytes = 0;
+  client->ReceiveEvent +=
+      WebSocketNetClient::ReceiveDelegate([&](MessageBuffer m, int32_t) { bytes += m.length; });
+  for (int i = 0; i < 1000; ++i) {
+    auto f = Framed(std::string(64, 'd'));
+    client->GetReceiveBuffer()->WriteBuffer(f.data(), static_cast<int>(f.size()));
+  }
+  corvath_test::AllocationCounter allocations;
+  while (client->GetReceiveBuffer()->MessageCount() > 0) client->ProcessReadBuffer();
+  EXPECT_EQ(allocations.Count(), 0);
+  EXPECT_EQ(bytes, 64000);
+  client->Clear();
 }
 
 TEST_F(NetTest, BigFramesGrowThePayloadBufferAndThrowingHandlersAreLogged) {
