@@ -70,6 +70,16 @@ Ref<WebRequest> WebRequest::GetAssetBundle(std::string url, uint32_t crc) {
 Ref<WebRequest> WebRequest::Post(std::string url, std::string_view form) {
   Ref<WebRequest> request(new WebRequest(std::move(url), "POST"));
   request->body_ = EscapeFormText(form);
+  request->contentType_ = kFormContentType;
+  request->handler_ = MakeRef<DownloadHandlerBuffer>();
+  return request;
+}
+
+Ref<WebRequest> WebRequest::PostBytes(std::string url, std::vector<uint8_t> body,
+                                      std::string contentType) {
+  Ref<WebRequest> request(new WebRequest(std::move(url), "POST"));
+  request->body_.assign(body.begin(), body.end());
+  request->contentType_ = std::move(contentType);
   request->handler_ = MakeRef<DownloadHandlerBuffer>();
   return request;
 }
@@ -174,11 +184,14 @@ bool WebRequest::Configure() {
   for (const auto& [name, value] : requestHeaders_)
     headers = curl_slist_append(headers, (name + ": " + value).c_str());
   if (method_ == "POST") {
-    headers =
-        curl_slist_append(headers, ("Content-Type: " + std::string(kFormContentType)).c_str());
+    // A header the caller set wins; an empty one keeps curl from adding its own.
+    const bool given = std::any_of(requestHeaders_.begin(), requestHeaders_.end(),
+                                   [](const auto& h) { return Lower(h.first) == "content-type"; });
+    const std::string type = "Content-Type:" + (contentType_.empty() ? "" : " " + contentType_);
+    if (!given) headers = curl_slist_append(headers, type.c_str());
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body_.c_str());
+    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body_.data());
   } else {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }

@@ -64,6 +64,9 @@ class WebRequest final : public Object {
   // A POST of the form text, escaped by EscapeFormText and sent with the content type
   // kFormContentType; the reply's body is kept by a DownloadHandlerBuffer.
   static Ref<WebRequest> Post(std::string url, std::string_view form);
+  // A POST of bytes as they are, with that content type ("" sends none of its own).
+  static Ref<WebRequest> PostBytes(std::string url, std::vector<uint8_t> body,
+                                   std::string contentType);
 
   ~WebRequest() override;
 
@@ -136,7 +139,8 @@ class WebRequest final : public Object {
 
   std::string url_;
   std::string method_;
-  std::string body_;  // the escaped form of a POST
+  std::string body_;  // what a POST sends
+  std::string contentType_;
   std::vector<std::pair<std::string, std::string>> requestHeaders_;
   Ref<DownloadHandler> handler_;
   Ref<WebRequestAsyncOperation> operation_;  // while running; dropped when it ends

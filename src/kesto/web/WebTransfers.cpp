@@ -73,9 +73,13 @@ void WebTransfers::Start(WebRequest* request) {
   Open();
   auto& s = S();
   request->sentInFrame_ = s.frame;
+  if (curl_multi_add_handle(s.multi, static_cast<CURL*>(request->easy_)) != CURLM_OK) {
+    request->Fail(WebRequestResult::ConnectionError, "The transfer could not be started");
+    s.ended.emplace_back(request);
+    return;
+  }
   request->running_ = true;
   s.running.emplace_back(request);
-  curl_multi_add_handle(s.multi, static_cast<CURL*>(request->easy_));
 }
 
 void WebTransfers::Stop(WebRequest* request) {
@@ -125,8 +129,14 @@ void WebTransfers::Pump() {
     Take(s.running, request);
     s.ended.push_back(keep);
   }
-  for (WebRequest* request : redirected)
-    curl_multi_add_handle(s.multi, static_cast<CURL*>(request->easy_));
+  for (WebRequest* request : redirected) {
+    if (curl_multi_add_handle(s.multi, static_cast<CURL*>(request->easy_)) == CURLM_OK) continue;
+    request->running_ = false;
+    request->Fail(WebRequestResult::ConnectionError, "The transfer could not be started");
+    Ref<WebRequest> keep(request);
+    Take(s.running, request);
+    s.ended.push_back(keep);
+  }
   for (auto& request : s.running)
     if (request->operation_) request->operation_->SetProgress(request->GetDownloadProgress());
   if (s.ended.empty()) return;

@@ -1,5 +1,6 @@
 #include "LocalServer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +23,13 @@ import http.server, os, socketserver, ssl, sys, threading, urllib.parse
 
 folder = sys.argv[1]
 release = threading.Event()
+
+# The test holds the other end of stdin: when it ends, however it ends, so does the server.
+def watch_parent():
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+threading.Thread(target=watch_parent, daemon=True).start()
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
@@ -91,12 +99,15 @@ LocalServer::LocalServer(const std::string& folder, const std::string& cert, con
     : tls_(!cert.empty()) {
   const std::string script = folder + (tls_ ? "/tls_server.py" : "/server.py");
   std::ofstream(script) << kScript;
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  int out[2], in[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  // Keeps the server off the test's own output, which a test runner may be waiting on.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> args = {"/usr/bin/python3", script, folder};
   if (tls_) {
     args.push_back(cert);
@@ -108,6 +119,8 @@ LocalServer::LocalServer(const std::string& folder, const std::string& cert, con
   const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
+  close(in[0]);
+  parentEnd_ = in[1];
   if (failed != 0) {
     close(out[0]);
     throw std::runtime_error("could not start the test server");
@@ -122,6 +135,7 @@ LocalServer::LocalServer(const std::string& folder, const std::string& cert, con
 }
 
 LocalServer::~LocalServer() {
+  if (parentEnd_ >= 0) close(parentEnd_);
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int status = 0;

@@ -31,6 +31,7 @@ class LocalServer {
 
  private:
   pid_t pid_ = -1;
+  int parentEnd_ = -1;  // the server's stdin; the server ends when it closes
   int port_ = 0;
   bool tls_ = false;
 };

@@ -38,7 +38,7 @@ TEST_F(WebTest, AnErrorStatusKeepsTheBodyAndTheCode) {
 }
 
 TEST_F(WebTest, ARefusedConnectionFails) {
-  // A port that was just free: nothing listens there.
+  // Nothing listens on port 1.
   Ref<WebRequest> request = Fetch("http://127.0.0.1:1/text");
   EXPECT_EQ(request->GetResult(), R::ConnectionError);
   EXPECT_EQ(request->GetResponseCode(), 0);
