@@ -92,19 +92,27 @@ struct Lookups {
   }
 };
 
+// The component lookups that the component and scene object tables share.
+template <class Self>
+tolk::ClassBinder<Self>& WithLookups(tolk::ClassBinder<Self>& table) {
+  using L = Lookups<Self>;
+  return table.template Function<&L::Get, &L::GetNamed>("GetComponent", {"type"})
+      .template Function<&L::InChildren, &L::InChildrenAll>("GetComponentInChildren",
+                                                            {"type", "includeInactive"})
+      .template Function<&L::InParent, &L::InParentAll>("GetComponentInParent",
+                                                        {"type", "includeInactive"})
+      .template Function<&L::AllInChildren, &L::AllInChildrenOf>("GetComponentsInChildren",
+                                                                 {"type", "includeInactive"})
+      .template Function<&L::AllInParent, &L::AllInParentOf>("GetComponentsInParent",
+                                                             {"type", "includeInactive"});
+}
+
 }  // namespace
 
 void KestoEngine_ComponentWrap::Register(tolk::Binder& b) {
   using L = Lookups<Component>;
-  b.Class<Component, EngineObject>("Component", "KestoEngine.Component")
-      .Function<&L::Get, &L::GetNamed>("GetComponent", {"type"})
-      .Function<&L::InChildren, &L::InChildrenAll>("GetComponentInChildren",
-                                                   {"type", "includeInactive"})
-      .Function<&L::InParent, &L::InParentAll>("GetComponentInParent", {"type", "includeInactive"})
-      .Function<&L::AllInChildren, &L::AllInChildrenOf>("GetComponentsInChildren",
-                                                        {"type", "includeInactive"})
-      .Function<&L::AllInParent, &L::AllInParentOf>("GetComponentsInParent",
-                                                    {"type", "includeInactive"})
+  auto table = b.Class<Component, EngineObject>("Component", "KestoEngine.Component");
+  WithLookups(table)
       .Function<&L::GetOrAdd>("GetOrAddComponent", {"type"})
       .Equality()
       .Variable<&Component::GetTransform>("transform")
@@ -251,15 +259,8 @@ void KestoEngine_SpaceWrap::Register(tolk::Binder& b) { b.Enum<Space>("Space"); 
 void KestoEngine_SceneObjectWrap::Register(tolk::Binder& b) {
   using O = SceneObject;
   using L = Lookups<SceneObject>;
-  b.Class<O, EngineObject>("SceneObject", "KestoEngine.SceneObject")
-      .Function<&L::Get, &L::GetNamed>("GetComponent", {"type"})
-      .Function<&L::InChildren, &L::InChildrenAll>("GetComponentInChildren",
-                                                   {"type", "includeInactive"})
-      .Function<&L::InParent, &L::InParentAll>("GetComponentInParent", {"type", "includeInactive"})
-      .Function<&L::AllInChildren, &L::AllInChildrenOf>("GetComponentsInChildren",
-                                                        {"type", "includeInactive"})
-      .Function<&L::AllInParent, &L::AllInParentOf>("GetComponentsInParent",
-                                                    {"type", "includeInactive"})
+  auto table = b.Class<O, EngineObject>("SceneObject", "KestoEngine.SceneObject");
+  WithLookups(table)
       .Function<&O::SetActive>("SetActive", {"value"})
       .Function<[](std::string_view name) { return O::Find(name); }>("Find", {"name"})
       .Function<[](O& o, Type t) { return o.AddComponent(*Required(t)); }>("AddComponent", {"type"})
