@@ -68,7 +68,7 @@ NativeClass& Cls() {
 
 // A completion a script left out is skipped, not called.
 void Finish(const AudioGVoice::Complete& complete, bool ok, const NullableText& a,
-              const NullableText& b) {
+            const NullableText& b) {
   CallLive(complete, ok, a, b);
 }
 

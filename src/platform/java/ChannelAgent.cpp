@@ -96,8 +96,7 @@ KestoEngine::JavaObject& ChannelAgent::Agent() {
     NativeClass cls("com.corvath.channel.ChannelAgent");
     Ref<KestoEngine::JavaObject> agent =
         Java::CallStatic(cls.Get(), "getInstance", {}, JavaResult::Object).Object("getInstance");
-    if (!agent)
-      throw KestoEngine::NullReferenceException("ChannelAgent.getInstance gave no agent");
+    if (!agent) throw KestoEngine::NullReferenceException("ChannelAgent.getInstance gave no agent");
     Java::Call(*agent, "setEventListener", {Ref<JavaProxy>(s.listener)});
     s.agent = agent;
   }

@@ -11,13 +11,27 @@ std::string JsonQuote(const std::string& text) {
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       default:
         if (c < 0x20) {
           char esc[7];
@@ -41,10 +55,9 @@ std::string ChannelUserInfo::GetJson() const {
   return "{" + num("ZoneID", ZoneID) + ", " + text("ZoneName", ZoneName) + ", " +
          num("RoleID", RoleID) + ", " + text("RoleName", RoleName) + ", " +
          num("RoleLevel", RoleLevel) + ", " + num("Currency", Currency) + ", " +
-         num("Diamond", Diamond) + ", " + num("VIP", VIP) + ", " +
-         text("GuildName", GuildName) + ", " + text("UserID", UserID) + ", " +
-         text("CreateTime", std::to_string(CreateTime)) + "," +
-         text("ProductName", ProductName) + ", " + text("ProductDesc", ProductDesc) + ", " +
+         num("Diamond", Diamond) + ", " + num("VIP", VIP) + ", " + text("GuildName", GuildName) +
+         ", " + text("UserID", UserID) + ", " + text("CreateTime", std::to_string(CreateTime)) +
+         "," + text("ProductName", ProductName) + ", " + text("ProductDesc", ProductDesc) + ", " +
          text("Ratio", Ratio) + ", " + text("paramStr", paramStr_) + ", " +
          text("roleCapability", RoleCapability) + "}";
 }

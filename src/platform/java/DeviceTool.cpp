@@ -34,7 +34,9 @@ float DeviceTool::GetScreenBrightness() {
   return Cls().Static("getScreenBrightness", {}, KestoEngine::JavaResult::Float).Float();
 }
 bool DeviceTool::IsEmulator() { return Cls().StaticBool("isEmulator"); }
-bool DeviceTool::UpdateApk(const NullableText& data) { return Cls().StaticBool("UpdateApk", {data}); }
+bool DeviceTool::UpdateApk(const NullableText& data) {
+  return Cls().StaticBool("UpdateApk", {data});
+}
 
 void DeviceTool::GetScreenSafeAreaFix(ScreenRect& safeArea, int32_t& resolutionWidth,
                                       int32_t& resolutionHeight) {

@@ -21,8 +21,7 @@ KestoEngine::JavaObject& NativeClass::Get() {
 }
 
 KestoEngine::JavaValue NativeClass::Static(const std::string& method,
-                                           const KestoEngine::Java::Args& args,
-                                           JavaResult result) {
+                                           const KestoEngine::Java::Args& args, JavaResult result) {
   return Java::CallStatic(Get(), method, args, result);
 }
 

@@ -98,9 +98,9 @@ int32_t WebGLChannelAgent::GetPreDownloadCount() {
 std::string WebGLChannelAgent::GetPreDownloadByIndex(int32_t index) {
   const auto& list = S().preDownLoadAbList;
   if (index < 0 || static_cast<size_t>(index) >= list.size())
-    throw KestoEngine::ArgumentOutOfRangeException(
-        "pre-download index " + std::to_string(index) + " is outside the list of " +
-        std::to_string(list.size()));
+    throw KestoEngine::ArgumentOutOfRangeException("pre-download index " + std::to_string(index) +
+                                                   " is outside the list of " +
+                                                   std::to_string(list.size()));
   return list[static_cast<size_t>(index)];
 }
 

@@ -13,6 +13,7 @@ using RazEngine::WebGL::MiniGameSdk;
 using RazEngine::WebGL::WxSystemInfo;
 
 KESTO_DEFINE_TYPE(WebGLDevice)
+KESTO_DEFINE_TYPE(WxSystemInfoObject)
 
 std::string WebGLDevice::platform;
 
@@ -33,11 +34,16 @@ std::optional<WxSystemInfo>& Info() {
 
 const char* RuntimePlatformName() {
   switch (KestoEngine::Application::Platform()) {
-    case KestoEngine::RuntimePlatform::Android: return WebGLDevice::PlatformName::Android;
-    case KestoEngine::RuntimePlatform::WebGLPlayer: return WebGLDevice::PlatformName::Web;
-    case KestoEngine::RuntimePlatform::IPhonePlayer: return WebGLDevice::PlatformName::iOS;
-    case KestoEngine::RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-    case KestoEngine::RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+    case KestoEngine::RuntimePlatform::Android:
+      return WebGLDevice::PlatformName::Android;
+    case KestoEngine::RuntimePlatform::WebGLPlayer:
+      return WebGLDevice::PlatformName::Web;
+    case KestoEngine::RuntimePlatform::IPhonePlayer:
+      return WebGLDevice::PlatformName::iOS;
+    case KestoEngine::RuntimePlatform::WindowsPlayer:
+      return "WindowsPlayer";
+    case KestoEngine::RuntimePlatform::LinuxPlayer:
+      return "LinuxPlayer";
   }
   return "";
 }

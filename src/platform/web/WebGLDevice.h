@@ -11,6 +11,14 @@
 
 namespace Corvath {
 
+// The system information as scripts hold it: an object of its own, with no table.
+class WxSystemInfoObject final : public KestoEngine::Object {
+  KESTO_TYPE(WxSystemInfoObject, KestoEngine::Object)
+
+ public:
+  RazEngine::WebGL::WxSystemInfo info;
+};
+
 class WebGLDevice final : public KestoEngine::Object {
   KESTO_TYPE(WebGLDevice, KestoEngine::Object)
 

@@ -15,10 +15,18 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.BeginModule(nullptr);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
+  RegisterJavaTables(binder);
+  RegisterNetTables(binder);
+  RegisterChannelTables(binder);
+  RegisterDeviceToolTables(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
-  RegisterNetTables(binder);
+  RegisterWebChannelTables(binder);
+  RegisterWebSettingTables(binder);
+  RegisterWebDeviceTables(binder);
+  RegisterWebToolTables(binder);
+  RegisterWebStorageTables(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
   KestoEngine_LogTypeWrap::Register(binder);
@@ -46,6 +54,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterCallbackConstructors(binder, "System");
+  binder.BeginModule("KQSDK");
+  RegisterPublisherTables(binder);
+  binder.EndModule();
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
   RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();

@@ -21,5 +21,15 @@ class LuaBinder {
 void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);
 // The game-message client's tables (global module).
 void RegisterNetTables(tolk::Binder& binder);
+// The platform's tables, each group at its place in the global module (publisher: KQSDK).
+void RegisterJavaTables(tolk::Binder& binder);
+void RegisterChannelTables(tolk::Binder& binder);
+void RegisterDeviceToolTables(tolk::Binder& binder);
+void RegisterWebChannelTables(tolk::Binder& binder);
+void RegisterWebSettingTables(tolk::Binder& binder);
+void RegisterWebDeviceTables(tolk::Binder& binder);
+void RegisterWebToolTables(tolk::Binder& binder);
+void RegisterWebStorageTables(tolk::Binder& binder);
+void RegisterPublisherTables(tolk::Binder& binder);
 
 }  // namespace Corvath
