@@ -29,6 +29,9 @@ double JavaValue::Double(std::string_view what) const {
   return Read<double>(*this, what, "double");
 }
 const JavaText& JavaValue::Text(std::string_view what) const {
+  // Java's null carries no type: a null object reads as a null text.
+  static const JavaText none;
+  if (auto* o = std::get_if<Ref<JavaObject>>(&v); o && !*o) return none;
   return Read<JavaText>(*this, what, "text");
 }
 const Ref<JavaObject>& JavaValue::Object(std::string_view what) const {

@@ -93,9 +93,10 @@ void WithUser(const char* method, const ChannelUserInfo* user) {
 KestoEngine::JavaObject& ChannelAgent::Agent() {
   State& s = S();
   if (!s.agent) {
-    NativeClass cls("com.corvath.channel.ChannelAgent");
+    // The class handle is not kept; the agent is.
+    Ref<KestoEngine::JavaObject> cls = Java::FindClass("com.corvath.channel.ChannelAgent");
     Ref<KestoEngine::JavaObject> agent =
-        Java::CallStatic(cls.Get(), "getInstance", {}, JavaResult::Object).Object("getInstance");
+        Java::CallStatic(*cls, "getInstance", {}, JavaResult::Object).Object("getInstance");
     if (!agent) throw KestoEngine::NullReferenceException("ChannelAgent.getInstance gave no agent");
     Java::Call(*agent, "setEventListener", {Ref<JavaProxy>(s.listener)});
     s.agent = agent;

@@ -1,6 +1,7 @@
 // A facade's handle on its Java class: made on the first call and kept for the process (the
 // engine's shutdown forgets it). `onMade` runs once, right after the handle is made, for the
-// facades that register their listener then.
+// facades that register their listener then. Each lives for the process (a function-local
+// static): the shutdown step it registers refers to it.
 #pragma once
 
 #include <functional>

@@ -83,9 +83,25 @@ public final class Calls {
     if (failure[0] != null) throw new RuntimeException(failure[0]);
   }
 
+  private static final List<Thread> pending = new ArrayList<>();
+
   // Answers on a new thread without waiting, as the library does for its own work.
   public static void later(Runnable r) {
-    new Thread(r, "library work").start();
+    Thread t = new Thread(r, "library work");
+    synchronized (pending) {
+      pending.add(t);
+    }
+    t.start();
+  }
+
+  // Waits until every answer started with later has been given.
+  public static void settle() throws InterruptedException {
+    List<Thread> started;
+    synchronized (pending) {
+      started = new ArrayList<>(pending);
+      pending.clear();
+    }
+    for (Thread t : started) t.join();
   }
 
   private static final class Named {
