@@ -1,6 +1,8 @@
 // Globals for the platform's test scripts: the Java double behind the JNI back end, the desktop
 // back end, the platform settings, and simulated mini-game and publisher hosts that record
 // what they are asked and answer as their real counterparts would.
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "core/Scheduler.h"
 #include "kesto/java/DesktopJava.h"
 #include "kesto/java/Java.h"
+#include "kesto/scene/Application.h"
 #include "platform/java/SdkScheduler.h"
 #include "platform/sdk/KQSDKManagerHandler.h"
 #include "platform/sdk/PublisherHost.h"
@@ -151,6 +154,10 @@ void Add(lua_State* L) {
     Corvath::SdkScheduler::CheckInstance();
     return 0;
   });
+  reg("desktop_settle", [](lua_State*) -> int {
+    static_cast<KestoEngine::DesktopJava&>(KestoEngine::Java::Backend()).Settle();
+    return 0;
+  });
   // platform_setting(platType, needSDK, useDXT, preDownload, {names})
   reg("platform_setting", [](lua_State* L) -> int {
     auto s = KestoEngine::MakeRef<RazEngine::WebGL::WebGLPlatSetting>();
@@ -205,6 +212,17 @@ void Add(lua_State* L) {
     lua_pushboolean(L, h != nullptr);
     if (h) h(e);
     return 1;
+  });
+  reg("wx_touch_init", [](lua_State*) -> int { return Corvath::WebGLWXTouch::Initialize(), 0; });
+  reg("wx_touch_dispose", [](lua_State*) -> int { return Corvath::WebGLWXTouch::Dispose(), 0; });
+  // packaged_setting(json): the data folder's settings asset, as a build packs it.
+  reg("packaged_setting", [](lua_State* L) -> int {
+    const auto dir = std::filesystem::temp_directory_path() / "corvath-platform-data";
+    std::filesystem::create_directories(dir / "resources");
+    std::ofstream(dir / "resources" / "WebGLPlatSetting.json") << luaL_checkstring(L, 1);
+    KestoEngine::Application::SetPaths(dir.string(), KestoEngine::Application::StreamingAssetsPath(),
+                                       KestoEngine::Application::PersistentDataPath());
+    return 0;
   });
   reg("publisher_page", [](lua_State*) -> int {
     PublisherLog().clear();

@@ -150,7 +150,7 @@ void DesktopJava::Answer(std::function<void()> answer) {
   });
 }
 
-DesktopJava::~DesktopJava() {
+void DesktopJava::Settle() {
   std::vector<std::thread> threads;
   {
     std::lock_guard lock(threadsLock_);
@@ -158,6 +158,8 @@ DesktopJava::~DesktopJava() {
   }
   for (auto& t : threads) t.join();
 }
+
+DesktopJava::~DesktopJava() { Settle(); }
 
 DesktopJava::DesktopJava() {
   auto& m = methods_;
@@ -213,6 +215,11 @@ DesktopJava::DesktopJava() {
       const JavaValue args[] = {int32_t(up ? 1 : 0), std::string(up ? name : "none")};
       proxy->Invoke("onComplete", args);
     });
+    return {};
+  };
+  // Playback has no device here, though the listener may be set.
+  m[std::string(kAndroid) + "AudioPlayer#setListener"] = [](DesktopJava&, Obj*, Args a) -> JavaValue {
+    ProxyArg(a, 0, "AudioPlayer.setListener");
     return {};
   };
   m[std::string(kAndroid) + "GameWebView#open"] = [](DesktopJava&, Obj*, Args a) -> JavaValue {
@@ -438,8 +445,11 @@ DesktopJava::DesktopJava() {
 Ref<JavaObject> DesktopJava::FindClass(const std::string& name) {
   const std::string prefix = name + "#";
   auto it = methods_.lower_bound(prefix);
-  const bool known = name == kPlayerClass || name == "android.app.Activity" ||
-                     (it != methods_.end() && it->first.rfind(prefix, 0) == 0);
+  // The library's classes are all there; what the desktop lacks fails when it is called.
+  static const char* const library[] = {"AudioPlayer", "LocalNotification"};
+  bool known = name == kPlayerClass || name == "android.app.Activity" ||
+               (it != methods_.end() && it->first.rfind(prefix, 0) == 0);
+  for (const char* c : library) known = known || name == std::string(kAndroid) + c;
   if (!known) throw JavaException("java.lang.ClassNotFoundException: " + name);
   auto cls = New(name);
   cls->isClass = true;

@@ -43,6 +43,9 @@ class DesktopJava final : public JavaBackend {
   // Whether some interface other than loopback is up with an address.
   static bool NetworkReachable(std::string* interfaceName = nullptr);
 
+  // Waits until every answer given so far has been handed to its listener.
+  void Settle();
+
   class Object;
   using Method = std::function<JavaValue(DesktopJava&, Object* self, std::span<const JavaValue>)>;
 
