@@ -1,4 +1,4 @@
-// A game restart closes the scripts' Lua state and brings the first scene back with another
+// The platform across Lua states. A game restart closes the scripts' Lua state and brings the first scene back with another
 // dispatcher, while the platform keeps its subscriptions, slots and pending answers. Login,
 // restart, login: the new state hears its answers, the closed one is skipped without a trace.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "platform/java/SdkScheduler.h"
 #include "platform/sdk/KQSDKManagerHandler.h"
 #include "platform/web/WebGLChannelAgent.h"
+#include "platform/web/WebGLLuaExcuter.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/LuaState.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace KestoEngine;
 
-class PlatformRestart : public testing::Test {
+class PlatformState : public testing::Test {
  protected:
   void SetUp() override {
     reader_.AddSearchPath(std::string(CORVATH_SOURCE_DIR) + "/content");
@@ -84,7 +85,7 @@ class PlatformRestart : public testing::Test {
   FrameClock clock_;
 };
 
-TEST_F(PlatformRestart, LoginRestartLogin) {
+TEST_F(PlatformState, LoginRestartLogin) {
   const char* login = R"(
     ChannelAgent.LoginEvent = ChannelAgent.LoginEvent + System.Action_string(function(j)
       logins = (logins or 0) + 1
@@ -109,7 +110,7 @@ TEST_F(PlatformRestart, LoginRestartLogin) {
   EXPECT_EQ(Corvath::ChannelAgentEvent::LoginEvent.Count(), 1u);
 }
 
-TEST_F(PlatformRestart, SlotsAndTheTableOfAClosedStateAreSkipped) {
+TEST_F(PlatformState, SlotsAndTheTableOfAClosedStateAreSkipped) {
   OpenState();
   state_->DoString(R"(
     WebGLChannelAgent.LoginEvent = System.Action_string(function() error("closed") end)
@@ -122,6 +123,27 @@ TEST_F(PlatformRestart, SlotsAndTheTableOfAClosedStateAreSkipped) {
   const std::string id = h->Table()->begin()->first;
   h->GetKQCallbackResult(R"({"callbackId": ")" + id + R"(", "type": "once", "res": ""})");
   EXPECT_TRUE(h->Table()->empty());
+}
+
+TEST_F(PlatformState, TheRenderHookCallsItsFunctionOncePerFrameWhenThereIsOne) {
+  using RazEngine::Executers;
+  using RazEngine::ProcessStep;
+  OpenState();
+  state_->DoString("calls = 0 function OnPipelineMonitorRenderBegin() calls = calls + 1 end");
+  Corvath::WebGLLuaExcuter hook;
+  hook.Initialize(*state_);
+  Executers::Instance().Execute(ProcessStep::MonitorRenderBegin);
+  Executers::Instance().Execute(ProcessStep::CamerRender);
+  EXPECT_EQ(Global("calls"), "1");
+  hook.Dispose();
+  Executers::Instance().Execute(ProcessStep::MonitorRenderBegin);
+  EXPECT_EQ(Global("calls"), "1");
+  // Registered without its function: the frame goes on and nothing is called.
+  Restart();
+  Corvath::WebGLLuaExcuter bare;
+  bare.Initialize(*state_);
+  EXPECT_EQ(Executers::Instance().Count(), 1u);
+  EXPECT_NO_THROW(Executers::Instance().Execute(ProcessStep::MonitorRenderBegin));
 }
 
 }  // namespace
