@@ -44,8 +44,8 @@ void Executers::RemoveExectuter(IExecute* executer) {
 }
 
 void Executers::Execute(ProcessStep step, PipelineContext* context) {
-  const bool cameraStep = step == ProcessStep::CameraRenderBegin ||
-                          step == ProcessStep::CamerRenderEnd;
+  const bool cameraStep =
+      step == ProcessStep::CameraRenderBegin || step == ProcessStep::CamerRenderEnd;
   const bool editCamera = context && context->isEditModeCamera;
   // A copy: an executer may add or remove executers while the step runs.
   const std::vector<Entry> entries = entries_;

@@ -220,7 +220,8 @@ void Add(lua_State* L) {
     const auto dir = std::filesystem::temp_directory_path() / "corvath-platform-data";
     std::filesystem::create_directories(dir / "resources");
     std::ofstream(dir / "resources" / "WebGLPlatSetting.json") << luaL_checkstring(L, 1);
-    KestoEngine::Application::SetPaths(dir.string(), KestoEngine::Application::StreamingAssetsPath(),
+    KestoEngine::Application::SetPaths(dir.string(),
+                                       KestoEngine::Application::StreamingAssetsPath(),
                                        KestoEngine::Application::PersistentDataPath());
     return 0;
   });
@@ -256,8 +257,7 @@ void Add(lua_State* L) {
         Note(log, "down " + std::to_string(id) + " " + std::to_string(int(p.x)) + "," +
                       std::to_string(int(p.y)));
       });
-      Corvath::WebGLWXTouch::AddTouchUp(
-          [](int32_t id) { Note(log, "up " + std::to_string(id)); });
+      Corvath::WebGLWXTouch::AddTouchUp([](int32_t id) { Note(log, "up " + std::to_string(id)); });
     }
     std::string s = log;
     log.clear();

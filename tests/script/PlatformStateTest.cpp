@@ -1,6 +1,7 @@
-// The platform across Lua states. A game restart closes the scripts' Lua state and brings the first scene back with another
-// dispatcher, while the platform keeps its subscriptions, slots and pending answers. Login,
-// restart, login: the new state hears its answers, the closed one is skipped without a trace.
+// The platform across Lua states. A game restart closes the scripts' Lua state and brings the first
+// scene back with another dispatcher, while the platform keeps its subscriptions, slots and pending
+// answers. Login, restart, login: the new state hears its answers, the closed one is skipped
+// without a trace.
 #include <gtest/gtest.h>
 
 #include <memory>

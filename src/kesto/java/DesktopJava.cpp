@@ -218,7 +218,8 @@ DesktopJava::DesktopJava() {
     return {};
   };
   // Playback has no device here, though the listener may be set.
-  m[std::string(kAndroid) + "AudioPlayer#setListener"] = [](DesktopJava&, Obj*, Args a) -> JavaValue {
+  m[std::string(kAndroid) + "AudioPlayer#setListener"] = [](DesktopJava&, Obj*,
+                                                            Args a) -> JavaValue {
     ProxyArg(a, 0, "AudioPlayer.setListener");
     return {};
   };
