@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <unordered_set>
 
 namespace KestoEngine {
 namespace {
@@ -200,6 +201,13 @@ struct ProxyPeer final : JavaProxy::Peer {
 
 std::mutex g_peerLock;
 
+// The proxies Java holds, each with one count, given back when Java has collected its side.
+// Held here too, so that what Java keeps to the end of the process is still ours to reach.
+std::unordered_set<JavaProxy*>& HeldByJava() {
+  static auto* held = new std::unordered_set<JavaProxy*>;
+  return *held;
+}
+
 jobject ProxyObject(JNIEnv* env, JavaProxy& proxy) {
   std::lock_guard lock(g_peerLock);
   auto& peer = proxy.BackendPeer();
@@ -210,11 +218,13 @@ jobject ProxyObject(JNIEnv* env, JavaProxy& proxy) {
   // The handle holds one count on the proxy, which release0 gives back once Java has
   // collected its side.
   proxy.AddRef();
+  HeldByJava().insert(&proxy);
   jstring iface = NewText(env, proxy.InterfaceName());
   jobject made =
       env->CallStaticObjectMethod(g_reflect->proxyClass, g_reflect->makeProxy, iface,
                                   static_cast<jlong>(reinterpret_cast<intptr_t>(&proxy)));
   if (env->ExceptionCheck()) {
+    HeldByJava().erase(&proxy);
     proxy.Release();
     ThrowPending(env, "proxy for " + proxy.InterfaceName());
   }
@@ -511,7 +521,12 @@ void JNICALL NativeInvoke(JNIEnv* env, jclass, jlong handle, jstring method, job
 }
 
 void JNICALL NativeRelease(JNIEnv*, jclass, jlong handle) {
-  reinterpret_cast<JavaProxy*>(static_cast<intptr_t>(handle))->Release();
+  auto* proxy = reinterpret_cast<JavaProxy*>(static_cast<intptr_t>(handle));
+  {
+    std::lock_guard lock(g_peerLock);
+    HeldByJava().erase(proxy);
+  }
+  proxy->Release();
 }
 
 void InitReflection(JNIEnv* env) {

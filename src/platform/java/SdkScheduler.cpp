@@ -4,6 +4,7 @@
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
+#include "kesto/java/Java.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -25,6 +26,8 @@ SchedulerPass& SdkScheduler::Pass() {
   static SchedulerPass* pass = [] {
     auto* p = new SchedulerPass(SchedulerPass::Policy{false, true});
     KestoEngine::Shutdown::Register([p] {
+      // The back end goes first: its threads may still be answering, into these lists.
+      KestoEngine::Java::SetBackend(nullptr);
       p->Clear();
       TheInstance().reset();
     });
