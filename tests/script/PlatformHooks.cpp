@@ -17,6 +17,7 @@
 #include "platform/sdk/PublisherHost.h"
 #include "platform/web/MiniGameSdk.h"
 #include "platform/web/WebGLChannelAgent.h"
+#include "platform/web/WebGLDevice.h"
 #include "platform/web/WebGLWXTouch.h"
 #include "support/JavaDouble.h"
 #include "tolk/LuaState.h"
@@ -212,6 +213,20 @@ void Add(lua_State* L) {
     lua_pushboolean(L, h != nullptr);
     if (h) h(e);
     return 1;
+  });
+  // safe_area(): the device layer's safe area as x, y, width, height, screen width, height.
+  reg("safe_area", [](lua_State* L) -> int {
+    Corvath::ScreenRect r;
+    int32_t w = 0, h = 0;
+    try {
+      Corvath::WebGLDevice::GetScreenSafeArea(r, w, h);
+    } catch (const std::exception& e) {
+      return luaL_error(L, "%s", e.what());
+    }
+    for (double v :
+         {double(r.x), double(r.y), double(r.width), double(r.height), double(w), double(h)})
+      lua_pushnumber(L, v);
+    return 6;
   });
   reg("wx_touch_init", [](lua_State*) -> int { return Corvath::WebGLWXTouch::Initialize(), 0; });
   reg("wx_touch_dispose", [](lua_State*) -> int { return Corvath::WebGLWXTouch::Dispose(), 0; });

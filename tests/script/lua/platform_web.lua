@@ -29,6 +29,9 @@ test("off the mini-game platform: the engine's services and fixed answers", func
   assert(not ok and err:find("outside the list", 1, true), tostring(err))
   WebGLDevice.Initialize()
   assert(WebGLDevice.platform == "Android")
+  -- Off the mini-game platform the safe area is the device's notch info; the desktop has none.
+  local x, y, w, h, sw, sh = safe_area()
+  assert(x == 0 and w == 0 and sw == 0 and sh == 0)
   assert(WebGLDevice.GetBenchmarkLevel() == 0 and WebGLDevice.IsLowMem() == false)
   assert(WebGLDevice.GetQueryOptionsStrSync() == "")
   WebGLChannelAgent.SetTargetFramerate(30)
@@ -69,6 +72,12 @@ test("on the mini-game platform: the SDK's facts, storage, touches and frame rat
   assert(WebGLDevice.IsLowMem() == true)
   assert(WebGLDevice.GetWxSystemInfo() ~= nil)
   assert(WebGLDevice.GetQueryOptionsStrSync() == "a=1&b=2")
+  -- Off Windows the inset is a fixed 30, whatever left is; the width works from the screen's.
+  local x, y, w, h, sw, sh = safe_area()
+  assert(x == 10 and y == 20 and w == 1270 and h == 700 and sw == 1280 and sh == 720, table.concat({x, y, w, h, sw, sh}, ","))
+  WebGLDevice.platform = "ios"
+  x, y, w, h = safe_area()
+  assert(x == 30 and w == 1240 and WebGLDevice.IsLowMem() == true, table.concat({x, y, w, h}, ","))
   WebGLDevice.platform = "WxDevTools"
   assert(WebGLDevice.IsLowMem() == false)
   assert(WebGLChannelAgent.GetPreDownloadCount() == 1)
