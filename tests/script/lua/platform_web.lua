@@ -22,6 +22,10 @@ test("off the mini-game platform: the engine's services and fixed answers", func
   platform_setting(0, false, true, false, {"ab1", "ab2"})
   assert(not WebGLChannelAgent.IsWeixin() and not WebGLChannelAgent.NeedSDK())
   assert(WebGLChannelAgent.GetChannelID() == "dev")
+  assert(WebGLChannelAgent.GetPlatType() ~= nil)
+  local setting = WebGLPlatSetting.New()
+  setting.channelId = "渠道"
+  assert(setting:GetInfo() == "querUrl=http://127.0.0.1:6001/init-query.php, channelId=渠道, platType=Web", setting:GetInfo())
   assert(WebGLChannelAgent.GetInitUrl() == "http://127.0.0.1:6001/init-query.php")
   assert(WebGLChannelAgent.GetPreDownloadCount() == 0, "pre-download is off")
   assert(WebGLChannelAgent.GetPreDownloadByIndex(1) == "ab2")
@@ -157,7 +161,9 @@ test("with the channel SDK: login and logout through the host page", function()
   -- A new bridge reads the page's configuration and has no navigation callback.
   destroy_now(h)
   local config = KQSDK.KQSDKManagerHandler.Instance:GetSdkConfig()
-  assert(config.pkg == 7 and config.loginImgUrl == "")
+  assert(config.pkg == 7 and config.loginImgUrl == "" and config.data ~= nil)
+  config.logoImgUrl = "logo.png"
+  assert(config.logoImgUrl == "logo.png")
   assert(config:ToString() == "pkg:7, queryUrl:, channelid:page, data:test:, envVersion:, version:, appId:wx-1", config:ToString())
   assert(#got == 3, "a lower-case name reached the agent")
   WebGLChannelAgent.Login("{u3}")
