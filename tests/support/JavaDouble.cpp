@@ -27,9 +27,9 @@ std::string TakeJavaCalls() {
   return Java::CallStatic(*calls, "take", {}, KestoEngine::JavaResult::Text).Text().value_or("");
 }
 
-void EmitJava(const std::string& iface, const std::string& method, const std::string& spec) {
+void EmitJava(const std::string& iface, const std::string& method, const std::string& encoded) {
   auto calls = Java::FindClass("com.corvath.testing.Calls");
-  Java::CallStatic(*calls, "emit", {iface, method, spec});
+  Java::CallStatic(*calls, "emit", {iface, method, encoded});
 }
 
 }  // namespace test_support

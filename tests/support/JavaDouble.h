@@ -13,8 +13,8 @@ bool UseJavaDouble();
 // The calls the double got since the last take, one a line: Class.method(K:value, ...).
 std::string TakeJavaCalls();
 // Calls method of the last listener of interface iface on a Java thread and waits for it.
-// spec: one argument a line, "S:text", "N:" (null text), "O:" (null object), "B:text" (an object
+// encoded: one argument a line, "S:text", "N:" (null text), "O:" (null object), "B:text" (an object
 // whose toString is text), "I:5", "Z:true".
-void EmitJava(const std::string& iface, const std::string& method, const std::string& spec);
+void EmitJava(const std::string& iface, const std::string& method, const std::string& encoded);
 
 }  // namespace test_support

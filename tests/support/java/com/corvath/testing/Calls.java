@@ -50,11 +50,11 @@ public final class Calls {
   }
 
   // Calls the last listener of `iface` that the library was given, on a new thread, and waits
-  // for it. spec: one argument a line, "K:value" as in record; "O:" is a null object and
+  // for it. encoded: one argument a line, "K:value" as in record; "O:" is a null object and
   // "B:text" an object whose toString is the text.
-  public static void emit(String iface, String method, String spec) throws Exception {
+  public static void emit(String iface, String method, String encoded) throws Exception {
     Object target = listener(iface);
-    String[] lines = spec.isEmpty() ? new String[0] : spec.split("\n", -1);
+    String[] lines = encoded.isEmpty() ? new String[0] : encoded.split("\n", -1);
     Object[] args = new Object[lines.length];
     Class<?>[] types = new Class<?>[lines.length];
     for (int i = 0; i < lines.length; ++i) {
