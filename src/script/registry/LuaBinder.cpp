@@ -46,6 +46,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterCallbackConstructors(binder, "System");
+  RegisterTweenTables(binder);
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
   RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();

@@ -21,5 +21,6 @@ class LuaBinder {
 void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);
 // The game-message client's tables (global module).
 void RegisterNetTables(tolk::Binder& binder);
+void RegisterTweenTables(tolk::Binder& binder);
 
 }  // namespace Corvath
