@@ -50,8 +50,9 @@ void Tween::EnsureStartup() {
   Startup();
 }
 
+// The caller keeps the tween alive: the library's update holds every tween it walks until the
+// walk ends, and a sequence holds its children.
 bool Tween::MoveTo(double full, bool callbacks) {
-  Ref<Tween> keep(this);
   EnsureStartup();
   if (!active_) return false;
   const double total = FullDuration();
@@ -97,7 +98,6 @@ bool Tween::MoveTo(double full, bool callbacks) {
 
 void Tween::Advance(float dt) {
   if (!active_ || !playing_) return;
-  Ref<Tween> keep(this);
   if (!delayComplete_) {
     elapsedDelay_ += dt;
     if (elapsedDelay_ < delay_) return;
@@ -155,6 +155,7 @@ void Tween::PlayBackwards() {
 
 void Tween::Rewind(bool includeDelay) {
   if (!active_ || sequenced_) return;
+  Ref<Tween> keep(this);
   const bool moved = FullPosition() > 0 || (includeDelay && elapsedDelay_ > 0);
   playing_ = false;
   if (startupDone_) MoveTo(0, false);
@@ -169,6 +170,7 @@ void Tween::Rewind(bool includeDelay) {
 
 void Tween::Restart(bool includeDelay, float changeDelayTo) {
   if (!active_ || sequenced_) return;
+  Ref<Tween> keep(this);
   if (changeDelayTo >= 0) delay_ = changeDelayTo;
   playing_ = false;
   if (startupDone_) MoveTo(0, false);
@@ -185,6 +187,7 @@ void Tween::Restart(bool includeDelay, float changeDelayTo) {
 
 void Tween::Goto(float position, bool andPlay) {
   if (!active_ || sequenced_) return;
+  Ref<Tween> keep(this);
   delayComplete_ = true;
   elapsedDelay_ = delay_;
   playing_ = false;
@@ -214,6 +217,7 @@ void Tween::Kill(bool complete) {
   }
   active_ = false;
   playing_ = false;
+  Tweens::Died();
 }
 
 void Tween::SetDelay(float seconds) {

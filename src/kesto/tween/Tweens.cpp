@@ -21,6 +21,9 @@ constexpr int kLateOrder = -1000;
 
 struct State {
   std::vector<Ref<Tween>> running;  // top-level tweens, in the order they were made
+  // Tweens cleared during a walk: they stay alive until it ends.
+  std::vector<Ref<Tween>> released;
+  bool dirty = false;  // some tween in `running` was killed
   Ref<TweenSettings> settings;
   int updating = 0;  // nesting of Update, to hold compaction until the outermost ends
   int work[3] = {-1, -1, -1};
@@ -60,6 +63,9 @@ void Start() {
 void Compact() {
   auto& s = S();
   if (s.updating > 0) return;
+  s.released.clear();
+  if (!s.dirty) return;
+  s.dirty = false;
   std::erase_if(s.running, [](const Ref<Tween>& t) { return !t->IsActive(); });
 }
 
@@ -101,8 +107,11 @@ void Tweens::Clear(bool destroy) {
   std::vector<Ref<Tween>> all = std::move(s.running);
   s.running.clear();
   for (const Ref<Tween>& t : all) t->Kill();
+  if (s.updating > 0) s.released.insert(s.released.end(), all.begin(), all.end());
   if (destroy) s.settings.reset();
 }
+
+void Tweens::Died() noexcept { S().dirty = true; }
 
 void Tweens::Add(Tween* tween) {
   Start();
@@ -258,7 +267,8 @@ int Tweens::TotalPlaying() {
 void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
   auto& s = S();
   ++s.updating;
-  // Tweens made during this update wait for the next one.
+  // Tweens made during this update wait for the next one. A tween that is cleared away while
+  // it runs stays alive in `released` until the walk ends.
   const size_t count = s.running.size();
   for (size_t i = 0; i < count && i < s.running.size(); ++i) {
     Tween* t = s.running[i].get();

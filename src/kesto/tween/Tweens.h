@@ -64,6 +64,8 @@ class Tweens {
 
   // Runs one update of the tweens of `type` (the frame loop calls this).
   static void Update(UpdateType type, float dt, float unscaledDt);
+  // A tween was killed: the list is swept after the current walk.
+  static void Died() noexcept;
 };
 
 }  // namespace KestoEngine
