@@ -37,7 +37,10 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ApplicationWrap::Register(binder);
   KestoEngine_ThreadPriorityWrap::Register(binder);
   KestoEngine_TimeWrap::Register(binder);
+  KestoEngine_ScreenWrap::Register(binder);
   KestoEngine_AsyncOperationWrap::Register(binder);
+  KestoEngine_InputWrap::Register(binder);
+  KestoEngine_KeyCodeWrap::Register(binder);
   KestoEngine_SpaceWrap::Register(binder);
   KestoEngine_ResourcesWrap::Register(binder);
   KestoEngine_ResourceRequestWrap::Register(binder);
