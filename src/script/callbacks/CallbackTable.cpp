@@ -5,6 +5,7 @@
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/base/AuthoredEvent.h"
 #include "kesto/base/Callback.h"
+#include "kesto/gestures/TouchGestures.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -47,6 +48,10 @@ TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_DisconnectDelegate", "RazE
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ConnectDelegate", "RazEngine.WebGL.WebSocketNetClient.ConnectDelegate", RazEngine::WebGL::WebSocketNetClient::ConnectDelegate)  // 47
 TOLK_CALLBACK_ROW("System_Func_float_bool", "System.Func_float_bool", FuncOf<bool, float>)  // 57
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject_int", "System.Action_KestoEngine_SceneObject_int", ActionOf<SceneObject*, int32_t>)  // 72
+TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeStartHandler", "KestoGestures.TouchGestures.SwipeStartHandler", TouchGestures::SwipeStartHandler)  // 73
+TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeHandler", "KestoGestures.TouchGestures.SwipeHandler", TouchGestures::SwipeHandler)  // 74
+TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeEndHandler", "KestoGestures.TouchGestures.SwipeEndHandler", TouchGestures::SwipeEndHandler)  // 75
+TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_PinchHandler", "KestoGestures.TouchGestures.PinchHandler", TouchGestures::PinchHandler)  // 76
 TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicate<std::string>)  // 82
 TOLK_CALLBACK_ROW("System_Comparison_string", "System.Comparison_string", Comparison<std::string>)  // 83
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_float", "KestoTween.Core.Getter_float", TweenGetter<float>)  // 87

@@ -19,6 +19,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
   RegisterNetTables(binder);
+  RegisterGestureTables(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
   KestoEngine_LogTypeWrap::Register(binder);
@@ -48,8 +49,10 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_SceneManagementWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
+  RegisterSwipeDirection(binder);
   RegisterCallbackConstructors(binder, "System");
   RegisterTweenTables(binder);
+  RegisterGestureLibrary(binder);
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
   RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();
