@@ -17,12 +17,12 @@ KESTO_ENUM_NAMES(KestoEngine::KeyCode, {"None", 0}, {"Delete", 127}, {"Tab", 9},
                  {"Alpha6", 54}, {"Alpha7", 55}, {"Alpha8", 56}, {"Alpha9", 57}, {"Percent", 37},
                  {"Plus", 43}, {"Colon", 58}, {"Equals", 61}, {"Question", 63}, {"At", 64},
                  {"BackQuote", 96}, {"A", 97}, {"B", 98}, {"C", 99}, {"D", 100}, {"E", 101},
-                 {"F", 102}, {"G", 103}, {"H", 104}, {"I", 105}, {"J", 106}, {"K", 107},
-                 {"L", 108}, {"M", 109}, {"N", 110}, {"O", 111}, {"P", 112}, {"Q", 113},
-                 {"R", 114}, {"S", 115}, {"T", 116}, {"U", 117}, {"V", 118}, {"W", 119},
-                 {"X", 120}, {"Y", 121}, {"Z", 122}, {"RightShift", 303}, {"LeftShift", 304},
-                 {"RightControl", 305}, {"LeftControl", 306}, {"RightAlt", 307},
-                 {"LeftAlt", 308}, {"Print", 316}, {"Break", 318}, {"Menu", 319})
+                 {"F", 102}, {"G", 103}, {"H", 104}, {"I", 105}, {"J", 106}, {"K", 107}, {"L", 108},
+                 {"M", 109}, {"N", 110}, {"O", 111}, {"P", 112}, {"Q", 113}, {"R", 114}, {"S", 115},
+                 {"T", 116}, {"U", 117}, {"V", 118}, {"W", 119}, {"X", 120}, {"Y", 121}, {"Z", 122},
+                 {"RightShift", 303}, {"LeftShift", 304}, {"RightControl", 305},
+                 {"LeftControl", 306}, {"RightAlt", 307}, {"LeftAlt", 308}, {"Print", 316},
+                 {"Break", 318}, {"Menu", 319})
 
 namespace Corvath {
 
@@ -42,15 +42,14 @@ void KestoEngine_ScreenWrap::Register(tolk::Binder& b) {
 
 void KestoEngine_InputWrap::Register(tolk::Binder& b) {
   b.Static<Input>("Input", "KestoEngine.Input")
-      .Function<[](std::string_view axis) { return Input::GetAxis(axis); }>("GetAxis",
-                                                                             {"axisName"})
+      .Function<[](std::string_view axis) { return Input::GetAxis(axis); }>("GetAxis", {"axisName"})
       .Function<&Input::GetMouseButtonDown>("GetMouseButtonDown", {"button"})
       .Function<&Input::GetMouseButtonUp>("GetMouseButtonUp", {"button"})
       .Function<[](KeyCode key) { return Input::GetKey(key); },
                 [](std::string_view name) { return Input::GetKey(name); }>("GetKey", {"key"})
       .Function<[](KeyCode key) { return Input::GetKeyDown(key); },
                 [](std::string_view name) { return Input::GetKeyDown(name); }>("GetKeyDown",
-                                                                              {"key"})
+                                                                               {"key"})
       .Variable<&Input::MousePosition>("mousePosition")
       .Variable<&Input::TouchCount>("touchCount");
 }
