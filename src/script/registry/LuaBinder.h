@@ -21,5 +21,7 @@ class LuaBinder {
 void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);
 // The game-message client's tables (global module).
 void RegisterNetTables(tolk::Binder& binder);
+// The sound-effect tables (global module).
+void RegisterSoundTables(tolk::Binder& binder);
 
 }  // namespace Corvath
