@@ -70,6 +70,14 @@ TEST_F(SoundTables, AScriptWritesAClipsSamplesAndASourcePlaysItAfterItsDelay) {
     assert(startedAt == 0)
     assert(clip == clip)
     assert(not pcall(C.Create, "bad", 0, 1, 48000, false))
+    -- The two reader callbacks are distinct types: a position setter is no sample reader.
+    local fine, err = pcall(C.Create, "x", 10, 1, 48000, false, C.PositionSetter(function() end))
+    assert(not fine and err:find("SampleReader expected"), err)
+    -- A source on no object refuses to play, and says so; a bare behaviour can be made.
+    local loose = KestoEngine.AudioSource.New()
+    loose:Play()
+    loose:Play(100)
+    assert(KestoEngine.AudioBehaviour.New() ~= nil)
   )");
   AudioClip* clip = Get<AudioClip>("clip");
   ASSERT_NE(clip, nullptr);
