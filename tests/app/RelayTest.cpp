@@ -123,5 +123,28 @@ TEST_F(Relay, AClientSendingAnOversizeMessageIsClosedAndTheOthersStay) {
   other.client->Clear();
 }
 
+TEST_F(Relay, TextMessagesAreNotRelayed) {
+  RelayServer server;
+  // A python3-websockets client sends a text and then a binary message and reports the first
+  // message that comes back.
+  const std::string cmd =
+      "/usr/bin/python3 -c '\n"
+      "import asyncio, sys, websockets\n"
+      "async def main():\n"
+      "    async with websockets.connect(sys.argv[1]) as ws:\n"
+      "        await ws.send(\"text\")\n"
+      "        await ws.send(b\"bin\")\n"
+      "        print(repr(await asyncio.wait_for(ws.recv(), 20)))\n"
+      "asyncio.run(main())' ws://127.0.0.1:" +
+      std::to_string(server.Port());
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char line[256] = {};
+  const bool read = fgets(line, sizeof line, p) != nullptr;
+  pclose(p);
+  ASSERT_TRUE(read);
+  EXPECT_STREQ(line, "b'bin'\n");
+}
+
 }  // namespace
 }  // namespace relay_test

@@ -113,7 +113,9 @@ TEST_F(SoundTables, ItemsPlayThroughTheirControllersFromAScript) {
   Set("sub", value.get());
   runtime.State().DoString(R"(
     pool = AudioSourcePool.New(inUse, cache)
-    assert(not pcall(AudioSourcePool.New, inUse))
+    local fine, err = pcall(AudioSourcePool.New, inUse)
+    assert(not fine and err:find("invalid arguments to ctor method: Corvath.AudioSourcePool.New",
+                                 1, true), err)
     play = item:Play(pool)
     assert(play:ToString() == "chime")
     play:SetPosition(Vector3.New(1, 0, 0))
