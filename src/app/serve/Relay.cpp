@@ -12,7 +12,7 @@ namespace {
 // One message as it goes out: LWS_PRE bytes of room for the frame header, then the payload.
 using Message = std::shared_ptr<const std::vector<unsigned char>>;
 
-struct Session {
+struct Member {
   lws* wsi = nullptr;
   std::vector<unsigned char> assembling;  // the message being received, after LWS_PRE
   bool binary = true;
@@ -22,18 +22,18 @@ struct Session {
 };
 
 struct Relay {
-  std::list<Session*> sessions;
+  std::list<Member*> members;
 };
 
-// The per-session slot lws keeps for us holds a pointer to the session.
-Session*& SlotOf(void* user) { return *static_cast<Session**>(user); }
+// The per-connection slot lws keeps for us holds a pointer to the member.
+Member*& SlotOf(void* user) { return *static_cast<Member**>(user); }
 
 Relay* RelayOf(lws* wsi) {
   void* priv = lws_protocol_vh_priv_get(lws_get_vhost(wsi), lws_get_protocol(wsi));
   return priv ? *static_cast<Relay**>(priv) : nullptr;
 }
 
-void Drop(Session& s, const char* why) {
+void Drop(Member& s, const char* why) {
   s.dropping = true;
   s.outgoing.clear();
   s.backlog = 0;
@@ -44,7 +44,7 @@ void Drop(Session& s, const char* why) {
 
 void Broadcast(Relay& relay, const Message& m) {
   const size_t payload = m->size() - LWS_PRE;
-  for (Session* s : relay.sessions) {
+  for (Member* s : relay.members) {
     if (s->dropping) continue;
     if (s->backlog + payload > kRelayMaxBacklog) {
       Drop(*s, "relay backlog full");
@@ -56,7 +56,7 @@ void Broadcast(Relay& relay, const Message& m) {
   }
 }
 
-void Received(lws* wsi, Session& s, const void* in, size_t len) {
+void Received(lws* wsi, Member& s, const void* in, size_t len) {
   if (s.dropping) return;
   if (lws_is_first_fragment(wsi) || s.assembling.empty()) {
     s.assembling.assign(LWS_PRE, 0);
@@ -76,7 +76,7 @@ void Received(lws* wsi, Session& s, const void* in, size_t len) {
 }
 
 // Sends the oldest waiting message; asks for another turn while more wait.
-int Writable(lws* wsi, Session& s) {
+int Writable(lws* wsi, Member& s) {
   if (s.dropping) return -1;  // closes with the reason set in Drop
   if (s.outgoing.empty()) return 0;
   Message m = s.outgoing.front();
@@ -110,25 +110,25 @@ int Callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t
     case LWS_CALLBACK_ESTABLISHED: {
       Relay* relay = RelayOf(wsi);
       if (!relay) return -1;
-      auto* s = new Session;
+      auto* s = new Member;
       s->wsi = wsi;
       SlotOf(user) = s;
-      relay->sessions.push_back(s);
+      relay->members.push_back(s);
       return 0;
     }
     case LWS_CALLBACK_CLOSED: {
-      Session* s = SlotOf(user);
+      Member* s = SlotOf(user);
       if (!s) return 0;
-      if (Relay* relay = RelayOf(wsi)) relay->sessions.remove(s);
+      if (Relay* relay = RelayOf(wsi)) relay->members.remove(s);
       delete s;
       SlotOf(user) = nullptr;
       return 0;
     }
     case LWS_CALLBACK_RECEIVE:
-      if (Session* s = SlotOf(user)) Received(wsi, *s, in, len);
+      if (Member* s = SlotOf(user)) Received(wsi, *s, in, len);
       return 0;
     case LWS_CALLBACK_SERVER_WRITEABLE:
-      if (Session* s = SlotOf(user)) return Writable(wsi, *s);
+      if (Member* s = SlotOf(user)) return Writable(wsi, *s);
       return 0;
     default:
       return 0;
@@ -141,7 +141,7 @@ lws_protocols RelayProtocol() {
   lws_protocols p{};
   p.name = kRelayProtocol;
   p.callback = &Callback;
-  p.per_session_data_size = sizeof(Session*);
+  p.per_session_data_size = sizeof(Member*);
   p.rx_buffer_size = 0;
   return p;
 }

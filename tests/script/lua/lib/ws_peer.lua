@@ -1,5 +1,5 @@
 -- Game-message peers for script tests: python3-websockets servers on loopback
--- (tests/net/ws_server.py) and small helpers around the client.
+-- (tests/net/ws_server.py) and a client that counts what happens to it.
 local M = {}
 
 -- Starts the peer in `mode` (with `dir` for its certificates); returns its port and a function
