@@ -8,6 +8,7 @@
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "net/ClientWebSocket.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/ApiReference.h"
@@ -35,6 +36,12 @@ ScriptRuntime::ScriptRuntime() {
     return 0;
   });
   lua_setglobal(state_->L(), "destroy_now");
+  // trust_authority(pemFile): wss tests trust their own test authority ("" for the default).
+  lua_pushcfunction(state_->L(), [](lua_State* L) -> int {
+    RazEngine::WebGL::ClientWebSocket::SetTrustedAuthorities(luaL_checkstring(L, 1));
+    return 0;
+  });
+  lua_setglobal(state_->L(), "trust_authority");
   // The reference, for scripts that walk the whole API.
   lua_State* L = state_->L();
   const std::string json = tolk::ApiReference::Json();

@@ -3,6 +3,7 @@
 // callback types join here in their place.
 #include "core/Signal.h"
 #include "kesto/assets/AssetBundle.h"
+#include "kesto/audio/AudioClip.h"
 #include "kesto/base/AuthoredEvent.h"
 #include "kesto/base/Callback.h"
 #include "kesto/gestures/TouchGestures.h"
@@ -84,4 +85,6 @@ TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_RectOffset", "KestoTween.C
 TOLK_CALLBACK_ROW("KestoTween_TweenCallback_int", "KestoTween.TweenCallback_int", TweenCallbackInt)  // 114
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AssetBundle", "System.Action_KestoEngine_AssetBundle", ActionOf<AssetBundle*>)  // 117
 TOLK_CALLBACK_ROW("System_Func_bool", "System.Func_bool", FuncOf<bool>)  // 121
+TOLK_CALLBACK_ROW("KestoEngine_AudioClip_SampleReader", "KestoEngine.AudioClip.SampleReader", AudioClip::SampleReader)  // 123
+TOLK_CALLBACK_ROW("KestoEngine_AudioClip_PositionSetter", "KestoEngine.AudioClip.PositionSetter", AudioClip::PositionSetter)  // 124
 // clang-format on

@@ -15,10 +15,11 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.BeginModule(nullptr);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
+  RegisterNetTables(binder);
+  RegisterSoundTables(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
-  RegisterNetTables(binder);
   RegisterGestureTables(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
@@ -31,6 +32,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_AssetBundleWrap::Register(binder);
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
+  KestoEngine_AudioSourceWrap::Register(binder);
   KestoEngine_TextAssetWrap::Register(binder);
   KestoEngine_BehaviourWrap::Register(binder);
   KestoEngine_ScriptComponentWrap::Register(binder);
@@ -39,14 +41,17 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ThreadPriorityWrap::Register(binder);
   KestoEngine_TimeWrap::Register(binder);
   KestoEngine_ScreenWrap::Register(binder);
+  KestoEngine_AudioClipWrap::Register(binder);
   KestoEngine_AsyncOperationWrap::Register(binder);
   KestoEngine_InputWrap::Register(binder);
   KestoEngine_KeyCodeWrap::Register(binder);
   KestoEngine_SpaceWrap::Register(binder);
   KestoEngine_ResourcesWrap::Register(binder);
   KestoEngine_ResourceRequestWrap::Register(binder);
+  KestoEngine_AudioBehaviourWrap::Register(binder);
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
+  KestoEngine_AudioWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterSwipeDirection(binder);

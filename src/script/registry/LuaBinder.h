@@ -25,5 +25,7 @@ void RegisterTweenTables(tolk::Binder& binder);
 void RegisterGestureTables(tolk::Binder& binder);
 void RegisterSwipeDirection(tolk::Binder& binder);
 void RegisterGestureLibrary(tolk::Binder& binder);
+// The sound-effect tables (global module).
+void RegisterSoundTables(tolk::Binder& binder);
 
 }  // namespace Corvath
