@@ -56,6 +56,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterSwipeDirection(binder);
   RegisterCallbackConstructors(binder, "System");
+  binder.BeginModule("System");
+  RegisterRuntimeCollections(binder);
+  binder.EndModule();
   RegisterTweenTables(binder);
   RegisterGestureLibrary(binder);
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
