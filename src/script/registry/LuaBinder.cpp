@@ -55,6 +55,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterSwipeDirection(binder);
+  RegisterSkeletalTables(binder);
   RegisterCallbackConstructors(binder, "System");
   binder.BeginModule("System");
   RegisterRuntimeCollections(binder);
