@@ -47,17 +47,24 @@ function(corvath_java_classes target dir)
   add_dependencies(${target} ${stamp}_java)
 endfunction()
 
-# The tests' Java double of the companion library, and the VM's needs under the sanitizers: it
-# handles its own SIGSEGV, and its leaks are its own.
+# The tests' Java double of the companion library. The tests that start the Java VM run as
+# their own entries: the VM handles its own SIGSEGV, and the leak checker's end-of-run scan
+# cannot stop the VM's threads safely, so it is off there (the rest keep it).
 function(corvath_java_tests)
   if(NOT CORVATH_JNI)
     return()
   endif()
   corvath_java_classes(corvath_test_support ${CMAKE_SOURCE_DIR}/tests/support/java)
-  foreach(t kesto script)
+  set(vm_env "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+  foreach(pair "kesto|Jni*" "script|*platform_jni*")
+    string(REPLACE "|" ";" parts ${pair})
+    list(GET parts 0 t)
+    list(GET parts 1 filter)
     if(TEST ${t})
-      set_tests_properties(${t} PROPERTIES ENVIRONMENT
-        "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp")
+      set_tests_properties(${t} PROPERTIES ENVIRONMENT "GTEST_FILTER=-${filter}")
+      add_test(NAME ${t}_jvm COMMAND tests_${t} --gtest_brief=1 --gtest_filter=${filter}
+               WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+      set_tests_properties(${t}_jvm PROPERTIES ENVIRONMENT "${vm_env}")
     endif()
   endforeach()
 endfunction()
