@@ -19,8 +19,7 @@ namespace KestoEngine {
 
 class DesktopJava final : public JavaBackend {
  public:
-  // The engine's player class, whose static field currentActivity is the activity.
-  static constexpr const char* kPlayerClass = "com.kesto.engine.KestoPlayer";
+  static constexpr const char* kPlayerClass = kJavaPlayerClass;
 
   DesktopJava();
   ~DesktopJava() override;

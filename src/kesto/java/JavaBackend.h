@@ -13,6 +13,9 @@
 
 namespace KestoEngine {
 
+// The engine's player class; its public static field currentActivity is the running activity.
+inline constexpr const char* kJavaPlayerClass = "com.kesto.engine.KestoPlayer";
+
 class JavaBackend {
  public:
   virtual ~JavaBackend() = default;

@@ -1,6 +1,7 @@
 // The tables of the native bridge: the device, media and voice facades, the channel agent with
 // its user record, local notifications and their repeat intervals, the clipboard and the
 // photo library.
+#include "platform/java/ApplicationBrightness.h"
 #include "platform/java/AudioGVoice.h"
 #include "platform/java/AudioPlayer.h"
 #include "platform/java/AudioRecorder.h"
@@ -129,6 +130,12 @@ void RegisterDeviceToolTables(tolk::Binder& b) {
       .Function<&ImageTool::IsPhotoPurview>("IsPhotoPurview")
       .Function<&ImageTool::RequestPhotoPurview>("RequestPhotoPurview", {"callBack"})
       .Function<&ImageTool::AddToPhoto>("AddToPhoto", {"filePath", "callBack"});
+}
+
+void RegisterBrightnessTable(tolk::Binder& b) {
+  b.Static<ApplicationBrightness>("ApplicationBrightness", "ApplicationBrightness")
+      .Function<&ApplicationBrightness::SetApplicationBrightnessTo>("SetApplicationBrightnessTo",
+                                                                    {"Brightness"});
 }
 
 }  // namespace Corvath

@@ -23,6 +23,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
+  RegisterBrightnessTable(binder);
   RegisterGestureTables(binder);
   RegisterWebChannelTables(binder);
   RegisterWebSettingTables(binder);

@@ -33,6 +33,7 @@ void RegisterSoundTables(tolk::Binder& binder);
 void RegisterJavaTables(tolk::Binder& binder);
 void RegisterChannelTables(tolk::Binder& binder);
 void RegisterDeviceToolTables(tolk::Binder& binder);
+void RegisterBrightnessTable(tolk::Binder& binder);
 void RegisterWebChannelTables(tolk::Binder& binder);
 void RegisterWebSettingTables(tolk::Binder& binder);
 void RegisterWebDeviceTables(tolk::Binder& binder);
