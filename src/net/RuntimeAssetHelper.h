@@ -1,0 +1,32 @@
+// File helpers for scripts: write the body of a finished web request to a file, make a file's
+// directory, delete files and directory trees. A write goes to a temporary file beside the
+// target and is renamed into place, so a failed write leaves the old file as it was. Deleting a
+// tree removes links themselves and never follows them.
+#pragma once
+
+#include <string>
+
+#include "kesto/scene/Routine.h"
+#include "kesto/web/WebRequest.h"
+
+namespace Corvath {
+
+class RuntimeAssetHelper {
+ public:
+  static void InsureDirectory(const std::string& path);
+  // False for no request, an empty body, or any failure to write, close or rename.
+  static bool TryWriteWebRequestData(const std::string& path, KestoEngine::WebRequest* request);
+  // Nothing when the directory is missing. A failed deletion is logged and the walk goes on.
+  static void DeleteDirectory(const std::string& directoryPath);
+  static void DeleteFile(const std::string& filePath);
+
+  // A script's handle of a running routine, which it may stop through the main scheduler.
+  struct WriteHandle {
+    WriteHandle() = default;
+    explicit WriteHandle(KestoEngine::RoutineHandle routine) : co(std::move(routine)) {}
+    void Stop();
+    KestoEngine::RoutineHandle co;
+  };
+};
+
+}  // namespace Corvath
