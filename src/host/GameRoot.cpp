@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "core/Scheduler.h"
@@ -45,6 +48,8 @@ struct RootState {
   GameRoot::BindHook bind;
   LoadingViewFactory viewFactory;
   bool logForcedOff = false;
+  int endedStartups = 0;
+  bool lastStartupOk = false;
   bool collectGraphicMem = false;
   bool showGraphicWindow = false;
 };
@@ -54,6 +59,17 @@ RootState& S() {
   return state;
 }
 
+// Throws ContentException naming the file when it is missing or holds another kind of asset.
+Ref<RazEngine::WebGL::WebGLPlatSetting> ReadPlatSetting(const std::string& file) {
+  const auto path = std::filesystem::path(KestoEngine::Application::DataPath()) / file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw KestoEngine::ContentException(path.string() + ": cannot read the settings asset");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Ref<KestoEngine::DataAsset> data = KestoEngine::Content::ReadData(path.string(), text);
+  auto* setting = KestoEngine::Cast<RazEngine::WebGL::WebGLPlatSetting>(data.get());
+  return Ref<RazEngine::WebGL::WebGLPlatSetting>(setting);
+}
+
 }  // namespace
 
 GameRoot::GameRoot() = default;
@@ -61,7 +77,8 @@ GameRoot::~GameRoot() = default;
 
 void GameRoot::Describe(KestoEngine::Fields<GameRoot>& fields) {
   fields.Add("loadingPrefab", &GameRoot::loadingPrefab, "the loading screen's template")
-      .Add("platSetting", &GameRoot::platSetting, "the WebGLPlatSetting asset")
+      .Add("platSettingFile", &GameRoot::platSettingFile,
+           "the WebGLPlatSetting asset's file, below the application's data path")
       .Add("crashReporterAppId", &GameRoot::crashReporterAppId,
            "the crash reporter's application id: 10 lower-case hexadecimal digits");
 }
@@ -74,6 +91,7 @@ void GameRoot::SetLoadingViewFactory(LoadingViewFactory factory) {
 
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
+  if (!platSetting && !platSettingFile.empty()) platSetting = ReadPlatSetting(platSettingFile);
   ChannelSettings& channel = ChannelSettings::Current();
   if (platSetting) {
     channel.initUrl = platSetting->queryUrl;
@@ -153,7 +171,12 @@ bool GameRoot::StartupWebGLLoad() {
   return true;
 }
 
+int GameRoot::EndedStartups() noexcept { return S().endedStartups; }
+bool GameRoot::LastStartupSucceeded() noexcept { return S().lastStartupOk; }
+
 void GameRoot::OnLoadComplete(const WebGLLoader::LoadResult& result) {
+  ++S().endedStartups;
+  S().lastStartupOk = result.isSucc;
   if (loadingView) loadingView->OnLoadComplete(result.isSucc);
   if (!result.isSucc) {
     Log::Error("【游戏启动失败】 Lua加载不成功");
@@ -198,7 +221,7 @@ void GameRoot::RunStartScript() {
     luaState->DoFile(kStartScript);
     FetchFunctions();
   } catch (const tolk::LuaException& e) {
-    Log::Error("{}", e.what());
+    Log::Exception(e);
   }
 }
 

@@ -45,6 +45,9 @@ class GameRoot final : public KestoEngine::ScriptComponent {
   // The whole script API and the callback bridge, bound into a state at game start.
   static void SetBindHook(BindHook hook);
   static void SetLoadingViewFactory(LoadingViewFactory factory);
+  // Start-ups that have ended, well or badly, in this process, and how the last one ended.
+  static int EndedStartups() noexcept;
+  static bool LastStartupSucceeded() noexcept;
 
   // Members for scripts.
   void Restart();
@@ -90,7 +93,9 @@ class GameRoot final : public KestoEngine::ScriptComponent {
 
   // Authored.
   KestoEngine::Ref<KestoEngine::Template> loadingPrefab;
-  KestoEngine::Ref<RazEngine::WebGL::WebGLPlatSetting> platSetting;
+  // The settings asset, as a content file below the application's data path.
+  std::string platSettingFile = "settings/WebGLPlatSetting.json";
+  KestoEngine::Ref<RazEngine::WebGL::WebGLPlatSetting> platSetting;  // read from that file
   std::string crashReporterAppId = "5e0a1f3c7d";  // 10 lower-case hexadecimal digits
 
   void OnCreate() override;

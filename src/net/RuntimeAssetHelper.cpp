@@ -9,6 +9,8 @@
 
 namespace Corvath {
 
+KESTO_DEFINE_TYPE(RuntimeAssetWriteHandle)
+
 namespace fs = std::filesystem;
 using KestoEngine::Log;
 
@@ -67,7 +69,7 @@ void RuntimeAssetHelper::DeleteDirectory(const std::string& directoryPath) {
                ec ? ec.message() : std::string("not removed"));
 }
 
-void RuntimeAssetHelper::WriteHandle::Stop() {
+void RuntimeAssetWriteHandle::Stop() {
   if (co) Scheduler::StopShcCoroutine(co);
 }
 

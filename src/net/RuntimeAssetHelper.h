@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "kesto/base/Object.h"
 #include "kesto/scene/Routine.h"
 #include "kesto/web/WebRequest.h"
 
 namespace Corvath {
+
+class RuntimeAssetWriteHandle;
 
 class RuntimeAssetHelper {
  public:
@@ -20,13 +23,19 @@ class RuntimeAssetHelper {
   static void DeleteDirectory(const std::string& directoryPath);
   static void DeleteFile(const std::string& filePath);
 
-  // A script's handle of a running routine, which it may stop through the main scheduler.
-  struct WriteHandle {
-    WriteHandle() = default;
-    explicit WriteHandle(KestoEngine::RoutineHandle routine) : co(std::move(routine)) {}
-    void Stop();
-    KestoEngine::RoutineHandle co;
-  };
+  using WriteHandle = RuntimeAssetWriteHandle;
+};
+
+// A script's handle of a running routine, which it may stop through the main scheduler.
+class RuntimeAssetWriteHandle final : public KestoEngine::Object {
+  KESTO_TYPE(RuntimeAssetWriteHandle, KestoEngine::Object)
+
+ public:
+  RuntimeAssetWriteHandle() = default;
+  explicit RuntimeAssetWriteHandle(KestoEngine::RoutineHandle routine) : co(std::move(routine)) {}
+  // Nothing without a routine.
+  void Stop();
+  KestoEngine::RoutineHandle co;
 };
 
 }  // namespace Corvath

@@ -13,12 +13,21 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   const double start = KestoEngine::Time::RealtimeSinceStartup();
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
+  UtilK3dWrap::Register(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
+  StreamingAssetsWrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
+  GameRootWrap::Register(binder);
+  RuntimeAssetHelperWrap::Register(binder);
+  WriteHandleWrap::Register(binder);
   RegisterNetTables(binder);
+  WebGLLoadUtilityWrap::Register(binder);
+  WebGLPlatSettingWrap::Register(binder);
+  EncryptMgrWrap::Register(binder);
+  ReportMgrWrap::Register(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
   KestoEngine_LogTypeWrap::Register(binder);
