@@ -22,6 +22,7 @@
 #include "kesto/assets/Resources.h"
 #include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
@@ -55,8 +56,19 @@ struct RootState {
 };
 
 RootState& S() {
-  static RootState state;
-  return state;
+  static RootState* state = [] {
+    // The hooks stay for the next launch; the counts and flags start again.
+    KestoEngine::Shutdown::Register([] {
+      RootState& s = S();
+      s.instance = nullptr;
+      s.logForcedOff = false;
+      s.endedStartups = 0;
+      s.lastStartupOk = false;
+      s.collectGraphicMem = s.showGraphicWindow = false;
+    });
+    return new RootState;
+  }();
+  return *state;
 }
 
 // Throws ContentException naming the file when it is missing or holds another kind of asset.
@@ -297,6 +309,7 @@ void GameRoot::Restart() {
     restartQueued = true;
     RAZEngine::DisposeEngine();
     KestoEngine::Handle<KestoEngine::SceneObject> object(GetSceneObject());
+    Scheduler::CheckInstance();  // its pass runs the second half
     Scheduler::Delay(KestoEngine::Action([detached, object] {
       if (detached) detached->Close();
       if (auto* o = object.TryGet()) KestoEngine::DestroyImmediate(o);
