@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 
 #include "core/json/JsonConvert.h"
 #include "host/ChannelSettings.h"
 #include "host/GameRoot.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Random.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/scene/Application.h"
 #include "net/UtilK3d.h"
@@ -54,8 +54,10 @@ std::string StoredDeviceId() {
   std::ifstream in(path);
   std::getline(in, s.madeId);
   if (s.madeId.size() == 32) return s.madeId;
+  // Unique to this installation, so not from the engine's seeded generator.
   s.madeId.clear();
-  for (int i = 0; i < 32; ++i) s.madeId += "0123456789abcdef"[KestoEngine::Random::Range(0, 16)];
+  std::random_device device;
+  for (int i = 0; i < 32; ++i) s.madeId += "0123456789abcdef"[device() % 16];
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::ofstream(path) << s.madeId << "\n";
