@@ -37,6 +37,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
   KestoEngine_AssetBundleRequestWrap::Register(binder);
   KestoEngine_AssetBundleWrap::Register(binder);
+  KestoEngine_WebDownloadWrap::Register(binder);
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
   KestoEngine_TextAssetWrap::Register(binder);
