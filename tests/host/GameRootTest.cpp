@@ -40,8 +40,10 @@ class GameRootTest : public StartupTest {
     std::ofstream(base / "settings" / "WebGLPlatSetting.json")
         << R"({"kind": "data", "type": "WebGLPlatSetting", "channelId": "dev"})";
     Corvath::ChannelSettings::QueryUrlOverride() = url + "/init-query.php";
-    // The first scene: the game root with the dispatcher and the UI layer.
-    SceneManager::Register("startup-test", [] {
+    // The first scene (the one a restart loads, index 0 of the process's scenes): the game
+    // root with the dispatcher and the UI layer.
+    first = SceneManager::RegisteredName(0);
+    SceneManager::Register(first, [] {
       auto root = SceneObject::CreateDetached("GameRoot");
       root->AddComponent<GameRoot>();
       root->AddComponent<Corvath::EventDispatcher>();
@@ -77,6 +79,7 @@ class GameRootTest : public StartupTest {
     return r && r != not_ && r->IsLuaStateOpening() ? r : nullptr;
   }
   LogLevel filter = LogLevel::Info;
+  std::string first;
 
   static double Number(GameRoot* root, const char* expr) {
     lua_State* L = root->LuaState()->L();
@@ -95,7 +98,7 @@ class GameRootTest : public StartupTest {
 };
 
 TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
-  SceneManager::LoadSceneNow("startup-test");
+  SceneManager::LoadSceneNow(first);
   GameRoot* root = Playing();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(Text(root, "seen"), "true true true true true 5");
@@ -113,7 +116,7 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
 }
 
 TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFrame) {
-  SceneManager::LoadSceneNow("startup-test");
+  SceneManager::LoadSceneNow(first);
   GameRoot* root = Playing();
   for (int i = 0; i < 50; ++i) {
     ASSERT_NE(root, nullptr) << "restart " << i;
@@ -137,7 +140,7 @@ TEST_F(GameRootTest, AFailedStartUpRestartsAndAnErrorInGameStopCancels) {
   const fs::path list = served / "LuaAssetBundle" / "lua_md5_list.txt_7";
   fs::rename(list, list.string() + ".away");
   corvath_test::LogCapture log;
-  SceneManager::LoadSceneNow("startup-test");
+  SceneManager::LoadSceneNow(first);
   ASSERT_TRUE(FramesUntil([] { return GameRoot::EndedStartups() > 0; }));
   EXPECT_FALSE(GameRoot::LastStartupSucceeded());
   EXPECT_EQ(log.Count("【游戏启动失败】 Lua加载不成功"), 1);
