@@ -16,6 +16,7 @@
 #include "host/EventDispatcher.h"
 #include "host/LuaCall.h"
 #include "host/LuaLog.h"
+#include "host/LuaRoutines.h"
 #include "host/ReportMgr.h"
 #include "host/TolkReRegister.h"
 #include "kesto/assets/AssetBundle.h"
@@ -216,6 +217,7 @@ void GameRoot::SetUpLuaState() {
   lua_setglobal(L, "create_cfg_ud");
   lua_settop(L, 0);
   if (S().bind) S().bind(*luaState);
+  LuaRoutines::Register(L, this);  // their routines end with this game root
   auto* loop = GetSceneObject()->AddComponent<LuaLooper>();
   loop->SetLuaState(luaState.get());
   looper = loop;

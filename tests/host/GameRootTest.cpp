@@ -26,6 +26,19 @@ seen = table.concat({tostring(GAME_ASSETBUNDLE), tostring(KESTO_ANDROID),
                      tostring(not pcall(create_cfg_ud, 1)),
                      tostring(create_cfg_ud({__index = {x = 5}}).x)}, " ")
 function GameUpdate() ticks = ticks + 1 end
+routineLog = ""
+StartCoroutine(function(a)
+  routineLog = routineLog .. a
+  coroutine.yield()
+  routineLog = routineLog .. "f"
+  WaitForSeconds(0.05)
+  routineLog = routineLog .. "s"
+  WaitForEndOfFrame()
+  routineLog = routineLog .. "e"
+end, "a")
+StopCoroutine(StartCoroutine(function() Yield() stoppedRan = true end))
+-- Still waiting when the game root goes.
+StartCoroutine(function() while true do WaitForSeconds(0.01) end end)
 function GameStop()
   if failStop then error("stop refused") end
 end
@@ -102,6 +115,9 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
   GameRoot* root = Playing();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(Text(root, "seen"), "true true true true true 5");
+  EXPECT_EQ(Text(root, "routineLog"), "a");
+  ASSERT_TRUE(FramesUntil([&] { return Text(root, "routineLog") == "afse"; }));
+  EXPECT_EQ(Text(root, "tostring(stoppedRan)"), "nil");
   Frame();
   const double t0 = Number(root, "ticks");
   for (int i = 0; i < 3; ++i) Frame();
