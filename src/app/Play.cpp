@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,8 +80,16 @@ int Play(const PlayOptions& o) {
   KestoEngine::SceneManager::LoadSceneNow("first");
   Scheduler::Instance();  // the main scheduler exists from the start: restarts depend on it
 
+  // Frames keep real time (60 a second) unless every clock steps by --fixed-dt.
+  using Clock = std::chrono::steady_clock;
+  const auto frameTime = std::chrono::microseconds(16667);
+  auto next = Clock::now();
   int after = -1;
   while (!KestoEngine::Graphics::QuitRequested() && !KestoEngine::Application::QuitRequested()) {
+    if (o.fixedDt <= 0) {
+      std::this_thread::sleep_until(next);
+      next = std::max(next + frameTime, Clock::now() - frameTime);
+    }
     KestoEngine::Graphics::BeginFrame();
     KestoEngine::FrameLoop::Tick();
     KestoEngine::Graphics::EndFrame();

@@ -68,10 +68,14 @@ int NotFound(lws* wsi) {
   return lws_http_transaction_completed(wsi) ? -1 : 0;
 }
 
+// The query, its parameters joined by '&' as they were sent.
 std::string Args(lws* wsi) {
+  std::string out;
   char buffer[2048];
-  const int n = lws_hdr_copy(wsi, buffer, sizeof(buffer), WSI_TOKEN_HTTP_URI_ARGS);
-  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : "";
+  for (int i = 0;
+       lws_hdr_copy_fragment(wsi, buffer, sizeof(buffer), WSI_TOKEN_HTTP_URI_ARGS, i) > 0; ++i)
+    out += (i ? "&" : "") + std::string(buffer);
+  return out;
 }
 
 int OnHttp(lws* wsi, const char* uri) {
