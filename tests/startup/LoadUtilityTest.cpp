@@ -3,6 +3,7 @@
 
 #include "StartupFixture.h"
 #include "kesto/assets/AssetBundle.h"
+#include "net/UtilK3d.h"
 #include "support/LogCapture.h"
 
 namespace startup_test {
@@ -129,6 +130,31 @@ TEST_F(StartupTest, PackagedCopiesServeListedBundles) {
   EXPECT_EQ(WebGLLoadCache::ConvertUrlToCachePath("http://elsewhere/ui_1"), "");
   EXPECT_EQ(WebGLLoadCache::ConvertUrlToCachePath(url + "/a/../../x"), "");
   EXPECT_EQ(WebGLLoadCache::ConvertUrlToCachePath(url + "/a/b"), data.string() + "/a/b");
+}
+
+}  // namespace
+}  // namespace startup_test
+
+namespace startup_test {
+namespace {
+
+TEST_F(StartupTest, ScriptRequestsReportTheBodyOrTheError) {
+  WriteServed("hello.txt", "hello");
+  std::vector<std::pair<bool, std::string>> got;
+  auto record = Corvath::UtilK3d::Complete([&](bool ok, std::string text) {
+    got.push_back({ok, text});
+  });
+  Corvath::UtilK3d::RequestGet(url + "/hello.txt", record);
+  ASSERT_TRUE(FramesUntil([&] { return got.size() == 1; }));
+  Corvath::UtilK3d::RequestGet(url + "/__fail/x", record, 5);
+  ASSERT_TRUE(FramesUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(got[0], (std::pair<bool, std::string>{true, "hello"}));
+  EXPECT_FALSE(got[1].first);
+  EXPECT_NE(got[1].second, "");
+  EXPECT_NE(got[1].second, "fail body");  // the engine's error text, not the page
+  Corvath::UtilK3d::RequestPost(url + "/report", "a b&c");
+  ASSERT_TRUE(
+      FramesUntil([&] { return Fetch("/__reports").find("a%20b%26c") != std::string::npos; }));
 }
 
 }  // namespace

@@ -268,6 +268,68 @@ TEST_F(LoaderTest, FramesTickWhileTheReplyStalls) {
   EXPECT_TRUE(run->results[0].isSucc);
 }
 
+TEST_F(LoaderTest, APackageUpdateGoesToTheDeviceAndComparesByComponent) {
+  auto login = Login();
+  Layout({login});
+  const std::string info =
+      R"("package_info":{"version":"PV","url":"u","md5":"m","size":12.7,"name":"n"})";
+  auto reply = [&](const char* version) {
+    std::string i = info;
+    i.replace(i.find("PV"), 2, version);
+    WriteServed(
+        "init-query.php",
+        fmt::format(R"({{"param_list":{{"update_url":"{}","switch_list":{{"update_package":)"
+                    R"(true}}}},"version_info":{{"assets_info":{{"version":"3_7"}},{}}}}})",
+                    url, i));
+  };
+  std::vector<std::string> sent;
+  bool start = true;
+  WebGLLoader::SetUpdateApkHandler([&](const std::string& json) {
+    sent.push_back(json);
+    return start;
+  });
+  struct Case {
+    const char* package;
+    bool deviceStarts;
+    const char* last;  // the last step string
+    bool completes, succeeds;
+  };
+  // 1.2.10 is above 1.3.0 only when versions are read as joined digits.
+  const Case cases[] = {{"1.2.10", true, "login_lua_suc", true, true},
+                        {"1.3.10", true, "upgrade_apk_suc", false, false},
+                        {"1.3.10", false, "upgrade_apk_fail", true, false}};
+  for (const Case& c : cases) {
+    reply(c.package);
+    start = c.deviceStarts;
+    sent.clear();
+    auto run = std::make_unique<Run>();
+    run->loader->SetApplicationVersion("1.3.0");
+    Run* r = run.get();
+    r->loader->SetStepCallback([r](const std::string& s) { r->steps.push_back(s); });
+    r->loader->StartLoad({url + "/init-query.php", true}, nullptr,
+                         [r](const WebGLLoader::LoadResult& res) { r->results.push_back(res); });
+    FramesUntil(
+        [&] { return !r->results.empty() || (!r->steps.empty() && r->steps.back() == c.last); });
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_FALSE(r->steps.empty()) << c.package;
+    EXPECT_EQ(r->steps.back(), c.last) << c.package;
+    EXPECT_EQ(r->results.size(), c.completes ? 1u : 0u) << c.package;
+    if (c.completes) {
+      EXPECT_EQ(r->results[0].isSucc, c.succeeds) << c.package;
+    }
+    if (std::string(c.package) == "1.3.10") {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0],
+                R"({"ApkUrl":"u","ApkMD5":"m","ApkVersion":"1.3.10","ApkName":"n","ApkDesc":"",)"
+                R"("ApkSize":12,"Msg":"","ClearCache":false})");
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
+    r->loader->StopLoad();
+  }
+  WebGLLoader::SetUpdateApkHandler(nullptr);
+}
+
 TEST(LoaderFormats, VersionTexts) {
   struct Case {
     const char* text;
