@@ -26,6 +26,7 @@ seen = table.concat({tostring(GAME_ASSETBUNDLE), tostring(KESTO_ANDROID),
                      tostring(not pcall(create_cfg_ud, 1)),
                      tostring(create_cfg_ud({__index = {x = 5}}).x)}, " ")
 function GameUpdate() ticks = ticks + 1 end
+function GameFocus(f) focus = tostring(f) end
 routineLog = ""
 StartCoroutine(function(a)
   routineLog = routineLog .. a
@@ -118,6 +119,15 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
   EXPECT_EQ(Text(root, "routineLog"), "a");
   ASSERT_TRUE(FramesUntil([&] { return Text(root, "routineLog") == "afse"; }));
   EXPECT_EQ(Text(root, "tostring(stoppedRan)"), "nil");
+  FrameLoop::SendFocus(false);
+  EXPECT_EQ(Text(root, "focus"), "false");
+  EXPECT_EQ(root->GetDebugTrackback(), "");  // no such function: the default
+  EXPECT_EQ(root->Collectgarbage("count"), 0);
+  // A forced close stays, whatever the filter says later.
+  root->UpdateLogEnable(true);
+  root->UpdateLogEnable(false);
+  EXPECT_FALSE(Log::Enabled());
+  Log::SetEnabled(true);
   Frame();
   const double t0 = Number(root, "ticks");
   for (int i = 0; i < 3; ++i) Frame();
