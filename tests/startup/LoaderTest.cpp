@@ -1,6 +1,8 @@
 // The start-up loader from the init query to the game bundles, against a real server.
 #include "startup/WebGLLoader.h"
 
+#include <set>
+
 #include "StartupFixture.h"
 #include "kesto/assets/AssetBundle.h"
 #include "startup/WebGLLoadUtility.h"
@@ -80,8 +82,10 @@ TEST_F(LoaderTest, RunsTheSixStepsWithTheExactUrlsAndStepStrings) {
   ASSERT_EQ(requests.size(), 5u);
   EXPECT_EQ(requests[0], "/init-query.php?os=webGL");
   EXPECT_TRUE(requests[1].starts_with("/version.txt?versio=")) << requests[1];
-  EXPECT_EQ(requests[2], "/AssetBundle.lua_3.txt");
-  EXPECT_EQ(requests[3], "/LuaAssetBundle/lua_md5_list.txt_7");
+  // These two go side by side, so the server may see either first.
+  EXPECT_EQ(
+      std::set<std::string>(requests.begin() + 2, requests.begin() + 4),
+      (std::set<std::string>{"/AssetBundle.lua_3.txt", "/LuaAssetBundle/lua_md5_list.txt_7"}));
   EXPECT_EQ(requests[4], "/LuaAssetBundle/lua/login_ab_" + login.md5);
   EXPECT_EQ(run->loader->GetUpdateUrl(), url);
   EXPECT_EQ(run->loader->GetAssetVersion(), "3");
