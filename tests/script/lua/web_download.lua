@@ -40,3 +40,15 @@ test("start-up tables keep their fixed answers", function()
   assert(setting:GetInfo() == "querUrl=http://127.0.0.1:6001/init-query.php, channelId=abc, platType=Web",
          setting:GetInfo())
 end)
+
+test("script requests pick their form by the argument after the address", function()
+  local url = "http://127.0.0.1:9/closed"
+  local ok, err = pcall(UtilK3d.RequestGet, url, function() end)
+  assert(not ok and tostring(err):find("invalid arguments to method: UtilK3d.RequestGet"), err)
+  local done
+  UtilK3d.RequestGet(url, System.Action_bool_string(function(success, text) done = {success, text} end))
+  UtilK3d.RequestGet(url, function() end, 5)
+  UtilK3d.RequestGet(url, 5)
+  wait_until(function() return done ~= nil end)
+  assert(done[1] == false and done[2] ~= "", done[2])
+end)
