@@ -1,17 +1,14 @@
 #include "app/serve/ContentServer.h"
 
-#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <libwebsockets.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 
+#include "app/serve/Relay.h"
 #include "kesto/base/Exceptions.h"
 
 namespace Corvath::App {
@@ -32,21 +29,6 @@ std::map<lws*, Session> sessions;
 
 ContentServer* ServerOf(lws* wsi) {
   return static_cast<ContentServer*>(lws_context_user(lws_get_context(wsi)));
-}
-
-int FreePort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) return 0;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof(a);
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
 }
 
 int Reply(lws* wsi, unsigned status, const char* type, std::string body) {
@@ -165,7 +147,9 @@ std::string PercentDecode(std::string_view text) {
 }
 
 std::vector<lws_protocols> ContentServer::Protocols() {
-  return {{"http", Callback, 0, 0, 0, nullptr, 0}, {nullptr, nullptr, 0, 0, 0, nullptr, 0}};
+  return {{"http", Callback, 0, 0, 0, nullptr, 0},
+          Serve::RelayProtocol(),
+          {nullptr, nullptr, 0, 0, 0, nullptr, 0}};
 }
 
 ContentServer::ContentServer(ServeOptions options) : options_(std::move(options)) {}
@@ -179,7 +163,7 @@ void ContentServer::Start() {
   root_ = fs::canonical(options_.folder, ec);
   if (ec || !fs::is_directory(root_))
     throw KestoEngine::IOException(options_.folder.string() + ": no such folder to serve");
-  port_ = options_.port > 0 ? options_.port : FreePort();
+  port_ = options_.port > 0 ? options_.port : 0;
   static const std::vector<lws_protocols> protocols = Protocols();
   lws_set_log_level(LLL_ERR, nullptr);
   lws_context_creation_info info{};
@@ -188,7 +172,12 @@ void ContentServer::Start() {
   info.protocols = protocols.data();
   info.user = this;
   info.options = LWS_SERVER_OPTION_DISABLE_IPV6;
+  info.pvo = Serve::RelayVhostOptions();  // WebSocket clients name no protocol: the relay's
+  info.gid = -1;
+  info.uid = -1;
   context_ = lws_create_context(&info);
+  if (context_ && port_ == 0)
+    port_ = lws_get_vhost_listen_port(lws_get_vhost_by_name(context_, "default"));
   if (!context_)
     throw KestoEngine::IOException(
         fmt::format("cannot serve on 127.0.0.1:{}: the port is taken or "

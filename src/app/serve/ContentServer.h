@@ -1,8 +1,7 @@
 // `corvath serve`: a content server on loopback for a packed game. It answers the init query
 // (/init-query.php) with the update URL of its own folder, serves the files of that folder (and
-// nothing outside it), takes the start-up step reports (POST /report) and prints them. Built on
-// libwebsockets' HTTP server; its protocol list is where further protocols (the WebSocket relay)
-// join.
+// nothing outside it), takes the start-up step reports (POST /report) and prints them, and relays
+// game messages between the WebSocket clients that connect to it. Built on libwebsockets.
 #pragma once
 
 #include <atomic>
