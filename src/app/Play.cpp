@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/Pack.h"
@@ -22,6 +23,7 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/input/InputScript.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
@@ -58,6 +60,14 @@ struct LocalServer {
 
 int Play(const PlayOptions& o) {
   const fs::path content = ContentDir();
+  std::optional<KestoEngine::InputScript> input;
+  if (!o.input.empty()) {
+    try {
+      input = KestoEngine::InputScript::Load(o.input);
+    } catch (const KestoEngine::ArgumentException& e) {
+      throw KestoEngine::ContentException(e.what());
+    }
+  }
   LocalServer local;
   std::string queryUrl = o.queryUrl;
   if (!o.game.empty()) {
@@ -79,6 +89,7 @@ int Play(const PlayOptions& o) {
   KestoEngine::Content::RegisterSceneFile("first", (content / "scenes/first.json").string());
   KestoEngine::SceneManager::LoadSceneNow("first");
   Scheduler::Instance();  // the main scheduler exists from the start: restarts depend on it
+  if (input) KestoEngine::InputScript::Play(std::move(*input));
 
   // Frames keep real time (60 a second) unless every clock steps by --fixed-dt.
   using Clock = std::chrono::steady_clock;

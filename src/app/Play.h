@@ -15,6 +15,7 @@ struct PlayOptions {
   int width = 1280, height = 720;
   int frames = -1;     // frames after the start-up has ended; -1: until closed
   double fixedDt = 0;  // seconds a frame on every clock; 0: real time
+  std::string input;   // timed input, fed in where real input arrives
   std::string screenshot;
   bool debug = false;
 };

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--size", size, "the screen, WxH pixels");
   playCmd->add_option("--frames", play.frames, "stop N frames after start-up has ended");
   playCmd->add_option("--fixed-dt", play.fixedDt, "every clock advances S a frame");
+  playCmd->add_option("--input", play.input, "timed touches, keys and text from a file");
   playCmd->add_option("--screenshot", play.screenshot, "the last frame, as PNG");
   playCmd->add_flag("--debug", play.debug, "a debug build, as far as scripts and logs can tell");
 
