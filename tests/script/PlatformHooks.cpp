@@ -233,8 +233,8 @@ void Add(lua_State* L) {
   // packaged_setting(json): the data folder's settings asset, as a build packs it.
   reg("packaged_setting", [](lua_State* L) -> int {
     const auto dir = std::filesystem::temp_directory_path() / "corvath-platform-data";
-    std::filesystem::create_directories(dir / "resources");
-    std::ofstream(dir / "resources" / "WebGLPlatSetting.json") << luaL_checkstring(L, 1);
+    std::filesystem::create_directories(dir / "settings");
+    std::ofstream(dir / "settings" / "WebGLPlatSetting.json") << luaL_checkstring(L, 1);
     KestoEngine::Application::SetPaths(dir.string(),
                                        KestoEngine::Application::StreamingAssetsPath(),
                                        KestoEngine::Application::PersistentDataPath());

@@ -41,7 +41,7 @@ KestoEngine::Ref<WebGLPlatSetting>& Setting() {
 const WebGLPlatSetting& S() {
   if (!Setting())
     throw KestoEngine::InvalidOperationException(
-        "[WebGLChannelAgent] no WebGLPlatSetting is loaded: ship resources/WebGLPlatSetting.json "
+        "[WebGLChannelAgent] no WebGLPlatSetting is loaded: ship settings/WebGLPlatSetting.json "
         "in the data folder and call Initialize first");
   return *Setting();
 }

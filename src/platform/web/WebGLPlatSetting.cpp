@@ -28,7 +28,7 @@ std::string WebGLPlatSetting::GetInfo() const {
 }
 
 KestoEngine::Ref<WebGLPlatSetting> WebGLPlatSetting::LoadPackaged() {
-  const std::string file = KestoEngine::Application::DataPath() + "/resources/" + kName + ".json";
+  const std::string file = KestoEngine::Application::DataPath() + "/settings/" + kName + ".json";
   std::ifstream in(file);
   if (!in) return nullptr;
   std::stringstream text;

@@ -1,6 +1,6 @@
 // The platform settings asset "WebGLPlatSetting": the platform type and the channel-SDK switch
 // that decide every platform branch, the init query's address and channel, the pre-download
-// list and the DXT switch. The packaged one is resources/WebGLPlatSetting.json in the data
+// list and the DXT switch. The packaged one is settings/WebGLPlatSetting.json in the data
 // folder.
 #pragma once
 

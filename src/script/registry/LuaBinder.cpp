@@ -4,15 +4,43 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
+#include "kesto/physics/CharacterController.h"
 #include "tolk/ApiReference.h"
 #include "tolk/Binder.h"
+#include "tolk/Errors.h"
 
 namespace Corvath {
+
+namespace {
+
+// The preload opener of one engine type: registers its table into "KestoEngine" on the main
+// state and hands the requiring thread the type's metatable.
+template <class Wrap, class T>
+int LuaOpen_KestoEngine(lua_State* L) {
+  try {
+    tolk::LuaState* s = tolk::LuaState::From(L);
+    if (!s) throw KestoEngine::InvalidOperationException("not a runtime Lua state");
+    s->BeginPreloadModule("KestoEngine");
+    {
+      tolk::Binder binder(*s);
+      Wrap::Register(binder);
+    }
+    s->EndPreloadModule(L, s->MetaRef(&KestoEngine::TypeOf<T>()));
+    return 1;
+  } catch (const std::exception& e) {
+    tolk::ReportException(L, e);
+  }
+  return tolk::RaiseReported(L);
+}
+
+}  // namespace
 
 void LuaBinder::Bind(tolk::LuaState& state) {
   const double start = KestoEngine::Time::RealtimeSinceStartup();
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
+  UtilK3dWrap::Register(binder);
+  RegisterCameraShakeTable(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterJavaTables(binder);
@@ -20,16 +48,23 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterChannelTables(binder);
   RegisterSoundTables(binder);
   RegisterDeviceToolTables(binder);
+  StreamingAssetsWrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
+  GameRootWrap::Register(binder);
   RegisterBrightnessTable(binder);
   RegisterGestureTables(binder);
+  RuntimeAssetHelperWrap::Register(binder);
+  WriteHandleWrap::Register(binder);
   RegisterWebChannelTables(binder);
-  RegisterWebSettingTables(binder);
+  WebGLLoadUtilityWrap::Register(binder);
+  WebGLPlatSettingWrap::Register(binder);
   RegisterWebDeviceTables(binder);
   RegisterWebToolTables(binder);
   RegisterWebStorageTables(binder);
+  EncryptMgrWrap::Register(binder);
+  ReportMgrWrap::Register(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
   KestoEngine_LogTypeWrap::Register(binder);
@@ -39,6 +74,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
   KestoEngine_AssetBundleRequestWrap::Register(binder);
   KestoEngine_AssetBundleWrap::Register(binder);
+  KestoEngine_WebDownloadWrap::Register(binder);
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
   KestoEngine_AudioSourceWrap::Register(binder);
@@ -47,6 +83,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ScriptComponentWrap::Register(binder);
   KestoEngine_SceneObjectWrap::Register(binder);
   KestoEngine_ApplicationWrap::Register(binder);
+  KestoEngine_PhysicsWrap::Register(binder);
   KestoEngine_ThreadPriorityWrap::Register(binder);
   KestoEngine_TimeWrap::Register(binder);
   KestoEngine_ScreenWrap::Register(binder);
@@ -58,6 +95,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ResourcesWrap::Register(binder);
   KestoEngine_ResourceRequestWrap::Register(binder);
   KestoEngine_AudioBehaviourWrap::Register(binder);
+  KestoEngine_ColliderWrap::Register(binder);
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
   KestoEngine_AudioWrap::Register(binder);
@@ -77,6 +115,17 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
   RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();
+  // Tables that wait for their first require or first object.
+  state.BeginPreload();
+  state.AddPreload(
+      "KestoEngine.CharacterController",
+      &LuaOpen_KestoEngine<KestoEngine_CharacterControllerWrap, KestoEngine::CharacterController>,
+      &KestoEngine::TypeOf<KestoEngine::CharacterController>());
+  state.AddPreload(
+      "KestoEngine.CapsuleCollider",
+      &LuaOpen_KestoEngine<KestoEngine_CapsuleColliderWrap, KestoEngine::CapsuleCollider>,
+      &KestoEngine::TypeOf<KestoEngine::CapsuleCollider>());
+  state.EndPreload();
   const double cost = KestoEngine::Time::RealtimeSinceStartup() - start;
   KestoEngine::Log::Info("[tolk] Register lua type cost time: {}", static_cast<float>(cost));
 }

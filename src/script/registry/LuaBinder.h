@@ -22,6 +22,7 @@ void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);
 // The game-message client's tables (global module).
 void RegisterNetTables(tolk::Binder& binder);
 void RegisterTweenTables(tolk::Binder& binder);
+void RegisterCameraShakeTable(tolk::Binder& binder);
 void RegisterSkeletalTables(tolk::Binder& binder);
 void RegisterRuntimeCollections(tolk::Binder& binder);
 void RegisterGestureTables(tolk::Binder& binder);
@@ -35,7 +36,6 @@ void RegisterChannelTables(tolk::Binder& binder);
 void RegisterDeviceToolTables(tolk::Binder& binder);
 void RegisterBrightnessTable(tolk::Binder& binder);
 void RegisterWebChannelTables(tolk::Binder& binder);
-void RegisterWebSettingTables(tolk::Binder& binder);
 void RegisterWebDeviceTables(tolk::Binder& binder);
 void RegisterWebToolTables(tolk::Binder& binder);
 void RegisterWebStorageTables(tolk::Binder& binder);

@@ -31,15 +31,6 @@ void RegisterWebChannelTables(tolk::Binder& b) {
       .Variable<&A::LogoutEvent>("LogoutEvent");
 }
 
-void RegisterWebSettingTables(tolk::Binder& b) {
-  using S = RazEngine::WebGL::WebGLPlatSetting;
-  b.Class<S, KestoEngine::DataAsset>("WebGLPlatSetting", "RazEngine.WebGL.WebGLPlatSetting")
-      .Constructor<&tolk::bind::New<S>>()
-      .Function<&S::GetInfo>("GetInfo")
-      .Variable<&S::channelId>("channelId")
-      .Equality();
-}
-
 void RegisterWebDeviceTables(tolk::Binder& b) {
   using D = WebGLDevice;
   b.Class<D, KestoEngine::Object>("WebGLDevice", "WebGLDevice")
