@@ -7,6 +7,7 @@
 #include "host/ReportMgr.h"
 #include "kesto/scene/Transform.h"
 #include "net/UtilK3d.h"
+#include "platform/java/SdkScheduler.h"
 #include "startup/StartupFixture.h"
 #include "support/LogCapture.h"
 #include "tolk/LuaException.h"
@@ -62,7 +63,9 @@ class GameRootTest : public StartupTest {
       root->AddComponent<Corvath::EventDispatcher>();
       auto layer = SceneObject::CreateDetached("UILayer");
       layer->GetTransform()->SetParent(root->GetTransform());
-      return std::vector<Ref<SceneObject>>{root};
+      auto answers = SceneObject::CreateDetached("SdkScheduler");
+      answers->AddComponent<Corvath::SdkScheduler>();
+      return std::vector<Ref<SceneObject>>{root, answers};
     });
     std::map<std::string, std::string> login = {{"lib/startup.lua.bytes", kStartScript}};
     const fs::path content = fs::path(CORVATH_SOURCE_DIR) / "content";
@@ -143,6 +146,7 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
 TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFrame) {
   SceneManager::LoadSceneNow(first);
   GameRoot* root = Playing();
+  int answers = 0;
   for (int i = 0; i < 50; ++i) {
     ASSERT_NE(root, nullptr) << "restart " << i;
     EXPECT_EQ(Number(root, "counter"), 1) << "restart " << i;
@@ -153,10 +157,16 @@ TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFram
     EXPECT_EQ(Number(root, "ticks"), t0 + 2) << "restart " << i;
     Corvath::UtilK3d::RequestGet(url + "/__stall/version.txt");
     Corvath::Scheduler::Delay(Action([] {}), 1000);
+    // An answer from the platform still pending when the restart comes.
+    Corvath::SdkScheduler::PostTask(Action([&answers] { ++answers; }));
     GameRoot* old = root;
     old->Restart();
     old->Restart();  // a second one before the next pass changes nothing
     root = Playing(old);
+    std::vector<Component*> dispatchers;
+    SceneObject::FindAllOfType(TypeOf<Corvath::SdkScheduler>(), true, dispatchers);
+    EXPECT_EQ(dispatchers.size(), 1u) << "restart " << i;
+    EXPECT_EQ(answers, i + 1) << "restart " << i;
   }
   Fetch("/__release");
 }

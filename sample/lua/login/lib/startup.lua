@@ -5,6 +5,14 @@ print_log("sample: startup.lua runs")
 local frames = 0
 local state = "downloading"
 
+-- The platform: the channel's values come from the settings asset, and the native channel SDK
+-- answers on its own thread; the answer reaches the script in the dispatcher's next pass.
+print("sample: platform " .. WebGLDevice.platform .. ", channel " .. WebGLChannelAgent.GetChannelID())
+ChannelAgent.InitializedEvent = ChannelAgent.InitializedEvent + System.Action_bool(function(ok)
+  print("sample: the channel SDK " .. (ok and "started" or "is not on this device"))
+end)
+ChannelAgent.Initialize()
+
 local function LoadCommon()
   local info = AssetBundleManifest and AssetBundleManifest["common"]
   if not info then
