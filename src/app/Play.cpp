@@ -20,6 +20,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/StoredSettings.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/input/InputScript.h"
@@ -81,6 +82,8 @@ int Play(const PlayOptions& o) {
   KestoEngine::Debug::SetDebugBuild(o.debug);
   KestoEngine::Application::SetPaths(content.string(), (content / "streaming").string(),
                                      o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  // The scripts' stored settings live with the rest of the persistent data.
+  KestoEngine::StoredSettings::SetDirectory(KestoEngine::Application::PersistentDataPath());
   if (o.fixedDt > 0) KestoEngine::Time::SetFrameStep(static_cast<float>(o.fixedDt));
   KestoEngine::Graphics::Open({o.headless, o.width, o.height, "Corvath"});
 

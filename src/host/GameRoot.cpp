@@ -159,8 +159,8 @@ bool GameRoot::StartupWebGLLoad() {
   WebGLLoader::LoadParams params;
   params.isLoadAssetBundle = true;
   // The values go in as they are: the init service reads them unescaped.
-  params.queryUrl = fmt::format("{}?os=webGL&plat={}&pkg={}&data={}&device={}", initUrl,
-                                channelId, pkg, data, ReportMgr::GetDeviceID());
+  params.queryUrl = fmt::format("{}?os=webGL&plat={}&pkg={}&data={}&device={}", initUrl, channelId,
+                                pkg, data, ReportMgr::GetDeviceID());
   webGLLoader->SetPreDownloadList(WebGLChannelAgent::GetPreDownloadList());
   KestoEngine::Handle<GameRoot> self(this);
   webGLLoader->StartLoad(

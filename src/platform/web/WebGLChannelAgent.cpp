@@ -132,7 +132,7 @@ void WebGLChannelAgent::OnNavigaCallBack(std::string infoStr) {
   auto parts = JsonUtil::FromJson<std::vector<std::string>>(infoStr);
   if (!parts)
     throw KestoEngine::ArgumentException("navigation message \"null\" is no array of texts");
-  if (parts->empty()) return;
+  if (parts->empty()) throw KestoEngine::ArgumentException("navigation message [] has no name");
   const std::string& name = (*parts)[0];
   void (*handler)(const std::string&) = name == "LoginCallBack"    ? &OnLogin
                                         : name == "LoginCallBack2" ? &OnLogin2

@@ -52,8 +52,8 @@ class WebGLChannelAgent final : public KestoEngine::Object {
   static void Login(const std::string& userInfoJson);
   static void Logout(const std::string& userInfo);
   // The publisher's navigation message ["name", "payload"]: LoginCallBack, LoginCallBack2 and
-  // logoutCallBack, compared with case. Text that is no array of texts, or a known name
-  // without a payload, throws.
+  // logoutCallBack, compared with case. Text that is no array of texts, an empty array, or a
+  // known name without a payload, throws.
   static void OnNavigaCallBack(std::string infoStr);
   static void OnLogin(const std::string& text);
   static void OnLogin2(const std::string& text);

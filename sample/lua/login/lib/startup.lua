@@ -12,6 +12,10 @@ ChannelAgent.InitializedEvent = ChannelAgent.InitializedEvent + System.Action_bo
   print("sample: the channel SDK " .. (ok and "started" or "is not on this device"))
 end)
 ChannelAgent.Initialize()
+-- Stored settings outlive the process: each launch on the same data folder counts one more.
+local launches = WebGLPlayerPrefs.GetInt("sample.launches") + 1
+WebGLPlayerPrefs.SetInt("sample.launches", launches)
+print("sample: launch " .. launches .. " on this data folder")
 
 local function LoadCommon()
   local info = AssetBundleManifest and AssetBundleManifest["common"]
