@@ -40,8 +40,10 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
   UtilK3dWrap::Register(binder);
+  RegisterMoveableObjectTable(binder);
+  RegisterGameLayersTable(binder);
   RegisterCameraShakeTable(binder);
-  RegisterGridFindWayTable(binder);
+  RegisterQingGongTables(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);
@@ -51,6 +53,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
   GameRootWrap::Register(binder);
+  RegisterGridFindWayTable(binder);
   RegisterGestureTables(binder);
   RuntimeAssetHelperWrap::Register(binder);
   WriteHandleWrap::Register(binder);
