@@ -41,6 +41,8 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.BeginModule(nullptr);
   UtilK3dWrap::Register(binder);
   RegisterMoveableObjectTable(binder);
+  RegisterCameraFollowTable(binder);
+  RegisterClickTables(binder);
   RegisterGameLayersTable(binder);
   RegisterCameraShakeTable(binder);
   RegisterQingGongTables(binder);
@@ -106,6 +108,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterTweenTables(binder);
   RegisterGestureLibrary(binder);
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
+  RegisterCallbackConstructors(binder, "ClickManager");
   RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();
   // Tables that wait for their first require or first object.

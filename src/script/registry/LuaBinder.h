@@ -25,6 +25,9 @@ void RegisterTweenTables(tolk::Binder& binder);
 void RegisterCameraShakeTable(tolk::Binder& binder);
 void RegisterGridFindWayTable(tolk::Binder& binder);
 void RegisterMoveableObjectTable(tolk::Binder& binder);
+void RegisterCameraFollowTable(tolk::Binder& binder);
+// ClickManager, then ClickableObject.
+void RegisterClickTables(tolk::Binder& binder);
 void RegisterGameLayersTable(tolk::Binder& binder);
 // QingGongState, then ActorQingGongObject.
 void RegisterQingGongTables(tolk::Binder& binder);
