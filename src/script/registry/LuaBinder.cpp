@@ -40,7 +40,12 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
   UtilK3dWrap::Register(binder);
+  RegisterMoveableObjectTable(binder);
+  RegisterCameraFollowTable(binder);
+  RegisterClickTables(binder);
+  RegisterGameLayersTable(binder);
   RegisterCameraShakeTable(binder);
+  RegisterQingGongTables(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterJavaTables(binder);
@@ -54,6 +59,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   StringUtilWrap::Register(binder);
   GameRootWrap::Register(binder);
   RegisterBrightnessTable(binder);
+  RegisterGridFindWayTable(binder);
   RegisterGestureTables(binder);
   RuntimeAssetHelperWrap::Register(binder);
   WriteHandleWrap::Register(binder);
@@ -113,6 +119,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.EndModule();
   RegisterGestureLibrary(binder);
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
+  RegisterCallbackConstructors(binder, "ClickManager");
   RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();
   // Tables that wait for their first require or first object.
