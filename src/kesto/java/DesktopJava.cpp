@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "kesto/base/Log.h"
-#include "kesto/base/Random.h"
 #include "kesto/base/StoredSettings.h"
 #include "kesto/scene/Application.h"
 
@@ -80,15 +80,13 @@ std::string DeviceId() {
     std::string id;
     if (in >> id && !id.empty()) return HashedId(id);
   }
-  // No machine id: one drawn once and kept in the stored settings.
+  // No machine id: one drawn once and kept in the stored settings. Unique to this installation,
+  // so not from the engine's generator, whose seed may be fixed.
   constexpr const char* kKey = "kesto.deviceId";
   if (!StoredSettings::HasKey(kKey)) {
+    std::random_device device;
     char drawn[33];
-    std::snprintf(drawn, sizeof drawn, "%08x%08x%08x%08x",
-                  static_cast<unsigned>(Random::Range(0, INT32_MAX)),
-                  static_cast<unsigned>(Random::Range(0, INT32_MAX)),
-                  static_cast<unsigned>(Random::Range(0, INT32_MAX)),
-                  static_cast<unsigned>(Random::Range(0, INT32_MAX)));
+    std::snprintf(drawn, sizeof drawn, "%08x%08x%08x%08x", device(), device(), device(), device());
     StoredSettings::SetString(kKey, drawn);
   }
   return StoredSettings::GetString(kKey);
