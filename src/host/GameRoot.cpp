@@ -329,6 +329,11 @@ void GameRoot::OnDestroy() {
   if (S().instance.TryGet() == this) S().instance = nullptr;
   if (webGLLoader) webGLLoader->StopLoad();
   if (luaLoader) luaLoader->Dispose();
+  if (webGLLuaExcuter) webGLLuaExcuter->Dispose();
+  // The scripts end with their game root (at a restart the state was detached before this),
+  // even while something still holds the component.
+  luaStateStarted = false;
+  if (luaState) luaState->Close();
 }
 
 void GameRoot::SetCrashUserID(const std::string& userID) { CrashReporter::Get().SetUserId(userID); }
