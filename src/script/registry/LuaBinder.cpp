@@ -58,6 +58,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterGridFindWayTable(binder);
   RegisterGestureTables(binder);
   RuntimeAssetHelperWrap::Register(binder);
+  RegisterEditorResourceMgrTable(binder);
   WriteHandleWrap::Register(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
