@@ -23,6 +23,8 @@ enum class CommandBuffer::Op : uint8_t {
   SetTargetPair,
   ClearTarget,
   Viewport,
+  Scissor,
+  NoScissor,
   ViewProjection,
   GetTemporary,
   ReleaseTemporary,
@@ -324,6 +326,12 @@ void CommandBuffer::SetViewport(const ViewRect& r) {
   Next(Op::Viewport).v = {r.x, r.y, r.width, r.height};
 }
 
+void CommandBuffer::EnableScissorRect(const ViewRect& r) {
+  Next(Op::Scissor).v = {r.x, r.y, r.width, r.height};
+}
+
+void CommandBuffer::DisableScissorRect() { Next(Op::NoScissor); }
+
 void CommandBuffer::SetViewProjectionMatrices(const glm::mat4& view, const glm::mat4& proj) {
   Command& c = Next(Op::ViewProjection);
   c.m1 = view;
@@ -521,12 +529,26 @@ void CommandBuffer::Execute() {
           glClearDepthf(c.f);
           bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         }
+        // Only the viewport is cleared, as a camera that covers part of its target expects.
+        GLint vp[4];
+        glGetIntegerv(GL_VIEWPORT, vp);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp[0], vp[1], vp[2], vp[3]);
         glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
         break;
       }
       case Op::Viewport:
         glViewport(static_cast<GLint>(c.v.x), static_cast<GLint>(c.v.y),
                    static_cast<GLsizei>(c.v.z), static_cast<GLsizei>(c.v.w));
+        break;
+      case Op::Scissor:
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(c.v.x), static_cast<GLint>(c.v.y), static_cast<GLsizei>(c.v.z),
+                  static_cast<GLsizei>(c.v.w));
+        break;
+      case Op::NoScissor:
+        glDisable(GL_SCISSOR_TEST);
         break;
       case Op::ViewProjection:
         GpuDraw::SetViewProjection(c.m1, c.m2);
@@ -626,7 +648,7 @@ Ref<CommandBuffer> CommandBufferPool::Get(std::string_view name) {
     b = std::move(pool.back());
     pool.pop_back();
   }
-  b->SetName(std::string(name));
+  b->AssignName(name);
   return b;
 }
 

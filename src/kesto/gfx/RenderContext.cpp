@@ -210,6 +210,8 @@ void RenderContext::DrawShadows(const ShadowDrawingSettings& settings) {
     if (!owner) continue;
     uint32_t layer = 1u << owner->GetLayer();
     if (!(layer & culling.parameters.cullingMask) || !(layer & light->cullingMask)) continue;
+    if (settings.useRenderingLayerMaskTest && !(r->renderingLayerMask & light->renderingLayerMask))
+      continue;
     Mesh* mesh = r->MeshFor(culling.parameters.camera);
     if (!mesh) continue;
     Bounds b = r->WorldBounds();

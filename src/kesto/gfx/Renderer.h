@@ -43,6 +43,10 @@ class Renderer : public Behaviour {
 
   Material* GetSharedMaterial() const;
   void SetSharedMaterial(Ref<Material> m);
+  // Replaces every slot; copies made by GetMaterials are forgotten.
+  void SetSharedMaterials(std::vector<Ref<Material>> materials);
+  // The copies GetMaterials made, without making any; empty when there are none.
+  const std::vector<Ref<Material>>& MaterialInstances() const noexcept { return instances_; }
   // Copies of the shared materials that belong to this renderer alone, made on first call.
   const std::vector<Ref<Material>>& GetMaterials();
 
