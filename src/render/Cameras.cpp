@@ -1,6 +1,7 @@
 #include "render/Cameras.h"
 
 #include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -27,8 +28,12 @@ struct State {
   std::array<Vector4, 6> frustumPlanes{};
 };
 State& S() {
-  static State s;
-  return s;
+  static State* s = [] {
+    static State state;
+    KestoEngine::Shutdown::Register([] { state = State{}; });
+    return &state;
+  }();
+  return *s;
 }
 constexpr int32_t kDefaultWidth = 1334, kDefaultHeight = 768;
 
@@ -133,8 +138,6 @@ const std::array<Vector4, 6>& Cameras::GetFrustumPlanes(PipelineContext& context
   return s.frustumPlanes;
 }
 
-void Cameras::Reset() { S() = State{}; }
-
 void CameraUtility::GetFrustumPlanes(const Camera& camera, std::span<Vector4> planes) {
   if (planes.size() != 6) {
     KestoEngine::Log::Error("[CameraUtility] GetFrustumPlanes, frustumPlanes参数不对，长度必须为6");
@@ -163,8 +166,12 @@ struct Probes {
   std::array<int32_t, 4> maxGroup{-1, -1, -1, -1};
 };
 Probes& P() {
-  static Probes p;
-  return p;
+  static Probes* p = [] {
+    static Probes probes;
+    KestoEngine::Shutdown::Register([] { probes = Probes{}; });
+    return &probes;
+  }();
+  return *p;
 }
 template <class F>
 bool Ask(Probe& p, F f) {

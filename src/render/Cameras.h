@@ -31,8 +31,6 @@ class Cameras {
   static KestoEngine::Camera* GetCameraInTag(CameraTag cameraTag);
   static void SetCurrentCamera(PipelineContext& pipelineContext);
   static const std::array<KestoEngine::Vector4, 6>& GetFrustumPlanes(PipelineContext& context);
-  // Back to the start-up state (engine shutdown).
-  static void Reset();
 };
 
 class CameraUtility {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
 #include "render/Features.h"
 #include "render/PipelineContext.h"
 
@@ -12,6 +13,11 @@ Executers& Executers::Instance() {
   static Executers* impl = [] {
     static Executers e;
     e.Initialize();
+    KestoEngine::Shutdown::Register([] {
+      e.isInitialized = false;
+      e.list.clear();
+      e.Initialize();
+    });
     return &e;
   }();
   return *impl;

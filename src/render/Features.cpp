@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
 #include "render/Cameras.h"
 #include "render/PipelineContext.h"
 #include "render/RazFeaturesProfile.h"
@@ -26,6 +27,12 @@ Features& Features::Instance() {
   static Features* impl = [] {
     static Features f;
     f.Initialize();
+    KestoEngine::Shutdown::Register([] {
+      f.isInitialized = false;
+      f.overrideSkybox_ = nullptr;
+      f.tempFeatureItems.clear();
+      f.Initialize();
+    });
     return &f;
   }();
   return *impl;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "kesto/base/Exceptions.h"
+#include "kesto/base/Shutdown.h"
 
 namespace RazEngine {
 
@@ -189,7 +190,12 @@ void PipelineResources::Describe(Fields<PipelineResources>& f) {
 
 KestoEngine::Shader* PipelineResources::Require(const std::string& name, const char* role) {
   // Looked up once a name and kept, so a frame asks the shader registry nothing.
-  static std::map<std::string, KestoEngine::Ref<KestoEngine::Shader>, std::less<>> found;
+  using Found = std::map<std::string, KestoEngine::Ref<KestoEngine::Shader>, std::less<>>;
+  static Found& found = *[] {
+    static Found f;
+    KestoEngine::Shutdown::Register([] { f.clear(); });
+    return &f;
+  }();
   KestoEngine::Shader* s = nullptr;
   auto it = found.find(name);
   if (it != found.end() && KestoEngine::Alive(it->second.get())) {

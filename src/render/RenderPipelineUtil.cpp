@@ -1,6 +1,7 @@
 #include "render/RenderPipelineUtil.h"
 
 #include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Camera.h"
 #include "kesto/gfx/QualitySettings.h"
 #include "kesto/gfx/RenderSettings.h"
@@ -121,13 +122,17 @@ void RenderPipelineUtil::BlitInDrawMesh(PipelineContext& context, CommandBuffer&
                                         const RenderTargetIdentifier& colorRT, Material* material,
                                         const ViewRect& rect) {
   static const int32_t mainTex = PropertyIds::Get("_MainTex");
-  cmd.SetGlobalTexture(mainTex, colorRT);
+  // "_MainTex" goes with the draw, not into the global values, where every later draw of a
+  // material without its own texture would read it.
+  static PropertySheet block;
+  block.SetTexture(mainTex, RenderTargets::Resolve(colorRT));
   cmd.SetViewProjectionMatrices(glm::mat4(1), glm::mat4(1));
   cmd.SetViewport(rect);
-  cmd.DrawMesh(RenderingUtils::fullscreenMesh(), glm::mat4(1), material, 0, 0);
+  cmd.DrawMesh(RenderingUtils::fullscreenMesh(), glm::mat4(1), material, 0, 0, &block);
   Camera& camera = *context.camera;
   cmd.SetViewProjectionMatrices(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
   context.context->ExecuteCommandBuffer(cmd);
+  block.SetTexture(mainTex, nullptr);
 }
 
 void RenderPipelineUtil::SetKeyword(PipelineContext& context, std::string_view cmdName,
@@ -165,8 +170,12 @@ void RenderPipelineUtil::Draw(PipelineContext& context, const DrawingSettings& d
 
 namespace {
 Ref<Mesh>& FullscreenSlot() {
-  static Ref<Mesh> s_FullscreenMesh;
-  return s_FullscreenMesh;
+  static Ref<Mesh>* slot = [] {
+    static Ref<Mesh> s_FullscreenMesh;
+    Shutdown::Register([] { s_FullscreenMesh = nullptr; });
+    return &s_FullscreenMesh;
+  }();
+  return *slot;
 }
 }  // namespace
 
@@ -183,7 +192,5 @@ Mesh* RenderingUtils::fullscreenMesh() {
   }
   return m.get();
 }
-
-void RenderingUtils::Reset() { FullscreenSlot() = nullptr; }
 
 }  // namespace RazEngine

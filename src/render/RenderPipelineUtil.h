@@ -80,7 +80,6 @@ class RenderPipelineUtil {
 struct RenderingUtils {
   // "Fullscreen Quad": corners at clip-space (+-1, +-1), made once.
   static KestoEngine::Mesh* fullscreenMesh();
-  static void Reset();
 };
 
 }  // namespace RazEngine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "kesto/base/Shutdown.h"
 #include "kesto/gfx/CommandBuffer.h"
 #include "render/Cameras.h"
 #include "render/PipelineContext.h"
@@ -15,8 +16,12 @@ using F = KestoEngine::RenderTextureFormat;
 
 namespace {
 std::map<RenderTextureFormat, bool>& FormatCache() {
-  static std::map<RenderTextureFormat, bool> m_RenderTextureFormatSupport;
-  return m_RenderTextureFormatSupport;
+  static std::map<RenderTextureFormat, bool>* cache = [] {
+    static std::map<RenderTextureFormat, bool> m_RenderTextureFormatSupport;
+    KestoEngine::Shutdown::Register([] { m_RenderTextureFormatSupport.clear(); });
+    return &m_RenderTextureFormatSupport;
+  }();
+  return *cache;
 }
 int Percent(int percent, int pixels) {
   return static_cast<int>(static_cast<float>(percent) * 0.01f * static_cast<float>(pixels));
@@ -137,7 +142,5 @@ int RenderTextures::GetDepthBit(PipelineContext& context) {
   if (bits == 0) bits = 32;
   return NormaliseDepthBits(bits);
 }
-
-void RenderTextures::ResetFormatCache() { FormatCache().clear(); }
 
 }  // namespace RazEngine

@@ -41,7 +41,6 @@ class RenderTextures {
   static void ReleaseTemporary(KestoEngine::Ref<KestoEngine::RenderTexture> renderTexture);
   // The role's depth bits (32 when unset), as descriptors take them.
   static int GetDepthBit(PipelineContext& context);
-  static void ResetFormatCache();
 };
 
 }  // namespace RazEngine

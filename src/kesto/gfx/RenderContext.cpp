@@ -63,6 +63,33 @@ void RenderContext::SetupCameraProperties(const Camera& camera) {
   glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
              static_cast<GLsizei>(r.height));
   GpuDraw::SetViewProjection(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+  SetFogGlobals();
+}
+
+void RenderContext::SetFogGlobals() {
+  // Fog as every shader sees it: "kesto_FogColor", "kesto_FogParams" (RenderSettings::FogParams)
+  // and one of the keywords FOG_LINEAR, FOG_EXP and FOG_EXP2 while fog is on.
+  static const int32_t color = PropertyIds::Get("kesto_FogColor");
+  static const int32_t params = PropertyIds::Get("kesto_FogParams");
+  const RenderSettings& rs = RenderSettings::Current();
+  KeywordSet& k = ShaderGlobals::Keywords();
+  k.Disable("FOG_LINEAR");
+  k.Disable("FOG_EXP");
+  k.Disable("FOG_EXP2");
+  if (!rs.fog) return;
+  ShaderGlobals::Values().SetColor(color, rs.fogColor);
+  ShaderGlobals::Values().SetVector(params, rs.FogParams());
+  switch (rs.fogMode) {
+    case FogMode::Linear:
+      k.Enable("FOG_LINEAR");
+      break;
+    case FogMode::Exponential:
+      k.Enable("FOG_EXP");
+      break;
+    case FogMode::ExponentialSquared:
+      k.Enable("FOG_EXP2");
+      break;
+  }
 }
 
 bool RenderContext::Cull(const CullingParameters& params, CullingResults& out) {
