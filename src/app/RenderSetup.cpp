@@ -7,6 +7,7 @@
 #include "render/Executers.h"
 #include "render/Features.h"
 #include "render/PipelineContent.h"
+#include "render/QelRenderPipeline.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
 
@@ -39,13 +40,7 @@ RazEngine::RenderHooks MakeHooks() {
     GraphicsSettings::SetQualityRenderPipeline(a);
     GraphicsSettings::SetDefaultRenderPipeline(a);
   };
-  h.ClearColor = [] {
-    Ref<KestoEngine::CommandBuffer> cmd = KestoEngine::CommandBufferPool::Get("ClearColor");
-    cmd->SetRenderTarget(KestoEngine::RenderTargetIdentifier::CameraTarget());
-    cmd->ClearRenderTarget(true, true, KestoEngine::Color{0, 0, 0, 1});
-    cmd->Execute();
-    KestoEngine::CommandBufferPool::Release(std::move(cmd));
-  };
+  h.ClearColor = [] { RazEngine::QelRenderPipeline::ClearColor(); };
   return h;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/RAZEngine.h"
 #include "kesto/base/Log.h"
+#include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/QualitySettings.h"
 #include "render/QelRenderPipelineAsset.h"
 
@@ -43,6 +44,15 @@ void QelRenderPipeline::Render(KestoEngine::RenderContext& context,
     f.CameraRenderEnd(camera);
   }
   f.MonitorRenderEnd();
+}
+
+void QelRenderPipeline::ClearColor() {
+  using namespace KestoEngine;
+  Ref<CommandBuffer> cmd = CommandBufferPool::Get("ClearColor");
+  cmd->SetRenderTarget(RenderTargetIdentifier::CameraTarget());
+  cmd->ClearRenderTarget(true, true, Color{0, 0, 0, 1});
+  cmd->Execute();
+  CommandBufferPool::Release(std::move(cmd));
 }
 
 void QelRenderPipeline::Dispose() {

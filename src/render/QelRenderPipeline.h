@@ -21,6 +21,10 @@ class QelRenderPipeline : public KestoEngine::RenderPipeline {
               std::span<KestoEngine::Camera* const> cameras) override;
   void Dispose() override;
 
+  // Clears colour and depth of the camera target to opaque black, with a pooled command buffer
+  // "ClearColor": what a frame shows while the engine facade is stopped.
+  static void ClearColor();
+
   bool IsInitialized() const noexcept { return isInitialized; }
   ForwardRender* forwardRender() const noexcept { return forwardRender_.get(); }
   QelRenderPipelineAsset* pipelineAsset() const noexcept { return pipelineAsset_.get(); }
