@@ -1,7 +1,6 @@
 #include "render/MaterialMgr.h"
 
 #include "kesto/gfx/ShaderProperties.h"
-#include "kesto/scene/Lifecycle.h"
 
 using KestoEngine::Alive;
 using KestoEngine::Material;
@@ -46,7 +45,7 @@ void MaterialMgr::SetSharedMaterials(Renderer* renderer, const Materials& shared
   if (it != sharedMaterialsDic_.end()) {
     sharedMaterialsDic_.erase(it);
     for (const Ref<Material>& clone : renderer->MaterialInstances())
-      if (Alive(clone.get())) KestoEngine::DestroyImmediate(clone.get());
+      if (Alive(clone.get())) clone->Unload();
   }
   renderer->SetSharedMaterials(std::move(materials));
 }
