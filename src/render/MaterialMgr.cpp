@@ -8,6 +8,7 @@ using KestoEngine::Ref;
 using KestoEngine::Renderer;
 
 KESTO_DEFINE_TYPE(MipmapControl)
+KESTO_DEFINE_TYPE(MaterialMgr)
 
 MaterialMgr* MaterialMgr::Instance() { return Corvath::Singleton<MaterialMgr>::Instance(); }
 

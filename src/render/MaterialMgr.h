@@ -13,7 +13,9 @@
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/Component.h"
 
-class MaterialMgr : public KestoEngine::RefCounted {
+class MaterialMgr : public KestoEngine::Object {
+  KESTO_TYPE(MaterialMgr, KestoEngine::Object)
+
  public:
   // The shared instance, made on first use (Corvath::Singleton).
   static MaterialMgr* Instance();

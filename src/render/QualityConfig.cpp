@@ -13,6 +13,7 @@ using KestoEngine::Ref;
 
 KESTO_DEFINE_TYPE(QualityConfig)
 KESTO_DEFINE_TYPE(QualityControlActive)
+KESTO_DEFINE_TYPE(QualityListener)
 
 namespace {
 struct State {
@@ -110,11 +111,14 @@ void QualityConfig::OnQualityLevelChanged() {
     c->levels[static_cast<size_t>(s.qualityLevel)].Active();
 }
 
-Ref<QualityConfig::ListenerNode> QualityConfig::ListenQualityChanged(KestoEngine::Action action) {
-  return S().listeners->AddLast(std::move(action));
+Ref<QualityListener> QualityConfig::ListenQualityChanged(KestoEngine::Action action) {
+  Ref<QualityListener> l = KestoEngine::MakeRef<QualityListener>();
+  l->node = S().listeners->AddLast(std::move(action));
+  return l;
 }
 
-void QualityConfig::UnlistenQualtiy(ListenerNode* node) {
+void QualityConfig::UnlistenQualtiy(QualityListener* listener) {
+  ListenerNode* node = listener ? listener->node.get() : nullptr;
   if (node && node->List() == S().listeners.get()) S().listeners->Remove(node);
 }
 

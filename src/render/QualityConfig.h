@@ -42,6 +42,15 @@ struct QualityLevel {
   void Active();
 };
 
+// What ListenQualityChanged hands back, for UnlistenQualtiy: the listener's node in the list.
+class QualityListener final : public KestoEngine::Object {
+  KESTO_TYPE(QualityListener, KestoEngine::Object)
+
+ public:
+  QualityListener() = default;
+  KestoEngine::Ref<LinkedListNode<KestoEngine::Action>> node;
+};
+
 class QualityConfig : public KestoEngine::DataAsset {
   KESTO_TYPE(QualityConfig, KestoEngine::DataAsset)
 
@@ -60,9 +69,9 @@ class QualityConfig : public KestoEngine::DataAsset {
   // Stores the level, activates it when an asset is enabled, then calls the listeners of that
   // moment in order. The same level again does nothing.
   static void SetQualityLevel(int32_t value);
-  static KestoEngine::Ref<ListenerNode> ListenQualityChanged(KestoEngine::Action action);
-  // A node already removed (or never added) is ignored.
-  static void UnlistenQualtiy(ListenerNode* node);
+  static KestoEngine::Ref<QualityListener> ListenQualityChanged(KestoEngine::Action action);
+  // A listener already removed (or null) is ignored.
+  static void UnlistenQualtiy(QualityListener* listener);
   static void OnGameStop();
   static void ClearInstance();
   static int32_t GetMaxQualityLevel() { return 0; }

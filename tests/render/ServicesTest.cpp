@@ -158,7 +158,7 @@ class Quality : public RenderTest {
 
 TEST_F(Quality, ListenersHearChangesAndMayLeaveDuringTheCall) {
   std::vector<int> heard;
-  Ref<QualityConfig::ListenerNode> self;
+  Ref<Corvath::QualityListener> self;
   self = QualityConfig::ListenQualityChanged(Action([&] {
     heard.push_back(1);
     QualityConfig::UnlistenQualtiy(self.get());

@@ -13,12 +13,17 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   const double start = KestoEngine::Time::RealtimeSinceStartup();
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
+  MipmapControlWrap::Register(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
   RegisterNetTables(binder);
+  Corvath_QualityConfigWrap::Register(binder);
+  Corvath_QualityControlActiveWrap::Register(binder);
+  MaterialMgrWrap::Register(binder);
+  OptimizeShaderKeywordAssetWrap::Register(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
   KestoEngine_LogTypeWrap::Register(binder);
@@ -30,6 +35,10 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_AssetBundleWrap::Register(binder);
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
+  KestoEngine_LightWrap::Register(binder);
+  KestoEngine_MaterialWrap::Register(binder);
+  KestoEngine_CameraWrap::Register(binder);
+  KestoEngine_LineRendererWrap::Register(binder);
   KestoEngine_TextAssetWrap::Register(binder);
   KestoEngine_BehaviourWrap::Register(binder);
   KestoEngine_ScriptComponentWrap::Register(binder);
@@ -37,12 +46,19 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ApplicationWrap::Register(binder);
   KestoEngine_ThreadPriorityWrap::Register(binder);
   KestoEngine_TimeWrap::Register(binder);
+  KestoEngine_TextureWrap::Register(binder);
+  KestoEngine_Texture2DWrap::Register(binder);
+  KestoEngine_RendererWrap::Register(binder);
   KestoEngine_AsyncOperationWrap::Register(binder);
   KestoEngine_SpaceWrap::Register(binder);
+  KestoEngine_RenderSettingsWrap::Register(binder);
   KestoEngine_ResourcesWrap::Register(binder);
   KestoEngine_ResourceRequestWrap::Register(binder);
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
+  binder.EndModule();
+  binder.BeginModule("Corvath");
+  Corvath_Singleton_MaterialMgrWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterCallbackConstructors(binder, "System");

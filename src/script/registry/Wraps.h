@@ -13,7 +13,10 @@ namespace Corvath {
     static void Register(tolk::Binder& binder); \
   };
 
+CORVATH_WRAP(Corvath_QualityConfigWrap)
+CORVATH_WRAP(Corvath_QualityControlActiveWrap)
 CORVATH_WRAP(Corvath_SchedulerWrap)
+CORVATH_WRAP(Corvath_Singleton_MaterialMgrWrap)
 CORVATH_WRAP(Corvath_SignalHandleWrap)
 CORVATH_WRAP(KestoEngine_ApplicationWrap)
 CORVATH_WRAP(KestoEngine_AssetBundleCreateRequestWrap)
@@ -36,8 +39,19 @@ CORVATH_WRAP(KestoEngine_TextAssetWrap)
 CORVATH_WRAP(KestoEngine_ThreadPriorityWrap)
 CORVATH_WRAP(KestoEngine_TimeWrap)
 CORVATH_WRAP(KestoEngine_TransformWrap)
+CORVATH_WRAP(KestoEngine_CameraWrap)
+CORVATH_WRAP(KestoEngine_LightWrap)
+CORVATH_WRAP(KestoEngine_LineRendererWrap)
+CORVATH_WRAP(KestoEngine_MaterialWrap)
+CORVATH_WRAP(KestoEngine_RenderSettingsWrap)
+CORVATH_WRAP(KestoEngine_RendererWrap)
+CORVATH_WRAP(KestoEngine_Texture2DWrap)
+CORVATH_WRAP(KestoEngine_TextureWrap)
+CORVATH_WRAP(MaterialMgrWrap)
 CORVATH_WRAP(MD52Wrap)
 CORVATH_WRAP(MD5Wrap)
+CORVATH_WRAP(MipmapControlWrap)
+CORVATH_WRAP(OptimizeShaderKeywordAssetWrap)
 CORVATH_WRAP(StringUtilWrap)
 
 #undef CORVATH_WRAP
