@@ -306,7 +306,8 @@ void RenderTarget::TryCreateIntermediateColorRT(PipelineContext& context, int in
   if (!slot) {
     slot = KestoEngine::RenderTargets::GetPooled(
         RenderTextures::GetHDRColorRtDescriptor(context, RtDimensionSize::Full, false));
-    slot->SetName(kIntermediateColorRTNames[index]);
+    if (slot->GetName() != kIntermediateColorRTNames[index])
+      slot->SetName(kIntermediateColorRTNames[index]);
   }
   curRtWidth_ = width;
   curRtHeight_ = height;
@@ -325,7 +326,8 @@ void RenderTarget::TryCreateIntermediateDepthRT(PipelineContext& context, int wi
     RenderTextures::ReleaseTemporary(std::move(intermediateDepthRt_));
   if (!intermediateDepthRt_) {
     intermediateDepthRt_ = KestoEngine::RenderTargets::GetPooled(desc);
-    intermediateDepthRt_->SetName("IntermediateDepth");
+    if (intermediateDepthRt_->GetName() != "IntermediateDepth")
+      intermediateDepthRt_->SetName("IntermediateDepth");
   }
   curRTDepth_ = intermediateDepthRt_->Descriptor().depthBufferBits;
 }

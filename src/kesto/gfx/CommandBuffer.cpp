@@ -556,18 +556,18 @@ void CommandBuffer::Execute() {
       case Op::GetTemporary: {
         auto& temps = T().temporaries;
         auto it = temps.find(c.id);
-        if (it != temps.end()) RenderTargets::ReleasePooled(it->second);
+        if (it != temps.end() && it->second) RenderTargets::ReleasePooled(it->second);
         Ref<RenderTexture> rt = RenderTargets::GetPooled(c.desc);
-        rt->SetName(PropertyIds::Name(c.id));
+        if (rt->GetName() != PropertyIds::Name(c.id)) rt->SetName(PropertyIds::Name(c.id));
         temps[c.id] = rt;
         globals.SetTexture(c.id, rt);
         break;
       }
       case Op::ReleaseTemporary: {
         auto it = T().temporaries.find(c.id);
-        if (it == T().temporaries.end()) break;
-        RenderTargets::ReleasePooled(it->second);
-        T().temporaries.erase(it);
+        if (it == T().temporaries.end() || !it->second) break;
+        RenderTargets::ReleasePooled(std::move(it->second));
+        it->second = nullptr;
         break;
       }
       case Op::Blit:
@@ -682,11 +682,20 @@ RenderTexture* RenderTargets::Resolve(const RenderTargetIdentifier& id) {
 }
 
 void RenderTargets::ReleaseAllTemporaries() {
-  for (auto& [id, rt] : T().temporaries) ReleasePooled(rt);
-  T().temporaries.clear();
+  // The entries stay (empty), so the next camera's temporaries of the same names allocate
+  // nothing.
+  for (auto& [id, rt] : T().temporaries)
+    if (rt) {
+      ReleasePooled(std::move(rt));
+      rt = nullptr;
+    }
 }
 
-int RenderTargets::TemporaryCount() { return static_cast<int>(T().temporaries.size()); }
+int RenderTargets::TemporaryCount() {
+  int n = 0;
+  for (auto& [id, rt] : T().temporaries) n += rt != nullptr;
+  return n;
+}
 
 Ref<RenderTexture> RenderTargets::GetPooled(const RenderTextureDescriptor& desc) {
   for (auto& p : T().pool)

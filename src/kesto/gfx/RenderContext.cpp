@@ -163,19 +163,33 @@ const PropertySheet* RenderContext::PerObject(const VisibleRenderer& v,
   bool probe = (data & kPerObjectLightProbe) && !lightmap;
   bool lights = data & (kPerObjectLightData | kPerObjectLightIndices);
   if (!lightmap && !probe && !lights) return own;
-  if (own)
+  // The sheet keeps its entries (and their array storage) from one renderer to the next, so a
+  // frame of draws allocates nothing; what this renderer does not get is reset, not dropped.
+  if (own) {
     scratch_ = *own;
-  else
+    scratchHasOwn_ = true;
+  } else if (scratchHasOwn_) {
     scratch_.Clear();
+    scratchHasOwn_ = false;
+  }
   if (lightmap) {
     scratch_.SetTexture(kLightmapId,
                         LightingData::Lightmaps()[static_cast<size_t>(r.lightmapIndex)]);
     scratch_.SetVector(kLightmapStId, r.lightmapScaleOffset);
+  } else if (scratch_.Find(kLightmapId)) {
+    scratch_.SetTexture(kLightmapId, nullptr);
+    scratch_.SetVector(kLightmapStId, Vector4(1, 1, 0, 0));
   }
   if (probe) {
     std::array<Vector4, 9> sh;
     LightingData::ProbeAt(v.bounds.center).ToShaderConstants(sh);
     scratch_.SetVectorArray(kShId, sh);
+  } else if (scratch_.Find(kShId)) {
+    scratch_.SetVectorArray(kShId, std::array<Vector4, 9>{});
+  }
+  if (!lights && scratch_.Find(kLightDataId)) {
+    scratch_.SetVector(kLightDataId, Vector4(0));
+    scratch_.SetVectorArray(kLightIndicesId, std::array<Vector4, 2>{Vector4(-1), Vector4(-1)});
   }
   if (lights) {
     // Up to eight lights other than directional ones that reach the renderer's box.

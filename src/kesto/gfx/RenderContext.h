@@ -65,6 +65,7 @@ class RenderContext {
 
   std::vector<Item> items_;
   PropertySheet scratch_;
+  bool scratchHasOwn_ = false;  // scratch_ holds a copy of a renderer's own property block
   int64_t draws_ = 0;
 };
 

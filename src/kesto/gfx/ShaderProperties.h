@@ -93,6 +93,8 @@ class KeywordSet {
 
  private:
   std::vector<std::string> names_;
+  // Strings of disabled keywords, kept so that switching one on again allocates nothing.
+  std::vector<std::string> spare_;
 };
 
 // The global values and keywords every shader sees where a material and its draw set nothing.
