@@ -53,6 +53,7 @@ const std::string& PropertyIds::Name(int32_t id) {
 }
 
 PropertyValue& PropertySheet::Slot(int32_t id, PropertyType type) {
+  ++version_;
   for (PropertyValue& v : values_)
     if (v.id == id) {
       v.type = type;
