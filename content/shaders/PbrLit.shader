@@ -145,9 +145,9 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
   vec3 h = normalize(l + v);
   float power = exp2(10.0 * _Smoothness + 1.0);
   vec3 f0 = mix(vec3(0.04), albedo, _Metallic);
-  vec3 spec = f0 * (power + 8.0) / 25.1327 * pow(max(dot(n, h), 0.0), power);
+  vec3 specular = f0 * (power + 8.0) / 25.1327 * pow(max(dot(n, h), 0.0), power);
   vec3 diffuse = albedo * (1.0 - _Metallic);
-  return (diffuse + spec) * radiance * ndl;
+  return (diffuse + specular) * radiance * ndl;
 }
 @pass Forward
 @lightmode Forward

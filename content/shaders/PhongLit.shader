@@ -141,8 +141,8 @@ uniform float _Shininess;
 vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
   float ndl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
-  vec3 spec = _SpecColor.rgb * pow(max(dot(n, h), 0.0), _Shininess);
-  return (albedo + spec) * radiance * ndl;
+  vec3 specular = _SpecColor.rgb * pow(max(dot(n, h), 0.0), _Shininess);
+  return (albedo + specular) * radiance * ndl;
 }
 @pass Forward
 @lightmode Forward

@@ -1,4 +1,4 @@
-// Shared helpers of the pipeline's passes: drawing and filtering settings (with the quality-tier
+// What the pipeline's passes share: drawing and filtering settings (with the quality-tier
 // rendering-layer bits), culling, the copy to the back buffer, keyword switches, the full-screen
 // quad, and the names the pipeline and its shaders agree on.
 #pragma once

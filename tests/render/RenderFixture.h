@@ -1,5 +1,5 @@
 // The forward pipeline on the offscreen device: the built-in content loaded, the engine facade
-// running, a fresh default pipeline asset each test, and helpers to build a scene and judge its
+// running, a fresh default pipeline asset each test, and functions that build a scene and judge its
 // pixels.
 #pragma once
 
