@@ -41,6 +41,9 @@ Features& Features::Instance() {
 void Features::Initialize() {
   if (isInitialized) return;
   isInitialized = true;
+  // The old entries go after the lists are new: a feature they held alive may unregister
+  // itself as it goes.
+  std::vector<FeatureItem> oldLinks = std::move(linkList), oldWaiting = std::move(waitAddLinkList);
   linkList.clear();
   waitAddLinkList.clear();
   waitDelLinkList.clear();
