@@ -49,7 +49,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_TextureWrap::Register(binder);
   KestoEngine_Texture2DWrap::Register(binder);
   KestoEngine_RendererWrap::Register(binder);
+  KestoEngine_CameraClearFlagsWrap::Register(binder);
   KestoEngine_AsyncOperationWrap::Register(binder);
+  KestoEngine_LightTypeWrap::Register(binder);
   KestoEngine_SpaceWrap::Register(binder);
   KestoEngine_RenderSettingsWrap::Register(binder);
   KestoEngine_ResourcesWrap::Register(binder);
