@@ -3,6 +3,7 @@
 // objects that can be destroyed), plus the native modules the host opens.
 
 #include "kesto/base/EngineObject.h"
+#include "kesto/scene/Lifecycle.h"
 #include "tolk/Collections.h"
 #include "tolk/Errors.h"
 #include "tolk/LuaState.h"
@@ -68,6 +69,35 @@ int GetInstanceID(lua_State* L) {
   return RaiseReported(L);
 }
 
+// Object.Destroy(obj [, seconds]): ends the object's life at the end of the frame (or after the
+// delay in game seconds); nil and gone objects are ignored.
+int Destroy(lua_State* L) {
+  try {
+    const int n = lua_gettop(L);
+    if (n < 1 || n > 2) throw KestoEngine::ArgumentException("Destroy takes an object and a delay");
+    Object* o = lua_isnil(L, 1) ? nullptr : CheckObject(L, 1, Object::StaticType());
+    const double delay = n == 2 ? CheckNumber(L, 2) : 0;
+    if (KestoEngine::Alive(o)) KestoEngine::Destroy(o, static_cast<float>(delay));
+    return 0;
+  } catch (const std::exception& e) {
+    ReportException(L, e);
+  }
+  return RaiseReported(L);
+}
+
+// Object.DestroyImmediate(obj): ends the object's life now.
+int DestroyImmediate(lua_State* L) {
+  try {
+    CheckArgCount(L, 1);
+    Object* o = lua_isnil(L, 1) ? nullptr : CheckObject(L, 1, Object::StaticType());
+    if (KestoEngine::Alive(o)) KestoEngine::DestroyImmediate(o);
+    return 0;
+  } catch (const std::exception& e) {
+    ReportException(L, e);
+  }
+  return RaiseReported(L);
+}
+
 // obj:IsNull(): true for nil and for a destroyed engine object.
 int IsNull(lua_State* L) {
   lua_pushboolean(L, IsNullOrGone(L, 1));
@@ -89,6 +119,8 @@ void LuaState::OpenBaseTables() {
   BeginModule("KestoEngine");
   BeginClass(&EngineObject::StaticType(), &Object::StaticType(), "Object");
   RegFunction("GetInstanceID", GetInstanceID);
+  RegFunction("Destroy", Destroy);
+  RegFunction("DestroyImmediate", DestroyImmediate);
   RegFunction("__eq", ObjectEq);
   RegFunction("__tostring", ToStringOf);
   RegVar("name", GetName, SetName);

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "tolk/Collections.h"
+#include "tolk/Values.h"
+
 using KestoEngine::Ref;
 
 namespace tolk {
@@ -20,6 +23,20 @@ std::string DisplayName(const char* mangled) {
 void EnsureStack(lua_State* L, int extra) {
   if (!lua_checkstack(L, extra + LUA_MINSTACK))
     throw LuaScriptException("no stack space left to call a script function");
+}
+
+void CallArgument<std::span<float>>::Push(lua_State* L, std::span<float> a) {
+  Ref<ScriptList> list = ScriptList::Array(a.size());
+  for (Variant& v : list->Items()) v = Variant(0.0);
+  PushObject(L, list.get());
+  array = list;
+  target = a;
+}
+
+void CallArgument<std::span<float>>::Return() {
+  auto& items = static_cast<ScriptList&>(*array).Items();
+  for (size_t i = 0; i < target.size() && i < items.size(); ++i)
+    target[i] = items[i].kind == Variant::Kind::Number ? static_cast<float>(items[i].number) : 0.0f;
 }
 }  // namespace bind
 

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <new>
+#include <span>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -66,6 +68,22 @@ void PushArgument(lua_State* L, const A& a) {
   }
 }
 
+// One argument for the length of a call. A span of floats is a buffer the script fills: it goes
+// over as an array of that length, and the array's numbers come back into the span once the
+// script returns (anything else reads as 0).
+template <class A>
+struct CallArgument {
+  void Push(lua_State* L, const A& a) { PushArgument<A>(L, a); }
+  void Return() {}
+};
+template <>
+struct CallArgument<std::span<float>> {
+  void Push(lua_State* L, std::span<float> a);
+  void Return();
+  Ref<Object> array;
+  std::span<float> target;
+};
+
 template <class R, class... A>
 struct Thunks {
   static const void* Signature() {
@@ -89,9 +107,12 @@ struct Thunks {
       else
         lua_pushnil(L);
     }
-    (PushArgument<std::remove_cvref_t<A>>(L, a), ...);
+    std::tuple<CallArgument<std::remove_cvref_t<A>>...> args;
+    [&]<size_t... I>(std::index_sequence<I...>) { (std::get<I>(args).Push(L, a), ...); }
+    (std::index_sequence_for<A...>{});
     // Results past the first are never read, so none are kept.
     fn.PCall(std::is_void_v<R> ? 0 : 1);
+    std::apply([](auto&... arg) { (arg.Return(), ...); }, args);
     if constexpr (!std::is_void_v<R>) return ReadResult<std::remove_cvref_t<R>>(fn);
   }
 };

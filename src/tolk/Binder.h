@@ -138,6 +138,16 @@ class ClassBinder {
     return *this;
   }
 
+  // A callback constructor that lives in the class's own table (Class.Handler(fn [, self])).
+  template <class C>
+  ClassBinder& CallbackConstructor(const char* name) {
+    Reg(name, &bind::Construct<C>);
+    api_.functions.push_back({name,
+                              {std::string(name) + "(function fn [, table self]) -> " +
+                               bind::CallbackInfo<C>::Type().name}});
+    return *this;
+  }
+
   ClassBinder& Equality() {
     Reg("__eq", &bind::Equal<T>);
     api_.functions.push_back({"__eq", {"__eq(a, b) -> bool"}});

@@ -3,10 +3,12 @@
 #include "core/Scheduler.h"
 #include "host/TolkReRegister.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "net/ClientWebSocket.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/ApiReference.h"
@@ -34,6 +36,12 @@ ScriptRuntime::ScriptRuntime() {
     return 0;
   });
   lua_setglobal(state_->L(), "destroy_now");
+  // trust_authority(pemFile): wss tests trust their own test authority ("" for the default).
+  lua_pushcfunction(state_->L(), [](lua_State* L) -> int {
+    RazEngine::WebGL::ClientWebSocket::SetTrustedAuthorities(luaL_checkstring(L, 1));
+    return 0;
+  });
+  lua_setglobal(state_->L(), "trust_authority");
   // The reference, for scripts that walk the whole API.
   lua_State* L = state_->L();
   const std::string json = tolk::ApiReference::Json();
@@ -51,14 +59,11 @@ std::vector<ScriptResult> ScriptRuntime::RunFile(const std::string& file, int ma
   state_->DoFile("harness.lua");
   state_->DoFile(file);
   lua_State* L = state_->L();
-  KestoEngine::FrameClock clock;
+  // Every frame advances the engine's clocks by a thirtieth of a second, without waiting.
+  KestoEngine::Time::SetFrameStep(1.0f / 30);
   for (int frame = 0; frame < maxFrames; ++frame) {
-    clock.time += 1.0 / 30;
-    clock.unscaledTime = clock.time;
-    clock.realTime = clock.time;
-    clock.fixedSteps = 1;
-    KestoEngine::FrameLoop::RunFrame(clock);
-    state_->Update(1.0f / 30, 1.0f / 30);
+    KestoEngine::FrameLoop::Tick();
+    state_->Update(KestoEngine::Time::DeltaTime(), KestoEngine::Time::UnscaledDeltaTime());
     state_->Collect();
     lua_getglobal(L, "__tests_step");
     lua_call(L, 0, 1);

@@ -8,7 +8,8 @@ namespace KestoEngine {
 class AudioBehaviour : public Behaviour {
   KESTO_TYPE(AudioBehaviour, Behaviour)
 
- protected:
+ public:
+  // A bare one sounds and hears nothing; scripts can make one like any component.
   AudioBehaviour() = default;
 };
 

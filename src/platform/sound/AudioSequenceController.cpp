@@ -5,6 +5,8 @@
 
 namespace Corvath {
 
+KESTO_DEFINE_TYPE(AudioSequenceController)
+
 AudioSequenceController::AudioSequenceController(AudioItem* item, AudioSourcePool* pool,
                                                  KestoEngine::AudioSource* source,
                                                  std::vector<AudioSubItem> subItems)

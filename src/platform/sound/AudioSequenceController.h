@@ -10,6 +10,8 @@
 namespace Corvath {
 
 class AudioSequenceController final : public AudioSourceController {
+  KESTO_TYPE(AudioSequenceController, AudioSourceController)
+
  public:
   // Keeps the given source (null: silent) and list; the player has no delay and no fades
   // until the first sub-item plays.

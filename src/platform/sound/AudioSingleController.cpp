@@ -5,6 +5,8 @@
 
 namespace Corvath {
 
+KESTO_DEFINE_TYPE(AudioSingleController)
+
 namespace {
 KestoEngine::AudioSource* Take(AudioSourcePool* pool, AudioItem* item) {
   return pool ? pool->Allocate(item ? item->GetName() : "") : nullptr;

@@ -7,6 +7,8 @@
 namespace Corvath {
 
 class AudioSingleController final : public AudioSourceController {
+  KESTO_TYPE(AudioSingleController, AudioSourceController)
+
  public:
   // Takes a source from the pool, named after the item, and sets it up for sub. A null pool
   // gives a controller without a source: it stays silent.

@@ -5,6 +5,8 @@
 
 namespace Corvath {
 
+KESTO_DEFINE_TYPE(AudioSourceController)
+
 AudioSourceController::AudioSourceController(AudioItem* item, AudioSourcePool* pool,
                                              KestoEngine::AudioSource* source)
     : item(item), pool(pool), source(source), player(source) {}

@@ -16,6 +16,8 @@ class AudioItem;
 class AudioSourcePool;
 
 class AudioSourceController : public IAudioController {
+  KESTO_TYPE(AudioSourceController, IAudioController)
+
  public:
   ~AudioSourceController() override;
 

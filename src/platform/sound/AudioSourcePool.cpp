@@ -5,6 +5,8 @@
 
 namespace Corvath {
 
+KESTO_DEFINE_TYPE(AudioSourcePool)
+
 using KestoEngine::AudioSource;
 using KestoEngine::SceneObject;
 

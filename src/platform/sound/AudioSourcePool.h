@@ -13,7 +13,9 @@
 
 namespace Corvath {
 
-class AudioSourcePool : public KestoEngine::RefCounted {
+class AudioSourcePool : public KestoEngine::Object {
+  KESTO_TYPE(AudioSourcePool, KestoEngine::Object)
+
  public:
   // Either root may be null or later destroyed: sources then hang at the top of the scene.
   AudioSourcePool(KestoEngine::Transform* usingRoot, KestoEngine::Transform* cacheRoot)

@@ -4,6 +4,8 @@
 
 namespace Corvath {
 
+KESTO_DEFINE_TYPE(AudioSubItemValue)
+
 namespace {
 // base + r × spread, r uniform in [-1, 1].
 float Spread(float base, float spread) {

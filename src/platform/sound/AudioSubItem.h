@@ -6,6 +6,7 @@
 #include "kesto/audio/AudioClip.h"
 #include "kesto/audio/AudioMixer.h"
 #include "kesto/base/Fields.h"
+#include "kesto/base/Object.h"
 
 namespace Corvath {
 
@@ -36,6 +37,16 @@ struct AudioSubItem {
   float randomStartAt = 0.0f;
   float fadeInTime = 0.0f;   // seconds
   float fadeOutTime = 0.0f;  // seconds
+};
+
+// A sub-item as scripts hold it: a value they only pass back to a controller's constructor.
+class AudioSubItemValue final : public KestoEngine::Object {
+  KESTO_TYPE(AudioSubItemValue, KestoEngine::Object)
+
+ public:
+  AudioSubItemValue() = default;
+  explicit AudioSubItemValue(AudioSubItem sub) : value(std::move(sub)) {}
+  AudioSubItem value;
 };
 
 }  // namespace Corvath

@@ -2,6 +2,10 @@
 
 namespace Corvath {
 
+KESTO_DEFINE_TYPE(IAudioPlayer)
+KESTO_DEFINE_TYPE(IAudioController)
+KESTO_DEFINE_TYPE(AudioDummyController)
+
 AudioDummyController* AudioDummyController::Default() {
   // Kept for the whole process: every refused play hands it out.
   static const KestoEngine::Ref<AudioDummyController> instance =

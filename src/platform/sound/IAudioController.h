@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kesto/base/Object.h"
 #include "kesto/base/Ref.h"
 #include "kesto/base/Vector.h"
 
@@ -14,13 +15,17 @@ class Transform;
 
 namespace Corvath {
 
-class IAudioPlayer : public KestoEngine::RefCounted {
+class IAudioPlayer : public KestoEngine::Object {
+  KESTO_TYPE(IAudioPlayer, KestoEngine::Object)
+
  public:
   virtual bool IsPlaying() = 0;
   virtual void Stop() = 0;
 };
 
 class IAudioController : public IAudioPlayer {
+  KESTO_TYPE(IAudioController, IAudioPlayer)
+
  public:
   // Seconds of the current clip still to play.
   virtual float LeftTime() = 0;
@@ -36,6 +41,8 @@ class IAudioController : public IAudioPlayer {
 };
 
 class AudioDummyController final : public IAudioController {
+  KESTO_TYPE(AudioDummyController, IAudioController)
+
  public:
   // The one shared instance, made on first use.
   static AudioDummyController* Default();

@@ -3,11 +3,15 @@
 // callback types join here in their place.
 #include "core/Signal.h"
 #include "kesto/assets/AssetBundle.h"
+#include "kesto/audio/AudioClip.h"
 #include "kesto/base/AuthoredEvent.h"
 #include "kesto/base/Callback.h"
+#include "kesto/gestures/TouchGestures.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/skeletal/AnimationState.h"
+#include "kesto/tween/TweenerCore.h"
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
 
@@ -24,12 +28,15 @@ TOLK_CALLBACK_ROW("System_Action_float", "System.Action_float", ActionOf<float>)
 TOLK_CALLBACK_ROW("System_Action_string", "System.Action_string", ActionOf<std::string>)  // 8
 TOLK_CALLBACK_ROW("System_Action_int_float_float", "System.Action_int_float_float", ActionOf<int32_t, float, float>)  // 9
 TOLK_CALLBACK_ROW("System_Action_bool_string", "System.Action_bool_string", ActionOf<bool, std::string>)  // 11
+TOLK_CALLBACK_ROW("KestoTween_TweenCallback", "KestoTween.TweenCallback", TweenCallback)  // 12
 TOLK_CALLBACK_ROW("WebSocketNetClientExtensions_ReceiveMessageDelegate", "WebSocketNetClientExtensions.ReceiveMessageDelegate", RazEngine::WebGL::WebSocketNetClientExtensions::ReceiveMessageDelegate)  // 13
+TOLK_CALLBACK_ROW("KestoTween_EaseFunction", "KestoTween.EaseFunction", EaseFunction)  // 14
 TOLK_CALLBACK_ROW("System_Action_bool", "System.Action_bool", ActionOf<bool>)  // 23
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_LoadSceneMode", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_LoadSceneMode", SceneManager::SceneLoaded)  // 25
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene", SceneManager::SceneUnloaded)  // 26
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_Scene", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_Scene", SceneManager::ActiveSceneChanged)  // 27
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AsyncOperation", "System.Action_KestoEngine_AsyncOperation", ActionOf<AsyncOperation*>)  // 29
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_float", "KestoTween.Core.Setter_float", TweenSetter<float>)  // 30
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)  // 33
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)  // 34
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)  // 36
@@ -43,8 +50,44 @@ TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_DisconnectDelegate", "RazE
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ConnectDelegate", "RazEngine.WebGL.WebSocketNetClient.ConnectDelegate", RazEngine::WebGL::WebSocketNetClient::ConnectDelegate)  // 47
 TOLK_CALLBACK_ROW("System_Func_float_bool", "System.Func_float_bool", FuncOf<bool, float>)  // 57
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject_int", "System.Action_KestoEngine_SceneObject_int", ActionOf<SceneObject*, int32_t>)  // 72
+TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeStartHandler", "KestoGestures.TouchGestures.SwipeStartHandler", TouchGestures::SwipeStartHandler)  // 73
+TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeHandler", "KestoGestures.TouchGestures.SwipeHandler", TouchGestures::SwipeHandler)  // 74
+TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeEndHandler", "KestoGestures.TouchGestures.SwipeEndHandler", TouchGestures::SwipeEndHandler)  // 75
+TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_PinchHandler", "KestoGestures.TouchGestures.PinchHandler", TouchGestures::PinchHandler)  // 76
+TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryDelegate", "KestoSkeletal.AnimationState.TrackEntryDelegate", TrackEntryDelegate)  // 80
+TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryEventDelegate", "KestoSkeletal.AnimationState.TrackEntryEventDelegate", TrackEntryEventDelegate)  // 81
 TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicate<std::string>)  // 82
 TOLK_CALLBACK_ROW("System_Comparison_string", "System.Comparison_string", Comparison<std::string>)  // 83
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_float", "KestoTween.Core.Getter_float", TweenGetter<float>)  // 87
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_double", "KestoTween.Core.Getter_double", TweenGetter<double>)  // 88
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_double", "KestoTween.Core.Setter_double", TweenSetter<double>)  // 89
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_int", "KestoTween.Core.Getter_int", TweenGetter<int32_t>)  // 90
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_int", "KestoTween.Core.Setter_int", TweenSetter<int32_t>)  // 91
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_uint", "KestoTween.Core.Getter_uint", TweenGetter<uint32_t>)  // 92
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_uint", "KestoTween.Core.Setter_uint", TweenSetter<uint32_t>)  // 93
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_long", "KestoTween.Core.Getter_long", TweenGetter<int64_t>)  // 94
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_long", "KestoTween.Core.Setter_long", TweenSetter<int64_t>)  // 95
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_ulong", "KestoTween.Core.Getter_ulong", TweenGetter<uint64_t>)  // 96
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_ulong", "KestoTween.Core.Setter_ulong", TweenSetter<uint64_t>)  // 97
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_string", "KestoTween.Core.Getter_string", TweenGetter<std::string>)  // 98
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_string", "KestoTween.Core.Setter_string", TweenSetter<std::string>)  // 99
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_Vector2", "KestoTween.Core.Getter_KestoEngine_Vector2", TweenGetter<Vector2>)  // 100
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_Vector2", "KestoTween.Core.Setter_KestoEngine_Vector2", TweenSetter<Vector2>)  // 101
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_Vector3", "KestoTween.Core.Getter_KestoEngine_Vector3", TweenGetter<Vector3>)  // 102
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_Vector3", "KestoTween.Core.Setter_KestoEngine_Vector3", TweenSetter<Vector3>)  // 103
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_Vector4", "KestoTween.Core.Getter_KestoEngine_Vector4", TweenGetter<Vector4>)  // 104
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_Vector4", "KestoTween.Core.Setter_KestoEngine_Vector4", TweenSetter<Vector4>)  // 105
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_Rotation", "KestoTween.Core.Getter_KestoEngine_Rotation", TweenGetter<Rotation>)  // 106
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_Rotation", "KestoTween.Core.Setter_KestoEngine_Rotation", TweenSetter<Rotation>)  // 107
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_Color", "KestoTween.Core.Getter_KestoEngine_Color", TweenGetter<Color>)  // 108
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_Color", "KestoTween.Core.Setter_KestoEngine_Color", TweenSetter<Color>)  // 109
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_Rect", "KestoTween.Core.Getter_KestoEngine_Rect", TweenGetter<Rect>)  // 110
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_Rect", "KestoTween.Core.Setter_KestoEngine_Rect", TweenSetter<Rect>)  // 111
+TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_RectOffset", "KestoTween.Core.Getter_KestoEngine_RectOffset", TweenGetter<Ref<RectOffset>>)  // 112
+TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_RectOffset", "KestoTween.Core.Setter_KestoEngine_RectOffset", TweenSetter<Ref<RectOffset>>)  // 113
+TOLK_CALLBACK_ROW("KestoTween_TweenCallback_int", "KestoTween.TweenCallback_int", TweenCallbackInt)  // 114
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AssetBundle", "System.Action_KestoEngine_AssetBundle", ActionOf<AssetBundle*>)  // 117
 TOLK_CALLBACK_ROW("System_Func_bool", "System.Func_bool", FuncOf<bool>)  // 121
+TOLK_CALLBACK_ROW("KestoEngine_AudioClip_SampleReader", "KestoEngine.AudioClip.SampleReader", AudioClip::SampleReader)  // 123
+TOLK_CALLBACK_ROW("KestoEngine_AudioClip_PositionSetter", "KestoEngine.AudioClip.PositionSetter", AudioClip::PositionSetter)  // 124
 // clang-format on

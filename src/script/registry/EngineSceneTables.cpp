@@ -8,6 +8,8 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/tween/TransformTweens.h"
+#include "script/registry/TweenArgs.h"
 #include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 #include "tolk/Collections.h"
@@ -114,6 +116,11 @@ void KestoEngine_ComponentWrap::Register(tolk::Binder& b) {
   auto table = b.Class<Component, EngineObject>("Component", "KestoEngine.Component");
   WithLookups(table)
       .Function<&L::GetOrAdd>("GetOrAddComponent", {"type"})
+      .Function<[](Component& c) { return TransformTweens::PlayForward(c); }>("DOPlayForward")
+      .Function<[](Component& c) { return TransformTweens::PlayBackwards(c); }>("DOPlayBackwards")
+      .Function<[](Component& c) { return TransformTweens::Kill(c); },
+                [](Component& c, bool complete) { return TransformTweens::Kill(c, complete); }>(
+          "DOKill", {"complete"})
       .Equality()
       .Variable<&Component::GetTransform>("transform")
       .Variable<&Component::GetSceneObject>("sceneObject")
@@ -125,6 +132,7 @@ void KestoEngine_ComponentWrap::Register(tolk::Binder& b) {
 void KestoEngine_TransformWrap::Register(tolk::Binder& b) {
   using T = Transform;
   using X = TransformExtensions;
+  namespace TT = TransformTweens;
   b.Class<T, Component>("Transform", "KestoEngine.Transform")
       .Function<[](T& t, T* parent) { t.SetParent(parent); },
                 [](T& t, T* parent, bool stays) { t.SetParent(parent, stays); }>(
@@ -187,6 +195,130 @@ void KestoEngine_TransformWrap::Register(tolk::Binder& b) {
           "SetLocalPosition", {"x", "y", "z"})
       .Function<[](T& t, float x, float y, float z) { X::SetPosition(&t, x, y, z); }>(
           "SetPosition", {"x", "y", "z"})
+      .Function<[](T& t) { return TT::PlayForward(t); }>("DOPlayForward")
+      .Function<[](T& t) { return TT::PlayBackwards(t); }>("DOPlayBackwards")
+      .Function<[](T& t) { return TT::Kill(t); },
+                [](T& t, bool complete) { return TT::Kill(t, complete); }>("DOKill", {"complete"})
+      .Function<[](T& t, TweenPath p, float d) { return TT::Path(t, p.points, d, false); },
+                [](T& t, TweenPath p, float d, PathType type) {
+                  return TT::Path(t, p.points, d, false, type);
+                },
+                [](T& t, TweenPath p, float d, PathType type, PathMode mode) {
+                  return TT::Path(t, p.points, d, false, type, mode);
+                },
+                [](T& t, TweenPath p, float d, PathType type, PathMode mode, int32_t res) {
+                  return TT::Path(t, p.points, d, false, type, mode, res);
+                }>("DOPath", {"path", "duration", "pathType", "pathMode", "resolution"})
+      .Function<[](T& t, TweenPath p, float d) { return TT::Path(t, p.points, d, true); },
+                [](T& t, TweenPath p, float d, PathType type) {
+                  return TT::Path(t, p.points, d, true, type);
+                },
+                [](T& t, TweenPath p, float d, PathType type, PathMode mode) {
+                  return TT::Path(t, p.points, d, true, type, mode);
+                },
+                [](T& t, TweenPath p, float d, PathType type, PathMode mode, int32_t res) {
+                  return TT::Path(t, p.points, d, true, type, mode, res);
+                }>("DOLocalPath", {"path", "duration", "pathType", "pathMode", "resolution"})
+      .Function<[](T& t, Vector3 e, float power, int32_t n, float d) {
+        return TT::Jump(t, e, power, n, d, false);
+      },
+                [](T& t, Vector3 e, float power, int32_t n, float d, bool snap) {
+                  return TT::Jump(t, e, power, n, d, false, snap);
+                }>("DOJump", {"endValue", "jumpPower", "numJumps", "duration", "snapping"})
+      .Function<[](T& t, Vector3 e, float power, int32_t n, float d) {
+        return TT::Jump(t, e, power, n, d, true);
+      },
+                [](T& t, Vector3 e, float power, int32_t n, float d, bool snap) {
+                  return TT::Jump(t, e, power, n, d, true, snap);
+                }>("DOLocalJump", {"endValue", "jumpPower", "numJumps", "duration", "snapping"})
+      .Function<[](T& t, float d) { return TT::ShakeScale(t, d, Vector3(1)); },
+                [](T& t, float d, float s) { return TT::ShakeScale(t, d, Vector3(s)); },
+                [](T& t, float d, Vector3 s) { return TT::ShakeScale(t, d, s); },
+                [](T& t, float d, float s, int32_t v) {
+                  return TT::ShakeScale(t, d, Vector3(s), v);
+                },
+                [](T& t, float d, Vector3 s, int32_t v) { return TT::ShakeScale(t, d, s, v); },
+                [](T& t, float d, float s, int32_t v, float r) {
+                  return TT::ShakeScale(t, d, Vector3(s), v, r);
+                },
+                [](T& t, float d, Vector3 s, int32_t v, float r) {
+                  return TT::ShakeScale(t, d, s, v, r);
+                },
+                [](T& t, float d, float s, int32_t v, float r, bool fade) {
+                  return TT::ShakeScale(t, d, Vector3(s), v, r, fade);
+                },
+                [](T& t, float d, Vector3 s, int32_t v, float r, bool fade) {
+                  return TT::ShakeScale(t, d, s, v, r, fade);
+                }>("DOShakeScale", {"duration", "strength", "vibrato", "randomness", "fadeOut"})
+      .Function<[](T& t, float d) { return TT::ShakePosition(t, d, Vector3(1)); },
+                [](T& t, float d, float s) { return TT::ShakePosition(t, d, Vector3(s)); },
+                [](T& t, float d, Vector3 s) { return TT::ShakePosition(t, d, s); },
+                [](T& t, float d, float s, int32_t v) {
+                  return TT::ShakePosition(t, d, Vector3(s), v);
+                },
+                [](T& t, float d, Vector3 s, int32_t v) { return TT::ShakePosition(t, d, s, v); },
+                [](T& t, float d, float s, int32_t v, float r) {
+                  return TT::ShakePosition(t, d, Vector3(s), v, r);
+                },
+                [](T& t, float d, Vector3 s, int32_t v, float r) {
+                  return TT::ShakePosition(t, d, s, v, r);
+                },
+                [](T& t, float d, float s, int32_t v, float r, bool snap) {
+                  return TT::ShakePosition(t, d, Vector3(s), v, r, snap);
+                },
+                [](T& t, float d, Vector3 s, int32_t v, float r, bool snap) {
+                  return TT::ShakePosition(t, d, s, v, r, snap);
+                },
+                [](T& t, float d, float s, int32_t v, float r, bool snap, bool fade) {
+                  return TT::ShakePosition(t, d, Vector3(s), v, r, snap, fade);
+                },
+                [](T& t, float d, Vector3 s, int32_t v, float r, bool snap, bool fade) {
+                  return TT::ShakePosition(t, d, s, v, r, snap, fade);
+                }>("DOShakePosition",
+                   {"duration", "strength", "vibrato", "randomness", "snapping", "fadeOut"})
+      .Function<[](T& t, Vector3 p, float d) { return TT::PunchScale(t, p, d); },
+                [](T& t, Vector3 p, float d, int32_t v) { return TT::PunchScale(t, p, d, v); },
+                [](T& t, Vector3 p, float d, int32_t v, float e) {
+                  return TT::PunchScale(t, p, d, v, e);
+                }>("DOPunchScale", {"punch", "duration", "vibrato", "elasticity"})
+      .Function<[](T& t, Vector3 to, float d) { return TT::LookAt(t, to, d); },
+                [](T& t, Vector3 to, float d, int32_t c) {
+                  return TT::LookAt(t, to, d, static_cast<AxisConstraint>(c));
+                }>("DOLookAt", {"towards", "duration", "axisConstraint"})
+      .Function<[](T& t, float e, float d) { return TT::Scale(t, Vector3(e), d); },
+                [](T& t, Vector3 e, float d) { return TT::Scale(t, e, d); }>(
+          "DOScale", {"endValue", "duration"})
+      .Function<[](T& t, float e, float d) { return TT::ScaleAxis(t, 0, e, d); }>(
+          "DOScaleX", {"endValue", "duration"})
+      .Function<[](T& t, float e, float d) { return TT::ScaleAxis(t, 1, e, d); }>(
+          "DOScaleY", {"endValue", "duration"})
+      .Function<[](T& t, Vector3 e, float d) { return TT::Rotate(t, e, d); },
+                [](T& t, Vector3 e, float d, RotateMode m) { return TT::Rotate(t, e, d, m); }>(
+          "DORotate", {"endValue", "duration", "mode"})
+      .Function<[](T& t, Vector3 e, float d) { return TT::LocalRotate(t, e, d); },
+                [](T& t, Vector3 e, float d, RotateMode m) { return TT::LocalRotate(t, e, d, m); }>(
+          "DOLocalRotate", {"endValue", "duration", "mode"})
+      .Function<[](T& t, Vector3 e, float d) { return TT::Move(t, e, d); },
+                [](T& t, Vector3 e, float d, bool snap) { return TT::Move(t, e, d, snap); }>(
+          "DOMove", {"endValue", "duration", "snapping"})
+      .Function<[](T& t, Vector3 e, float d) { return TT::LocalMove(t, e, d); },
+                [](T& t, Vector3 e, float d, bool snap) { return TT::LocalMove(t, e, d, snap); }>(
+          "DOLocalMove", {"endValue", "duration", "snapping"})
+      .Function<[](T& t, float e, float d) { return TT::MoveAxis(t, 0, false, e, d); },
+                [](T& t, float e, float d, bool s) { return TT::MoveAxis(t, 0, false, e, d, s); }>(
+          "DOMoveX", {"endValue", "duration", "snapping"})
+      .Function<[](T& t, float e, float d) { return TT::MoveAxis(t, 1, false, e, d); },
+                [](T& t, float e, float d, bool s) { return TT::MoveAxis(t, 1, false, e, d, s); }>(
+          "DOMoveY", {"endValue", "duration", "snapping"})
+      .Function<[](T& t, float e, float d) { return TT::MoveAxis(t, 0, true, e, d); },
+                [](T& t, float e, float d, bool s) { return TT::MoveAxis(t, 0, true, e, d, s); }>(
+          "DOLocalMoveX", {"endValue", "duration", "snapping"})
+      .Function<[](T& t, float e, float d) { return TT::MoveAxis(t, 1, true, e, d); },
+                [](T& t, float e, float d, bool s) { return TT::MoveAxis(t, 1, true, e, d, s); }>(
+          "DOLocalMoveY", {"endValue", "duration", "snapping"})
+      .Function<[](T& t, float e, float d) { return TT::MoveAxis(t, 2, true, e, d); },
+                [](T& t, float e, float d, bool s) { return TT::MoveAxis(t, 2, true, e, d, s); }>(
+          "DOLocalMoveZ", {"endValue", "duration", "snapping"})
       .Equality()
       .Variable<&T::Position, &T::SetPosition>("position")
       .Variable<&T::LocalPosition, &T::SetLocalPosition>("localPosition")

@@ -1,4 +1,5 @@
 #include "SoundFixture.h"
+#include "kesto/audio/AudioListener.h"
 #include "kesto/scene/Lifecycle.h"
 #include "platform/sound/AudioSequenceController.h"
 #include "platform/sound/AudioSingleController.h"
@@ -178,6 +179,36 @@ TEST_F(ControllerTest, MissingClipsEmptyListsAndDestroyedObjectsGiveSilence) {
   const double end = double(mixed.size()) / kRate;
   EXPECT_GT(Rms(mixed, end - 3 * kStep, end - kStep), 0.1f);
   EXPECT_EQ(Rms(mixed, end - kStep, end), 0.0f) << "silent once its source is gone";
+}
+
+TEST_F(ControllerTest, AFollowedTransformCarriesTheSoundFromLeftToRight) {
+  SceneObject::Create("ears")->AddComponent<AudioListener>();
+  auto sound = Item(Mode::SequencePick, {Sub(Sine(440, 2.0f))});
+  sound->spatialBlend = 1.0f;
+  auto walker = SceneObject::Create("walker");
+  walker->GetTransform()->SetPosition({-2, 0, 0});
+  auto c = sound->Play(pool_.get());
+  c->SetTransform(walker->GetTransform());
+  c->Play();
+  // Left and right loudness over the next 0.2 s, the controller following the walker.
+  auto hear = [&] {
+    c->Update();
+    FrameLoop::Tick();
+    std::vector<float> out(kRate / 5 * 2);
+    AudioSystem::Render(out);
+    double l = 0, r = 0;
+    for (size_t i = 0; i < out.size(); i += 2) l += out[i] * out[i], r += out[i + 1] * out[i + 1];
+    return std::pair{l, r};
+  };
+  hear();
+  auto [l1, r1] = hear();
+  walker->GetTransform()->SetPosition({2, 0, 0});
+  hear();
+  auto [l2, r2] = hear();
+  EXPECT_GT(l1, 9 * r1);
+  EXPECT_GT(r2, 9 * l2);
+  c->Stop();
+  c->FinshAudio();
 }
 
 TEST_F(ControllerTest, ThePoolSkipsDestroyedSourcesAndSurvivesDestroyedRoots) {

@@ -1,23 +1,6 @@
 -- The game-message client from a script, against a python3-websockets peer on loopback.
--- Starts the peer; returns its port and a function that stops it. (Closing the pipe waits for
--- the peer to end; left to itself it ends 30 s after its last connection.)
-local function start_server(mode)
-  local p = io.popen("exec /usr/bin/python3 tests/net/ws_server.py " .. mode)
-  local port, pid = p:read("*l"):match("^(%d+) (%d+)")
-  return tonumber(port), function()
-    os.execute("kill " .. pid)
-    p:close()
-  end
-end
-
--- Waits for cond, letting the peer work between frames.
-local function await(cond)
-  wait_until(function()
-    if cond() then return true end
-    os.execute("sleep 0.002")
-    return false
-  end, 1500)
-end
+local peer = require("lib.ws_peer")
+local start_server, await = peer.start, peer.await
 
 local function connect(client, port, opened)
   client:Connect("127.0.0.1", port, false,

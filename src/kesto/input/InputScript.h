@@ -1,0 +1,36 @@
+// Timed input from a file (`--input`): touches, clicks, drags, keys, scrolling and text, fed to
+// Input as a device would, when the unscaled game clock reaches each item's time. The file is a
+// JSON array; see docs/input.md.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kesto/input/Input.h"
+
+namespace KestoEngine {
+
+class InputScript {
+ public:
+  // Reads the script; a bad file throws ArgumentException naming the file and the item.
+  static InputScript Parse(std::string_view json, const std::string& name);
+  static InputScript Load(const std::string& path);
+
+  // Feeds the script from now on; the times count from this call. Replaces a running one.
+  static void Play(InputScript script);
+  // Items not yet fed.
+  static size_t Pending();
+  static void Stop();
+
+  struct Timed {
+    double at = 0;
+    InputEvent event;
+  };
+  const std::vector<Timed>& Items() const noexcept { return items_; }
+
+ private:
+  std::vector<Timed> items_;
+};
+
+}  // namespace KestoEngine

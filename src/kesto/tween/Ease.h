@@ -1,0 +1,59 @@
+// The easing curves of the tween library: one table of functions from elapsed time to progress.
+// Progress runs from 0 at the start to 1 at the end; overshooting curves (back, elastic) leave
+// that range on the way.
+#pragma once
+
+#include <cstdint>
+
+namespace KestoEngine {
+
+enum class Ease : int32_t {
+  Unset,
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  Flash,
+  InFlash,
+  OutFlash,
+  InOutFlash,
+  InternalZero,    // always 0: a tween of zero duration
+  InternalCustom,  // the tween's own function or curve
+};
+
+// Progress of `ease` after `time` of `duration` seconds. `overshoot` is the back curves'
+// overshoot and the elastic curves' amplitude; `period` the elastic curves' period (0 picks one)
+// and, for the flash curves, their power. A duration of 0 gives 1.
+float Evaluate(Ease ease, float time, float duration, float overshoot, float period);
+
+// The default overshoot of the back curves.
+inline constexpr float kDefaultOvershoot = 1.70158f;
+
+}  // namespace KestoEngine

@@ -1,0 +1,390 @@
+#include "kesto/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kesto/base/Log.h"
+#include "kesto/tween/Tweens.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Tween)
+KESTO_DEFINE_TYPE(Tweener)
+KESTO_DEFINE_TYPE(Sequence)
+
+float Tween::Duration(bool includeLoops) const {
+  if (!includeLoops) return duration_;
+  if (loops_ < 0) return std::numeric_limits<float>::infinity();
+  return duration_ * static_cast<float>(loops_);
+}
+
+double Tween::FullDuration() const noexcept {
+  if (loops_ < 0) return std::numeric_limits<double>::infinity();
+  return double(duration_) * loops_;
+}
+
+float Tween::EaseAt(float time, float duration) const {
+  if (duration <= 0) return 1;
+  switch (ease_) {
+    case Ease::InternalCustom:
+      if (easeFunction_) return easeFunction_(time, duration, overshoot_, period_);
+      return easeCurve_.Evaluate(time / duration);
+    default:
+      return Evaluate(ease_, time, duration, overshoot_, period_);
+  }
+}
+
+void Tween::Fire(const TweenCallback& callback) {
+  if (!callback) return;
+  const TweenCallback keep = callback;  // the callback may replace itself
+  try {
+    keep();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+}
+
+void Tween::EnsureStartup() {
+  if (startupDone_) return;
+  startupDone_ = true;
+  Startup();
+}
+
+// The caller keeps the tween alive: the library's update holds every tween it walks until the
+// walk ends, and a sequence holds its children.
+bool Tween::MoveTo(double full, bool callbacks) {
+  EnsureStartup();
+  if (!active_) return false;
+  const double total = FullDuration();
+  const double before = FullPosition();
+  const bool wasComplete = complete_;
+  full = std::clamp(full, 0.0, total);
+  int loop = 0;
+  float pos = 0;
+  if (duration_ <= 0) {
+    loop = std::max(0, loops_ - 1);
+    pos = 0;
+  } else if (loops_ >= 0 && full >= total) {
+    loop = loops_ - 1;
+    pos = duration_;
+  } else {
+    const double loops = std::floor(full / duration_);
+    loop = static_cast<int>(std::min(loops, double(std::numeric_limits<int>::max() - 1)));
+    pos = static_cast<float>(full - loop * double(duration_));
+  }
+  completedLoops_ = loop;
+  position_ = pos;
+  complete_ = loops_ >= 0 && full >= total;
+  const bool mirrored = loopType_ == LoopType::Yoyo && loop % 2 == 1;
+  const float at = duration_ <= 0 ? 0 : (mirrored ? duration_ - pos : pos);
+  try {
+    Apply(at, loop, before, full, callbacks);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    Kill();
+    return false;
+  }
+  if (!active_) return false;
+  if (sequenced_ && callbacks) {
+    if (!started_ && full > 0) {
+      started_ = true;
+      Fire(onStart);
+    }
+    if (full != before) Fire(onUpdate);
+    if (complete_ && !wasComplete) Fire(onComplete);
+  }
+  return active_;
+}
+
+void Tween::Advance(float dt) {
+  if (!active_ || !playing_) return;
+  if (!delayComplete_) {
+    elapsedDelay_ += dt;
+    if (elapsedDelay_ < delay_) return;
+    dt = elapsedDelay_ - delay_;
+    elapsedDelay_ = delay_;
+    delayComplete_ = true;
+  }
+  if (!started_) {
+    started_ = true;
+    EnsureStartup();
+    Fire(onStart);
+    if (!active_ || !playing_) return;
+    Fire(onPlay);
+    if (!active_ || !playing_) return;
+  }
+  const double step = double(dt) * timeScale;
+  const double to = FullPosition() + (backwards_ ? -step : step);
+  if (!MoveTo(to, true)) return;
+  Fire(onUpdate);
+  if (!active_) return;
+  if (!backwards_ && complete_) {
+    playing_ = false;
+    Fire(onComplete);
+    if (active_ && autoKill_ && !playing_) Kill();
+  } else if (backwards_ && to <= 0) {
+    playing_ = false;
+    Fire(onRewind);
+  }
+}
+
+void Tween::Play() {
+  if (!active_ || sequenced_ || playing_) return;
+  if (!backwards_ && complete_) return;
+  if (backwards_ && startupDone_ && FullPosition() <= 0) return;
+  playing_ = true;
+  if (started_) Fire(onPlay);
+}
+
+void Tween::Pause() {
+  if (!active_ || sequenced_) return;
+  playing_ = false;
+}
+
+void Tween::PlayForward() {
+  if (!active_ || sequenced_) return;
+  backwards_ = false;
+  Play();
+}
+
+void Tween::PlayBackwards() {
+  if (!active_ || sequenced_) return;
+  backwards_ = true;
+  Play();
+}
+
+void Tween::Rewind(bool includeDelay) {
+  if (!active_ || sequenced_) return;
+  Ref<Tween> keep(this);
+  const bool moved = FullPosition() > 0 || (includeDelay && elapsedDelay_ > 0);
+  playing_ = false;
+  if (startupDone_) MoveTo(0, false);
+  if (!active_) return;
+  complete_ = false;
+  if (includeDelay) {
+    elapsedDelay_ = 0;
+    delayComplete_ = delay_ <= 0;
+  }
+  if (moved) Fire(onRewind);
+}
+
+void Tween::Restart(bool includeDelay, float changeDelayTo) {
+  if (!active_ || sequenced_) return;
+  Ref<Tween> keep(this);
+  if (changeDelayTo >= 0) delay_ = changeDelayTo;
+  playing_ = false;
+  if (startupDone_) MoveTo(0, false);
+  if (!active_) return;
+  complete_ = false;
+  backwards_ = false;
+  if (includeDelay || changeDelayTo >= 0) {
+    elapsedDelay_ = 0;
+    delayComplete_ = delay_ <= 0;
+  }
+  playing_ = true;
+  if (started_) Fire(onPlay);
+}
+
+void Tween::Goto(float position, bool andPlay) {
+  if (!active_ || sequenced_) return;
+  Ref<Tween> keep(this);
+  delayComplete_ = true;
+  elapsedDelay_ = delay_;
+  playing_ = false;
+  if (!MoveTo(position, false)) return;
+  if (andPlay) Play();
+}
+
+void Tween::Complete(bool withCallbacks) {
+  if (!active_ || sequenced_ || loops_ < 0) return;
+  Ref<Tween> keep(this);
+  const bool wasComplete = complete_;
+  delayComplete_ = true;
+  elapsedDelay_ = delay_;
+  started_ = true;
+  backwards_ = false;
+  if (!MoveTo(FullDuration(), withCallbacks)) return;
+  playing_ = false;
+  if (!wasComplete) Fire(onComplete);
+  if (active_ && autoKill_) Kill();
+}
+
+void Tween::Kill(bool complete) {
+  if (!active_ || sequenced_) return;
+  if (complete) {
+    Complete();
+    if (!active_) return;
+  }
+  active_ = false;
+  playing_ = false;
+  Tweens::Died();
+}
+
+void Tween::SetDelay(float seconds) {
+  if (sequenced_ || startupDone_) return;
+  delay_ = std::max(0.0f, seconds);
+  delayComplete_ = delay_ <= 0;
+}
+
+void Tween::SetLoops(int loops, LoopType type) {
+  if (sequenced_ || startupDone_) return;
+  loops_ = loops < 0 ? -1 : std::max(1, loops);
+  loopType_ = type;
+}
+
+void Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
+  ease_ = ease == Ease::Unset ? Ease::OutQuad : ease;
+  overshoot_ = overshootOrAmplitude;
+  period_ = period;
+}
+
+void Tween::SetEase(Ease ease) {
+  const bool elastic =
+      ease == Ease::InElastic || ease == Ease::OutElastic || ease == Ease::InOutElastic;
+  SetEase(ease, elastic ? 1.0f : kDefaultOvershoot, 0);
+}
+
+void Tween::SetEase(EaseFunction function) {
+  easeFunction_ = std::move(function);
+  ease_ = easeFunction_ ? Ease::InternalCustom : Ease::OutQuad;
+}
+
+void Tween::SetEase(Curve curve) {
+  easeFunction_ = EaseFunction();
+  easeCurve_ = std::move(curve);
+  ease_ = Ease::InternalCustom;
+}
+
+void Tween::SetUpdate(UpdateType type, bool independentOfTimeScale) {
+  updateType_ = type;
+  independent_ = independentOfTimeScale;
+}
+
+// ---- Sequence ----------------------------------------------------------------------------
+
+Sequence::Sequence() { SetEase(Ease::Linear); }
+
+Ref<Sequence> Sequence::Create() {
+  Ref<Sequence> s(new Sequence());
+  Tweens::Add(s.get());
+  return s;
+}
+
+Tween& Sequence::Adopt(Tween* tween) {
+  if (!tween) throw ArgumentNullException("tween");
+  if (tween == this) throw ArgumentException("a sequence cannot hold itself");
+  if (!tween->active_) throw InvalidOperationException("the tween has been killed");
+  if (tween->sequenced_) throw InvalidOperationException("the tween is already in a sequence");
+  if (tween->started_ || startupDone_)
+    throw InvalidOperationException("only a tween that has not started can join a sequence");
+  tween->sequenced_ = true;
+  tween->playing_ = false;
+  tween->delayComplete_ = true;
+  return *tween;
+}
+
+double ChildLength(const Tween& t) {
+  const double loops = t.Loops() < 0 ? 1 : t.Loops();
+  return t.Delay() + double(t.Duration(false)) * loops;
+}
+
+void Sequence::Grow(double end) { duration_ = std::max(duration_, static_cast<float>(end)); }
+
+void Sequence::Insert(float at, Tween* tween) {
+  Tween& t = Adopt(tween);
+  at = std::max(0.0f, at);
+  if (t.loops_ < 0) t.loops_ = 1;  // a sequence has no room for an endless child
+  items_.push_back({at + double(t.delay_), Ref<Tween>(&t), {}});
+  lastStart_ = at;
+  Grow(at + ChildLength(t));
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return a.at < b.at; });
+}
+
+void Sequence::Append(Tween* tween) { Insert(duration_, tween); }
+
+void Sequence::Join(Tween* tween) {
+  const float at = static_cast<float>(lastStart_);
+  Insert(at, tween);
+}
+
+void Sequence::Shift(double seconds) {
+  for (Item& item : items_) item.at += seconds;
+  lastStart_ += seconds;
+  duration_ += static_cast<float>(seconds);
+}
+
+void Sequence::Prepend(Tween* tween) {
+  Tween& t = Adopt(tween);
+  if (t.loops_ < 0) t.loops_ = 1;
+  const double length = ChildLength(t);
+  Shift(length);
+  items_.insert(items_.begin(), {double(t.delay_), Ref<Tween>(&t), {}});
+  lastStart_ = 0;
+}
+
+void Sequence::AppendInterval(float seconds) {
+  if (startupDone_) return;
+  duration_ += std::max(0.0f, seconds);
+}
+
+void Sequence::PrependInterval(float seconds) {
+  if (startupDone_) return;
+  Shift(std::max(0.0f, seconds));
+}
+
+void Sequence::InsertCallback(float at, TweenCallback callback) {
+  if (startupDone_) return;
+  at = std::max(0.0f, at);
+  items_.push_back({at, {}, std::move(callback)});
+  Grow(at);
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return a.at < b.at; });
+}
+
+void Sequence::AppendCallback(TweenCallback callback) { InsertCallback(duration_, callback); }
+void Sequence::PrependCallback(TweenCallback callback) { InsertCallback(0, callback); }
+
+void Sequence::Startup() {
+  // Children read their start values in timeline order, as the sequence first reaches them.
+}
+
+void Sequence::Apply(float position, int loop, double from, double to, bool callbacks) {
+  const float d = duration_;
+  const double eased = d > 0 ? double(EaseAt(position, d)) * d : 0;
+  const bool forward = to >= from;
+  // Where the last move left this loop's timeline; a new loop starts before its beginning (or
+  // past its end, going back), so that calls at the edges run.
+  double before = loop == lastLoop_ ? lastEased_ : (forward ? -1 : double(d) + 1);
+  if (before == 0 && forward && from <= 0) before = -1;
+  lastLoop_ = loop;
+  lastEased_ = eased;
+  const auto visit = [&](Item& item) {
+    if (item.tween) {
+      Ref<Tween> child = item.tween;
+      // A child reads its start value when the timeline first reaches it.
+      if (!child->IsInitialized() && eased < item.at) return;
+      child->MoveTo(eased - item.at, callbacks);
+      return;
+    }
+    if (!callbacks || !item.callback || to == from) return;
+    const bool crossed =
+        forward ? item.at > before && item.at <= eased : item.at < before && item.at >= eased;
+    if (crossed) Fire(item.callback);
+  };
+  // Copies, so that a timed call may add to or change the sequence.
+  std::vector<Item> items = items_;
+  if (forward) {
+    for (Item& item : items) {
+      visit(item);
+      if (!IsActive()) return;
+    }
+  } else {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      visit(*it);
+      if (!IsActive()) return;
+    }
+  }
+}
+
+}  // namespace KestoEngine

@@ -1,0 +1,210 @@
+// Tweens: values that change over time on their own. A tween runs through a delay, then loops
+// of `Duration()` seconds each, shaped by an ease; it can be paused, played either way, moved to
+// any position, completed or killed, from anywhere, its own callbacks included. The tween
+// library (Tweens) updates every running tween once a frame, in the phase its update type
+// names. A Tweener changes one value through a getter and a setter; a Sequence runs tweens and
+// callbacks on a timeline of its own.
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "kesto/base/Callback.h"
+#include "kesto/base/Curve.h"
+#include "kesto/base/Object.h"
+#include "kesto/tween/Ease.h"
+#include "kesto/tween/TweenKey.h"
+
+namespace KestoEngine {
+
+enum class LoopType : int32_t { Restart, Yoyo, Incremental };
+enum class UpdateType : int32_t { Normal, Late, Fixed, Manual };
+
+struct TweenCallbackTag;
+struct TweenCallbackIntTag;
+struct EaseFunctionTag;
+// A tween's notices (start, play, update, rewind, complete) and the sequence's timed calls.
+using TweenCallback = Callback<TweenCallbackTag, void()>;
+using TweenCallbackInt = Callback<TweenCallbackIntTag, void(int32_t)>;
+// A custom ease: (time, duration, overshoot or amplitude, period) -> progress.
+using EaseFunction = Callback<EaseFunctionTag, float(float, float, float, float)>;
+
+class Sequence;
+
+class Tween : public Object {
+  KESTO_TYPE(Tween, Object)
+
+ public:
+  // State.
+  bool IsPlaying() const noexcept { return active_ && playing_; }
+  // True once the tween has read its start value (after its delay, or when moved).
+  bool IsInitialized() const noexcept { return startupDone_; }
+  // False once killed.
+  bool IsActive() const noexcept { return active_; }
+  bool IsComplete() const noexcept { return complete_; }
+  bool IsBackwards() const noexcept { return backwards_; }
+  // One loop, or all of them (infinity for infinite loops).
+  float Duration(bool includeLoops = true) const;
+  float Delay() const noexcept { return delay_; }
+  float ElapsedDelay() const noexcept { return elapsedDelay_; }
+  int Loops() const noexcept { return loops_; }
+  int CompletedLoops() const noexcept { return completedLoops_; }
+  // Seconds into the current loop.
+  float Position() const noexcept { return position_; }
+  bool IsSequenced() const noexcept { return sequenced_; }
+
+  // Control. A tween inside a sequence is steered by its sequence: these do nothing on it.
+  void Play();
+  void Pause();
+  void PlayForward();
+  void PlayBackwards();
+  // Back to the start, paused; the delay counts again when `includeDelay`.
+  void Rewind(bool includeDelay = true);
+  // Back to the start and playing; a non-negative `changeDelayTo` replaces the delay.
+  void Restart(bool includeDelay = true, float changeDelayTo = -1);
+  // Seconds from the start over all loops; the delay counts as passed.
+  void Goto(float position, bool andPlay = false);
+  // To the end (not for infinite loops); the sequence's timed calls on the way run only
+  // `withCallbacks`. The complete notice runs once, then the tween dies when auto-killed.
+  void Complete(bool withCallbacks = false);
+  // Ends the tween, after completing it when `complete`. Idempotent.
+  void Kill(bool complete = false);
+
+  // Settings; each is also what the scripts' chained setters call.
+  void SetDelay(float seconds);
+  void SetLoops(int loops, LoopType type = LoopType::Restart);
+  void SetEase(Ease ease, float overshootOrAmplitude, float period);
+  void SetEase(Ease ease);
+  void SetEase(EaseFunction function);
+  void SetEase(Curve curve);
+  void SetUpdate(UpdateType type, bool independentOfTimeScale);
+  void SetUpdate(bool independentOfTimeScale) { SetUpdate(updateType_, independentOfTimeScale); }
+  void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
+  UpdateType GetUpdateType() const noexcept { return updateType_; }
+  LoopType GetLoopType() const noexcept { return loopType_; }
+  bool IsIndependentUpdate() const noexcept { return independent_; }
+  Ease GetEase() const noexcept { return ease_; }
+
+  float timeScale = 1;
+  TweenKey id;
+  TweenKey target;
+  TweenCallback onStart, onPlay, onUpdate, onRewind, onComplete;
+
+  // Progress of the ease after `time` of `duration`.
+  float EaseAt(float time, float duration) const;
+
+  // Advances a top-level tween by `dt` seconds of its clock (the library calls this).
+  void Advance(float dt);
+
+ protected:
+  Tween() = default;
+  // Reads what the tween starts from; runs once, before the first value is written.
+  virtual void Startup() {}
+  // Writes the state at `position` seconds into loop `loop` (0-based); `from` and `to` are the
+  // whole-timeline positions the move went between, for sequences' timed calls.
+  virtual void Apply(float position, int loop, double from, double to, bool callbacks) = 0;
+
+  double FullPosition() const noexcept { return completedLoops_ * double(duration_) + position_; }
+  double FullDuration() const noexcept;
+  // Moves to `full` seconds over all loops; returns false when the tween died on the way.
+  bool MoveTo(double full, bool callbacks);
+  void Fire(const TweenCallback& callback);
+  void EnsureStartup();
+  bool StartupDone() const noexcept { return startupDone_; }
+  // The start values are set already (a tween that runs from a given value).
+  void SkipStartup() noexcept { startupDone_ = true; }
+
+  float duration_ = 0;
+
+ private:
+  friend class Sequence;
+  friend class Tweens;
+
+  float delay_ = 0;
+  float elapsedDelay_ = 0;
+  float position_ = 0;
+  int loops_ = 1;  // -1: without end
+  int completedLoops_ = 0;
+  LoopType loopType_ = LoopType::Restart;
+  Ease ease_ = Ease::OutQuad;
+  float overshoot_ = kDefaultOvershoot;
+  float period_ = 0;
+  EaseFunction easeFunction_;
+  Curve easeCurve_;
+  UpdateType updateType_ = UpdateType::Normal;
+  bool independent_ = false;
+  bool active_ = true;
+  bool playing_ = true;
+  bool backwards_ = false;
+  bool complete_ = false;
+  bool autoKill_ = true;
+  bool delayComplete_ = false;
+  bool startupDone_ = false;
+  bool started_ = false;    // the start notice ran
+  bool sequenced_ = false;  // owned by a sequence
+};
+
+// A tween of one value, through a getter and a setter. The typed classes are TweenerCore<>.
+class Tweener : public Tween {
+  KESTO_TYPE(Tweener, Tween)
+
+ public:
+  // Runs from the end value to the current one instead, starting now; `relative` takes the end
+  // value as an offset from the current one.
+  virtual void From(bool relative = false) = 0;
+  // The end value is an offset from the start value.
+  void SetRelative(bool relative = true) { relative_ = relative; }
+  // Whole-number results (positions snap to whole units).
+  void SetSnapping(bool snapping) { snapping_ = snapping; }
+
+ protected:
+  Tweener() = default;
+  bool relative_ = false;
+  bool snapping_ = false;
+  bool from_ = false;
+};
+
+// A timeline of tweens, intervals and timed calls. A tween put into a sequence belongs to it:
+// it leaves the library's list and plays only as the sequence's position moves.
+class Sequence final : public Tween {
+  KESTO_TYPE(Sequence, Tween)
+
+ public:
+  static Ref<Sequence> Create();
+
+  void Append(Tween* tween);
+  void Prepend(Tween* tween);
+  // Starts together with the last tween appended (or at 0).
+  void Join(Tween* tween);
+  void Insert(float at, Tween* tween);
+  void AppendInterval(float seconds);
+  void PrependInterval(float seconds);
+  void AppendCallback(TweenCallback callback);
+  void PrependCallback(TweenCallback callback);
+  void InsertCallback(float at, TweenCallback callback);
+
+  size_t ItemCount() const noexcept { return items_.size(); }
+
+ protected:
+  void Startup() override;
+  void Apply(float position, int loop, double from, double to, bool callbacks) override;
+
+ private:
+  Sequence();
+  struct Item {
+    double at = 0;
+    Ref<Tween> tween;
+    TweenCallback callback;
+  };
+  // A tween the sequence can take: alive, not running and not in another sequence.
+  Tween& Adopt(Tween* tween);
+  void Shift(double seconds);
+  void Grow(double end);
+
+  std::vector<Item> items_;
+  double lastStart_ = 0;   // where Join puts a tween
+  double lastEased_ = -1;  // the timeline position the last move reached, in its loop
+  int lastLoop_ = 0;
+};
+
+}  // namespace KestoEngine

@@ -1,0 +1,24 @@
+-- The gesture events from a script: only the swipe and pinch handlers can be made.
+test("swipe and pinch handlers can be added and removed; simple taps cannot be heard", function()
+  local swipe = TouchGestures.SwipeHandler(function() end)
+  TouchGestures.On_Swipe = TouchGestures.On_Swipe + swipe
+  TouchGestures.On_Swipe = TouchGestures.On_Swipe - swipe
+  local pinch = KestoGestures.TouchGestures.PinchHandler(function() end)
+  TouchGestures.On_Pinch = TouchGestures.On_Pinch + pinch
+  TouchGestures.On_Pinch = TouchGestures.On_Pinch - pinch
+  assert(not pcall(TouchGestures.SimpleTapHandler, function() end))
+  assert(not pcall(KestoGestures.TouchGestures.DoubleTapHandler, function() end))
+  assert(not pcall(function() TouchGestures.On_SimpleTap = TouchGestures.On_SimpleTap + swipe end))
+  assert(TouchGestures.SwipeDirection.Left ~= nil and TouchGestures.SwipeDirection.UpLeft == nil)
+end)
+
+test("gesture records are plain values scripts can make and clone", function()
+  local g = Gesture.New()
+  g.swipeVector = Vector2.New(3, 4)
+  g.deltaPinch = 2
+  g.fingerIndex = 1
+  local c = g:Clone()
+  assert(c.swipeVector.x == 3 and c.deltaPinch == 2 and c.fingerIndex == 1)
+  local f = KestoGestures.Finger.New()
+  assert(f.fingerIndex == -1)
+end)
