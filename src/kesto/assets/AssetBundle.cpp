@@ -43,7 +43,7 @@ std::string_view WithoutEnding(std::string_view file) {
 }
 
 struct Registry {
-  std::vector<Ref<AssetBundle>> loaded;  // in load order
+  std::vector<Ref<AssetBundle>> loaded;           // in load order
   std::set<std::string, std::less<>> sceneNames;  // the scenes bundles registered
 };
 
@@ -198,9 +198,9 @@ void AssetBundle::RegisterScenes() const {
         throw ContentException(fmt::format(
             "The scene '{}' is in the asset bundle '{}', which is not loaded.", scene, bundleName));
       std::vector<uint8_t> bytes = b->Inflate(b->entries_[static_cast<size_t>(i)]);
-      return Content::ReadScene(bundleName + ":" + path,
-                                std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                 bytes.size()));
+      return Content::ReadScene(
+          bundleName + ":" + path,
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     });
   }
 }
