@@ -65,7 +65,8 @@ void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
     if (i + 2 * kAhead < all.size()) __builtin_prefetch(all[i + 2 * kAhead]);
     if (i + kAhead < all.size()) __builtin_prefetch(all[i + kAhead]->OwnerOrNull());
     if (i + kAhead / 2 < all.size())
-      if (SceneObject* o = all[i + kAhead / 2]->OwnerOrNull()) __builtin_prefetch(o->GetTransform());
+      if (SceneObject* o = all[i + kAhead / 2]->OwnerOrNull())
+        __builtin_prefetch(o->GetTransform());
     Renderer* r = all[i];
     r->visible_ = false;
     if (r->forceRenderingOff) continue;
