@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "GfxTestSupport.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/GpuObjects.h"
-#include "kesto/base/Shutdown.h"
 #include "kesto/scene/Component.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
