@@ -57,17 +57,7 @@ void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
   out.parameters = params;
   out.renderers.clear();
   out.visibleLights.clear();
-  // Renderers and their objects lie apart on the heap: each is asked for a few renderers ahead,
-  // so that its memory arrives while the ones before it are tested.
-  const std::vector<Renderer*>& all = Renderer::All();
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (i + 2 * kAhead < all.size()) __builtin_prefetch(all[i + 2 * kAhead]);
-    if (i + kAhead < all.size()) __builtin_prefetch(all[i + kAhead]->OwnerOrNull());
-    if (i + kAhead / 2 < all.size())
-      if (SceneObject* o = all[i + kAhead / 2]->OwnerOrNull())
-        __builtin_prefetch(o->GetTransform());
-    Renderer* r = all[i];
+  for (Renderer* r : Renderer::All()) {
     r->visible_ = false;
     if (r->forceRenderingOff) continue;
     SceneObject* owner = r->OwnerOrNull();
