@@ -87,6 +87,7 @@ int Play(const PlayOptions& o) {
   KestoEngine::Graphics::Open({o.headless, o.width, o.height, "Corvath"});
   SetUpRendering(content.string());
 
+  KestoEngine::Content::LoadLayerNames((content / "settings/layers.json").string());
   // The first scene is scene 0, which every restart loads again.
   KestoEngine::Content::RegisterSceneFile("first", (content / "scenes/first.json").string());
   KestoEngine::SceneManager::LoadSceneNow("first");

@@ -40,8 +40,11 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
   UtilK3dWrap::Register(binder);
-  RegisterCameraShakeTable(binder);
+  RegisterMoveableObjectTable(binder);
   MipmapControlWrap::Register(binder);
+  RegisterGameLayersTable(binder);
+  RegisterCameraShakeTable(binder);
+  RegisterQingGongTables(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);
@@ -53,6 +56,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
   GameRootWrap::Register(binder);
+  RegisterGridFindWayTable(binder);
   RegisterGestureTables(binder);
   RuntimeAssetHelperWrap::Register(binder);
   WriteHandleWrap::Register(binder);
