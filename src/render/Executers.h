@@ -1,58 +1,43 @@
-// The pipeline's per-frame steps that other layers plug into. Registered executers run in
-// registration order at each step the pipeline reaches (at MonitorRenderBegin once per
-// rendered frame, before any camera); an executer's exception is not caught here.
+// The registry of pipeline executers: objects called at every step of every frame and camera
+// (the Lua render hook and the performance modules register here). It is the first step of the
+// frame driver. Adding or removing while the registry runs is safe: the run goes on over the
+// entries it started with, skipping the removed ones.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "render/PipelineTypes.h"
+
 namespace RazEngine {
 
-enum class ProcessStep {
-  MonitorRenderBegin = 0,
-  CameraRenderBegin = 1,
-  CamerRender = 2,
-  CamerRenderEnd = 3,
-  MonitorRenderEnd = 4,
-  PipelineDispose = 5
-};
-
-// What the pipeline hands an executer for the camera being drawn; the monitor steps carry none.
-struct PipelineContext {
-  bool isEditModeCamera = false;
-};
-
-class IExecute {
+class Executers : public IExecute {
  public:
-  virtual ~IExecute() = default;
-  virtual void Execute(ProcessStep step, PipelineContext* context) = 0;
-};
-
-class Executers {
- public:
-  // Made on first read and initialised at once.
-  static Executers& Instance();
-  // Only when not yet initialised: a new, empty list (earlier registrations are gone).
-  void Initialize();
-  // Clears the flag only; the list is replaced at the next Initialize.
-  void Dispose();
-
-  // Appends; the same executer twice is logged and not added again.
-  void AddExecuter(IExecute* executer, bool isExecuteInEditMode);
-  // Removes its first entry; nothing when it is not there.
-  void RemoveExectuter(IExecute* executer);
-  // Runs the step on every executer; the camera steps skip executers registered without edit
-  // mode for an edit-mode camera.
-  void Execute(ProcessStep step, PipelineContext* context = nullptr);
-  size_t Count() const noexcept { return entries_.size(); }
-
- private:
-  struct Entry {
+  struct ExecuterItem {
     IExecute* executer;
     bool isExecuteInEditMode;
+    std::string name;
   };
-  bool initialized_ = false;
-  std::vector<Entry> entries_;
+
+  // Made on first use; creation also initialises it.
+  static Executers& Instance();
+  void Initialize();
+  // Clears the flag only; the next Initialize drops the entries.
+  void Dispose() { isInitialized = false; }
+  bool IsInitialized() const noexcept { return isInitialized; }
+
+  // An executer already listed is refused with an error log.
+  void AddExecuter(IExecute* executer, bool isExecuteInEditMode);
+  void RemoveExectuter(IExecute* executer);
+  void Execute(ProcessStep processStep, PipelineContext& pipelineContext) override;
+  const std::vector<ExecuterItem>& List() const noexcept { return list; }
+
+ private:
+  bool isInitialized = false;
+  std::vector<ExecuterItem> list;
+  std::vector<ExecuterItem> running_;  // the entries of the run in progress
+  uint32_t generation_ = 0;            // bumped by every removal
+  int depth_ = 0;
 };
 
 }  // namespace RazEngine

@@ -19,6 +19,7 @@
 #include "platform/sdk/KQSDKManagerHandler.h"
 #include "platform/web/WebGLChannelAgent.h"
 #include "platform/web/WebGLLuaExcuter.h"
+#include "render/PipelineContext.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/LuaState.h"
@@ -129,22 +130,23 @@ TEST_F(PlatformState, SlotsAndTheTableOfAClosedStateAreSkipped) {
 TEST_F(PlatformState, TheRenderHookCallsItsFunctionOncePerFrameWhenThereIsOne) {
   using RazEngine::Executers;
   using RazEngine::ProcessStep;
+  RazEngine::PipelineContext context(nullptr);
   OpenState();
   state_->DoString("calls = 0 function OnPipelineMonitorRenderBegin() calls = calls + 1 end");
   Corvath::WebGLLuaExcuter hook;
   hook.Initialize(*state_);
-  Executers::Instance().Execute(ProcessStep::MonitorRenderBegin);
-  Executers::Instance().Execute(ProcessStep::CamerRender);
+  Executers::Instance().Execute(ProcessStep::MonitorRenderBegin, context);
+  Executers::Instance().Execute(ProcessStep::CamerRender, context);
   EXPECT_EQ(Global("calls"), "1");
   hook.Dispose();
-  Executers::Instance().Execute(ProcessStep::MonitorRenderBegin);
+  Executers::Instance().Execute(ProcessStep::MonitorRenderBegin, context);
   EXPECT_EQ(Global("calls"), "1");
   // Registered without its function: the frame goes on and nothing is called.
   Restart();
   Corvath::WebGLLuaExcuter bare;
   bare.Initialize(*state_);
-  EXPECT_EQ(Executers::Instance().Count(), 1u);
-  EXPECT_NO_THROW(Executers::Instance().Execute(ProcessStep::MonitorRenderBegin));
+  EXPECT_EQ(Executers::Instance().List().size(), 1u);
+  EXPECT_NO_THROW(Executers::Instance().Execute(ProcessStep::MonitorRenderBegin, context));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ void WebGLLuaExcuter::Initialize(tolk::LuaState& luaState) {
 
 void WebGLLuaExcuter::Dispose() { RazEngine::Executers::Instance().RemoveExectuter(this); }
 
-void WebGLLuaExcuter::Execute(RazEngine::ProcessStep step, RazEngine::PipelineContext*) {
+void WebGLLuaExcuter::Execute(RazEngine::ProcessStep step, RazEngine::PipelineContext&) {
   if (step != RazEngine::ProcessStep::MonitorRenderBegin) return;
   // Registered without a function (or with one of a closed state): nothing to call.
   if (!luaPipelineMonitorRenderBegin || !luaPipelineMonitorRenderBegin->IsAlive()) return;

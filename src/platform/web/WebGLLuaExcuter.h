@@ -20,7 +20,7 @@ class WebGLLuaExcuter final : public RazEngine::IExecute {
   // executer, not for edit-mode cameras.
   void Initialize(tolk::LuaState& luaState);
   void Dispose();
-  void Execute(RazEngine::ProcessStep step, RazEngine::PipelineContext* context) override;
+  void Execute(RazEngine::ProcessStep step, RazEngine::PipelineContext& context) override;
 
  private:
   KestoEngine::Ref<tolk::LuaRef> luaPipelineMonitorRenderBegin;

@@ -24,6 +24,7 @@ void RegisterNetTables(tolk::Binder& binder);
 void RegisterTweenTables(tolk::Binder& binder);
 void RegisterCameraShakeTable(tolk::Binder& binder);
 void RegisterGridFindWayTable(tolk::Binder& binder);
+void RegisterEditorResourceMgrTable(tolk::Binder& binder);
 void RegisterMoveableObjectTable(tolk::Binder& binder);
 void RegisterCameraFollowTable(tolk::Binder& binder);
 // ClickManager, then ClickableObject.
