@@ -64,6 +64,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterEditorResourceMgrTable(binder);
   WriteHandleWrap::Register(binder);
   MaterialMgrWrap::Register(binder);
+  RegisterCameraFadeTable(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
   OptimizeShaderKeywordAssetWrap::Register(binder);
