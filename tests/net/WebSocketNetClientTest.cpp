@@ -249,6 +249,22 @@ TEST_F(NetTest, ASecondConnectRetiresTheFirstSocketAndKeepsTheHandlers) {
   c.client->Clear();
 }
 
+TEST_F(NetTest, ASocketTakenOffItsClientOutlivesTheClientQuietly) {
+  const int port = StartServer("echo");
+  Ref<WebSocket> socket;
+  {
+    Counted c;
+    c.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return c.opened == 1; }));
+    socket = c.client->GetSocket();
+    c.client->SetSocket(nullptr);  // as a script may, through the writable variable
+  }
+  // The client is gone; its old socket still delivers a message and a close to no one.
+  socket->SendAsync(Framed("late"));
+  socket->CloseAsync();
+  ASSERT_TRUE(FramesUntil([&] { return WebSocketManager::Instance()->Count() == 0; }));
+}
+
 TEST_F(NetTest, ACloseAskedWhileConnectingGoesOutOnOpen) {
   const int port = StartServer("echo");
   Counted c;
