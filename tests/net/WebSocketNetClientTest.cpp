@@ -157,6 +157,41 @@ TEST_F(NetTest, FailuresAndClosesEachGiveOneDisconnect) {
   refused.client->Clear();
 }
 
+// The events one socket delivers, as "open", "error:MESSAGE" and "close:CODE:REASON".
+struct SocketEvents {
+  Ref<WebSocket> socket;
+  std::vector<std::string> seen;
+  SocketEvents(const std::string& address)
+      : socket(MakeRef<WebSocket>(address, MakeRef<ReceiveBuffer>())) {
+    socket->OnOpen += WebSocketHandler<OpenEventArgs>(
+        [this](WebSocket*, const OpenEventArgs&) { seen.push_back("open"); });
+    socket->OnError += WebSocketHandler<ErrorEventArgs>(
+        [this](WebSocket*, const ErrorEventArgs& e) { seen.push_back("error:" + e.Message); });
+    socket->OnClose +=
+        WebSocketHandler<CloseEventArgs>([this](WebSocket*, const CloseEventArgs& e) {
+          EXPECT_FALSE(e.WasClean);
+          seen.push_back("close:" + std::to_string(e.Code) + ":" + e.Reason);
+        });
+    socket->ConnectAsync();
+  }
+};
+
+TEST_F(NetTest, ASocketReportsFailuresAsAnErrorThenA1006CloseAndPassesTheServersClose) {
+  SocketEvents refused("ws://127.0.0.1:1");
+  ASSERT_TRUE(FramesUntil([&] { return refused.seen.size() >= 2; }));
+  ASSERT_EQ(refused.seen.size(), 2u);
+  ASSERT_EQ(refused.seen[0].rfind("error:", 0), 0u);
+  EXPECT_EQ(refused.seen[1], "close:1006:" + refused.seen[0].substr(6));
+
+  const int port = StartServer("closer");
+  SocketEvents closed("ws://127.0.0.1:" + std::to_string(port));
+  ASSERT_TRUE(FramesUntil([&] { return closed.seen.size() == 1; }));
+  closed.socket->SendAsync({1});
+  ASSERT_TRUE(FramesUntil([&] { return closed.seen.size() == 2; }));
+  EXPECT_EQ(closed.seen, (std::vector<std::string>{"open", "close:4001:bye"}));
+  EXPECT_EQ(WebSocketManager::Instance()->Count(), 0u);  // a delivered close leaves the pump
+}
+
 TEST_F(NetTest, EveryProtocolViolationEndsInOneDisconnect) {
   FILE* count = popen(
       ("/usr/bin/python3 " + std::string(CORVATH_SOURCE_DIR) + "/tests/net/ws_server.py count")
