@@ -8,6 +8,8 @@
 #include "kesto/base/Bounds.h"
 #include "kesto/base/Color.h"
 #include "kesto/base/Ray.h"
+#include "kesto/scene/Component.h"
+#include "kesto/scene/Transform.h"
 
 namespace tolk {
 
@@ -20,6 +22,8 @@ struct RaycastHit {
   glm::vec3 point{0};
   glm::vec3 normal{0};
   float distance = 0;
+  // The collider hit, when the hit comes from the engine's physics; its transform goes too.
+  KestoEngine::Component* collider = nullptr;
 };
 
 // One finger on the screen; positions in screen pixels from the bottom left.

@@ -626,6 +626,12 @@ void PushRaycastHit(lua_State* L, const RaycastHit& h) {
   SetVector3(L, d, kPoint, h.point);
   SetVector3(L, d, kNormal, h.normal);
   SetNumber(L, d, kDistance, h.distance);
+  if (KestoEngine::Alive(h.collider)) {
+    PushObject(L, h.collider);
+    lua_setfield(L, -2, "collider");
+    PushObject(L, h.collider->OwnerOrNull() ? h.collider->GetTransform() : nullptr);
+    lua_setfield(L, -2, "transform");
+  }
 }
 
 void PushTouch(lua_State* L, const Touch& t) {

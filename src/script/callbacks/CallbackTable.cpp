@@ -10,6 +10,7 @@
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/skeletal/AnimationState.h"
 #include "kesto/tween/TweenerCore.h"
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
@@ -53,6 +54,8 @@ TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeStartHandler", "KestoGesture
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeHandler", "KestoGestures.TouchGestures.SwipeHandler", TouchGestures::SwipeHandler)  // 74
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeEndHandler", "KestoGestures.TouchGestures.SwipeEndHandler", TouchGestures::SwipeEndHandler)  // 75
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_PinchHandler", "KestoGestures.TouchGestures.PinchHandler", TouchGestures::PinchHandler)  // 76
+TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryDelegate", "KestoSkeletal.AnimationState.TrackEntryDelegate", TrackEntryDelegate)  // 80
+TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryEventDelegate", "KestoSkeletal.AnimationState.TrackEntryEventDelegate", TrackEntryEventDelegate)  // 81
 TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicate<std::string>)  // 82
 TOLK_CALLBACK_ROW("System_Comparison_string", "System.Comparison_string", Comparison<std::string>)  // 83
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_float", "KestoTween.Core.Getter_float", TweenGetter<float>)  // 87

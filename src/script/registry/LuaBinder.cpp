@@ -4,15 +4,42 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
+#include "kesto/physics/CharacterController.h"
 #include "tolk/ApiReference.h"
 #include "tolk/Binder.h"
+#include "tolk/Errors.h"
 
 namespace Corvath {
+
+namespace {
+
+// The preload opener of one engine type: registers its table into "KestoEngine" on the main
+// state and hands the requiring thread the type's metatable.
+template <class Wrap, class T>
+int LuaOpen_KestoEngine(lua_State* L) {
+  try {
+    tolk::LuaState* s = tolk::LuaState::From(L);
+    if (!s) throw KestoEngine::InvalidOperationException("not a runtime Lua state");
+    s->BeginPreloadModule("KestoEngine");
+    {
+      tolk::Binder binder(*s);
+      Wrap::Register(binder);
+    }
+    s->EndPreloadModule(L, s->MetaRef(&KestoEngine::TypeOf<T>()));
+    return 1;
+  } catch (const std::exception& e) {
+    tolk::ReportException(L, e);
+  }
+  return tolk::RaiseReported(L);
+}
+
+}  // namespace
 
 void LuaBinder::Bind(tolk::LuaState& state) {
   const double start = KestoEngine::Time::RealtimeSinceStartup();
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
+  RegisterCameraShakeTable(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);
@@ -38,6 +65,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ScriptComponentWrap::Register(binder);
   KestoEngine_SceneObjectWrap::Register(binder);
   KestoEngine_ApplicationWrap::Register(binder);
+  KestoEngine_PhysicsWrap::Register(binder);
   KestoEngine_ThreadPriorityWrap::Register(binder);
   KestoEngine_TimeWrap::Register(binder);
   KestoEngine_ScreenWrap::Register(binder);
@@ -49,18 +77,34 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ResourcesWrap::Register(binder);
   KestoEngine_ResourceRequestWrap::Register(binder);
   KestoEngine_AudioBehaviourWrap::Register(binder);
+  KestoEngine_ColliderWrap::Register(binder);
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
   KestoEngine_AudioWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterSwipeDirection(binder);
+  RegisterSkeletalTables(binder);
   RegisterCallbackConstructors(binder, "System");
+  binder.BeginModule("System");
+  RegisterRuntimeCollections(binder);
+  binder.EndModule();
   RegisterTweenTables(binder);
   RegisterGestureLibrary(binder);
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
   RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();
+  // Tables that wait for their first require or first object.
+  state.BeginPreload();
+  state.AddPreload(
+      "KestoEngine.CharacterController",
+      &LuaOpen_KestoEngine<KestoEngine_CharacterControllerWrap, KestoEngine::CharacterController>,
+      &KestoEngine::TypeOf<KestoEngine::CharacterController>());
+  state.AddPreload(
+      "KestoEngine.CapsuleCollider",
+      &LuaOpen_KestoEngine<KestoEngine_CapsuleColliderWrap, KestoEngine::CapsuleCollider>,
+      &KestoEngine::TypeOf<KestoEngine::CapsuleCollider>());
+  state.EndPreload();
   const double cost = KestoEngine::Time::RealtimeSinceStartup() - start;
   KestoEngine::Log::Info("[tolk] Register lua type cost time: {}", static_cast<float>(cost));
 }

@@ -22,6 +22,9 @@ void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);
 // The game-message client's tables (global module).
 void RegisterNetTables(tolk::Binder& binder);
 void RegisterTweenTables(tolk::Binder& binder);
+void RegisterCameraShakeTable(tolk::Binder& binder);
+void RegisterSkeletalTables(tolk::Binder& binder);
+void RegisterRuntimeCollections(tolk::Binder& binder);
 void RegisterGestureTables(tolk::Binder& binder);
 void RegisterSwipeDirection(tolk::Binder& binder);
 void RegisterGestureLibrary(tolk::Binder& binder);

@@ -1,0 +1,60 @@
+// The skeletal runtime's tables: the animation state and its track entries.
+#include <string>
+
+#include "kesto/skeletal/AnimationState.h"
+#include "script/registry/LuaBinder.h"
+#include "tolk/Binder.h"
+
+using namespace KestoEngine;
+
+namespace Corvath {
+
+void RegisterSkeletalTables(tolk::Binder& b) {
+  using S = AnimationState;
+  using E = TrackEntry;
+  b.BeginModule("KestoSkeletal");
+  b.Class<S, Object>("AnimationState", "KestoSkeletal.AnimationState")
+      .Constructor<[](AnimationStateData* data) {
+        if (!data) throw ArgumentNullException("data");
+        return MakeRef<S>(Ref<AnimationStateData>(data));
+      }>({"data"})
+      .Function<&S::Update>("Update", {"delta"})
+      .Function<[](S& s, Skeleton* skeleton) {
+        if (!skeleton) throw ArgumentNullException("skeleton");
+        return s.Apply(*skeleton);
+      }>("Apply", {"skeleton"})
+      .Function<&S::ClearTracks>("ClearTracks")
+      .Function<[](S& s, int32_t track, std::string name, bool loop) {
+        return s.SetAnimation(track, name, loop);
+      }>("SetAnimation", {"trackIndex", "animationName", "loop"})
+      .Function<[](S& s, int32_t track, float mix) { return s.SetEmptyAnimation(track, mix); }>(
+          "SetEmptyAnimation", {"trackIndex", "mixDuration"})
+      .Function<[](S& s, int32_t track) { return s.GetCurrent(track); }>("GetCurrent",
+                                                                         {"trackIndex"})
+      .Function<&S::ToString>("ToString")
+      .Variable<&S::Data>("Data")
+      .Event<&S::Start>("Start")
+      .Event<&S::End>("End")
+      .Event<&S::Dispose>("Dispose")
+      .Event<&S::Complete>("Complete")
+      .Event<&S::Event>("Event")
+      .CallbackConstructor<TrackEntryEventDelegate>("TrackEntryEventDelegate")
+      .CallbackConstructor<TrackEntryDelegate>("TrackEntryDelegate");
+  b.Class<E, Object>("TrackEntry", "KestoSkeletal.TrackEntry")
+      .Constructor<&tolk::bind::New<E>>()
+      .Function<&E::Reset>("Reset")
+      .Function<&E::ToString>("ToString")
+      .Variable<&E::AnimationName>("Animation")
+      .Variable<&E::loop>("Loop")
+      .Variable<&E::delay>("Delay")
+      .Variable<&E::trackTime>("TrackTime")
+      .Variable<[](E& e) { return e.next; }>("Next")
+      .Event<&E::Start>("Start")
+      .Event<&E::End>("End")
+      .Event<&E::Dispose>("Dispose")
+      .Event<&E::Complete>("Complete")
+      .Event<&E::Event>("Event");
+  b.EndModule();
+}
+
+}  // namespace Corvath
