@@ -2,9 +2,15 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
+#include "app/Pack.h"
+#include "app/Play.h"
+#include "app/serve/ContentServer.h"
+#include "host/GameRoot.h"
 #include "host/TolkReRegister.h"
+#include "kesto/base/Exceptions.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/ApiReference.h"
@@ -22,19 +28,94 @@ int PrintApi(bool json) {
   return 0;
 }
 
+// What the lower layers leave to the program: the script API for the game root's state.
+void Wire() {
+  Corvath::GameRoot::SetBindHook([](tolk::LuaState& state) {
+    Corvath::LuaBinder::Bind(state);
+    Corvath::DelegateFactory::Init();
+  });
+}
+
+int Serve(const std::string& folder, int port) {
+  Corvath::App::ContentServer server({folder, port, false});
+  server.Start();
+  std::fprintf(stderr, "serving %s at %s (init query: %s/init-query.php)\n", folder.c_str(),
+               server.BaseUrl().c_str(), server.BaseUrl().c_str());
+  server.Run();
+  return 0;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"corvath: the client runtime of a Lua-scripted 3D online game"};
   app.require_subcommand(1);
+
   bool json = false;
   auto* api = app.add_subcommand("api", "print the script API as a Markdown reference");
   api->add_flag("--json", json, "print it as JSON instead");
+
+  Corvath::App::PlayOptions play;
+  std::string size;
+  auto* playCmd = app.add_subcommand("play", "pack GAME, serve it on loopback and play it");
+  playCmd->add_option("game", play.game, "the game folder");
+  playCmd->add_option("--query-url", play.queryUrl, "play from this init query instead");
+  playCmd->add_option("--data-dir", play.dataDir, "persistent data (the bundle cache)");
+  playCmd->add_flag("--headless", play.headless, "an offscreen screen, no window");
+  playCmd->add_option("--size", size, "the screen, WxH pixels");
+  playCmd->add_option("--frames", play.frames, "stop N frames after start-up has ended");
+  playCmd->add_option("--fixed-dt", play.fixedDt, "every clock advances S a frame");
+  playCmd->add_option("--input", play.input, "timed touches, keys and text from a file");
+  playCmd->add_option("--screenshot", play.screenshot, "the last frame, as PNG");
+  playCmd->add_flag("--debug", play.debug, "a debug build, as far as scripts and logs can tell");
+
+  std::string game, out;
+  auto* pack = app.add_subcommand("pack", "write the content-server layout of GAME into OUT");
+  pack->add_option("game", game, "the game folder")->required();
+  pack->add_option("out", out, "what the update URL points at")->required();
+
+  std::string folder;
+  int port = 6001;
+  auto* serve = app.add_subcommand("serve", "serve OUT on loopback: init query, files, reports");
+  serve->add_option("out", folder, "a folder written by pack")->required();
+  serve->add_option("--port", port, "the port");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
   }
-  if (*api) return PrintApi(json);
+  try {
+    if (*api) return PrintApi(json);
+    if (*pack) {
+      const auto r = Corvath::App::PackGame(game, out, Corvath::App::ContentDir());
+      std::fprintf(stderr, "packed %s: version %s, %d Lua bundles, %d asset bundles\n",
+                   game.c_str(), r.version.c_str(), r.luaBundles, r.assetBundles);
+      return 0;
+    }
+    if (*serve) return Serve(folder, port);
+    if (*playCmd) {
+      if (play.game.empty() == play.queryUrl.empty()) {
+        std::fprintf(stderr, "corvath play: give a game folder or --query-url, not both\n");
+        return 2;
+      }
+      if (!size.empty() && !ParseSize(size, play.width, play.height)) {
+        std::fprintf(stderr, "corvath play: --size takes WxH, such as 1280x720\n");
+        return 2;
+      }
+      Wire();
+      return Corvath::App::Play(play);
+    }
+  } catch (const KestoEngine::ContentException& e) {
+    std::fprintf(stderr, "corvath: %s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "corvath: %s\n", e.what());
+    return 1;
+  }
   return 2;
 }

@@ -333,3 +333,17 @@ void LuaState::StepCollect() {
 }
 
 }  // namespace tolk
+
+namespace tolk {
+
+std::string CompileError(std::string_view chunk, const std::string& chunkName) {
+  lua_State* L = luaL_newstate();
+  if (!L) return "out of memory";
+  std::string error;
+  if (luaL_loadbuffer(L, chunk.data(), chunk.size(), ("@" + chunkName).c_str()) != 0)
+    error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "unknown error";
+  lua_close(L);
+  return error;
+}
+
+}  // namespace tolk

@@ -117,4 +117,8 @@ int OpenStruct(lua_State* L);
 void OpenNativeModules(lua_State* L);
 int OpenMimeCore(lua_State* L);
 
+// Compiles a chunk without running it, in a VM of its own: "" when it compiles, else the
+// compiler's message.
+std::string CompileError(std::string_view chunk, const std::string& chunkName);
+
 }  // namespace tolk

@@ -1,10 +1,14 @@
 // The development server's relay in a server context of its own, with game-message clients.
 #include <libwebsockets.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <thread>
 
+#include "app/serve/ContentServer.h"
 #include "app/serve/Relay.h"
 #include "net/NetFixture.h"
 
@@ -144,6 +148,34 @@ TEST_F(Relay, TextMessagesAreNotRelayed) {
   pclose(p);
   ASSERT_TRUE(read);
   EXPECT_STREQ(line, "b'bin'\n");
+}
+
+}  // namespace
+}  // namespace relay_test
+
+namespace relay_test {
+namespace {
+
+// The content server carries the relay beside its HTTP service.
+TEST_F(Relay, TheContentServerRelaysToo) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("corvath-relay-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  Corvath::App::ContentServer server({dir, 0, true});
+  server.Start();
+  std::thread thread([&] { server.Run(); });
+  Peer a, b;
+  a.Connect("127.0.0.1", server.Port());
+  b.Connect("127.0.0.1", server.Port());
+  ASSERT_TRUE(FramesUntil([&] { return a.opened == 1 && b.opened == 1; }));
+  a.client->SendMsg({'a', '1'});
+  ASSERT_TRUE(FramesUntil([&] { return a.total == 1 && b.total == 1; }));
+  EXPECT_EQ(b.got['a'][0], "a1");
+  a.client->Clear();
+  b.client->Clear();
+  server.Stop();
+  thread.join();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -53,7 +53,16 @@ void Log::Write(LogLevel level, std::string_view message) {
   }
 }
 
-void Log::Exception(const std::exception& e) { Write(LogLevel::Error, DescribeException(e)); }
+namespace {
+std::atomic<int> exceptionCount{0};
+}
+
+void Log::Exception(const std::exception& e) {
+  exceptionCount.fetch_add(1, std::memory_order_relaxed);
+  Write(LogLevel::Error, DescribeException(e));
+}
+
+int Log::ExceptionCount() noexcept { return exceptionCount.load(std::memory_order_relaxed); }
 
 void Log::CurrentException() {
   try {

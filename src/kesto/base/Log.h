@@ -38,6 +38,8 @@ class Log {
   static void Exception(const std::exception& e);
   // Logs whatever is in flight; call only inside a catch block.
   static void CurrentException();
+  // Exceptions logged through Exception since the process started (guards report this way).
+  static int ExceptionCount() noexcept;
 
   static bool Passes(LogLevel level);
   static void SetFilter(LogLevel level);

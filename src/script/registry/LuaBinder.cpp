@@ -39,15 +39,24 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   const double start = KestoEngine::Time::RealtimeSinceStartup();
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
+  UtilK3dWrap::Register(binder);
   RegisterCameraShakeTable(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);
   RegisterSoundTables(binder);
+  StreamingAssetsWrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
+  GameRootWrap::Register(binder);
   RegisterGestureTables(binder);
+  RuntimeAssetHelperWrap::Register(binder);
+  WriteHandleWrap::Register(binder);
+  WebGLLoadUtilityWrap::Register(binder);
+  WebGLPlatSettingWrap::Register(binder);
+  EncryptMgrWrap::Register(binder);
+  ReportMgrWrap::Register(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
   KestoEngine_LogTypeWrap::Register(binder);
@@ -57,6 +66,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
   KestoEngine_AssetBundleRequestWrap::Register(binder);
   KestoEngine_AssetBundleWrap::Register(binder);
+  KestoEngine_WebDownloadWrap::Register(binder);
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
   KestoEngine_AudioSourceWrap::Register(binder);

@@ -47,9 +47,20 @@ CORVATH_WRAP(KestoEngine_TextAssetWrap)
 CORVATH_WRAP(KestoEngine_ThreadPriorityWrap)
 CORVATH_WRAP(KestoEngine_TimeWrap)
 CORVATH_WRAP(KestoEngine_TransformWrap)
+CORVATH_WRAP(KestoEngine_WebDownloadWrap)
 CORVATH_WRAP(MD52Wrap)
 CORVATH_WRAP(MD5Wrap)
 CORVATH_WRAP(StringUtilWrap)
+// The start-up and the game root (StartupTables.cpp).
+CORVATH_WRAP(UtilK3dWrap)
+CORVATH_WRAP(StreamingAssetsWrap)
+CORVATH_WRAP(GameRootWrap)
+CORVATH_WRAP(RuntimeAssetHelperWrap)
+CORVATH_WRAP(WriteHandleWrap)
+CORVATH_WRAP(WebGLLoadUtilityWrap)
+CORVATH_WRAP(WebGLPlatSettingWrap)
+CORVATH_WRAP(EncryptMgrWrap)
+CORVATH_WRAP(ReportMgrWrap)
 
 #undef CORVATH_WRAP
 

@@ -3,7 +3,11 @@
 local cjson = require "cjson"
 
 -- Members whose job is to quit, restart, touch files, open a URL or reach the network.
-local skip = {LoadFromFile = true, LoadFromFileAsync = true, GetMD5FromFile = true}
+local skip = {
+  LoadFromFile = true, LoadFromFileAsync = true, GetMD5FromFile = true, Restart = true,
+  RequestGet = true, RequestPost = true, Download = true, Upload = true, Step = true,
+  DownloadAssetBundle = true, DeleteDirectory = true, TryWriteWebRequestData = true,
+}
 
 local function resolve(path)
   local t = _G

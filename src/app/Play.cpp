@@ -1,0 +1,122 @@
+#include "app/Play.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/Pack.h"
+#include "app/serve/ContentServer.h"
+#include "core/Scheduler.h"
+#include "host/ChannelSettings.h"
+#include "host/GameRoot.h"
+#include "kesto/assets/Content.h"
+#include "kesto/base/Debug.h"
+#include "kesto/base/Exceptions.h"
+#include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
+#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/input/InputScript.h"
+#include "kesto/scene/Application.h"
+#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Scene.h"
+
+namespace Corvath::App {
+
+namespace fs = std::filesystem;
+using KestoEngine::Log;
+
+namespace {
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return (fs::path(xdg) / "corvath").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local/share/corvath").string();
+  return "corvath-data";
+}
+
+// The packed game, served from a thread of its own until the play ends.
+struct LocalServer {
+  std::unique_ptr<ContentServer> server;
+  std::thread thread;
+  fs::path folder;
+  ~LocalServer() {
+    if (server) server->Stop();
+    if (thread.joinable()) thread.join();
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  }
+};
+
+}  // namespace
+
+int Play(const PlayOptions& o) {
+  const fs::path content = ContentDir();
+  std::optional<KestoEngine::InputScript> input;
+  if (!o.input.empty()) {
+    try {
+      input = KestoEngine::InputScript::Load(o.input);
+    } catch (const KestoEngine::ArgumentException& e) {
+      throw KestoEngine::ContentException(e.what());
+    }
+  }
+  LocalServer local;
+  std::string queryUrl = o.queryUrl;
+  if (!o.game.empty()) {
+    local.folder = fs::temp_directory_path() / ("corvath-play-" + std::to_string(::getpid()));
+    PackGame(o.game, local.folder, content);
+    local.server = std::make_unique<ContentServer>(ServeOptions{local.folder, 0, true});
+    local.server->Start();
+    local.thread = std::thread([s = local.server.get()] { s->Run(); });
+    queryUrl = local.server->BaseUrl() + "/init-query.php";
+  }
+  ChannelSettings::QueryUrlOverride() = queryUrl;
+  KestoEngine::Debug::SetDebugBuild(o.debug);
+  KestoEngine::Application::SetPaths(content.string(), (content / "streaming").string(),
+                                     o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  if (o.fixedDt > 0) KestoEngine::Time::SetFrameStep(static_cast<float>(o.fixedDt));
+  KestoEngine::Graphics::Open({o.headless, o.width, o.height, "Corvath"});
+
+  // The first scene is scene 0, which every restart loads again.
+  KestoEngine::Content::RegisterSceneFile("first", (content / "scenes/first.json").string());
+  KestoEngine::SceneManager::LoadSceneNow("first");
+  Scheduler::Instance();  // the main scheduler exists from the start: restarts depend on it
+  if (input) KestoEngine::InputScript::Play(std::move(*input));
+
+  // Frames keep real time (60 a second) unless every clock steps by --fixed-dt.
+  using Clock = std::chrono::steady_clock;
+  const auto frameTime = std::chrono::microseconds(16667);
+  auto next = Clock::now();
+  int after = -1;
+  while (!KestoEngine::Graphics::QuitRequested() && !KestoEngine::Application::QuitRequested()) {
+    if (o.fixedDt <= 0) {
+      std::this_thread::sleep_until(next);
+      next = std::max(next + frameTime, Clock::now() - frameTime);
+    }
+    KestoEngine::Graphics::BeginFrame();
+    KestoEngine::FrameLoop::Tick();
+    KestoEngine::Graphics::EndFrame();
+    if (o.frames >= 0 && (after >= 0 || GameRoot::EndedStartups() > 0) && ++after >= o.frames)
+      break;
+  }
+  if (!o.screenshot.empty()) {
+    KestoEngine::Graphics::ReadScreen().WritePng(o.screenshot);
+    std::fprintf(stderr, "the last frame: %s\n", o.screenshot.c_str());
+  }
+  const bool failed = GameRoot::EndedStartups() > 0 && !GameRoot::LastStartupSucceeded();
+  const bool guarded = o.frames >= 0 && Log::ExceptionCount() > 0;
+  KestoEngine::Application::RunQuit();
+  KestoEngine::Shutdown::Run();
+  KestoEngine::Graphics::Close();
+  return failed || guarded ? 1 : 0;
+}
+
+}  // namespace Corvath::App

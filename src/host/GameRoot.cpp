@@ -1,0 +1,429 @@
+#include "host/GameRoot.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "core/Scheduler.h"
+#include "engine/RAZEngine.h"
+#include "host/ChannelSettings.h"
+#include "host/CrashReporter.h"
+#include "host/EncryptMgr.h"
+#include "host/EventDispatcher.h"
+#include "host/LuaCall.h"
+#include "host/LuaLog.h"
+#include "host/LuaRoutines.h"
+#include "host/ReportMgr.h"
+#include "host/TolkReRegister.h"
+#include "kesto/assets/AssetBundle.h"
+#include "kesto/assets/Resources.h"
+#include "kesto/base/Debug.h"
+#include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
+#include "kesto/scene/Application.h"
+#include "kesto/scene/Lifecycle.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+#include "net/UtilK3d.h"
+#include "startup/WebGLLoadCache.h"
+#include "tolk/LuaException.h"
+
+namespace Corvath {
+
+KESTO_DEFINE_TYPE(GameRoot)
+
+using KestoEngine::Log;
+using KestoEngine::Ref;
+using RazEngine::RAZEngine;
+using RazEngine::WebGL::WebGLLoadCache;
+using RazEngine::WebGL::WebGLLoader;
+
+namespace {
+
+struct RootState {
+  KestoEngine::Handle<GameRoot> instance;
+  GameRoot::BindHook bind;
+  LoadingViewFactory viewFactory;
+  bool logForcedOff = false;
+  int endedStartups = 0;
+  bool lastStartupOk = false;
+  bool collectGraphicMem = false;
+  bool showGraphicWindow = false;
+};
+
+RootState& S() {
+  static RootState* state = [] {
+    // The hooks stay for the next launch; the counts and flags start again.
+    KestoEngine::Shutdown::Register([] {
+      RootState& s = S();
+      s.instance = nullptr;
+      s.logForcedOff = false;
+      s.endedStartups = 0;
+      s.lastStartupOk = false;
+      s.collectGraphicMem = s.showGraphicWindow = false;
+    });
+    return new RootState;
+  }();
+  return *state;
+}
+
+// Throws ContentException naming the file when it is missing or holds another kind of asset.
+Ref<RazEngine::WebGL::WebGLPlatSetting> ReadPlatSetting(const std::string& file) {
+  const auto path = std::filesystem::path(KestoEngine::Application::DataPath()) / file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw KestoEngine::ContentException(path.string() + ": cannot read the settings asset");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Ref<KestoEngine::DataAsset> data = KestoEngine::Content::ReadData(path.string(), text);
+  auto* setting = KestoEngine::Cast<RazEngine::WebGL::WebGLPlatSetting>(data.get());
+  return Ref<RazEngine::WebGL::WebGLPlatSetting>(setting);
+}
+
+}  // namespace
+
+GameRoot::GameRoot() = default;
+GameRoot::~GameRoot() = default;
+
+void GameRoot::Describe(KestoEngine::Fields<GameRoot>& fields) {
+  fields.Add("loadingPrefab", &GameRoot::loadingPrefab, "the loading screen's template")
+      .Add("platSettingFile", &GameRoot::platSettingFile,
+           "the WebGLPlatSetting asset's file, below the application's data path")
+      .Add("crashReporterAppId", &GameRoot::crashReporterAppId,
+           "the crash reporter's application id: 10 lower-case hexadecimal digits");
+}
+
+GameRoot* GameRoot::Instance() { return S().instance.TryGet(); }
+void GameRoot::SetBindHook(BindHook hook) { S().bind = std::move(hook); }
+void GameRoot::SetLoadingViewFactory(LoadingViewFactory factory) {
+  S().viewFactory = std::move(factory);
+}
+
+void GameRoot::OnCreate() {
+  Log::Info("game root awake");
+  if (!platSetting && !platSettingFile.empty()) platSetting = ReadPlatSetting(platSettingFile);
+  ChannelSettings& channel = ChannelSettings::Current();
+  if (platSetting) {
+    channel.initUrl = platSetting->queryUrl;
+    channel.channelId = platSetting->channelId;
+    channel.preDownloadList =
+        platSetting->isUsePreDownload ? platSetting->preDownLoadAbList : std::vector<std::string>{};
+    channel.needSDK = platSetting->needSDK;
+    channel.useDXT = platSetting->useDXT;
+  }
+  if (!ChannelSettings::QueryUrlOverride().empty())
+    channel.initUrl = ChannelSettings::QueryUrlOverride();
+  UpdateLogEnable(false);
+  CrashReporter& crash = CrashReporter::Get();
+  crash.Configure(channel.channelId, KestoEngine::Application::Version(), "", 0);
+  crash.Initialize(crashReporterAppId);
+  crash.EnableExceptionHandler();
+  S().instance = this;
+  KestoEngine::SceneManager::DontDestroyOnLoad(GetSceneObject());
+  RAZEngine::SetAutoUpdate(false);
+}
+
+void GameRoot::UpdateLogEnable(bool isForceClose) {
+  if (isForceClose) {
+    S().logForcedOff = true;
+    Log::SetEnabled(false);
+    return;
+  }
+  // A forced close stays: this only sets the level filter.
+  const bool all = KestoEngine::Debug::IsDebugBuild() && ChannelSettings::Current().outlog;
+  Log::SetFilter(all ? KestoEngine::LogLevel::Info : KestoEngine::LogLevel::Error);
+}
+
+void GameRoot::OnFirstFrame() {
+  webGLLoader = KestoEngine::MakeRef<WebGLLoader>();
+  webGLLoader->SetStepCallback(&ReportMgr::OnWebGLLoadStepCallback);
+  webGLLoader->SetApplicationVersion(KestoEngine::Application::Version());
+  luaLoader = std::make_unique<LuaBundleLoader>();
+  luaState = std::make_unique<tolk::LuaState>();
+  TolkReRegister::Register(*luaState);
+  luaLoader->SetLuaState(luaState.get());
+  webGLLoader->SetIsUseDxt(ChannelSettings::Current().useDXT);
+  LuaBundleLoader* reader = luaLoader.get();
+  webGLLoader->SetReadAssetBundleManifestAction([reader](std::span<const uint8_t> bytes) {
+    reader->RequireAssetBundleManifest(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  });
+  UtilK3d::SetRoutineHost(this);
+  StartupWebGLLoad();
+}
+
+bool GameRoot::StartupWebGLLoad() {
+  if (loadingPrefab) {
+    KestoEngine::SceneObject* layer = KestoEngine::SceneObject::Find(kUILayerPath);
+    Ref<KestoEngine::SceneObject> view =
+        loadingPrefab->Instantiate(layer ? layer->GetTransform() : nullptr);
+    if (loadingPrefab->Root()) view->SetName(loadingPrefab->Root()->GetName());
+    loadingGo = view.get();
+    if (S().viewFactory) loadingView = S().viewFactory(view.get());
+  }
+  const ChannelSettings& channel = ChannelSettings::Current();
+  WebGLLoader::LoadParams params;
+  params.isLoadAssetBundle = true;
+  // The values go in as they are: the init service reads them unescaped.
+  params.queryUrl =
+      fmt::format("{}?os=webGL&plat={}&pkg={}&data={}&device={}", channel.initUrl,
+                  channel.channelId, channel.pkg, channel.sdkConfigData, ReportMgr::GetDeviceID());
+  webGLLoader->SetPreDownloadList(channel.preDownloadList);
+  KestoEngine::Handle<GameRoot> self(this);
+  webGLLoader->StartLoad(
+      params,
+      [self](WebGLLoader::LoadStepType step, float progress) {
+        if (GameRoot* root = self.TryGet(); root && root->loadingView)
+          root->loadingView->OnLoadProgress(step, progress);
+      },
+      [self](const WebGLLoader::LoadResult& result) {
+        if (GameRoot* root = self.TryGet()) root->OnLoadComplete(result);
+      });
+  return true;
+}
+
+int GameRoot::EndedStartups() noexcept { return S().endedStartups; }
+bool GameRoot::LastStartupSucceeded() noexcept { return S().lastStartupOk; }
+
+void GameRoot::OnLoadComplete(const WebGLLoader::LoadResult& result) {
+  ++S().endedStartups;
+  S().lastStartupOk = result.isSucc;
+  if (loadingView) loadingView->OnLoadComplete(result.isSucc);
+  if (!result.isSucc) {
+    Log::Error("【游戏启动失败】 Lua加载不成功");
+    return;
+  }
+  luaLoader->SetLuaAssetBundle(result.luaAbDic);
+  OnGamePlay();
+}
+
+void GameRoot::OnGamePlay() { StartGame(); }
+
+void GameRoot::StartGame() {
+  Log::Info("gameroot start game");
+  EncryptMgr::InitEncryptKey();
+  SetUpLuaState();
+  RunStartScript();
+}
+
+void GameRoot::SetUpLuaState() {
+  lua_State* L = luaState->L();
+  // struct, bit, cjson and cjson.safe in the loaded-modules table, "mime.core" as a preload.
+  tolk::OpenNativeModules(L);
+  LuaLog::OpenLibs(L);
+  lua_pushcfunction(L, &GameRoot::CreateCfgUD);
+  lua_setglobal(L, "create_cfg_ud");
+  lua_settop(L, 0);
+  if (S().bind) S().bind(*luaState);
+  LuaRoutines::Register(L, this);  // their routines end with this game root
+  auto* loop = GetSceneObject()->AddComponent<LuaLooper>();
+  loop->SetLuaState(luaState.get());
+  looper = loop;
+  for (const char* name : {"GAME_ASSETBUNDLE", "KESTO_ANDROID"}) {
+    lua_pushboolean(L, 1);
+    lua_setglobal(L, name);
+  }
+  luaState->Start();
+  luaStateStarted = true;
+}
+
+void GameRoot::RunStartScript() {
+  try {
+    Log::Info("lib/startup lua");
+    luaState->DoFile(kStartScript);
+    FetchFunctions();
+  } catch (const tolk::LuaException& e) {
+    Log::Exception(e);
+  }
+}
+
+void GameRoot::FetchFunctions() {
+  tolk::LuaState& s = *luaState;
+  std::pair<const char*, Fn*> fns[] = {
+      {"GameUpdate", &luaUpdate},
+      {"GameStop", &luaStop},
+      {"GameFocus", &luaFocus},
+      {"GamePause", &luaPause},
+      {"ExecuteGm", &luaExecuteGm},
+      {"CheckMemoryLeak", &luaCheckMemoryLeak},
+      {"Collectgarbage", &luaCollectgarbage},
+      {"GetMainRoleLevel", &luaGetMainRoleLevel},
+      {"GetDebugTrackback", &luaGetDebugTrackback},
+      {"SendInfoTolkConsole", &luaConsoleGm},
+      {"GetAllResources", &luaGetAllResources},
+      {"GetAllGameObject", &luaGetAllGameObject},
+      {"GetResLoaderTraceBack", &luaGetResTraceBack},
+      {"GetAssetBundleLeak", &luaGetAssetBundleLeak},
+      {"GameClearCacheRestart", &luaClearCache},
+      {"WebGLRuntimeAnalyzeCallback", &luaWebGLRuntimeAnalyzeCallback}};
+  for (auto& [name, slot] : fns) *slot = s.GetFunction(name);
+  const char* hooks[] = {"EnableGameObjAttachEvent",  "DisableGameObjAttachEvent",
+                         "DestroyGameObjAttachEvent", "EnableLoadRawImageEvent",
+                         "DisableLoadRawImageEvent",  "DestroyLoadRawImageEvent",
+                         "UIMouseClickEffectEvent",   "ProjectileSingleEffectEvent"};
+  EventDispatcher* d = EventDispatcher::Instance();
+  EventDispatcher::Hook dummy;
+  EventDispatcher::Hook* slots[] = {
+      d ? &d->EnableGameObjAttachFunc : &dummy,  d ? &d->DisableGameObjAttachFunc : &dummy,
+      d ? &d->DestroyGameObjAttachFunc : &dummy, d ? &d->EnableLoadRawImageFunc : &dummy,
+      d ? &d->DisableLoadRawImageFunc : &dummy,  d ? &d->DestroyLoadRawImageFunc : &dummy,
+      d ? &d->UIMouseClickEffectFunc : &dummy,   d ? &d->ProjectileSingleEffectFunc : &dummy};
+  for (int i = 0; i < 8; ++i) *slots[i] = s.GetFunction(hooks[i]);
+  luaPlayAudio = s.GetFunction("PlayAudio");
+}
+
+void GameRoot::OnUpdate() {
+  RAZEngine::ExecuteUpdate();
+  if (IsLuaStateOpening()) {
+    luaState->Collect();
+    if (LuaLooper* loop = looper.TryGet()) loop->LuaUpdate();
+  }
+  WebGLLoadCache::Update();
+  if (webGLLoader) webGLLoader->StartPreDownload();
+  if (luaLoader) luaLoader->Update();
+}
+
+bool GameRoot::IsLuaStateOpening() const {
+  return luaState && luaState->IsOpen() && luaStateStarted;
+}
+
+void GameRoot::OnFocus(bool hasFocus) {
+  if (IsLuaStateOpening() && IsPresent(luaFocus)) CallLua(*luaFocus, hasFocus);
+}
+
+void GameRoot::OnPause(bool pauseStatus) {
+  if (IsLuaStateOpening() && IsPresent(luaPause)) CallLua(*luaPause, pauseStatus);
+}
+
+void GameRoot::Restart() {
+  RAZEngine::UnloadAllAssets();
+  if (!restartQueued) {
+    if (IsLuaStateOpening()) {
+      // A Lua error here ends the restart: the game goes on playing.
+      if (IsPresent(luaStop)) CallLua(*luaStop);
+      if (StopEvent) StopEvent();
+    }
+    // Also after a failed start-up: the first scene loads again and its root starts over.
+    std::shared_ptr<tolk::LuaState> detached(std::move(luaState));
+    luaStateStarted = false;
+    restartQueued = true;
+    RAZEngine::DisposeEngine();
+    KestoEngine::Handle<KestoEngine::SceneObject> object(GetSceneObject());
+    Scheduler::CheckInstance();  // its pass runs the second half
+    Scheduler::Delay(KestoEngine::Action([detached, object] {
+      if (detached) detached->Close();
+      if (auto* o = object.TryGet()) KestoEngine::DestroyImmediate(o);
+      KestoEngine::SceneManager::LoadScene(0);
+      RAZEngine::StartUpEngine();
+    }));
+    if (luaLoader) luaLoader->Dispose();
+    if (webGLLoader) webGLLoader->StopLoad();
+    luaLoader.reset();
+  }
+  KestoEngine::AssetBundle::UnloadAllAssetBundles(true);
+  KestoEngine::Resources::UnloadUnusedAssets();
+  if (LuaLooper* loop = looper.TryGet()) {
+    loop->SetLuaState(nullptr);
+    KestoEngine::Destroy(loop);
+  }
+  looper = nullptr;
+}
+
+void GameRoot::OnDestroy() {
+  if (S().instance.TryGet() == this) S().instance = nullptr;
+  if (webGLLoader) webGLLoader->StopLoad();
+  if (luaLoader) luaLoader->Dispose();
+}
+
+void GameRoot::SetCrashUserID(const std::string& userID) { CrashReporter::Get().SetUserId(userID); }
+void GameRoot::SetCrashSceneID(int sceneID) { CrashReporter::Get().SetSceneId(sceneID); }
+
+void GameRoot::PreDownloadLuaBundles(KestoEngine::ActionOf<float> loadLuaProgress,
+                                     KestoEngine::ActionOf<bool> loadLuaComplete) {
+  if (!webGLLoader) return;
+  webGLLoader->StartDownloadLuaAssetBundles(
+      [loadLuaProgress](float f) {
+        if (loadLuaProgress) loadLuaProgress(f);
+      },
+      [loadLuaComplete](bool ok) {
+        if (loadLuaComplete) loadLuaComplete(ok);
+      });
+}
+
+std::string GameRoot::GetAssetVersion() {
+  GameRoot* r = Instance();
+  return r && r->webGLLoader ? r->webGLLoader->GetAssetVersion() : "";
+}
+
+std::string GameRoot::GetUpdateUrl() {
+  GameRoot* r = Instance();
+  return r && r->webGLLoader ? r->webGLLoader->GetUpdateUrl() : "";
+}
+
+std::string GameRoot::GetQueryContent() {
+  GameRoot* r = Instance();
+  return r && r->webGLLoader ? r->webGLLoader->GetQueryContent() : "";
+}
+
+void GameRoot::OnEnterGameScene() {
+  GameRoot* r = Instance();
+  if (r && r->luaLoader) r->luaLoader->DisposeLoginAB();
+}
+
+std::string GameRoot::GetDebugTrackback() {
+  if (!IsLuaStateOpening() || !IsPresent(luaGetDebugTrackback)) return "";
+  return CallLua<std::string>(*luaGetDebugTrackback);
+}
+
+void GameRoot::SetIsCollectGraphicMem(bool value) {
+  S().collectGraphicMem = value;
+  S().showGraphicWindow = value;
+}
+
+bool GameRoot::IsCollectGraphicMem() noexcept { return S().collectGraphicMem; }
+
+void GameRoot::ExecuteGm(const std::string& gm) {
+  if (IsLuaStateOpening() && IsPresent(luaExecuteGm)) CallLua(*luaExecuteGm, gm);
+}
+
+double GameRoot::Collectgarbage(const std::string& param) {
+  if (!IsLuaStateOpening() || !IsPresent(luaCollectgarbage)) return 0;
+  return CallLua<double>(*luaCollectgarbage, param);
+}
+
+void GameRoot::LuaPlayAudio(const std::string& bundleName, const std::string& assetName) {
+  if (IsLuaStateOpening() && IsPresent(luaPlayAudio)) CallLua(*luaPlayAudio, bundleName, assetName);
+}
+
+int GameRoot::GetMainRoleLevel() {
+  if (!IsLuaStateOpening() || !IsPresent(luaGetMainRoleLevel)) return 0;
+  return CallLua<int32_t>(*luaGetMainRoleLevel);
+}
+
+void GameRoot::LuaConsoleGm(const std::string& sz) {
+  if (IsLuaStateOpening() && IsPresent(luaConsoleGm)) CallLua(*luaConsoleGm, sz);
+}
+
+void GameRoot::LuaWebGLRuntimeAnalyzeCallback(const std::string& analyzeType,
+                                              const std::string& param1,
+                                              const std::string& param2) {
+  if (IsLuaStateOpening() && IsPresent(luaWebGLRuntimeAnalyzeCallback))
+    CallLua(*luaWebGLRuntimeAnalyzeCallback, analyzeType, param1, param2);
+}
+
+void GameRoot::PreDownloadCommonAssets() {
+  if (webGLLoader) webGLLoader->StartPreDownload();
+}
+
+int GameRoot::CreateCfgUD(lua_State* L) {
+  if (!lua_istable(L, 1)) return luaL_error(L, "create_cfg_ud: the argument must be a table");
+  lua_settop(L, 1);
+  lua_newuserdata(L, 0);
+  lua_insert(L, 1);
+  lua_setmetatable(L, 1);
+  return 1;
+}
+
+}  // namespace Corvath

@@ -1,0 +1,41 @@
+// File helpers for scripts: write the body of a finished web request to a file, make a file's
+// directory, delete files and directory trees. A write goes to a temporary file beside the
+// target and is renamed into place, so a failed write leaves the old file as it was. Deleting a
+// tree removes links themselves and never follows them.
+#pragma once
+
+#include <string>
+
+#include "kesto/base/Object.h"
+#include "kesto/scene/Routine.h"
+#include "kesto/web/WebRequest.h"
+
+namespace Corvath {
+
+class RuntimeAssetWriteHandle;
+
+class RuntimeAssetHelper {
+ public:
+  static void InsureDirectory(const std::string& path);
+  // False for no request, an empty body, or any failure to write, close or rename.
+  static bool TryWriteWebRequestData(const std::string& path, KestoEngine::WebRequest* request);
+  // Nothing when the directory is missing. A failed deletion is logged and the walk goes on.
+  static void DeleteDirectory(const std::string& directoryPath);
+  static void DeleteFile(const std::string& filePath);
+
+  using WriteHandle = RuntimeAssetWriteHandle;
+};
+
+// A script's handle of a running routine, which it may stop through the main scheduler.
+class RuntimeAssetWriteHandle final : public KestoEngine::Object {
+  KESTO_TYPE(RuntimeAssetWriteHandle, KestoEngine::Object)
+
+ public:
+  RuntimeAssetWriteHandle() = default;
+  explicit RuntimeAssetWriteHandle(KestoEngine::RoutineHandle routine) : co(std::move(routine)) {}
+  // Nothing without a routine.
+  void Stop();
+  KestoEngine::RoutineHandle co;
+};
+
+}  // namespace Corvath

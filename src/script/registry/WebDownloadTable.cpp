@@ -1,0 +1,104 @@
+// The scripts' simple download: made by New (a GET, or a POST of a form or of bytes), read as
+// properties; the body also as a texture or an audio clip.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kesto/assets/AssetBundle.h"
+#include "kesto/audio/AudioClip.h"
+#include "kesto/gfx/Image.h"
+#include "kesto/gfx/Texture.h"
+#include "kesto/scene/Application.h"
+#include "kesto/web/WebDownload.h"
+#include "script/registry/Wraps.h"
+#include "tolk/Binder.h"
+#include "tolk/Collections.h"
+
+namespace Corvath {
+
+namespace {
+
+using KestoEngine::Ref;
+using KestoEngine::WebDownload;
+
+std::map<std::string, std::string> Headers(tolk::ScriptDictionary* d) {
+  std::map<std::string, std::string> out;
+  if (!d) return out;
+  for (auto& [k, v] : d->Entries())
+    if (k.kind == tolk::Variant::Kind::String && v.kind == tolk::Variant::Kind::String)
+      out[k.text] = v.text;
+  return out;
+}
+
+Ref<KestoEngine::Texture2D> Texture(WebDownload& w, bool readable) {
+  if (!w.IsDone() || w.GetBytes().empty()) return nullptr;
+  auto t = KestoEngine::Texture2D::Decode(w.GetBytes(), w.GetUrl());
+  (void)readable;  // every texture of this engine keeps its pixels
+  return t;
+}
+
+Ref<KestoEngine::AudioClip> Clip(WebDownload& w) {
+  if (!w.IsDone() || w.GetBytes().empty()) return nullptr;
+  return KestoEngine::AudioClip::Decode(w.GetUrl(), w.GetBytes());
+}
+
+}  // namespace
+
+void KestoEngine_WebDownloadWrap::Register(tolk::Binder& b) {
+  using W = WebDownload;
+  b.Class<W, KestoEngine::Object>("WebDownload", "KestoEngine.WebDownload")
+      .Constructor<[](std::string url) { return W::Create(url); },
+                   [](std::string url, KestoEngine::WebForm* form) { return W::Create(url, form); },
+                   [](std::string url, std::vector<uint8_t> bytes) {
+                     return W::Create(url, std::move(bytes));
+                   },
+                   [](std::string url, std::vector<uint8_t> bytes,
+                      tolk::ScriptDictionary* headers) {
+                     return W::Create(url, std::move(bytes), Headers(headers));
+                   }>({"url", "post", "headers"})
+      .Function<[](std::string text) { return W::EscapeURL(text); },
+                [](std::string text, KestoEngine::Object*) { return W::EscapeURL(text); }>(
+          "EscapeURL", {"s", "e"})
+      .Function<[](std::string text) { return W::UnEscapeURL(text); },
+                [](std::string text, KestoEngine::Object*) { return W::UnEscapeURL(text); }>(
+          "UnEscapeURL", {"s", "e"})
+      .Function<[](W& w, KestoEngine::Texture2D* tex) {
+        if (!tex || !w.IsDone() || w.GetBytes().empty()) return;
+        tex->SetPixels(KestoEngine::Image::Decode(w.GetBytes(), w.GetUrl()));
+      }>("LoadImageIntoTexture", {"tex"})
+      .Function<&W::Dispose>("Dispose")
+      .Function<[](W& w) { return Clip(w); }, [](W& w, bool) { return Clip(w); },
+                [](W& w, bool, bool) { return Clip(w); },
+                [](W& w, bool, bool, int32_t) { return Clip(w); }>(
+          "GetAudioClip", {"threeD", "stream", "audioType"})
+      .Function<[](W& w) { return Clip(w); }, [](W& w, bool) { return Clip(w); },
+                [](W& w, bool, int32_t) { return Clip(w); }>("GetAudioClipCompressed",
+                                                             {"threeD", "audioType"})
+      .Variable<[](W& w) { return w.GetAssetBundle(); }>("assetBundle")
+      .Variable<[](W& w) {
+        auto bytes = w.GetBytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+      }>("bytes")
+      .Variable<[](W& w) { return static_cast<int32_t>(w.GetBytesDownloaded()); }>(
+          "bytesDownloaded")
+      .Variable<[](W& w) { return w.GetError(); }>("error")
+      .Variable<[](W& w) { return w.IsDone(); }>("isDone")
+      .Variable<[](W& w) { return w.GetProgress(); }>("progress")
+      .Variable<[](W& w) {
+        auto d = KestoEngine::MakeRef<tolk::ScriptDictionary>();
+        for (auto& [k, v] : w.GetResponseHeaders()) d->Set(tolk::Variant(k), tolk::Variant(v));
+        return d;
+      }>("responseHeaders")
+      .Variable<[](W& w) { return w.GetText(); }>("text")
+      .Variable<[](W& w) { return Texture(w, true); }>("texture")
+      .Variable<[](W& w) { return Texture(w, false); }>("textureNonReadable")
+      .Variable<[](W& w) { return w.GetUploadProgress(); }>("uploadProgress")
+      .Variable<[](W& w) { return w.GetUrl(); }>("url")
+      .Variable<[](W& w) { return w.KeepWaiting(); }>("keepWaiting")
+      .Variable<
+          [](W& w) { return static_cast<KestoEngine::ThreadPriority>(w.GetThreadPriority()); },
+          [](W& w, KestoEngine::ThreadPriority p) { w.SetThreadPriority(static_cast<int>(p)); }>(
+          "threadPriority");
+}
+
+}  // namespace Corvath

@@ -1,0 +1,190 @@
+// The game root in a running engine against a Python content server: start-up, the script host's
+// set-up, the frame tick, step reports and restarts.
+#include "host/GameRoot.h"
+
+#include "core/Scheduler.h"
+#include "host/ChannelSettings.h"
+#include "host/EventDispatcher.h"
+#include "host/ReportMgr.h"
+#include "kesto/scene/Transform.h"
+#include "net/UtilK3d.h"
+#include "startup/StartupFixture.h"
+#include "support/LogCapture.h"
+#include "tolk/LuaException.h"
+
+namespace startup_test {
+namespace {
+
+using Corvath::GameRoot;
+
+const char* kStartScript = R"(
+counter = (counter or 0) + 1
+ticks = 0
+seen = table.concat({tostring(GAME_ASSETBUNDLE), tostring(KESTO_ANDROID),
+                     tostring(package.loaded["cjson"] ~= nil),
+                     tostring(package.preload["mime.core"] ~= nil),
+                     tostring(not pcall(create_cfg_ud, 1)),
+                     tostring(create_cfg_ud({__index = {x = 5}}).x)}, " ")
+function GameUpdate() ticks = ticks + 1 end
+function GameFocus(f) focus = tostring(f) end
+routineLog = ""
+StartCoroutine(function(a)
+  routineLog = routineLog .. a
+  coroutine.yield()
+  routineLog = routineLog .. "f"
+  WaitForSeconds(0.05)
+  routineLog = routineLog .. "s"
+  WaitForEndOfFrame()
+  routineLog = routineLog .. "e"
+end, "a")
+StopCoroutine(StartCoroutine(function() Yield() stoppedRan = true end))
+-- Still waiting when the game root goes.
+StartCoroutine(function() while true do WaitForSeconds(0.01) end end)
+function GameStop()
+  if failStop then error("stop refused") end
+end
+)";
+
+class GameRootTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    filter = Log::Filter();
+    StartupTest::SetUp();
+    fs::create_directories(base / "settings");
+    std::ofstream(base / "settings" / "WebGLPlatSetting.json")
+        << R"({"kind": "data", "type": "WebGLPlatSetting", "channelId": "dev"})";
+    Corvath::ChannelSettings::QueryUrlOverride() = url + "/init-query.php";
+    // The first scene (the one a restart loads, index 0 of the process's scenes): the game
+    // root with the dispatcher and the UI layer.
+    first = SceneManager::RegisteredName(0);
+    SceneManager::Register(first, [] {
+      auto root = SceneObject::CreateDetached("GameRoot");
+      root->AddComponent<GameRoot>();
+      root->AddComponent<Corvath::EventDispatcher>();
+      auto layer = SceneObject::CreateDetached("UILayer");
+      layer->GetTransform()->SetParent(root->GetTransform());
+      return std::vector<Ref<SceneObject>>{root};
+    });
+    std::map<std::string, std::string> login = {{"lib/startup.lua.bytes", kStartScript}};
+    const fs::path content = fs::path(CORVATH_SOURCE_DIR) / "content";
+    auto read = [](const fs::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    login["tolk.lua.bytes"] = read(content / "tolk.lua");
+    for (const auto& e : fs::directory_iterator(content / "tolk"))
+      login["tolk/" + e.path().filename().string() + ".bytes"] = read(e.path());
+    Layout({Bundle("lua/login_ab", login)});
+  }
+  void TearDown() override {
+    // The game root sets the process's log filter; later tests expect it as it was.
+    Log::SetFilter(filter);
+    Log::SetEnabled(true);
+    Corvath::ChannelSettings::QueryUrlOverride().clear();
+    StartupTest::TearDown();
+  }
+
+  GameRoot* Playing(GameRoot* not_ = nullptr) {
+    GameRoot* r = nullptr;
+    FramesUntil([&] {
+      r = GameRoot::Instance();
+      return r && r != not_ && r->IsLuaStateOpening();
+    });
+    return r && r != not_ && r->IsLuaStateOpening() ? r : nullptr;
+  }
+  LogLevel filter = LogLevel::Info;
+  std::string first;
+
+  static double Number(GameRoot* root, const char* expr) {
+    lua_State* L = root->LuaState()->L();
+    root->LuaState()->DoString(std::string("return ") + expr);
+    const double v = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    return v;
+  }
+  static std::string Text(GameRoot* root, const char* expr) {
+    lua_State* L = root->LuaState()->L();
+    root->LuaState()->DoString(std::string("return ") + expr);
+    std::string v = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return v;
+  }
+};
+
+TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
+  SceneManager::LoadSceneNow(first);
+  GameRoot* root = Playing();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Text(root, "seen"), "true true true true true 5");
+  EXPECT_EQ(Text(root, "routineLog"), "a");
+  ASSERT_TRUE(FramesUntil([&] { return Text(root, "routineLog") == "afse"; }));
+  EXPECT_EQ(Text(root, "tostring(stoppedRan)"), "nil");
+  FrameLoop::SendFocus(false);
+  EXPECT_EQ(Text(root, "focus"), "false");
+  EXPECT_EQ(root->GetDebugTrackback(), "");  // no such function: the default
+  EXPECT_EQ(root->Collectgarbage("count"), 0);
+  // A forced close stays, whatever the filter says later.
+  root->UpdateLogEnable(true);
+  root->UpdateLogEnable(false);
+  EXPECT_FALSE(Log::Enabled());
+  Log::SetEnabled(true);
+  Frame();
+  const double t0 = Number(root, "ticks");
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(Number(root, "ticks"), t0 + 3);
+  // The report line of the last step, form-escaped, as the report service receives it.
+  const std::string line = fmt::format(
+      "application/x-www-form-urlencoded 12%09kt05%09cn%09%09-%097759204%09-%09-%09-%09-%099010"
+      "%09-%09-%09{}%09%09",
+      Corvath::ReportMgr::GetDeviceID());
+  ASSERT_TRUE(FramesUntil([&] { return Fetch("/__reports").find(line) != std::string::npos; }));
+  EXPECT_EQ(Requests()[0].rfind("/init-query.php?os=webGL&plat=dev&pkg=&data=&device=", 0), 0u);
+}
+
+TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFrame) {
+  SceneManager::LoadSceneNow(first);
+  GameRoot* root = Playing();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_NE(root, nullptr) << "restart " << i;
+    EXPECT_EQ(Number(root, "counter"), 1) << "restart " << i;
+    Frame();
+    const double t0 = Number(root, "ticks");
+    Frame();
+    Frame();
+    EXPECT_EQ(Number(root, "ticks"), t0 + 2) << "restart " << i;
+    Corvath::UtilK3d::RequestGet(url + "/__stall/version.txt");
+    Corvath::Scheduler::Delay(Action([] {}), 1000);
+    GameRoot* old = root;
+    old->Restart();
+    old->Restart();  // a second one before the next pass changes nothing
+    root = Playing(old);
+  }
+  Fetch("/__release");
+}
+
+TEST_F(GameRootTest, AFailedStartUpRestartsAndAnErrorInGameStopCancels) {
+  const fs::path list = served / "LuaAssetBundle" / "lua_md5_list.txt_7";
+  fs::rename(list, list.string() + ".away");
+  corvath_test::LogCapture log;
+  SceneManager::LoadSceneNow(first);
+  ASSERT_TRUE(FramesUntil([] { return GameRoot::EndedStartups() > 0; }));
+  EXPECT_FALSE(GameRoot::LastStartupSucceeded());
+  EXPECT_EQ(log.Count("【游戏启动失败】 Lua加载不成功"), 1);
+  GameRoot* failed = GameRoot::Instance();
+  fs::rename(list.string() + ".away", list);
+  failed->Restart();
+  GameRoot* root = Playing(failed);
+  ASSERT_NE(root, nullptr);
+
+  root->LuaState()->DoString("failStop = true");
+  EXPECT_THROW(root->Restart(), tolk::LuaException);
+  EXPECT_TRUE(root->IsLuaStateOpening());
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(GameRoot::Instance(), root);
+  root->LuaState()->DoString("failStop = false");
+  root->Restart();
+  EXPECT_NE(Playing(root), nullptr);
+}
+
+}  // namespace
+}  // namespace startup_test
