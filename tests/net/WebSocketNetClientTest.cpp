@@ -157,6 +157,17 @@ TEST_F(NetTest, FailuresAndClosesEachGiveOneDisconnect) {
   refused.client->Clear();
 }
 
+TEST_F(NetTest, APortOutsideItsRangeIsABadAddressNotAnotherPort) {
+  const int port = StartServer("echo");
+  Counted wrapped, negative;
+  wrapped.Connect("127.0.0.1", port + 65536);
+  negative.Connect("127.0.0.1", port - 65536);
+  ASSERT_TRUE(FramesUntil([&] { return wrapped.disconnects == 1 && negative.disconnects == 1; }));
+  EXPECT_EQ(wrapped.opened + negative.opened, 0);
+  wrapped.client->Clear();
+  negative.client->Clear();
+}
+
 // The events one socket delivers, as "open", "error:MESSAGE" and "close:CODE:REASON".
 struct SocketEvents {
   Ref<WebSocket> socket;
