@@ -41,6 +41,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.BeginModule(nullptr);
   UtilK3dWrap::Register(binder);
   RegisterCameraShakeTable(binder);
+  RegisterGridFindWayTable(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);
