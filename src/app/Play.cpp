@@ -85,6 +85,7 @@ int Play(const PlayOptions& o) {
   if (o.fixedDt > 0) KestoEngine::Time::SetFrameStep(static_cast<float>(o.fixedDt));
   KestoEngine::Graphics::Open({o.headless, o.width, o.height, "Corvath"});
 
+  KestoEngine::Content::LoadLayerNames((content / "settings/layers.json").string());
   // The first scene is scene 0, which every restart loads again.
   KestoEngine::Content::RegisterSceneFile("first", (content / "scenes/first.json").string());
   KestoEngine::SceneManager::LoadSceneNow("first");

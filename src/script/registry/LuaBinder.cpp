@@ -40,8 +40,12 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
   UtilK3dWrap::Register(binder);
+  RegisterMoveableObjectTable(binder);
+  RegisterCameraFollowTable(binder);
+  RegisterClickTables(binder);
+  RegisterGameLayersTable(binder);
   RegisterCameraShakeTable(binder);
-  RegisterGridFindWayTable(binder);
+  RegisterQingGongTables(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);
@@ -51,8 +55,10 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
   GameRootWrap::Register(binder);
+  RegisterGridFindWayTable(binder);
   RegisterGestureTables(binder);
   RuntimeAssetHelperWrap::Register(binder);
+  RegisterEditorResourceMgrTable(binder);
   WriteHandleWrap::Register(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
@@ -103,6 +109,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterTweenTables(binder);
   RegisterGestureLibrary(binder);
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
+  RegisterCallbackConstructors(binder, "ClickManager");
   RegisterCallbackConstructors(binder, "RazEngine");
   binder.EndModule();
   // Tables that wait for their first require or first object.
