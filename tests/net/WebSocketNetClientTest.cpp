@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <random>
 
+#include <unistd.h>
+
 #include "NetFixture.h"
 #include "engine/RAZScheduler.h"
 #include "net/ClientWebSocket.h"
@@ -227,7 +229,8 @@ TEST_F(NetTest, EveryProtocolViolationEndsInOneDisconnect) {
 }
 
 TEST_F(NetTest, WssVerifiesTheCertificateAndTheHostName) {
-  const std::string dir = testing::TempDir() + "/corvath-wss";
+  // Of this process alone: another run on the machine makes its own authority.
+  const std::string dir = testing::TempDir() + "/corvath-wss-" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   const int port = StartServer("tls", dir);
   ClientWebSocket::SetTrustedAuthorities(dir + "/ca.pem");
@@ -247,6 +250,7 @@ TEST_F(NetTest, WssVerifiesTheCertificateAndTheHostName) {
   ClientWebSocket::SetTrustedAuthorities("");
   good.client->Clear();
   wrongName.client->Clear();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(NetTest, AServerThatStopsReadingStallsNoFrame) {
