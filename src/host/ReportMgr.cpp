@@ -50,14 +50,18 @@ std::string StoredDeviceId() {
   ReportState& s = S();
   if (!s.madeId.empty()) return s.madeId;
   const std::string& dir = KestoEngine::Application::PersistentDataPath();
-  const auto path = std::filesystem::path(dir.empty() ? "." : dir) / "device_id.txt";
-  std::ifstream in(path);
-  std::getline(in, s.madeId);
-  if (s.madeId.size() == 32) return s.madeId;
+  const auto path = std::filesystem::path(dir) / "device_id.txt";
+  if (!dir.empty()) {
+    std::ifstream in(path);
+    std::getline(in, s.madeId);
+    if (s.madeId.size() == 32) return s.madeId;
+  }
   // Unique to this installation, so not from the engine's seeded generator.
   s.madeId.clear();
   std::random_device device;
   for (int i = 0; i < 32; ++i) s.madeId += "0123456789abcdef"[device() % 16];
+  // Without a data folder the id lasts for the process: nothing is written where it runs.
+  if (dir.empty()) return s.madeId;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::ofstream(path) << s.madeId << "\n";

@@ -63,6 +63,33 @@ void RenderContext::SetupCameraProperties(const Camera& camera) {
   glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
              static_cast<GLsizei>(r.height));
   GpuDraw::SetViewProjection(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+  SetFogGlobals();
+}
+
+void RenderContext::SetFogGlobals() {
+  // Fog as every shader sees it: "kesto_FogColor", "kesto_FogParams" (RenderSettings::FogParams)
+  // and one of the keywords FOG_LINEAR, FOG_EXP and FOG_EXP2 while fog is on.
+  static const int32_t color = PropertyIds::Get("kesto_FogColor");
+  static const int32_t params = PropertyIds::Get("kesto_FogParams");
+  const RenderSettings& rs = RenderSettings::Current();
+  KeywordSet& k = ShaderGlobals::Keywords();
+  k.Disable("FOG_LINEAR");
+  k.Disable("FOG_EXP");
+  k.Disable("FOG_EXP2");
+  if (!rs.fog) return;
+  ShaderGlobals::Values().SetColor(color, rs.fogColor);
+  ShaderGlobals::Values().SetVector(params, rs.FogParams());
+  switch (rs.fogMode) {
+    case FogMode::Linear:
+      k.Enable("FOG_LINEAR");
+      break;
+    case FogMode::Exponential:
+      k.Enable("FOG_EXP");
+      break;
+    case FogMode::ExponentialSquared:
+      k.Enable("FOG_EXP2");
+      break;
+  }
 }
 
 bool RenderContext::Cull(const CullingParameters& params, CullingResults& out) {
@@ -73,11 +100,13 @@ bool RenderContext::Cull(const CullingParameters& params, CullingResults& out) {
 void RenderContext::Collect(const CullingResults& culling, const DrawingSettings& drawing,
                             const FilteringSettings& filtering) {
   items_.clear();
+  const bool quantize = drawing.sorting.criteria & kSortQuantizedFrontToBack;
   for (const VisibleRenderer& v : culling.renderers) {
     Renderer* r = v.renderer;
     if (!(r->renderingLayerMask & filtering.renderingLayerMask)) continue;
     SceneObject* owner = r->OwnerOrNull();
     if (!owner || !(filtering.layerMask & (1u << owner->GetLayer()))) continue;
+    const int quantized = quantize ? Quantize(v.distance) : 0;
     int subMeshes = v.mesh->SubMeshCount();
     for (int sub = 0; sub < subMeshes; ++sub) {
       Material* m = r->MaterialFor(sub);
@@ -87,12 +116,25 @@ void RenderContext::Collect(const CullingResults& culling, const DrawingSettings
       for (int t = 0; t < DrawingSettings::kMaxPassNames && drawing.passNames[t] >= 0; ++t) {
         int pass = m->GetShader()->FindPassByLightMode(drawing.passNames[t]);
         if (pass < 0) continue;
-        auto order = static_cast<uint32_t>(items_.size());
-        if (drawing.overrideMaterial)
-          items_.push_back({&v, drawing.overrideMaterial, sub, drawing.overrideMaterialPassIndex,
-                            queue, t, order});
-        else
-          items_.push_back({&v, m, sub, pass, queue, t, order});
+        Item item{&v,
+                  m,
+                  sub,
+                  pass,
+                  queue,
+                  t,
+                  static_cast<uint32_t>(items_.size()),
+                  m->GetShader(),
+                  v.distance,
+                  quantized,
+                  r->sortingLayerID,
+                  r->rendererPriority,
+                  r->sortingOrder};
+        if (drawing.overrideMaterial) {
+          item.material = drawing.overrideMaterial;
+          item.pass = drawing.overrideMaterialPassIndex;
+          item.shader = drawing.overrideMaterial->GetShader();
+        }
+        items_.push_back(item);
       }
     }
   }
@@ -102,25 +144,19 @@ void RenderContext::Sort(const DrawingSettings& drawing) {
   const uint32_t c = drawing.sorting.criteria;
   // The collection order makes the order total; std::sort then needs no scratch memory.
   std::sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
-    const Renderer& ra = *a.visible->renderer;
-    const Renderer& rb = *b.visible->renderer;
-    if ((c & kSortSortingLayer) && ra.sortingLayerID != rb.sortingLayerID)
-      return ra.sortingLayerID < rb.sortingLayerID;
-    if ((c & kSortRendererPriority) && ra.rendererPriority != rb.rendererPriority)
-      return ra.rendererPriority < rb.rendererPriority;
+    if ((c & kSortSortingLayer) && a.sortingLayer != b.sortingLayer)
+      return a.sortingLayer < b.sortingLayer;
+    if ((c & kSortRendererPriority) && a.priority != b.priority) return a.priority < b.priority;
     if ((c & kSortRenderQueue) && a.queue != b.queue) return a.queue < b.queue;
-    if ((c & kSortCanvasOrder) && ra.sortingOrder != rb.sortingOrder)
-      return ra.sortingOrder < rb.sortingOrder;
+    if ((c & kSortCanvasOrder) && a.sortingOrder != b.sortingOrder)
+      return a.sortingOrder < b.sortingOrder;
     if (c & kSortBackToFront) {
-      if (a.visible->distance != b.visible->distance)
-        return a.visible->distance > b.visible->distance;
+      if (a.distance != b.distance) return a.distance > b.distance;
     } else if (c & kSortQuantizedFrontToBack) {
-      int qa = Quantize(a.visible->distance), qb = Quantize(b.visible->distance);
-      if (qa != qb) return qa < qb;
+      if (a.quantized != b.quantized) return a.quantized < b.quantized;
     }
     if (c & kSortOptimizeStateChanges) {
-      if (a.material->GetShader() != b.material->GetShader())
-        return a.material->GetShader() < b.material->GetShader();
+      if (a.shader != b.shader) return a.shader < b.shader;
       if (a.material != b.material) return a.material < b.material;
     }
     return a.order < b.order;  // the culling order, then the pass-name order
@@ -136,19 +172,33 @@ const PropertySheet* RenderContext::PerObject(const VisibleRenderer& v,
   bool probe = (data & kPerObjectLightProbe) && !lightmap;
   bool lights = data & (kPerObjectLightData | kPerObjectLightIndices);
   if (!lightmap && !probe && !lights) return own;
-  if (own)
+  // The sheet keeps its entries (and their array storage) from one renderer to the next, so a
+  // frame of draws allocates nothing; what this renderer does not get is reset, not dropped.
+  if (own) {
     scratch_ = *own;
-  else
+    scratchHasOwn_ = true;
+  } else if (scratchHasOwn_) {
     scratch_.Clear();
+    scratchHasOwn_ = false;
+  }
   if (lightmap) {
     scratch_.SetTexture(kLightmapId,
                         LightingData::Lightmaps()[static_cast<size_t>(r.lightmapIndex)]);
     scratch_.SetVector(kLightmapStId, r.lightmapScaleOffset);
+  } else if (scratch_.Find(kLightmapId)) {
+    scratch_.SetTexture(kLightmapId, nullptr);
+    scratch_.SetVector(kLightmapStId, Vector4(1, 1, 0, 0));
   }
   if (probe) {
     std::array<Vector4, 9> sh;
     LightingData::ProbeAt(v.bounds.center).ToShaderConstants(sh);
     scratch_.SetVectorArray(kShId, sh);
+  } else if (scratch_.Find(kShId)) {
+    scratch_.SetVectorArray(kShId, std::array<Vector4, 9>{});
+  }
+  if (!lights && scratch_.Find(kLightDataId)) {
+    scratch_.SetVector(kLightDataId, Vector4(0));
+    scratch_.SetVectorArray(kLightIndicesId, std::array<Vector4, 2>{Vector4(-1), Vector4(-1)});
   }
   if (lights) {
     // Up to eight lights other than directional ones that reach the renderer's box.
@@ -210,6 +260,8 @@ void RenderContext::DrawShadows(const ShadowDrawingSettings& settings) {
     if (!owner) continue;
     uint32_t layer = 1u << owner->GetLayer();
     if (!(layer & culling.parameters.cullingMask) || !(layer & light->cullingMask)) continue;
+    if (settings.useRenderingLayerMaskTest && !(r->renderingLayerMask & light->renderingLayerMask))
+      continue;
     Mesh* mesh = r->MeshFor(culling.parameters.camera);
     if (!mesh) continue;
     Bounds b = r->WorldBounds();

@@ -17,6 +17,7 @@ namespace KestoEngine {
 
 class Camera;
 class CommandBuffer;
+class Shader;
 struct ShadowDrawingSettings;
 
 class RenderContext {
@@ -25,8 +26,9 @@ class RenderContext {
   ~RenderContext();
 
   // Binds the camera's target and viewport and sets its view and projection for the draws
-  // that follow.
+  // that follow, and the scene's fog values.
   void SetupCameraProperties(const Camera& camera);
+  static void SetFogGlobals();
   // Culls for the parameters; false when the camera cannot be culled (empty viewport).
   bool Cull(const CullingParameters& params, CullingResults& out);
   // Draws the culled renderers that pass the filter, with the passes the settings name, in
@@ -47,6 +49,8 @@ class RenderContext {
   int64_t DrawCount() const noexcept { return draws_; }
 
  private:
+  // A draw and its sort keys, copied from the renderer and the material when collected so that
+  // sorting reads nothing else.
   struct Item {
     const VisibleRenderer* visible;
     Material* material;
@@ -55,6 +59,10 @@ class RenderContext {
     int queue;
     int tagOrder;    // index of the pass name that picked the pass
     uint32_t order;  // position when collected: the last tie-breaker
+    const Shader* shader;
+    float distance;  // along the camera's view
+    int quantized;   // the distance in front-to-back steps
+    int32_t sortingLayer, priority, sortingOrder;
   };
   void Collect(const CullingResults& culling, const DrawingSettings& drawing,
                const FilteringSettings& filtering);
@@ -64,6 +72,7 @@ class RenderContext {
 
   std::vector<Item> items_;
   PropertySheet scratch_;
+  bool scratchHasOwn_ = false;  // scratch_ holds a copy of a renderer's own property block
   int64_t draws_ = 0;
 };
 

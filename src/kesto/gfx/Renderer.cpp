@@ -72,13 +72,19 @@ Material* Renderer::MaterialFor(int subMesh) const {
   return Alive(m) && m->GetShader() ? m : nullptr;
 }
 
+void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+  sharedMaterials = std::move(materials);
+  instances_.clear();
+}
+
 void Renderer::SetSharedMaterial(Ref<Material> m) {
   sharedMaterials.assign(1, std::move(m));
   instances_.clear();
 }
 
 const std::vector<Ref<Material>>& Renderer::GetMaterials() {
-  if (instances_.size() != sharedMaterials.size()) {
+  // New copies whenever the shared list is no longer the copies made last (it was replaced).
+  if (instances_.empty() || sharedMaterials != instances_) {
     instances_.clear();
     for (const Ref<Material>& m : sharedMaterials) {
       Ref<Material> copy = m ? Material::Clone(*m) : nullptr;
@@ -97,7 +103,11 @@ glm::mat4 Renderer::LocalToWorld() { return GetTransform()->LocalToWorld(); }
 Bounds Renderer::WorldBounds() {
   Mesh* mesh = MeshFor(nullptr);
   if (!mesh) return Bounds(GetTransform()->Position(), Vector3(0));
-  return mesh->GetBounds().Transformed(Matrix4(LocalToWorld()));
+  return BoundsOf(*mesh, LocalToWorld());
+}
+
+Bounds Renderer::BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld) {
+  return mesh.GetBounds().Transformed(Matrix4(localToWorld));
 }
 
 const std::vector<Renderer*>& Renderer::All() { return Enabled(); }

@@ -43,6 +43,10 @@ class Renderer : public Behaviour {
 
   Material* GetSharedMaterial() const;
   void SetSharedMaterial(Ref<Material> m);
+  // Replaces every slot; copies made by GetMaterials are forgotten.
+  void SetSharedMaterials(std::vector<Ref<Material>> materials);
+  // The copies GetMaterials made, without making any; empty when there are none.
+  const std::vector<Ref<Material>>& MaterialInstances() const noexcept { return instances_; }
   // Copies of the shared materials that belong to this renderer alone, made on first call.
   const std::vector<Ref<Material>>& GetMaterials();
 
@@ -59,6 +63,8 @@ class Renderer : public Behaviour {
   virtual glm::mat4 LocalToWorld();
   // The world box of the mesh; empty (zero) bounds at the origin when there is none.
   virtual Bounds WorldBounds();
+  // The same, given the mesh and matrix that MeshFor and LocalToWorld just gave.
+  virtual Bounds BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);
   // Whether any camera saw it in the last cull.
   bool IsVisible() const noexcept { return visible_; }
 
@@ -116,6 +122,7 @@ class LineRenderer : public Renderer {
   Mesh* MeshFor(const Camera* camera) override;
   glm::mat4 LocalToWorld() override;
   Bounds WorldBounds() override;
+  Bounds BoundsOf(const Mesh&, const glm::mat4&) override { return WorldBounds(); }
 
  private:
   Ref<Mesh> mesh_;

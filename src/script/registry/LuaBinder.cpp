@@ -43,12 +43,15 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterMoveableObjectTable(binder);
   RegisterCameraFollowTable(binder);
   RegisterClickTables(binder);
+  MipmapControlWrap::Register(binder);
   RegisterGameLayersTable(binder);
   RegisterCameraShakeTable(binder);
   RegisterQingGongTables(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);
+  Corvath_QualityConfigWrap::Register(binder);
+  Corvath_QualityControlActiveWrap::Register(binder);
   RegisterSoundTables(binder);
   StreamingAssetsWrap::Register(binder);
   MD5Wrap::Register(binder);
@@ -60,8 +63,11 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RuntimeAssetHelperWrap::Register(binder);
   RegisterEditorResourceMgrTable(binder);
   WriteHandleWrap::Register(binder);
+  MaterialMgrWrap::Register(binder);
+  RegisterCameraFadeTable(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
+  OptimizeShaderKeywordAssetWrap::Register(binder);
   EncryptMgrWrap::Register(binder);
   ReportMgrWrap::Register(binder);
   // KestoEngine, in the tree's order.
@@ -76,7 +82,11 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_WebDownloadWrap::Register(binder);
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
+  KestoEngine_LightWrap::Register(binder);
+  KestoEngine_MaterialWrap::Register(binder);
+  KestoEngine_CameraWrap::Register(binder);
   KestoEngine_AudioSourceWrap::Register(binder);
+  KestoEngine_LineRendererWrap::Register(binder);
   KestoEngine_TextAssetWrap::Register(binder);
   KestoEngine_BehaviourWrap::Register(binder);
   KestoEngine_ScriptComponentWrap::Register(binder);
@@ -85,12 +95,18 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_PhysicsWrap::Register(binder);
   KestoEngine_ThreadPriorityWrap::Register(binder);
   KestoEngine_TimeWrap::Register(binder);
+  KestoEngine_TextureWrap::Register(binder);
+  KestoEngine_Texture2DWrap::Register(binder);
+  KestoEngine_RendererWrap::Register(binder);
   KestoEngine_ScreenWrap::Register(binder);
+  KestoEngine_CameraClearFlagsWrap::Register(binder);
   KestoEngine_AudioClipWrap::Register(binder);
   KestoEngine_AsyncOperationWrap::Register(binder);
+  KestoEngine_LightTypeWrap::Register(binder);
   KestoEngine_InputWrap::Register(binder);
   KestoEngine_KeyCodeWrap::Register(binder);
   KestoEngine_SpaceWrap::Register(binder);
+  KestoEngine_RenderSettingsWrap::Register(binder);
   KestoEngine_ResourcesWrap::Register(binder);
   KestoEngine_ResourceRequestWrap::Register(binder);
   KestoEngine_AudioBehaviourWrap::Register(binder);
@@ -98,6 +114,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
   KestoEngine_AudioWrap::Register(binder);
+  binder.EndModule();
+  binder.BeginModule("Corvath");
+  Corvath_Singleton_MaterialMgrWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterSwipeDirection(binder);
