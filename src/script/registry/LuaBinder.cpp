@@ -68,6 +68,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterEditorResourceMgrTable(binder);
   WriteHandleWrap::Register(binder);
   MaterialMgrWrap::Register(binder);
+  RegisterCameraFadeTable(binder);
   RegisterWebChannelTables(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);

@@ -5,6 +5,7 @@ print_log("sample: startup.lua runs")
 
 local frames = 0
 local state = "downloading"
+local relay
 
 -- The platform: the channel's values come from the settings asset, and the native channel SDK
 -- answers on its own thread; the answer reaches the script in the dispatcher's next pass.
@@ -51,6 +52,8 @@ end, function(ok)
   local world = require("world.Terrain")
   print("sample: " .. ui.Title() .. ", " .. world.Describe())
   LoadCommon()
+  relay = require("net.Relay")
+  relay.Start(GameRoot.GetUpdateUrl())
 end)
 
 function GameUpdate()
@@ -58,5 +61,6 @@ function GameUpdate()
 end
 
 function GameStop()
-  print("sample: stopping after " .. frames .. " frames, " .. state)
+  print("sample: stopping after " .. frames .. " frames, " .. state ..
+    (relay and ", relay " .. relay.State() or ""))
 end
