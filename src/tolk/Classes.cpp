@@ -59,6 +59,7 @@ VarBox* AsVar(lua_State* L, int index) {
 int ClassIndex(lua_State* L) {
   ClassBox* cb = BoxOf(L);
   FindMember(L, cb, 2);
+  if (lua_type(L, -1) == LUA_TFUNCTION) return 1;  // a method, the common case
   if (VarBox* v = AsVar(L, -1)) {
     if (!v->get) return luaL_error(L, "property '%s' is write-only", lua_tostring(L, 2));
     lua_settop(L, 1);
