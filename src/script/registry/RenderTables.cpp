@@ -1,5 +1,7 @@
 // The render classes of the global module: mip-map control, quality levels, the material
 // service and the post-effect keyword asset.
+#include <optional>
+
 #include "render/MaterialMgr.h"
 #include "render/OptimizeShaderKeywordAsset.h"
 #include "render/QualityConfig.h"
@@ -23,6 +25,11 @@ void Corvath_QualityConfigWrap::Register(tolk::Binder& b) {
       .Function<&Q::ClearInstance>("ClearInstance")
       .Function<&Q::ListenQualityChanged>("ListenQualityChanged", {"action"})
       .Function<&Q::UnlistenQualtiy>("UnlistenQualtiy", {"node"})
+      .Function<[](Q& q, int32_t index) -> QualityLevel { return q.GetLevel(index); },
+                [](Q& q, std::string name) -> std::optional<QualityLevel> {
+                  if (QualityLevel* l = q.GetLevel(name)) return *l;
+                  return std::nullopt;
+                }>("GetLevel", {"index"})
       .Equality()
       .Variable<&Q::Instance>("Instance")
       .Variable<&Q::GetQualityLevel, &Q::SetQualityLevel>("QualityLevel");
