@@ -1,6 +1,7 @@
 // A warm frame of the whole pipeline (shadows, depth copy, several cameras and lights, a feature
-// that a quality profile lets run) allocates nothing and compiles no shader.
+// that a quality profile lets run, an executer) allocates nothing and compiles no shader.
 #include "RenderFixture.h"
+#include "render/Executers.h"
 #include "render/Features.h"
 #include "render/RazFeaturesProfile.h"
 #include "support/AllocationCounter.h"
@@ -9,6 +10,13 @@ namespace render_test {
 namespace {
 
 using namespace RazEngine;
+
+// Its name is too long to sit inside a string object.
+class AnExecuterWhoseNameNeedsTheHeap : public IExecute {
+ public:
+  int calls = 0;
+  void Execute(ProcessStep, PipelineContext&) override { ++calls; }
+};
 
 class Counted : public IFeature {
  public:
@@ -40,8 +48,11 @@ TEST_F(RenderTest, AWarmFrameAllocatesNothingAndCompilesNoShader) {
       {true, FullTypeName(typeid(Counted)), "", true});
   Features::Instance().AddFeature(&feature, kTagMainCamera, PassEvent::AfterRenderingOpaques, false,
                                   nullptr, false);
+  AnExecuterWhoseNameNeedsTheHeap executer;
+  Executers::Instance().AddExecuter(&executer, false);
   for (int i = 0; i < 5; ++i) Frame();
   ASSERT_EQ(feature.runs, 5);
+  ASSERT_GT(executer.calls, 0);
   const int64_t compiles = Shader::TotalCompiles();
   long allocations;
   {
@@ -52,6 +63,7 @@ TEST_F(RenderTest, AWarmFrameAllocatesNothingAndCompilesNoShader) {
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(Shader::TotalCompiles(), compiles);
   Features::Instance().RemoveFeature(&feature);
+  Executers::Instance().RemoveExectuter(&executer);
 }
 
 }  // namespace
