@@ -43,7 +43,7 @@ void Corvath_QualityControlActiveWrap::Register(tolk::Binder& b) {
 
 void MaterialMgrWrap::Register(tolk::Binder& b) {
   using M = MaterialMgr;
-  b.Class<M, KestoEngine::Object>("MaterialMgr", "MaterialMgr")
+  b.Class<M, MaterialMgrSingleton>("MaterialMgr", "MaterialMgr")
       .Constructor<&tolk::bind::New<M>>()
       .Function<&M::OnGameStop>("OnGameStop")
       .Function<&M::Update>("Update")
@@ -53,8 +53,10 @@ void MaterialMgrWrap::Register(tolk::Binder& b) {
 }
 
 void Corvath_Singleton_MaterialMgrWrap::Register(tolk::Binder& b) {
-  b.Static<MaterialMgr>("Singleton_MaterialMgr", "Corvath.Singleton_MaterialMgr")
-      .Variable<&MaterialMgr::Instance>("Instance");
+  using S = MaterialMgrSingleton;
+  b.Class<S, KestoEngine::Object>("Singleton_MaterialMgr", "Corvath.Singleton_MaterialMgr")
+      .Constructor<&tolk::bind::New<S>>()
+      .Variable<&S::Instance>("Instance");
 }
 
 void OptimizeShaderKeywordAssetWrap::Register(tolk::Binder& b) {

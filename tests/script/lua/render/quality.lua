@@ -27,7 +27,9 @@ test("quality levels and cloned materials", function()
   assert(not pcall(function() return config:GetLevel(true) end))
 
   -- A clone for `a`: its colour changes, its sibling's shared material does not.
-  local mgr = Corvath.Singleton_MaterialMgr.Instance
+  local mgr = MaterialMgr.Instance
+  assert(mgr == Corvath.Singleton_MaterialMgr.Instance, "one shared instance, through the base")
+  assert(Corvath.Singleton_MaterialMgr.New() ~= mgr and MaterialMgr.New() ~= mgr)
   local clone = mgr:GetClonedMaterial(a)
   clone:SetColor("_Color", Color.New(0, 0, 1, 1))
   frames(2)
