@@ -9,6 +9,8 @@
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Shader.h"
 #include "kesto/gfx/Texture.h"
+#include "kesto/tween/TweenKey.h"
+#include "kesto/tween/TweenerCore.h"
 #include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 
@@ -76,6 +78,19 @@ RenderTextureDescriptor TargetDescriptor(int32_t w, int32_t h, int32_t depth) {
   return d;
 }
 
+// The camera's field-of-view tween, keyed to the camera so its kills reach it.
+Ref<TweenerCore<float>> FieldOfViewTween(Camera& camera, float endValue, float duration) {
+  Handle<Camera> self(&camera);
+  auto tween =
+      TweenerCore<float>::To(TweenGetter<float>([self] { return self ? self->fieldOfView : 0.0f; }),
+                             TweenSetter<float>([self](float v) {
+                               if (Camera* c = self.TryGet()) c->fieldOfView = v;
+                             }),
+                             endValue, duration);
+  tween->target = TweenKey::Of(&camera);
+  return tween;
+}
+
 ViewRect ToViewRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 std::vector<Ref<Material>> Refs(const std::vector<Material*>& m) { return {m.begin(), m.end()}; }
@@ -125,6 +140,7 @@ void KestoEngine_CameraWrap::Register(tolk::Binder& b) {
       .Constructor<&tolk::bind::New<Camera>>()
       .Function<[](Camera& c, Vector3 screen) { return c.ScreenPointToRay(screen); }>(
           "ScreenPointToRay", {"pos"})
+      .Function<&FieldOfViewTween>("DOFieldOfView", {"endValue", "duration"})
       .Equality()
       .Variable<&Camera::nearClipPlane>("nearClipPlane")
       .Variable<&Camera::cullingMask>("cullingMask")

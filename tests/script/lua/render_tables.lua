@@ -38,3 +38,13 @@ test("a screen point becomes a ray from the camera", function()
   assert(math.abs(ray.direction.z - 1) < 1e-4, "the centre looks straight ahead")
   assert(math.abs(ray.origin.z - cam.nearClipPlane) < 1e-3)
 end)
+
+test("a camera's field of view tweens", function()
+  local E = KestoEngine
+  local cam = E.SceneObject.New("cam"):AddComponent(typeof(E.Camera))
+  cam.targetTexture = require("KestoEngine.RenderTexture").New(64, 32, 0)
+  -- The ray through the top edge climbs by the tangent of half the vertical field of view.
+  local function slope() local d = cam:ScreenPointToRay(Vector3.New(32, 32, 0)).direction; return d.y / d.z end
+  cam:DOFieldOfView(30, 5):Complete()
+  assert(math.abs(slope() - math.tan(math.rad(15))) < 1e-3, "slope " .. slope())
+end)
