@@ -66,6 +66,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterEditorResourceMgrTable(binder);
   WriteHandleWrap::Register(binder);
   MaterialMgrWrap::Register(binder);
+  RegisterCameraFadeTable(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
   OptimizeShaderKeywordAssetWrap::Register(binder);

@@ -27,6 +27,7 @@ void RegisterGridFindWayTable(tolk::Binder& binder);
 void RegisterEditorResourceMgrTable(tolk::Binder& binder);
 void RegisterMoveableObjectTable(tolk::Binder& binder);
 void RegisterCameraFollowTable(tolk::Binder& binder);
+void RegisterCameraFadeTable(tolk::Binder& binder);
 // ClickManager, then ClickableObject.
 void RegisterClickTables(tolk::Binder& binder);
 void RegisterGameLayersTable(tolk::Binder& binder);

@@ -3,6 +3,7 @@
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 #include "world/ActorQingGong.h"
+#include "world/CameraFadeInAndOut.h"
 #include "world/CameraFollow.h"
 #include "world/ClickManager.h"
 #include "world/GameLayers.h"
@@ -120,6 +121,17 @@ void RegisterClickTables(tolk::Binder& b) {
   b.Class<O, ScriptComponent>("ClickableObject", "ClickableObject")
       .Function<&O::SetClickListener>("SetClickListener", {"listener"})
       .Function<&O::SetClickable>("SetClickable", {"enabled"})
+      .Equality();
+}
+
+void RegisterCameraFadeTable(tolk::Binder& b) {
+  using F = CameraFadeInAndOut;
+  b.Class<F, ScriptComponent>("CameraFadeInAndOut", "CameraFadeInAndOut")
+      .Function<&F::TriggerFade>("TriggerFade")
+      .Function<&F::SetCameraDepth>("SetCameraDepth", {"depth"})
+      .Variable<&F::shader>("shader")
+      .Variable<&F::time>("time")
+      .Variable<&F::Instance>("Instance")
       .Equality();
 }
 

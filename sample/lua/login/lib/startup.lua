@@ -5,6 +5,7 @@ print_log("sample: startup.lua runs")
 
 local frames = 0
 local state = "downloading"
+local relay
 
 local function LoadCommon()
   local info = AssetBundleManifest and AssetBundleManifest["common"]
@@ -39,6 +40,8 @@ end, function(ok)
   local world = require("world.Terrain")
   print("sample: " .. ui.Title() .. ", " .. world.Describe())
   LoadCommon()
+  relay = require("net.Relay")
+  relay.Start(GameRoot.GetUpdateUrl())
 end)
 
 function GameUpdate()
@@ -46,5 +49,6 @@ function GameUpdate()
 end
 
 function GameStop()
-  print("sample: stopping after " .. frames .. " frames, " .. state)
+  print("sample: stopping after " .. frames .. " frames, " .. state ..
+    (relay and ", relay " .. relay.State() or ""))
 end
