@@ -163,6 +163,7 @@ TEST_F(Stack, ARoleCameraDestroyedBetweenFramesIsForgotten) {
   // Gone before the next frame sets the roles again: a registration made now must not reach them.
   DestroyImmediate(main->GetSceneObject());
   DestroyImmediate(ui->GetSceneObject());
+  Lifecycle::EmptyGraveyard();  // their memory goes too
   EXPECT_EQ(Cameras::mainCamera(), nullptr);
   EXPECT_EQ(Cameras::uiCamera(), nullptr);
 }
