@@ -6,11 +6,11 @@
 #include "kesto/base/StoredSettings.h"
 
 #include "core/Scheduler.h"
-#include "host/ChannelSettings.h"
 #include "host/EventDispatcher.h"
 #include "host/ReportMgr.h"
 #include "kesto/scene/Transform.h"
 #include "net/UtilK3d.h"
+#include "platform/java/SdkScheduler.h"
 #include "startup/StartupFixture.h"
 #include "support/LogCapture.h"
 #include "tolk/LuaException.h"
@@ -63,7 +63,7 @@ class GameRootTest : public StartupTest {
     fs::create_directories(base / "settings");
     std::ofstream(base / "settings" / "WebGLPlatSetting.json")
         << R"({"kind": "data", "type": "WebGLPlatSetting", "channelId": "dev"})";
-    Corvath::ChannelSettings::QueryUrlOverride() = url + "/init-query.php";
+    Corvath::GameRoot::QueryUrlOverride() = url + "/init-query.php";
     // The first scene (the one a restart loads, index 0 of the process's scenes): the game
     // root with the dispatcher and the UI layer.
     first = SceneManager::RegisteredName(0);
@@ -73,7 +73,9 @@ class GameRootTest : public StartupTest {
       root->AddComponent<Corvath::EventDispatcher>();
       auto layer = SceneObject::CreateDetached("UILayer");
       layer->GetTransform()->SetParent(root->GetTransform());
-      return std::vector<Ref<SceneObject>>{root};
+      auto answers = SceneObject::CreateDetached("SdkScheduler");
+      answers->AddComponent<Corvath::SdkScheduler>();
+      return std::vector<Ref<SceneObject>>{root, answers};
     });
     std::map<std::string, std::string> login = {{"lib/startup.lua.bytes", kStartScript}};
     const fs::path content = fs::path(CORVATH_SOURCE_DIR) / "content";
@@ -90,7 +92,7 @@ class GameRootTest : public StartupTest {
     // The game root sets the process's log filter; later tests expect it as it was.
     Log::SetFilter(filter);
     Log::SetEnabled(true);
-    Corvath::ChannelSettings::QueryUrlOverride().clear();
+    Corvath::GameRoot::QueryUrlOverride().clear();
     StartupTest::TearDown();
   }
 
@@ -154,6 +156,7 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
 TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFrame) {
   SceneManager::LoadSceneNow(first);
   GameRoot* root = Playing();
+  int answers = 0;
   for (int i = 0; i < 50; ++i) {
     ASSERT_NE(root, nullptr) << "restart " << i;
     EXPECT_EQ(Number(root, "counter"), 1) << "restart " << i;
@@ -164,10 +167,16 @@ TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFram
     EXPECT_EQ(Number(root, "ticks"), t0 + 2) << "restart " << i;
     Corvath::UtilK3d::RequestGet(url + "/__stall/version.txt");
     Corvath::Scheduler::Delay(Action([] {}), 1000);
+    // An answer from the platform still pending when the restart comes.
+    Corvath::SdkScheduler::PostTask(Action([&answers] { ++answers; }));
     GameRoot* old = root;
     old->Restart();
     old->Restart();  // a second one before the next pass changes nothing
     root = Playing(old);
+    std::vector<Component*> dispatchers;
+    SceneObject::FindAllOfType(TypeOf<Corvath::SdkScheduler>(), true, dispatchers);
+    EXPECT_EQ(dispatchers.size(), 1u) << "restart " << i;
+    EXPECT_EQ(answers, i + 1) << "restart " << i;
   }
   Fetch("/__release");
 }

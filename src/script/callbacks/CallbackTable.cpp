@@ -45,10 +45,10 @@ TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", Acti
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)  // 34
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)  // 36
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", "System.Action_KestoEngine_SceneObject", ActionOf<SceneObject*>)  // 40
-TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", ActionOf<int32_t, std::string>)  // 41
-TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::string>)  // 42
-TOLK_CALLBACK_ROW("System_Action_bool_string_string", "System.Action_bool_string_string", ActionOf<bool, std::string, std::string>)  // 43
-TOLK_CALLBACK_ROW("System_Action_string_string", "System.Action_string_string", ActionOf<std::string, std::string>)  // 44
+TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", ActionOf<int32_t, std::optional<std::string>>)  // 41
+TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::optional<std::string>>)  // 42
+TOLK_CALLBACK_ROW("System_Action_bool_string_string", "System.Action_bool_string_string", ActionOf<bool, std::optional<std::string>, std::optional<std::string>>)  // 43
+TOLK_CALLBACK_ROW("System_Action_string_string", "System.Action_string_string", ActionOf<std::optional<std::string>, std::optional<std::string>>)  // 44
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ReceiveDelegate", "RazEngine.WebGL.WebSocketNetClient.ReceiveDelegate", RazEngine::WebGL::WebSocketNetClient::ReceiveDelegate)  // 45
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_DisconnectDelegate", "RazEngine.WebGL.WebSocketNetClient.DisconnectDelegate", RazEngine::WebGL::WebSocketNetClient::DisconnectDelegate)  // 46
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ConnectDelegate", "RazEngine.WebGL.WebSocketNetClient.ConnectDelegate", RazEngine::WebGL::WebSocketNetClient::ConnectDelegate)  // 47

@@ -49,15 +49,19 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterQingGongTables(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
+  RegisterJavaTables(binder);
   RegisterNetTables(binder);
+  RegisterChannelTables(binder);
   Corvath_QualityConfigWrap::Register(binder);
   Corvath_QualityControlActiveWrap::Register(binder);
   RegisterSoundTables(binder);
+  RegisterDeviceToolTables(binder);
   StreamingAssetsWrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
   GameRootWrap::Register(binder);
+  RegisterBrightnessTable(binder);
   RegisterGridFindWayTable(binder);
   RegisterGestureTables(binder);
   RuntimeAssetHelperWrap::Register(binder);
@@ -65,9 +69,13 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   WriteHandleWrap::Register(binder);
   MaterialMgrWrap::Register(binder);
   RegisterCameraFadeTable(binder);
+  RegisterWebChannelTables(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
   OptimizeShaderKeywordAssetWrap::Register(binder);
+  RegisterWebDeviceTables(binder);
+  RegisterWebToolTables(binder);
+  RegisterWebStorageTables(binder);
   EncryptMgrWrap::Register(binder);
   ReportMgrWrap::Register(binder);
   // KestoEngine, in the tree's order.
@@ -126,6 +134,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterRuntimeCollections(binder);
   binder.EndModule();
   RegisterTweenTables(binder);
+  binder.BeginModule("KQSDK");
+  RegisterPublisherTables(binder);
+  binder.EndModule();
   RegisterGestureLibrary(binder);
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
   RegisterCallbackConstructors(binder, "ClickManager");

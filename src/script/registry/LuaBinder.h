@@ -40,5 +40,15 @@ void RegisterSwipeDirection(tolk::Binder& binder);
 void RegisterGestureLibrary(tolk::Binder& binder);
 // The sound-effect tables (global module).
 void RegisterSoundTables(tolk::Binder& binder);
+// The platform's tables, each group at its place in the global module (publisher: KQSDK).
+void RegisterJavaTables(tolk::Binder& binder);
+void RegisterChannelTables(tolk::Binder& binder);
+void RegisterDeviceToolTables(tolk::Binder& binder);
+void RegisterBrightnessTable(tolk::Binder& binder);
+void RegisterWebChannelTables(tolk::Binder& binder);
+void RegisterWebDeviceTables(tolk::Binder& binder);
+void RegisterWebToolTables(tolk::Binder& binder);
+void RegisterWebStorageTables(tolk::Binder& binder);
+void RegisterPublisherTables(tolk::Binder& binder);
 
 }  // namespace Corvath

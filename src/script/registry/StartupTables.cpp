@@ -9,10 +9,10 @@
 #include "kesto/web/WebDownload.h"
 #include "net/RuntimeAssetHelper.h"
 #include "net/UtilK3d.h"
+#include "platform/web/WebGLPlatSetting.h"
 #include "script/registry/Wraps.h"
 #include "startup/FilesUtility.h"
 #include "startup/WebGLLoadUtility.h"
-#include "startup/WebGLPlatSetting.h"
 #include "tolk/Binder.h"
 
 namespace Corvath {
