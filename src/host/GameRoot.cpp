@@ -205,6 +205,9 @@ void GameRoot::SetUpLuaState() {
   // struct, bit, cjson and cjson.safe in the loaded-modules table, "mime.core" as a preload.
   tolk::OpenNativeModules(L);
   LuaLog::OpenLibs(L);
+  // "AddLuaBundle" is the loaded-modules table: what a script adds there, require finds.
+  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+  lua_setglobal(L, "AddLuaBundle");
   lua_pushcfunction(L, &GameRoot::CreateCfgUD);
   lua_setglobal(L, "create_cfg_ud");
   lua_settop(L, 0);

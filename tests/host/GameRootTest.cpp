@@ -27,7 +27,8 @@ seen = table.concat({tostring(GAME_ASSETBUNDLE), tostring(KESTO_ANDROID),
                      tostring(package.loaded["cjson"] ~= nil),
                      tostring(package.preload["mime.core"] ~= nil),
                      tostring(not pcall(create_cfg_ud, 1)),
-                     tostring(create_cfg_ud({__index = {x = 5}}).x)}, " ")
+                     tostring(create_cfg_ud({__index = {x = 5}}).x),
+                     tostring(AddLuaBundle == package.loaded)}, " ")
 function GameUpdate() ticks = ticks + 1 end
 function GameFocus(f) focus = tostring(f) end
 routineLog = ""
@@ -126,7 +127,7 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
   SceneManager::LoadSceneNow(first);
   GameRoot* root = Playing();
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(Text(root, "seen"), "true true true true true 5");
+  EXPECT_EQ(Text(root, "seen"), "true true true true true 5 true");
   EXPECT_EQ(Text(root, "routineLog"), "a");
   ASSERT_TRUE(FramesUntil([&] { return Text(root, "routineLog") == "afse"; }));
   EXPECT_EQ(Text(root, "tostring(stoppedRan)"), "nil");
