@@ -23,6 +23,8 @@ enum class CommandBuffer::Op : uint8_t {
   SetTargetPair,
   ClearTarget,
   Viewport,
+  Scissor,
+  NoScissor,
   ViewProjection,
   GetTemporary,
   ReleaseTemporary,
@@ -324,6 +326,12 @@ void CommandBuffer::SetViewport(const ViewRect& r) {
   Next(Op::Viewport).v = {r.x, r.y, r.width, r.height};
 }
 
+void CommandBuffer::EnableScissorRect(const ViewRect& r) {
+  Next(Op::Scissor).v = {r.x, r.y, r.width, r.height};
+}
+
+void CommandBuffer::DisableScissorRect() { Next(Op::NoScissor); }
+
 void CommandBuffer::SetViewProjectionMatrices(const glm::mat4& view, const glm::mat4& proj) {
   Command& c = Next(Op::ViewProjection);
   c.m1 = view;
@@ -521,12 +529,26 @@ void CommandBuffer::Execute() {
           glClearDepthf(c.f);
           bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         }
+        // Only the viewport is cleared, as a camera that covers part of its target expects.
+        GLint vp[4];
+        glGetIntegerv(GL_VIEWPORT, vp);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp[0], vp[1], vp[2], vp[3]);
         glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
         break;
       }
       case Op::Viewport:
         glViewport(static_cast<GLint>(c.v.x), static_cast<GLint>(c.v.y),
                    static_cast<GLsizei>(c.v.z), static_cast<GLsizei>(c.v.w));
+        break;
+      case Op::Scissor:
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(c.v.x), static_cast<GLint>(c.v.y), static_cast<GLsizei>(c.v.z),
+                  static_cast<GLsizei>(c.v.w));
+        break;
+      case Op::NoScissor:
+        glDisable(GL_SCISSOR_TEST);
         break;
       case Op::ViewProjection:
         GpuDraw::SetViewProjection(c.m1, c.m2);
@@ -534,18 +556,18 @@ void CommandBuffer::Execute() {
       case Op::GetTemporary: {
         auto& temps = T().temporaries;
         auto it = temps.find(c.id);
-        if (it != temps.end()) RenderTargets::ReleasePooled(it->second);
+        if (it != temps.end() && it->second) RenderTargets::ReleasePooled(it->second);
         Ref<RenderTexture> rt = RenderTargets::GetPooled(c.desc);
-        rt->SetName(PropertyIds::Name(c.id));
+        if (rt->GetName() != PropertyIds::Name(c.id)) rt->SetName(PropertyIds::Name(c.id));
         temps[c.id] = rt;
         globals.SetTexture(c.id, rt);
         break;
       }
       case Op::ReleaseTemporary: {
         auto it = T().temporaries.find(c.id);
-        if (it == T().temporaries.end()) break;
-        RenderTargets::ReleasePooled(it->second);
-        T().temporaries.erase(it);
+        if (it == T().temporaries.end() || !it->second) break;
+        RenderTargets::ReleasePooled(std::move(it->second));
+        it->second = nullptr;
         break;
       }
       case Op::Blit:
@@ -626,7 +648,7 @@ Ref<CommandBuffer> CommandBufferPool::Get(std::string_view name) {
     b = std::move(pool.back());
     pool.pop_back();
   }
-  b->SetName(std::string(name));
+  b->AssignName(name);
   return b;
 }
 
@@ -660,11 +682,20 @@ RenderTexture* RenderTargets::Resolve(const RenderTargetIdentifier& id) {
 }
 
 void RenderTargets::ReleaseAllTemporaries() {
-  for (auto& [id, rt] : T().temporaries) ReleasePooled(rt);
-  T().temporaries.clear();
+  // The entries stay (empty), so the next camera's temporaries of the same names allocate
+  // nothing.
+  for (auto& [id, rt] : T().temporaries)
+    if (rt) {
+      ReleasePooled(std::move(rt));
+      rt = nullptr;
+    }
 }
 
-int RenderTargets::TemporaryCount() { return static_cast<int>(T().temporaries.size()); }
+int RenderTargets::TemporaryCount() {
+  int n = 0;
+  for (auto& [id, rt] : T().temporaries) n += rt != nullptr;
+  return n;
+}
 
 Ref<RenderTexture> RenderTargets::GetPooled(const RenderTextureDescriptor& desc) {
   for (auto& p : T().pool)

@@ -62,6 +62,8 @@ class CommandBuffer : public RefCounted {
 
   const std::string& Name() const noexcept { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  // Reuses the name's storage, so a pooled buffer renamed each frame allocates nothing.
+  void AssignName(std::string_view name) { name_.assign(name); }
   // Forgets every recorded command (their storage is kept).
   void Clear();
   int CommandCount() const noexcept { return static_cast<int>(used_); }
@@ -81,6 +83,9 @@ class CommandBuffer : public RefCounted {
   }
   void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1);
   void SetViewport(const ViewRect& pixels);
+  // Draws and clears after it touch only the rectangle (pixels), until disabled.
+  void EnableScissorRect(const ViewRect& pixels);
+  void DisableScissorRect();
   void SetViewProjectionMatrices(const glm::mat4& view, const glm::mat4& proj);
 
   // A named temporary target, also set as the global texture of that name. It lives until

@@ -260,7 +260,13 @@ void ComputeShader::Dispatch(int kernel, int gx, int gy, int gz) {
       glBindImageTexture(static_cast<GLuint>(binding), rt->ColorName(), bound.mip, GL_FALSE, 0,
                          GL_READ_WRITE, rt->ColorFormat());
     } else {
-      texture->Bind(unit);
+      // A depth-only render texture is read through its depth, as draws read it.
+      auto* rt =
+          texture->Is<RenderTexture>() ? static_cast<RenderTexture*>(texture.get()) : nullptr;
+      if (rt && !rt->HasColor())
+        rt->BindDepth(unit);
+      else
+        texture->Bind(unit);
       glUniform1i(loc, unit++);
     }
   }

@@ -17,6 +17,7 @@ namespace {
 
 struct DrawGlobals {
   glm::mat4 view{1}, proj{1}, viewProj{1};
+  uint64_t cameraStamp = 1;  // counts SetViewProjection calls
   RenderState state;
   bool stateValid = false;
   uint32_t program = 0;
@@ -206,17 +207,21 @@ void SetBuiltins(const ShaderProgram& p, const glm::mat4& objectToWorld,
         m = &inverse;
         break;
       case BuiltinUniform::MatrixV:
+        if (p.cameraStamp == g.cameraStamp) continue;
         m = &g.view;
         break;
       case BuiltinUniform::MatrixP:
+        if (p.cameraStamp == g.cameraStamp) continue;
         m = &g.proj;
         break;
       case BuiltinUniform::MatrixVP:
+        if (p.cameraStamp == g.cameraStamp) continue;
         m = &g.viewProj;
         break;
     }
     glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(*m));
   }
+  p.cameraStamp = g.cameraStamp;
 }
 
 void UseProgram(uint32_t program) {
@@ -235,6 +240,7 @@ void GpuDraw::SetViewProjection(const glm::mat4& view, const glm::mat4& proj) {
   g.view = view;
   g.proj = proj;
   g.viewProj = proj * view;
+  ++g.cameraStamp;
 }
 
 const glm::mat4& GpuDraw::View() noexcept { return G().view; }
@@ -336,14 +342,30 @@ ShaderProgram* Prepare(Material& material, int pass, const PropertySheet* block,
     program = &Shader::ErrorShader()->Variant(0, none, none, instanced);
   }
   UseProgram(program->program);
+  const uint32_t materialVersion = material.Values().Version();
+  const uint32_t globalsVersion = ShaderGlobals::Values().Version();
+  const bool same = program->lastMaterial == material.GetInstanceID() &&
+                    program->lastMaterialVersion == materialVersion &&
+                    program->lastGlobalsVersion == globalsVersion;
   for (const ProgramUniform& u : program->uniforms) {
     if (u.builtin != BuiltinUniform::None) continue;
-    const PropertyValue* v = Source(u.propertyId, material, block);
-    if (u.unit >= 0)
-      BindSampler(u, v, *shader);
-    else
-      SetUniform(u, v);
+    if (u.unit >= 0) {
+      BindSampler(u, Source(u.propertyId, material, block), *shader);
+      continue;
+    }
+    // A block's values are the draw's own: always sent. The rest only when they changed.
+    if (const PropertyValue* b = block ? block->Find(u.propertyId) : nullptr) {
+      SetUniform(u, b);
+      u.fromBlock = true;
+      continue;
+    }
+    if (same && !u.fromBlock) continue;
+    SetUniform(u, Source(u.propertyId, material, nullptr));
+    u.fromBlock = false;
   }
+  program->lastMaterial = material.GetInstanceID();
+  program->lastMaterialVersion = materialVersion;
+  program->lastGlobalsVersion = globalsVersion;
   GpuDraw::ApplyState(state);
   return program;
 }

@@ -26,6 +26,7 @@ void Light::Describe(Fields<Light>& fields) {
       .Add("shadowNormalBias", &Light::shadowNormalBias)
       .Add("shadowNearPlane", &Light::shadowNearPlane)
       .Add("cullingMask", &Light::cullingMask)
+      .Add("renderingLayerMask", &Light::renderingLayerMask)
       .Add("renderMode", &Light::renderMode);
 }
 

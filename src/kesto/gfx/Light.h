@@ -32,6 +32,7 @@ class Light : public Behaviour {
   float shadowNormalBias = 0.4f;
   float shadowNearPlane = 0.2f;
   uint32_t cullingMask = 0xffffffffu;
+  uint32_t renderingLayerMask = 1;  // casters drawn under a rendering-layer test must meet it
   LightRenderMode renderMode = LightRenderMode::Auto;
 
   // Colour times intensity, the value shaders get.

@@ -69,6 +69,7 @@ class Material : public Asset {
   void DisableKeyword(std::string_view keyword) { keywords_.Disable(keyword); }
   bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.IsEnabled(keyword); }
   const KeywordSet& Keywords() const noexcept { return keywords_; }
+  void SetKeywords(const KeywordSet& keywords) { keywords_ = keywords; }
   const PropertySheet& Values() const noexcept { return values_; }
 
   int PassCount() const { return shader_ ? shader_->PassCount() : 0; }

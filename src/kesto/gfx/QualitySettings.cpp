@@ -39,7 +39,14 @@ void QualityLevel::Describe(Fields<QualityLevel>& fields) {
       .Add("lodBias", &QualityLevel::lodBias)
       .Add("maximumLODLevel", &QualityLevel::maximumLODLevel)
       .Add("antiAliasing", &QualityLevel::antiAliasing)
-      .Add("vSyncCount", &QualityLevel::vSyncCount);
+      .Add("vSyncCount", &QualityLevel::vSyncCount)
+      .Add("anisotropicFiltering", &QualityLevel::anisotropicFiltering)
+      .Add("billboardsFaceCameraPosition", &QualityLevel::billboardsFaceCameraPosition)
+      .Add("skinWeights", &QualityLevel::skinWeights)
+      .Add("particleRaycastBudget", &QualityLevel::particleRaycastBudget)
+      .Add("maxQueuedFrames", &QualityLevel::maxQueuedFrames)
+      .Add("asyncUploadTimeSlice", &QualityLevel::asyncUploadTimeSlice)
+      .Add("asyncUploadBufferSize", &QualityLevel::asyncUploadBufferSize);
 }
 
 const std::vector<QualityLevel>& QualitySettings::Levels() { return S().levels; }

@@ -63,6 +63,33 @@ void RenderContext::SetupCameraProperties(const Camera& camera) {
   glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
              static_cast<GLsizei>(r.height));
   GpuDraw::SetViewProjection(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+  SetFogGlobals();
+}
+
+void RenderContext::SetFogGlobals() {
+  // Fog as every shader sees it: "kesto_FogColor", "kesto_FogParams" (RenderSettings::FogParams)
+  // and one of the keywords FOG_LINEAR, FOG_EXP and FOG_EXP2 while fog is on.
+  static const int32_t color = PropertyIds::Get("kesto_FogColor");
+  static const int32_t params = PropertyIds::Get("kesto_FogParams");
+  const RenderSettings& rs = RenderSettings::Current();
+  KeywordSet& k = ShaderGlobals::Keywords();
+  k.Disable("FOG_LINEAR");
+  k.Disable("FOG_EXP");
+  k.Disable("FOG_EXP2");
+  if (!rs.fog) return;
+  ShaderGlobals::Values().SetColor(color, rs.fogColor);
+  ShaderGlobals::Values().SetVector(params, rs.FogParams());
+  switch (rs.fogMode) {
+    case FogMode::Linear:
+      k.Enable("FOG_LINEAR");
+      break;
+    case FogMode::Exponential:
+      k.Enable("FOG_EXP");
+      break;
+    case FogMode::ExponentialSquared:
+      k.Enable("FOG_EXP2");
+      break;
+  }
 }
 
 bool RenderContext::Cull(const CullingParameters& params, CullingResults& out) {
@@ -104,8 +131,11 @@ void RenderContext::Sort(const DrawingSettings& drawing) {
   std::sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
     const Renderer& ra = *a.visible->renderer;
     const Renderer& rb = *b.visible->renderer;
+    // The sorting layer, then the order inside it.
     if ((c & kSortSortingLayer) && ra.sortingLayerID != rb.sortingLayerID)
       return ra.sortingLayerID < rb.sortingLayerID;
+    if ((c & kSortSortingLayer) && ra.sortingOrder != rb.sortingOrder)
+      return ra.sortingOrder < rb.sortingOrder;
     if ((c & kSortRendererPriority) && ra.rendererPriority != rb.rendererPriority)
       return ra.rendererPriority < rb.rendererPriority;
     if ((c & kSortRenderQueue) && a.queue != b.queue) return a.queue < b.queue;
@@ -118,6 +148,8 @@ void RenderContext::Sort(const DrawingSettings& drawing) {
       int qa = Quantize(a.visible->distance), qb = Quantize(b.visible->distance);
       if (qa != qb) return qa < qb;
     }
+    // A renderer whose sub-meshes are layers (a canvas's batches) draws them as listed.
+    if (a.visible == b.visible && ra.KeepsSubMeshOrder()) return a.order < b.order;
     if (c & kSortOptimizeStateChanges) {
       if (a.material->GetShader() != b.material->GetShader())
         return a.material->GetShader() < b.material->GetShader();
@@ -136,19 +168,33 @@ const PropertySheet* RenderContext::PerObject(const VisibleRenderer& v,
   bool probe = (data & kPerObjectLightProbe) && !lightmap;
   bool lights = data & (kPerObjectLightData | kPerObjectLightIndices);
   if (!lightmap && !probe && !lights) return own;
-  if (own)
+  // The sheet keeps its entries (and their array storage) from one renderer to the next, so a
+  // frame of draws allocates nothing; what this renderer does not get is reset, not dropped.
+  if (own) {
     scratch_ = *own;
-  else
+    scratchHasOwn_ = true;
+  } else if (scratchHasOwn_) {
     scratch_.Clear();
+    scratchHasOwn_ = false;
+  }
   if (lightmap) {
     scratch_.SetTexture(kLightmapId,
                         LightingData::Lightmaps()[static_cast<size_t>(r.lightmapIndex)]);
     scratch_.SetVector(kLightmapStId, r.lightmapScaleOffset);
+  } else if (scratch_.Find(kLightmapId)) {
+    scratch_.SetTexture(kLightmapId, nullptr);
+    scratch_.SetVector(kLightmapStId, Vector4(1, 1, 0, 0));
   }
   if (probe) {
     std::array<Vector4, 9> sh;
     LightingData::ProbeAt(v.bounds.center).ToShaderConstants(sh);
     scratch_.SetVectorArray(kShId, sh);
+  } else if (scratch_.Find(kShId)) {
+    scratch_.SetVectorArray(kShId, std::array<Vector4, 9>{});
+  }
+  if (!lights && scratch_.Find(kLightDataId)) {
+    scratch_.SetVector(kLightDataId, Vector4(0));
+    scratch_.SetVectorArray(kLightIndicesId, std::array<Vector4, 2>{Vector4(-1), Vector4(-1)});
   }
   if (lights) {
     // Up to eight lights other than directional ones that reach the renderer's box.
@@ -210,6 +256,8 @@ void RenderContext::DrawShadows(const ShadowDrawingSettings& settings) {
     if (!owner) continue;
     uint32_t layer = 1u << owner->GetLayer();
     if (!(layer & culling.parameters.cullingMask) || !(layer & light->cullingMask)) continue;
+    if (settings.useRenderingLayerMaskTest && !(r->renderingLayerMask & light->renderingLayerMask))
+      continue;
     Mesh* mesh = r->MeshFor(culling.parameters.camera);
     if (!mesh) continue;
     Bounds b = r->WorldBounds();

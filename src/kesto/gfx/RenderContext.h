@@ -25,8 +25,9 @@ class RenderContext {
   ~RenderContext();
 
   // Binds the camera's target and viewport and sets its view and projection for the draws
-  // that follow.
+  // that follow, and the scene's fog values.
   void SetupCameraProperties(const Camera& camera);
+  static void SetFogGlobals();
   // Culls for the parameters; false when the camera cannot be culled (empty viewport).
   bool Cull(const CullingParameters& params, CullingResults& out);
   // Draws the culled renderers that pass the filter, with the passes the settings name, in
@@ -64,6 +65,7 @@ class RenderContext {
 
   std::vector<Item> items_;
   PropertySheet scratch_;
+  bool scratchHasOwn_ = false;  // scratch_ holds a copy of a renderer's own property block
   int64_t draws_ = 0;
 };
 

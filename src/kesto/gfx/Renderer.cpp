@@ -72,13 +72,19 @@ Material* Renderer::MaterialFor(int subMesh) const {
   return Alive(m) && m->GetShader() ? m : nullptr;
 }
 
+void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+  sharedMaterials = std::move(materials);
+  instances_.clear();
+}
+
 void Renderer::SetSharedMaterial(Ref<Material> m) {
   sharedMaterials.assign(1, std::move(m));
   instances_.clear();
 }
 
 const std::vector<Ref<Material>>& Renderer::GetMaterials() {
-  if (instances_.size() != sharedMaterials.size()) {
+  // New copies whenever the shared list is no longer the copies made last (it was replaced).
+  if (instances_.empty() || sharedMaterials != instances_) {
     instances_.clear();
     for (const Ref<Material>& m : sharedMaterials) {
       Ref<Material> copy = m ? Material::Clone(*m) : nullptr;

@@ -43,6 +43,10 @@ class Renderer : public Behaviour {
 
   Material* GetSharedMaterial() const;
   void SetSharedMaterial(Ref<Material> m);
+  // Replaces every slot; copies made by GetMaterials are forgotten.
+  void SetSharedMaterials(std::vector<Ref<Material>> materials);
+  // The copies GetMaterials made, without making any; empty when there are none.
+  const std::vector<Ref<Material>>& MaterialInstances() const noexcept { return instances_; }
   // Copies of the shared materials that belong to this renderer alone, made on first call.
   const std::vector<Ref<Material>>& GetMaterials();
 
@@ -64,12 +68,15 @@ class Renderer : public Behaviour {
 
   // The enabled renderers; flat and without gaps.
   static const std::vector<Renderer*>& All();
+  // Sub-meshes that are drawn in their own order, never regrouped by material.
+  bool KeepsSubMeshOrder() const noexcept { return keepSubMeshOrder_; }
 
   void OnEnable() override;
   void OnDisable() override;
 
  protected:
   Renderer() = default;
+  bool keepSubMeshOrder_ = false;
 
  private:
   friend class CullingSystem;
@@ -134,6 +141,8 @@ class Sprite : public Asset {
   ViewRect rect;
   Vector2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100.0f;
+  // Pixels of the rect kept unstretched when sliced: left, bottom, right, top.
+  Vector4 border{0.0f};
 };
 
 class SpriteRenderer : public Renderer {

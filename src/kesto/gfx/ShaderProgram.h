@@ -27,7 +27,8 @@ struct ProgramUniform {
   int32_t size = 1;   // array length
   int32_t propertyId = -1;
   BuiltinUniform builtin = BuiltinUniform::None;
-  int32_t unit = -1;  // texture unit of a sampler
+  int32_t unit = -1;               // texture unit of a sampler
+  mutable bool fromBlock = false;  // the value sent last came from a draw's property block
 };
 
 struct ShaderProgram {
@@ -35,6 +36,12 @@ struct ShaderProgram {
   uint32_t generation = 0;  // device generation of `program`
   bool failed = false;      // draws with the error program instead
   std::vector<ProgramUniform> uniforms;
+  // What the uniforms last received (a program keeps its uniform values), so that a draw like
+  // the one before sends only what changed: the camera matrices by the camera stamp, the
+  // material's values by its instance id and the versions of its values and of the globals.
+  mutable uint64_t cameraStamp = 0;
+  mutable int32_t lastMaterial = 0;
+  mutable uint32_t lastMaterialVersion = 0, lastGlobalsVersion = 0;
 };
 
 // Compiles and links one program. On failure logs each compiler line as "file:line: message"

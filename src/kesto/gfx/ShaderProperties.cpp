@@ -53,6 +53,7 @@ const std::string& PropertyIds::Name(int32_t id) {
 }
 
 PropertyValue& PropertySheet::Slot(int32_t id, PropertyType type) {
+  ++version_;
   for (PropertyValue& v : values_)
     if (v.id == id) {
       v.type = type;
@@ -133,12 +134,21 @@ Texture* PropertySheet::GetTexture(int32_t id) const noexcept {
 
 void KeywordSet::Enable(std::string_view keyword) {
   auto it = std::lower_bound(names_.begin(), names_.end(), keyword);
-  if (it == names_.end() || *it != keyword) names_.insert(it, std::string(keyword));
+  if (it != names_.end() && *it == keyword) return;
+  std::string name;
+  if (!spare_.empty()) {
+    name = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  name.assign(keyword);
+  names_.insert(it, std::move(name));
 }
 
 void KeywordSet::Disable(std::string_view keyword) {
   auto it = std::lower_bound(names_.begin(), names_.end(), keyword);
-  if (it != names_.end() && *it == keyword) names_.erase(it);
+  if (it == names_.end() || *it != keyword) return;
+  spare_.push_back(std::move(*it));
+  names_.erase(it);
 }
 
 bool KeywordSet::IsEnabled(std::string_view keyword) const noexcept {

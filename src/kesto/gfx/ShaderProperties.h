@@ -73,13 +73,19 @@ class PropertySheet {
   glm::mat4 GetMatrix(int32_t id) const noexcept;
   Texture* GetTexture(int32_t id) const noexcept;
 
-  void Clear() { values_.clear(); }
+  void Clear() {
+    values_.clear();
+    ++version_;
+  }
+  // Counts changes: a reader that saw this version has seen every value.
+  uint32_t Version() const noexcept { return version_; }
   bool Empty() const noexcept { return values_.empty(); }
   const std::vector<PropertyValue>& All() const noexcept { return values_; }
 
  private:
   PropertyValue& Slot(int32_t id, PropertyType type);
   std::vector<PropertyValue> values_;
+  uint32_t version_ = 0;
 };
 
 // A set of keyword names (material keywords or the global ones). Sorted; cheap to test.
@@ -93,6 +99,8 @@ class KeywordSet {
 
  private:
   std::vector<std::string> names_;
+  // Strings of disabled keywords, kept so that switching one on again allocates nothing.
+  std::vector<std::string> spare_;
 };
 
 // The global values and keywords every shader sees where a material and its draw set nothing.

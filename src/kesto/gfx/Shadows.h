@@ -26,6 +26,8 @@ struct ShadowDrawingSettings {
   ShadowSplitData splitData;
   // Light mode of the passes drawn.
   int32_t lightModeId = -1;  // -1: "ShadowCaster"
+  // Draws only casters whose rendering layers meet the light's.
+  bool useRenderingLayerMaskTest = false;
 };
 
 // Fits cascade `cascade` of `count` (1 to 4) for a directional light: the slice of the camera's

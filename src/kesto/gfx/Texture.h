@@ -26,6 +26,9 @@ class Texture : public Asset {
   void SetFilterMode(FilterMode mode);
   WrapMode GetWrapMode() const noexcept { return wrap_; }
   void SetWrapMode(WrapMode mode);
+  // Mip levels added to the one sampling picks. OpenGL ES has no per-texture bias, so it is
+  // kept for whoever samples the texture to add.
+  float mipMapBias = 0;
 
   // Binds the texture to a texture unit, made or remade on the GPU first when needed.
   void Bind(int unit);

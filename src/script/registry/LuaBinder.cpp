@@ -41,6 +41,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.BeginModule(nullptr);
   UtilK3dWrap::Register(binder);
   RegisterCameraShakeTable(binder);
+  MipmapControlWrap::Register(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);
@@ -57,6 +58,10 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   WebGLPlatSettingWrap::Register(binder);
   EncryptMgrWrap::Register(binder);
   ReportMgrWrap::Register(binder);
+  Corvath_QualityConfigWrap::Register(binder);
+  Corvath_QualityControlActiveWrap::Register(binder);
+  MaterialMgrWrap::Register(binder);
+  OptimizeShaderKeywordAssetWrap::Register(binder);
   // KestoEngine, in the tree's order.
   binder.BeginModule("KestoEngine");
   KestoEngine_LogTypeWrap::Register(binder);
@@ -70,6 +75,10 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
   KestoEngine_AudioSourceWrap::Register(binder);
+  KestoEngine_LightWrap::Register(binder);
+  KestoEngine_MaterialWrap::Register(binder);
+  KestoEngine_CameraWrap::Register(binder);
+  KestoEngine_LineRendererWrap::Register(binder);
   KestoEngine_TextAssetWrap::Register(binder);
   KestoEngine_BehaviourWrap::Register(binder);
   KestoEngine_ScriptComponentWrap::Register(binder);
@@ -80,10 +89,14 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_TimeWrap::Register(binder);
   KestoEngine_ScreenWrap::Register(binder);
   KestoEngine_AudioClipWrap::Register(binder);
+  KestoEngine_TextureWrap::Register(binder);
+  KestoEngine_Texture2DWrap::Register(binder);
+  KestoEngine_RendererWrap::Register(binder);
   KestoEngine_AsyncOperationWrap::Register(binder);
   KestoEngine_InputWrap::Register(binder);
   KestoEngine_KeyCodeWrap::Register(binder);
   KestoEngine_SpaceWrap::Register(binder);
+  KestoEngine_RenderSettingsWrap::Register(binder);
   KestoEngine_ResourcesWrap::Register(binder);
   KestoEngine_ResourceRequestWrap::Register(binder);
   KestoEngine_AudioBehaviourWrap::Register(binder);
@@ -91,6 +104,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
   KestoEngine_AudioWrap::Register(binder);
+  binder.EndModule();
+  binder.BeginModule("Corvath");
+  Corvath_Singleton_MaterialMgrWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterSwipeDirection(binder);

@@ -1,0 +1,57 @@
+#include "app/RenderSetup.h"
+
+#include "engine/RAZEngine.h"
+#include "kesto/gfx/CommandBuffer.h"
+#include "kesto/gfx/RenderPipeline.h"
+#include "kesto/gfx/RenderPipelineAsset.h"
+#include "render/Executers.h"
+#include "render/Features.h"
+#include "render/PipelineContent.h"
+#include "render/QelRenderPipeline.h"
+#include "render/QelRenderPipelineAsset.h"
+#include "render/QualityConfig.h"
+
+namespace Corvath {
+
+using KestoEngine::GraphicsSettings;
+using KestoEngine::Ref;
+
+namespace {
+RazEngine::RenderHooks MakeHooks() {
+  RazEngine::RenderHooks h;
+  h.Executers.Initialize = [] { RazEngine::Executers::Instance().Initialize(); };
+  h.Executers.Dispose = [] { RazEngine::Executers::Instance().Dispose(); };
+  h.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
+  h.Features.Dispose = [] { RazEngine::Features::Instance().Dispose(); };
+  h.CurrentPipelineAsset = []() -> Ref<KestoEngine::Asset> {
+    return KestoEngine::As<RazEngine::QelRenderPipelineAsset>(
+        GraphicsSettings::CurrentRenderPipeline());
+  };
+  h.DropPipeline = [] {
+    if (!KestoEngine::As<RazEngine::QelRenderPipelineAsset>(
+            GraphicsSettings::CurrentRenderPipeline()))
+      return;
+    GraphicsSettings::SetQualityRenderPipeline(nullptr);
+    GraphicsSettings::SetDefaultRenderPipeline(nullptr);
+  };
+  h.RestorePipelineAsset = [](KestoEngine::Asset* asset) {
+    Ref<KestoEngine::RenderPipelineAsset> a =
+        KestoEngine::As<KestoEngine::RenderPipelineAsset>(asset);
+    GraphicsSettings::SetQualityRenderPipeline(a);
+    GraphicsSettings::SetDefaultRenderPipeline(a);
+  };
+  h.ClearColor = [] { RazEngine::QelRenderPipeline::ClearColor(); };
+  return h;
+}
+}  // namespace
+
+void SetUpRendering(const std::string& contentDir) {
+  RazEngine::PipelineContent::Load(contentDir.empty() ? RazEngine::PipelineContent::DefaultDir()
+                                                      : contentDir);
+  RazEngine::RAZEngine::SetRenderHooks(MakeHooks());
+  KestoEngine::RenderPipelineManager::Install();
+  GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
+  if (QualityConfig* q = RazEngine::PipelineContent::DefaultQualityConfig()) q->Enable();
+}
+
+}  // namespace Corvath

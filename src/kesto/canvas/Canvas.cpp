@@ -1,0 +1,422 @@
+#include "kesto/canvas/Canvas.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+
+#include "kesto/canvas/CanvasScaler.h"
+#include "kesto/canvas/CanvasUpdate.h"
+#include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/UIRect.h"
+#include "kesto/canvas/UIMaterials.h"
+#include "kesto/gfx/GpuDraw.h"
+#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/Texture.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Canvas)
+KESTO_DEFINE_TYPE(CanvasBatches)
+KESTO_DEFINE_TYPE(CanvasGroup)
+
+namespace {
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+// Every canvas at and under an object hears that the tree of canvases changed.
+void TellHierarchy(SceneObject* o) {
+  for (size_t i = 0; i < o->Components().size(); ++i)
+    if (auto* b = As<UIBehaviour>(o->Components()[i].get()))
+      if (b->IsActiveAndEnabled()) b->OnCanvasHierarchyChanged();
+  for (size_t i = 0; i < o->Children().size(); ++i) TellHierarchy(o->Children()[i].get());
+}
+}  // namespace
+
+void Canvas::Describe(Fields<Canvas>& fields) {
+  fields.Add("renderMode", &Canvas::renderMode)
+      .Add("worldCamera", &Canvas::worldCamera)
+      .Add("planeDistance", &Canvas::planeDistance)
+      .Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+      .Add("pixelPerfect", &Canvas::pixelPerfect)
+      .Add("overrideSorting", &Canvas::overrideSorting_)
+      .Add("sortingOrder", &Canvas::sortingOrder_)
+      .Add("sortingLayerID", &Canvas::sortingLayerID_)
+      .Add("scaleFactor", &Canvas::scaleFactor_);
+}
+
+const std::vector<Canvas*>& Canvas::All() { return Enabled(); }
+
+void Canvas::ForceUpdateCanvases() { CanvasPass::Run(); }
+
+bool Canvas::IsRootCanvas() const {
+  SceneObject* o = OwnerOrNull();
+  for (SceneObject* p = o ? o->GetParent() : nullptr; p; p = p->GetParent())
+    if (auto* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return false;
+  return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+  Canvas* root = this;
+  for (SceneObject* p = GetSceneObject()->GetParent(); p; p = p->GetParent())
+    if (auto* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
+  return root;
+}
+
+Canvas* Canvas::BatchRoot() {
+  if (overrideSorting_) return this;
+  for (SceneObject* p = GetSceneObject()->GetParent(); p; p = p->GetParent())
+    if (auto* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled())
+      if (c->overrideSorting_ || c->IsRootCanvas()) return c;
+  return this;
+}
+
+int Canvas::SortingOrder() const {
+  if (overrideSorting_ || IsRootCanvas()) return sortingOrder_;
+  return const_cast<Canvas*>(this)->RootCanvas()->sortingOrder_;
+}
+int Canvas::SortingLayerID() const {
+  if (overrideSorting_ || IsRootCanvas()) return sortingLayerID_;
+  return const_cast<Canvas*>(this)->RootCanvas()->sortingLayerID_;
+}
+
+void Canvas::SetSortingOrder(int order) {
+  sortingOrder_ = order;
+  HierarchyChanged();
+}
+void Canvas::SetSortingLayerID(int id) {
+  sortingLayerID_ = id;
+  HierarchyChanged();
+}
+void Canvas::SetOverrideSorting(bool on) {
+  if (overrideSorting_ == on) return;
+  overrideSorting_ = on;
+  HierarchyChanged();
+}
+void Canvas::SetScaleFactor(float f) {
+  if (f <= 0) f = 1.0f;
+  scaleFactor_ = f;
+  dirty_ = true;
+}
+
+RenderMode Canvas::EffectiveMode() {
+  Canvas* root = RootCanvas();
+  if (root->renderMode == RenderMode::ScreenSpaceCamera && !root->worldCamera)
+    return RenderMode::ScreenSpaceOverlay;
+  return root->renderMode;
+}
+
+Camera* Canvas::EventCamera() {
+  if (EffectiveMode() == RenderMode::ScreenSpaceOverlay) return nullptr;
+  Canvas* root = RootCanvas();
+  if (Camera* c = root->worldCamera.TryGet()) return c;
+  return Camera::Main();
+}
+
+void Canvas::HierarchyChanged() {
+  if (!IsActiveAndEnabled()) return;
+  for (Canvas* c : Enabled()) c->dirty_ = true;
+  TellHierarchy(GetSceneObject());
+}
+
+void Canvas::OnEnable() {
+  slot_ = static_cast<int32_t>(Enabled().size());
+  Enabled().push_back(this);
+  CanvasPass::Install();
+  if (!mesh_) {
+    mesh_ = MakeRef<Mesh>();
+    mesh_->SetName("Canvas batches");
+  }
+  dirty_ = true;
+  HierarchyChanged();
+}
+
+void Canvas::OnDisable() {
+  auto& list = Enabled();
+  list[static_cast<size_t>(slot_)] = list.back();
+  list[static_cast<size_t>(slot_)]->slot_ = slot_;
+  list.pop_back();
+  slot_ = -1;
+  ReleaseBatches();
+  if (CanvasBatches* r = renderer_.TryGet()) r->SetEnabled(false);
+  for (Canvas* c : Enabled()) c->dirty_ = true;
+  TellHierarchy(GetSceneObject());
+}
+
+void Canvas::OnDestroy() { ReleaseBatches(); }
+void Canvas::OnParentChanged() { HierarchyChanged(); }
+
+void Canvas::ReleaseBatches() {
+  for (Batch& b : batches_) UIMaterials::Release(b.material);
+  batches_.clear();
+  drawn_.clear();
+  drawnState_.clear();
+}
+
+// ---- placement ------------------------------------------------------------------------------
+
+void Canvas::PlaceOnScreen() {
+  if (CanvasScaler* s = GetComponent<CanvasScaler>(); s && s->IsActiveAndEnabled()) s->Handle();
+  RenderMode mode = EffectiveMode();
+  if (mode == RenderMode::WorldSpace) return;
+  auto* rt = As<UIRect>(GetTransform());
+  if (!rt) return;
+  Camera* cam = mode == RenderMode::ScreenSpaceCamera ? worldCamera.TryGet() : nullptr;
+  Vector2 pixels;
+  if (cam) {
+    pixels = Vector2(cam->PixelWidth(), cam->PixelHeight());
+  } else if (Graphics::IsOpen()) {
+    pixels = Vector2(Graphics::Device().Width(), Graphics::Device().Height());
+  } else {
+    pixels = Vector2(0.0f);
+  }
+  const float s = scaleFactor_;
+  Vector2 size = pixels / s;
+  if (rt->AnchorMin() != Vector2(0) || rt->AnchorMax() != Vector2(0)) {
+    rt->SetAnchorMin(Vector2(0));
+    rt->SetAnchorMax(Vector2(0));
+  }
+  rt->SetSizeDelta(size);
+  Vector3 pos, scale;
+  Rotation rot;
+  if (cam) {
+    Transform* ct = cam->GetTransform();
+    float height = cam->orthographic
+                       ? 2.0f * cam->orthographicSize
+                       : 2.0f * planeDistance *
+                             std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    float unit = pixels.y > 0 ? height / pixels.y : 1.0f;
+    rot = ct->WorldRotation();
+    Vector2 pivotOffset = (rt->Pivot() - Vector2(0.5f)) * pixels * unit;
+    pos = ct->Position() + ct->Forward() * planeDistance + ct->Right() * pivotOffset.x +
+          ct->Up() * pivotOffset.y;
+    scale = Vector3(unit * s);
+  } else {
+    pos = Vector3(rt->Pivot() * pixels, 0.0f);
+    scale = Vector3(s);
+  }
+  if (rt->GetParent()) rt->SetParent(nullptr, true);
+  if (rt->Position() != pos) rt->SetPosition(pos);
+  if (rt->LocalRotation().q != rot.q) rt->SetLocalRotation(rot);
+  if (rt->LocalScale() != scale) rt->SetLocalScale(scale);
+}
+
+// ---- batching -------------------------------------------------------------------------------
+
+bool Canvas::NeedsBatching() {
+  if (dirty_) return true;
+  if (GetTransform()->Version() != ownVersion_) return true;
+  for (const Drawn& d : drawnState_) {
+    Graphic* g = d.graphic;
+    if (g->BuildVersion() != d.buildVersion) return true;
+    if (g->GetTransform()->Version() != d.transformVersion) return true;
+  }
+  return false;
+}
+
+void Canvas::Collect(SceneObject* o, bool top) {
+  if (!o->IsActiveInHierarchy()) return;
+  if (!top) {
+    if (auto* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->overrideSorting_)
+      return;  // batched on its own
+  }
+  for (const Ref<Component>& comp : o->Components())
+    if (auto* g = As<Graphic>(comp.get()); g && g->IsActiveAndEnabled()) {
+      g->depth_ = static_cast<int>(drawn_.size());
+      drawn_.push_back(g);
+    }
+  for (const Ref<SceneObject>& child : o->Children()) Collect(child.get(), false);
+}
+
+void Canvas::BuildBatches() {
+  ++batchBuilds_;
+  dirty_ = false;
+  for (Graphic* g : drawn_) g->depth_ = -1;
+  drawn_.clear();
+  Collect(GetSceneObject(), true);
+  drawnState_.clear();
+  std::vector<Batch> old;
+  old.swap(batches_);
+
+  Mesh& mesh = *mesh_;
+  mesh.vertices.clear();
+  mesh.colors.clear();
+  mesh.uv.clear();
+  mesh.uv2.clear();
+  mesh.normals.clear();
+  mesh.tangents.clear();
+  std::vector<std::vector<uint32_t>> subMeshes;
+  const glm::mat4 toCanvas = GetTransform()->WorldToLocal();
+  ownVersion_ = GetTransform()->Version();
+
+  Material* lastMat = nullptr;
+  Texture* lastTex = nullptr;
+  Rect lastClip;
+  bool lastClipped = false;
+  for (Graphic* g : drawn_) {
+    Transform* t = g->GetTransform();
+    drawnState_.push_back({g, t->Version(), g->BuildVersion()});
+    const VertexHelper& vh = g->Geometry();
+    if (vh.CurrentIndexCount() == 0 || g->IsCulled()) continue;
+    Material* mat = g->MaterialForRendering();
+    if (!mat) mat = UIMaterials::DefaultMaterial();
+    Texture* tex = g->MainTexture();
+    bool clipped = g->HasClipRect();
+    Rect clip = clipped ? g->ClipRect() : Rect();
+    if (subMeshes.empty() || mat != lastMat || tex != lastTex || clipped != lastClipped ||
+        (clipped && clip != lastClip)) {
+      subMeshes.emplace_back();
+      batches_.push_back({UIMaterials::Acquire(mat, tex, clip, clipped),
+                          static_cast<int>(subMeshes.size()) - 1});
+      lastMat = mat, lastTex = tex, lastClip = clip, lastClipped = clipped;
+    }
+    float alpha = CanvasGroup::AlphaOf(g->GetSceneObject());
+    glm::mat4 m = toCanvas * t->LocalToWorld();
+    auto base = static_cast<uint32_t>(mesh.vertices.size());
+    for (const UIVertex& v : vh.Vertices()) {
+      mesh.vertices.push_back(Vector3(m * glm::vec4(v.position, 1.0f)));
+      Color32 c = v.color;
+      if (alpha < 1.0f) c.a = static_cast<uint8_t>(std::lround(c.a * std::max(alpha, 0.0f)));
+      mesh.colors.push_back(c);
+      mesh.uv.push_back(Vector2(v.uv0));
+      mesh.uv2.push_back(Vector2(v.uv1));
+    }
+    std::vector<uint32_t>& idx = subMeshes.back();
+    for (uint32_t i : vh.Indices()) idx.push_back(base + i);
+  }
+  for (Batch& b : old) UIMaterials::Release(b.material);
+
+  mesh.SetSubMeshCount(std::max<int>(1, static_cast<int>(subMeshes.size())));
+  if (subMeshes.empty()) mesh.SetIndices({}, MeshTopology::Triangles, 0);
+  for (size_t i = 0; i < subMeshes.size(); ++i)
+    mesh.SetIndices(subMeshes[i], MeshTopology::Triangles, static_cast<int>(i));
+  mesh.UploadMeshData();
+  mesh.RecalculateBounds();
+
+  // Camera and world canvases draw through a renderer in the cameras' passes.
+  bool viaRenderer = EffectiveMode() != RenderMode::ScreenSpaceOverlay && !batches_.empty();
+  CanvasBatches* r = renderer_.TryGet();
+  if (viaRenderer && !r) {
+    r = GetSceneObject()->AddComponent<CanvasBatches>();
+    r->canvas_ = this;
+    renderer_ = r;
+  }
+  if (r) {
+    r->SetEnabled(viaRenderer);
+    r->sortingOrder = SortingOrder();
+    r->sortingLayerID = SortingLayerID();
+  }
+}
+
+void Canvas::DrawOverlay() {
+  GraphicsDevice& dev = Graphics::Device();
+  const int w = dev.Width(), h = dev.Height();
+  glBindFramebuffer(GL_FRAMEBUFFER, dev.ScreenFramebuffer());
+  glViewport(0, 0, w, h);
+  GpuDraw::SetViewProjection(glm::mat4(1.0f), glm::ortho(0.0f, float(w), 0.0f, float(h),
+                                                         -100000.0f, 100000.0f));
+  // Overlays sit over everything: no depth test; the stencil starts empty for their masks.
+  RenderStateBlock over;
+  over.mask = kStateDepth;
+  over.zWrite = false;
+  over.zTest = CompareFunction::Always;
+  glStencilMask(0xff);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  GpuDraw::InvalidateState();
+  const glm::mat4& m = GetTransform()->LocalToWorld();
+  for (const Batch& b : batches_) GpuDraw::Draw(*mesh_, b.subMesh, m, *b.material, 0, nullptr, &over);
+}
+
+// ---- the batches' renderer ------------------------------------------------------------------
+
+CanvasBatches::CanvasBatches() {
+  keepSubMeshOrder_ = true;
+  shadowCastingMode = ShadowCastingMode::Off;
+  receiveShadows = false;
+}
+
+Mesh* CanvasBatches::MeshFor(const Camera* camera) {
+  Canvas* c = canvas_.TryGet();
+  if (!c || !c->IsActiveAndEnabled() || c->batches_.empty()) return nullptr;
+  RenderMode mode = c->EffectiveMode();
+  if (mode == RenderMode::ScreenSpaceOverlay) return nullptr;
+  if (mode == RenderMode::ScreenSpaceCamera && camera &&
+      camera != c->RootCanvas()->worldCamera.TryGet())
+    return nullptr;
+  return c->mesh_.get();
+}
+
+Material* CanvasBatches::MaterialFor(int subMesh) const {
+  Canvas* c = canvas_.TryGet();
+  if (!c) return nullptr;
+  for (const Canvas::Batch& b : c->batches_)
+    if (b.subMesh == subMesh) return b.material.get();
+  return nullptr;
+}
+
+Bounds CanvasBatches::WorldBounds() {
+  // The whole canvas at its centre: every batch of it sorts at the same distance.
+  Canvas* c = canvas_.TryGet();
+  if (!c) return Bounds(GetTransform()->Position(), Vector3(0));
+  return c->mesh_->GetBounds().Transformed(Matrix4(LocalToWorld()));
+}
+
+// ---- canvas groups --------------------------------------------------------------------------
+
+void CanvasGroup::Describe(Fields<CanvasGroup>& fields) {
+  fields.Add("alpha", &CanvasGroup::alpha_)
+      .Add("interactable", &CanvasGroup::interactable)
+      .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+void CanvasGroup::SetAlpha(float a) {
+  a = std::clamp(a, 0.0f, 1.0f);
+  if (a == alpha_) return;
+  alpha_ = a;
+  Touch();
+}
+
+void CanvasGroup::Touch() {
+  if (Canvas* c = GetSceneObject()->GetComponentInParent<Canvas>()) c->BatchRoot()->MarkDirty();
+}
+void CanvasGroup::OnEnable() { Touch(); }
+void CanvasGroup::OnDisable() { Touch(); }
+
+float CanvasGroup::AlphaOf(SceneObject* o) {
+  float a = 1.0f;
+  for (; o; o = o->GetParent())
+    for (const Ref<Component>& c : o->Components())
+      if (auto* g = As<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) {
+        a *= g->alpha_;
+        if (g->ignoreParentGroups) return a;
+      }
+  return a;
+}
+
+bool CanvasGroup::BlocksRaycasts(SceneObject* o) {
+  for (; o; o = o->GetParent())
+    for (const Ref<Component>& c : o->Components())
+      if (auto* g = As<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) {
+        if (!g->blocksRaycasts) return false;
+        if (g->ignoreParentGroups) return true;
+      }
+  return true;
+}
+
+bool CanvasGroup::Interactable(SceneObject* o) {
+  for (; o; o = o->GetParent())
+    for (const Ref<Component>& c : o->Components())
+      if (auto* g = As<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) {
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) return true;
+      }
+  return true;
+}
+
+}  // namespace KestoEngine

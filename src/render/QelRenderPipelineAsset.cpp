@@ -1,0 +1,100 @@
+#include "render/QelRenderPipelineAsset.h"
+
+#include "render/Features.h"
+#include "render/PipelineContext.h"
+#include "render/QelRenderPipeline.h"
+
+namespace RazEngine {
+
+KESTO_DEFINE_TYPE(QelRenderPipelineAsset)
+
+QelRenderPipelineAsset::QelRenderPipelineAsset() = default;
+
+void QelRenderPipelineAsset::Describe(KestoEngine::Fields<QelRenderPipelineAsset>& f) {
+  using A = QelRenderPipelineAsset;
+  f.Add("builtinResources", &A::builtinResources)
+      .Add("razFeaturesSetting", &A::razFeaturesSetting)
+      .Add("featuresSetting", &A::featuresSetting)
+      .Add("clusterSetting", &A::clusterSetting)
+      .Add("modulesSetting", &A::modulesSetting)
+      .Add("lodSetting", &A::lodSetting)
+      .Add("optimizeSetting", &A::optimizeSetting)
+      .Add("gpuDrivenFlag", &A::gpuDrivenFlag)
+      .Add("useRAZBatch", &A::useRAZBatch)
+      .Add("depthmap", &A::depthmap)
+      .Add("shadow", &A::shadow)
+      .Add("postProcessing", &A::postProcessing)
+      .Add("quality", &A::quality)
+      .Add("analyzeSetting", &A::analyzeSetting);
+}
+
+KestoEngine::Ref<QelRenderPipelineAsset> QelRenderPipelineAsset::CreateWithDefaults() {
+  auto a = KestoEngine::MakeRef<QelRenderPipelineAsset>();
+  a->builtinResources.Emplace();
+  a->featuresSetting.Emplace();
+  a->clusterSetting.Emplace();
+  a->modulesSetting.Emplace();
+  a->lodSetting.Emplace();
+  a->optimizeSetting.Emplace();
+  a->shadow.Emplace();
+  a->postProcessing.Emplace();
+  a->quality.Emplace();
+  a->analyzeSetting.Emplace();
+  return a;
+}
+
+KestoEngine::Ref<KestoEngine::RenderPipeline> QelRenderPipelineAsset::CreatePipeline() {
+  MarkDirty();
+  return KestoEngine::MakeRef<QelRenderPipeline>(this);
+}
+
+void QelRenderPipelineAsset::MarkDirty() {
+  isDirty = true;
+  if (ClusterSetting* c = clusterSetting.TryGet()) c->MarkDirty();
+  if (LodSetting* l = lodSetting.TryGet()) l->MarkDirty();
+  if (ModulesSetting* m = modulesSetting.TryGet()) m->MarkDirty();
+}
+
+void QelRenderPipelineAsset::GetSetting(PipelineContext& c) {
+  c.resourcesRecord = builtinResources.TryGet();
+  c.qualityRecord = quality.TryGet();
+  c.optimizeRecord = optimizeSetting.TryGet();
+  c.postProcessingRecord = postProcessing.TryGet();
+  c.featuresSettingRecord = featuresSetting.TryGet();
+  c.razFeaturesSettings = razFeaturesSetting.TryGet();
+  c.clusterSettingRecord = clusterSetting.TryGet();
+  c.modulesSettingRecord = modulesSetting.TryGet();
+  c.lodSettingRecord = lodSetting.TryGet();
+  c.depthMapOption = depthmap;
+  c.shadowSettingRecord = shadow.TryGet();
+  c.analyzeSettingRecord = analyzeSetting.TryGet();
+  c.renderFeatures = &renderFeatures;
+  c.gpuDrivenFlag = gpuDrivenFlag;
+  TryAddConfigureFeatures();
+  isDirty = false;
+  c.shadowSetting().Update(c);
+}
+
+void QelRenderPipelineAsset::TryAddConfigureFeatures() {
+  for (const auto& f : lastRenderFeautes)
+    if (f && f->isDirty) isDirty = true;
+  if (!isDirty) return;
+  for (const auto& f : lastRenderFeautes)
+    if (f) Features::Instance().RemoveFeature(f.get());
+  lastRenderFeautes.clear();
+  for (const auto& f : renderFeatures) {
+    if (!KestoEngine::Alive(f.get())) continue;
+    f->Startup();
+    lastRenderFeautes.push_back(f);
+  }
+}
+
+const std::array<std::string, 32>& QelRenderPipelineAsset::renderingLayerMaskNames() {
+  if (PipelineResources* r = builtinResources.TryGet()) {
+    for (size_t i = 0; i < 32 && i < r->renderingLayerMaskNames.size(); ++i)
+      layerMaskNames_[i] = r->renderingLayerMaskNames[i];
+  }
+  return layerMaskNames_;
+}
+
+}  // namespace RazEngine

@@ -1,0 +1,35 @@
+#include "render/RazFeaturesProfile.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace RazEngine {
+
+void RazFeaturesComponent::Describe(KestoEngine::Fields<RazFeaturesComponent>& f) {
+  f.Add("active", &RazFeaturesComponent::active)
+      .Add("typeFeatureFullName", &RazFeaturesComponent::typeFeatureFullName)
+      .Add("displayName", &RazFeaturesComponent::displayName);
+}
+
+void RazFeaturesProfile::Describe(KestoEngine::Fields<RazFeaturesProfile>& f) {
+  f.Add("qualityLevel", &RazFeaturesProfile::qualityLevel)
+      .Add("components", &RazFeaturesProfile::components);
+}
+
+std::string FullTypeName(std::type_index type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+bool RazFeaturesProfile::IsQualityEnable(std::type_index type) const {
+  const std::string name = FullTypeName(type);
+  for (const RazFeaturesComponent& c : components)
+    if (c.typeFeatureFullName == name) return c.active;
+  return false;
+}
+
+}  // namespace RazEngine

@@ -1,0 +1,179 @@
+// KestoEngine: the rendering tables (lights, materials, cameras, textures, renderers and the
+// scene's fog settings).
+#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/Light.h"
+#include "kesto/gfx/Material.h"
+#include "kesto/gfx/RenderSettings.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/Shader.h"
+#include "kesto/gfx/Texture.h"
+#include "script/registry/Wraps.h"
+#include "tolk/Binder.h"
+
+namespace Corvath {
+
+using namespace KestoEngine;
+
+namespace {
+// The property functions take a name or a property id.
+struct MaterialShapes {
+  static bool Has(Material& m, std::string_view n) { return m.HasProperty(n); }
+  static bool HasId(Material& m, int32_t id) { return m.HasProperty(PropertyIds::Name(id)); }
+  static void Float(Material& m, std::string_view n, float v) { m.SetFloat(n, v); }
+  static void FloatId(Material& m, int32_t id, float v) { m.SetFloat(id, v); }
+  static void SetColor(Material& m, std::string_view n, Color c) { m.SetColor(n, c); }
+  static void SetColorId(Material& m, int32_t id, Color c) {
+    m.SetVector(id, {c.r, c.g, c.b, c.a});
+  }
+  static void Vector(Material& m, std::string_view n, Vector4 v) { m.SetVector(n, v); }
+  static void VectorId(Material& m, int32_t id, Vector4 v) { m.SetVector(id, v); }
+  static Color GetColor(Material& m, std::string_view n) { return m.GetColor(n); }
+  static Color GetColorId(Material& m, int32_t id) { return m.GetColor(PropertyIds::Name(id)); }
+  static std::vector<std::string> Keywords(Material& m) {
+    std::vector<std::string> out;
+    for (const std::string& k : m.Keywords().All()) out.push_back(k);
+    return out;
+  }
+  static void SetKeywords(Material& m, std::vector<std::string> keywords) {
+    for (const std::string& k : Keywords(m)) m.DisableKeyword(k);
+    for (const std::string& k : keywords) m.EnableKeyword(k);
+  }
+};
+// Sizes a device can hold; a script's 1e9 x 1e9 is an argument error, not an allocation.
+constexpr int32_t kMaxTextureSide = 16384;
+constexpr int32_t kMaxLinePositions = 1 << 20;
+
+Ref<Texture2D> NewTexture(int32_t w, int32_t h, bool mipChain, bool linear) {
+  if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide)
+    throw ArgumentOutOfRangeException("a texture's sides must be 1 to 16384 pixels");
+  return MakeRef<Texture2D>(w, h, mipChain, linear);
+}
+
+std::vector<Ref<Material>> Refs(const std::vector<Material*>& m) { return {m.begin(), m.end()}; }
+}  // namespace
+
+void KestoEngine_LightWrap::Register(tolk::Binder& b) {
+  b.Class<Light, Behaviour>("Light", "KestoEngine.Light")
+      .Constructor<&tolk::bind::New<Light>>()
+      .Equality()
+      .Variable<&Light::color>("color")
+      .Variable<&Light::intensity>("intensity");
+}
+
+void KestoEngine_MaterialWrap::Register(tolk::Binder& b) {
+  using S = MaterialShapes;
+  b.Class<Material, EngineObject>("Material", "KestoEngine.Material")
+      .Constructor<[](EngineObject* source) {
+        // A shader, or a material to copy.
+        if (auto* m = As<Material>(source)) return Material::Clone(*m);
+        if (auto* s = As<Shader>(source)) return MakeRef<Material>(Ref<Shader>(s));
+        throw ArgumentException("Material.New takes a shader or a material");
+      }>({"source"})
+      .Function<&S::Has, &S::HasId>("HasProperty", {"name"})
+      .Function<[](Material& m, std::string_view k) { m.EnableKeyword(k); }>("EnableKeyword",
+                                                                             {"keyword"})
+      .Function<[](Material& m, std::string_view k) { m.DisableKeyword(k); }>("DisableKeyword",
+                                                                              {"keyword"})
+      .Function<&S::Float, &S::FloatId>("SetFloat", {"name", "value"})
+      .Function<&S::SetColor, &S::SetColorId>("SetColor", {"name", "value"})
+      .Function<&S::Vector, &S::VectorId>("SetVector", {"name", "value"})
+      .Function<&S::GetColor, &S::GetColorId>("GetColor", {"name"})
+      .Equality()
+      .Variable<[](Material& m) {
+        glm::vec4 st = m.GetVector("_MainTex_ST");
+        return Vector2(st.x, st.y);
+      },
+                [](Material& m, Vector2 s) {
+                  glm::vec4 st = m.GetVector("_MainTex_ST");
+                  m.SetVector("_MainTex_ST", {s.x, s.y, st.z, st.w});
+                }>("mainTextureScale")
+      .Variable<&Material::RenderQueue, &Material::SetRenderQueue>("renderQueue")
+      .Variable<&S::Keywords, &S::SetKeywords>("shaderKeywords");
+}
+
+void KestoEngine_CameraWrap::Register(tolk::Binder& b) {
+  b.Class<Camera, Behaviour>("Camera", "KestoEngine.Camera")
+      .Constructor<&tolk::bind::New<Camera>>()
+      .Equality()
+      .Variable<&Camera::nearClipPlane>("nearClipPlane")
+      .Variable<&Camera::cullingMask>("cullingMask")
+      .Variable<[](Camera& c) { return static_cast<int32_t>(c.clearFlags); },
+                [](Camera& c, int32_t v) {
+                  if ((v < 1) || (v > 4)) throw ArgumentOutOfRangeException("clearFlags");
+                  c.clearFlags = static_cast<CameraClearFlags>(v);
+                }>("clearFlags")
+      .Variable<[](Camera& c) { return c.targetTexture.get(); },
+                [](Camera& c, RenderTexture* t) { c.targetTexture = t; }>("targetTexture")
+      .Variable<&Camera::Main>("main");
+}
+
+void KestoEngine_TextureWrap::Register(tolk::Binder& b) {
+  b.Class<Texture, EngineObject>("Texture", "KestoEngine.Texture")
+      .Equality()
+      .Variable<&Texture::Width>("width")
+      .Variable<&Texture::Height>("height");
+}
+
+void KestoEngine_Texture2DWrap::Register(tolk::Binder& b) {
+  b.Class<Texture2D, Texture>("Texture2D", "KestoEngine.Texture2D")
+      .Constructor<[](int32_t w, int32_t h) { return NewTexture(w, h, true, false); },
+                   [](int32_t w, int32_t h, int32_t, bool mipChain) {
+                     return NewTexture(w, h, mipChain, false);
+                   },
+                   [](int32_t w, int32_t h, int32_t, bool mipChain, bool linear) {
+                     return NewTexture(w, h, mipChain, linear);
+                   }>({"width", "height", "format", "mipChain", "linear"})
+      .Equality();
+}
+
+void KestoEngine_RendererWrap::Register(tolk::Binder& b) {
+  using R = Renderer;
+  b.Class<R, Component>("Renderer", "KestoEngine.Renderer")
+      .Equality()
+      .Variable<&R::WorldBounds>("bounds")
+      .Variable<[](R& r) { return r.IsEnabled(); }, [](R& r, bool on) { r.SetEnabled(on); }>(
+          "enabled")
+      .Variable<&R::IsVisible>("isVisible")
+      .Variable<&R::sortingOrder>("sortingOrder")
+      .Variable<[](R& r) { return r.GetMaterials(); },
+                [](R& r, std::vector<Material*> m) { r.SetSharedMaterials(Refs(m)); }>("materials")
+      .Variable<[](R& r) -> Material* {
+        const auto& m = r.GetMaterials();
+        return m.empty() ? nullptr : m[0].get();
+      },
+                [](R& r, Material* m) { r.SetSharedMaterial(m); }>("material")
+      .Variable<&R::GetSharedMaterial, [](R& r, Material* m) { r.SetSharedMaterial(m); }>(
+          "sharedMaterial")
+      .Variable<[](R& r) { return r.sharedMaterials; },
+                [](R& r, std::vector<Material*> m) { r.SetSharedMaterials(Refs(m)); }>(
+          "sharedMaterials");
+}
+
+void KestoEngine_LineRendererWrap::Register(tolk::Binder& b) {
+  b.Class<LineRenderer, Renderer>("LineRenderer", "KestoEngine.LineRenderer")
+      .Constructor<&tolk::bind::New<LineRenderer>>()
+      .Function<[](LineRenderer& l, int32_t i, Vector3 p) {
+        if (i < 0 || static_cast<size_t>(i) >= l.positions.size())
+          throw IndexOutOfRangeException("line position " + std::to_string(i));
+        l.positions[static_cast<size_t>(i)] = p;
+      }>("SetPosition", {"index", "position"})
+      .Equality()
+      .Variable<[](LineRenderer& l) { return static_cast<int32_t>(l.positions.size()); },
+                [](LineRenderer& l, int32_t n) {
+                  if ((n < 0) || (n > kMaxLinePositions))
+                    throw ArgumentOutOfRangeException("positionCount");
+                  l.positions.resize(static_cast<size_t>(n));
+                }>("positionCount");
+}
+
+void KestoEngine_RenderSettingsWrap::Register(tolk::Binder& b) {
+  b.Static<RenderSettings>("RenderSettings", "KestoEngine.RenderSettings")
+      .Variable<[] { return RenderSettings::Current().fogStartDistance; },
+                [](float v) { RenderSettings::Current().fogStartDistance = v; }>("fogStartDistance")
+      .Variable<[] { return RenderSettings::Current().fogEndDistance; },
+                [](float v) { RenderSettings::Current().fogEndDistance = v; }>("fogEndDistance")
+      .Variable<[] { return RenderSettings::Current().fogColor; },
+                [](Color c) { RenderSettings::Current().fogColor = c; }>("fogColor");
+}
+
+}  // namespace Corvath

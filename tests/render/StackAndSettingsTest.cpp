@@ -1,0 +1,237 @@
+// The render-target stack's edge cases, capabilities the driver here never reports (injected),
+// render sizes, and the pipeline asset's settings records.
+#include "RenderFixture.h"
+#include "kesto/gfx/Capabilities.h"
+#include "kesto/gfx/CommandBuffer.h"
+#include "render/Cameras.h"
+#include "render/Features.h"
+#include "render/MainShadowmap.h"
+#include "render/RenderBufferAction.h"
+#include "render/RenderTextures.h"
+#include "support/LogCapture.h"
+
+namespace render_test {
+namespace {
+
+using namespace RazEngine;
+
+const Color32 kRed(255, 0, 0, 255), kBlack(0, 0, 0, 255);
+
+// At BeforeEarlyDrawPass, draws into a target of its own: green, then pops back.
+class OwnTarget : public IFeature {
+ public:
+  bool push = true;
+  void Execute(ProcessStep, PipelineContext&) override {}
+  int32_t GetAttributeFlag(PipelineContext&) override { return 0; }
+  void Execute(PassEvent, PipelineContext& context) override {
+    RenderTarget& rt = RenderTarget::Instance();
+    if (push) {
+      RenderTextureDescriptor d;
+      d.width = d.height = 8;
+      if (!texture) texture = MakeRef<RenderTexture>(d);
+      RenderBufferAction clear{RenderBufferType::Color, RenderBufferActionType::NoLoad_Store,
+                               kClearAll, Color{0, 1, 0, 1}};
+      rt.PushColorRt(context, RenderTargetIdentifier::Of(texture.get()), clear);
+    }
+    rt.Pop(context, false);
+  }
+  Ref<RenderTexture> texture;
+};
+
+using Stack = RenderTest;
+
+TEST_F(Stack, OnlyTheCamerasOwnPopReachesTheBackBuffer) {
+  Quality().mainCameraResolution = RtDimensionSize::Percent50;
+  MakeCamera();
+  Camera* last = MakeCamera("Untagged");
+  last->depth = 1;
+  last->clearFlags = CameraClearFlags::Nothing;
+  last->cullingMask = 0;
+  Shape({0, 0, 5}, {20, 20, 1}, Unlit({1, 0, 0, 1}));
+  OwnTarget feature;
+  Features::Instance().AddFeature(&feature, kTagUntagged, PassEvent::BeforeEarlyDrawPass, false,
+                                  nullptr, true);
+  Image img = Frame();
+  Features::Instance().RemoveFeature(&feature);
+  EXPECT_EQ(img.At(32, 32), kRed);
+}
+
+TEST_F(Stack, APopOnAnEmptyStackIsALoggedError) {
+  MakeCamera();
+  Shape({0, 0, 5}, {20, 20, 1}, Unlit({1, 0, 0, 1}));
+  OwnTarget feature;
+  feature.push = false;
+  Features::Instance().AddFeature(&feature, kTagMainCamera, PassEvent::BeforeEarlyDrawPass, false,
+                                  nullptr, true);
+  corvath_test::LogCapture log;
+  Image img = Frame();
+  Features::Instance().RemoveFeature(&feature);
+  EXPECT_EQ(log.Count("the render-target stack is empty"), 1);
+  EXPECT_EQ(img.At(32, 32), kRed);
+}
+
+TEST_F(Stack, ASizeTruncatedToNothingStillRendersIntoOnePixel) {
+  Quality().mainCameraResolution = RtDimensionSize::Percent10;
+  Camera* c = MakeCamera();
+  c->rect = {0, 0, 0.1f, 0.1f};  // 6 pixels: 10% is none
+  Shape({0, 0, 5}, {20, 20, 1}, Unlit({1, 0, 0, 1}));
+  Image img = Frame();
+  EXPECT_EQ(Cameras::cameraWidth(), 0);
+  EXPECT_EQ(img.At(2, 2), kRed);
+}
+
+TEST_F(Stack, WhileTheFacadeIsStoppedAFrameOnlyClearsToBlack) {
+  MakeCamera();
+  Shape({0, 0, 5}, {20, 20, 1}, Unlit({1, 0, 0, 1}));
+  EXPECT_EQ(Frame().At(32, 32), kRed);
+  RazEngine::RenderHooks hooks;
+  hooks.ClearColor = [] { QelRenderPipeline::ClearColor(); };
+  RazEngine::RAZEngine::SetRenderHooks(hooks);
+  RazEngine::RAZEngine::DisposeEngine();
+  EXPECT_EQ(Frame().At(32, 32), kBlack);
+  EXPECT_FALSE(pipeline->TryInitialize());
+}
+
+TEST_F(Stack, AnUnsetRecordIsAnErrorThatNamesIt) {
+  MakeCamera();
+  asset->quality.Reset();
+  try {
+    Frame();
+    FAIL() << "no error";
+  } catch (const NullReferenceException& e) {
+    EXPECT_NE(std::string(e.what()).find("quality"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(Stack, RenderSizesTruncateInSinglePrecision) {
+  RenderTextureDescriptor d;
+  d.width = 1920;
+  d.height = 1080;
+  Camera* c = MakeCamera();
+  c->targetTexture = MakeRef<RenderTexture>(d);
+  PipelineContext context(asset.get());
+  context.AssemblySetting();
+  context.SetCamera(c);
+  EXPECT_EQ(Cameras::cameraWidth(), 1334);  // before any camera
+  for (auto [size, w, h] : {std::tuple{RtDimensionSize::Percent70, 1344, 756},
+                            std::tuple{RtDimensionSize::Percent80, 1535, 863}}) {
+    Quality().mainCameraResolution = size;
+    Cameras::SetCurrentCamera(context);
+    EXPECT_EQ(Cameras::cameraWidth(), w);
+    EXPECT_EQ(Cameras::camerHeight(), h);
+  }
+  c->GetSceneObject()->SetTag("UISceneCamera");
+  context.SetCamera(c);
+  Quality().uiCameraResolution = RtDimensionSize::Percent50;
+  Cameras::SetCurrentCamera(context);
+  EXPECT_EQ(Cameras::cameraWidth(), 1535);  // the UI scene camera takes the main percentage
+}
+
+class Injected : public RenderTest {
+ protected:
+  void Inject(void (*edit)(Capabilities&)) {
+    Capabilities c = GpuCapabilities::Get();
+    edit(c);
+    GpuCapabilities::Inject(c);
+    SystemInfos::ResetProbes();
+  }
+  void TearDown() override {
+    GpuCapabilities::Reset();
+    RenderTest::TearDown();
+  }
+};
+
+TEST_F(Injected, LoadAndStoreActionsAreReducedOnlyWhereTheDeviceUsesThem) {
+  PipelineContext context(asset.get());
+  RenderBufferAction depth = RenderBufferAction::DepthLoadStore();
+  RenderBufferAction color = RenderBufferAction::ColorOnlyStoreClearAll();
+  RenderBufferAction::isEnableOptimize = true;
+  EXPECT_FALSE(SystemInfos::IsUseLoadSoreActions());
+  EXPECT_EQ(RenderBufferAction::GetCmdName(color, depth), "SetRenderTarget");
+  EXPECT_EQ(depth.GetStoreAction(), RenderBufferStoreAction::Store);
+  Inject([](Capabilities& c) { c.usesLoadStoreActions = true; });
+  depth.OptimizeAction(context);  // no camera reads depth later: not stored
+  EXPECT_EQ(depth.actionType, RenderBufferActionType::Load_NoStore);
+  EXPECT_EQ(depth.GetLoadAction(), RenderBufferLoadAction::Load);
+  EXPECT_EQ(depth.GetStoreAction(), RenderBufferStoreAction::DontCare);
+  EXPECT_EQ(color.GetLoadAction(), RenderBufferLoadAction::DontCare);
+  EXPECT_EQ(RenderBufferAction::GetCmdName(color, depth),
+            "SetRenderTarget(NoLoad_Store, Load_NoStore)");
+  EXPECT_EQ(RenderBufferAction::GetCmdName(color), "SetRenderTarget(NoLoad_Store)");
+  RenderBufferAction::isEnableOptimize = false;
+  EXPECT_EQ(RenderBufferAction::GetCmdName(color), "SetRenderTarget");
+  // The picture is the same either way: a don't-care load never discards here.
+  asset->optimizeSetting.Get().useRenderBuffAction = true;
+  MakeCamera();
+  Shape({0, 0, 5}, {20, 20, 1}, Unlit({1, 0, 0, 1}));
+  EXPECT_EQ(Frame().At(32, 32), kRed);
+}
+
+TEST_F(Injected, AReversedDepthFlipsTheShadowTransformAndTheNoOpMatrix) {
+  glm::mat4 proj(1.0f);
+  proj[2][2] = 0.5f;
+  proj[3][2] = 0.25f;
+  glm::vec4 p = ShadowUtils::GetShadowTransform(proj, glm::mat4(1)) * glm::vec4(0, 0, 1, 1);
+  EXPECT_FLOAT_EQ(p.z, 0.5f * (0.5f + 0.25f) + 0.5f);
+  Inject([](Capabilities& c) { c.reversedDepth = true; });
+  p = ShadowUtils::GetShadowTransform(proj, glm::mat4(1)) * glm::vec4(0, 0, 1, 1);
+  EXPECT_FLOAT_EQ(p.z, 0.5f * -(0.5f + 0.25f) + 0.5f);
+}
+
+TEST_F(Injected, ProbesAnswerOnceAndAsyncComputeIsOffUnlessInjected) {
+  EXPECT_FALSE(SystemInfos::IsSupportsAsyncCompute());
+  EXPECT_FALSE(SystemInfos::IsSupportsDynamicScale());
+  Inject([](Capabilities& c) {
+    c.supportsAsyncCompute = true;
+    c.maxComputeGroupSize[0] = c.maxComputeGroupSize[1] = 64;
+    c.maxComputeGroupSize[2] = 1;
+    c.maxComputeGroupInvocations = 256;
+  });
+  EXPECT_TRUE(SystemInfos::IsSupportsAsyncCompute());
+  EXPECT_FALSE(SystemInfos::IsSupportComputeGroupSize(32, 16, 1));
+  EXPECT_TRUE(SystemInfos::IsSupportComputeGroupSize(16, 16, 1));
+  GpuCapabilities::Reset();  // the cached answers stay until probed again
+  EXPECT_TRUE(SystemInfos::IsSupportsAsyncCompute());
+}
+
+TEST_F(Injected, FormatsFallBackWhereTheDeviceLacksThem) {
+  EXPECT_EQ(RenderTextures::GetRenderTextureFormat(ColorRtForamt::RGB565, true),
+            RenderTextureFormat::Default);
+  EXPECT_EQ(RenderTextures::GetRenderTextureFormat(ColorRtForamt::RGB111110Float, true),
+            GpuCapabilities::Get().supportsFloatTargets ? RenderTextureFormat::ARGBHalf
+                                                        : RenderTextureFormat::Default);
+}
+
+TEST(ShadowSettings, SplitsAreClampedForTheCascadeOption) {
+  struct Case {
+    ShadowCascadesOption option;
+    float in[3], out[3];
+    int count;
+  };
+  const Case cases[] = {
+      {ShadowCascadesOption::FourCascades, {20, 10, 60}, {9.9f, 10, 50}, 4},
+      {ShadowCascadesOption::FourCascades, {3.35f, 10, 23.35f}, {3.35f, 10, 23.35f}, 4},
+      {ShadowCascadesOption::TwoCascades, {80, 5, 5}, {50, 0, 0}, 2},
+      {ShadowCascadesOption::NoCascades, {7, 8, 9}, {1, 0, 0}, 1},
+      {static_cast<ShadowCascadesOption>(9), {7, 8, 9}, {7, 8, 9}, 1},
+  };
+  for (const Case& c : cases) {
+    PipelineShadowSetting s;
+    s.shadowCascades = c.option;
+    s.csSplit1 = c.in[0];
+    s.csSplit2 = c.in[1];
+    s.csSplit3 = c.in[2];
+    PipelineContext context(nullptr);
+    s.Update(context);
+    EXPECT_NEAR(s.csSplit1, c.out[0], 1e-4f);
+    EXPECT_NEAR(s.csSplit2, c.out[1], 1e-4f);
+    EXPECT_NEAR(s.csSplit3, c.out[2], 1e-4f);
+    EXPECT_EQ(s.GetCascadesCount(), c.count);
+  }
+  EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(2048, 2048, 1), 2048);
+  EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(2048, 2048, 2), 1024);
+  EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(2048, 2048, 4), 1024);
+}
+
+}  // namespace
+}  // namespace render_test

@@ -1,0 +1,112 @@
+// Scripts against the real forward pipeline: the offscreen device renders every frame the script
+// waits on, and the script reads pixels back. The scene is built here; the scripts reach it
+// through the globals flagged, a and b.
+#include <gtest/gtest.h>
+
+#include "ScriptTestRunner.h"
+#include "engine/RAZEngine.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/CommandBuffer.h"
+#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/Material.h"
+#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/RenderPipeline.h"
+#include "kesto/gfx/RenderPipelineAsset.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+#include "render/Executers.h"
+#include "render/Features.h"
+#include "render/PipelineContent.h"
+#include "render/QelRenderPipeline.h"
+#include "render/QelRenderPipelineAsset.h"
+#include "render/QualityConfig.h"
+#include "tolk/Values.h"
+
+namespace script_test {
+namespace {
+
+using namespace KestoEngine;
+
+constexpr int kSize = 64;
+
+MeshRenderer* Quad(Vector3 at, Ref<Material> m) {
+  auto o = SceneObject::Create("quad");
+  o->GetTransform()->SetPosition(at);
+  o->GetTransform()->SetLocalScale({2, 2, 1});
+  o->AddComponent<MeshFilter>()->mesh = Mesh::CreatePrimitive(PrimitiveType::Quad);
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(std::move(m));
+  return r;
+}
+
+void SetGlobal(lua_State* L, const char* name, Object* o) {
+  tolk::PushObject(L, o);
+  lua_setglobal(L, name);
+}
+
+TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
+  ScriptRuntime runtime;
+  if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
+  Graphics::Device().Resize(kSize, kSize);
+  RazEngine::PipelineContent::Load(std::string(CORVATH_SOURCE_DIR) + "/content");
+  RazEngine::RenderHooks hooks;
+  hooks.Executers.Initialize = [] { RazEngine::Executers::Instance().Initialize(); };
+  hooks.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
+  hooks.ClearColor = [] { RazEngine::QelRenderPipeline::ClearColor(); };
+  RazEngine::RAZEngine::SetRenderHooks(hooks);
+  RazEngine::RAZEngine::StartUpEngine();
+  RenderPipelineManager::Install();
+  GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
+  RazEngine::PipelineContent::DefaultQualityConfig()->Enable();
+
+  auto cam = SceneObject::Create("cam");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 90;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0, 0, 0, 1};
+  Shader* unlit = Shader::Find("Corvath/Unlit");
+  auto red = [&] {
+    Ref<Material> m = MakeRef<Material>(Ref<Shader>(unlit));
+    m->SetColor("_Color", {1, 0, 0, 1});
+    return m;
+  };
+  // Shown at Perfect quality only.
+  MeshRenderer* flagged = Quad({-2, 0, 4}, red());
+  flagged->renderingLayerMask = RazEngine::kLayerDefaultLimitInPQ;
+  Ref<Material> shared = red();
+  MeshRenderer* a = Quad({2, 2, 4}, shared);
+  MeshRenderer* b = Quad({2, -2, 4}, shared);
+  lua_State* L = runtime.State().L();
+  SetGlobal(L, "flagged", flagged);
+  SetGlobal(L, "a", a);
+  SetGlobal(L, "b", b);
+  // read_pixel(x, y) -> r, g, b of the last frame.
+  lua_pushcfunction(L, [](lua_State* L) -> int {
+    Image img = Graphics::ReadScreen();
+    Color32 c =
+        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
+    lua_pushinteger(L, c.r);
+    lua_pushinteger(L, c.g);
+    lua_pushinteger(L, c.b);
+    return 3;
+  });
+  lua_setglobal(L, "read_pixel");
+  // gpu_objects() -> a sum that grows with every live render texture, mesh, pooled target and
+  // compiled shader variant.
+  lua_pushcfunction(L, [](lua_State* L) -> int {
+    lua_pushnumber(L, static_cast<double>(RenderTexture::LiveCount() + Mesh::LiveCount() +
+                                          RenderTargets::PooledCount() + Shader::TotalCompiles()));
+    return 1;
+  });
+  lua_setglobal(L, "gpu_objects");
+
+  auto results = runtime.RunFile("render/quality.lua");
+  EXPECT_FALSE(results.empty());
+  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  RazEngine::RAZEngine::DisposeEngine();
+}
+
+}  // namespace
+}  // namespace script_test
