@@ -23,11 +23,16 @@ struct LifeToken final : RefCounted {
 namespace detail {
 template <class T>
 Object* Create() {
-  if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+  return new T();
+}
+
+// The factory of a type, or null when content may not make one.
+template <class T>
+constexpr Object* (*FactoryOf())() {
+  if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>)
     return nullptr;
-  } else {
-    return new T();
-  }
+  else
+    return &Create<T>;
 }
 }  // namespace detail
 

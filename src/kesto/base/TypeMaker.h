@@ -42,7 +42,7 @@ void (*DescribeOf())(FieldTable&) {
 
 template <class T>
 const TypeInfo& MakeType(const char* name) {
-  static TypeInfo info{name,         &T::Super::StaticType(), &Create<T>, DescribeOf<T>(),
+  static TypeInfo info{name,         &T::Super::StaticType(), FactoryOf<T>(), DescribeOf<T>(),
                        HooksOf<T>(), PriorityOf<T>()};
   TypeRegistry::Add(info);
   return info;

@@ -42,6 +42,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   UtilK3dWrap::Register(binder);
   RegisterCameraShakeTable(binder);
   MipmapControlWrap::Register(binder);
+  RegisterGridFindWayTable(binder);
   Corvath_SchedulerWrap::Register(binder);
   Corvath_SignalHandleWrap::Register(binder);
   RegisterNetTables(binder);

@@ -23,6 +23,7 @@ void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);
 void RegisterNetTables(tolk::Binder& binder);
 void RegisterTweenTables(tolk::Binder& binder);
 void RegisterCameraShakeTable(tolk::Binder& binder);
+void RegisterGridFindWayTable(tolk::Binder& binder);
 void RegisterSkeletalTables(tolk::Binder& binder);
 void RegisterRuntimeCollections(tolk::Binder& binder);
 void RegisterGestureTables(tolk::Binder& binder);

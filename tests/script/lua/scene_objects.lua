@@ -67,3 +67,13 @@ test("a scene object made with component types has them", function()
   local ok, err = pcall(KestoEngine.SceneObject.New, "x", 1)
   assert(not ok, "a number is no type")
 end)
+
+test("a type that cannot be made is refused, not added", function()
+  local o = KestoEngine.SceneObject.New("x")
+  for _, t in ipairs({ KestoEngine.Component, KestoEngine.Behaviour, KestoEngine.Collider,
+                       KestoEngine.SceneObject }) do
+    local ok, err = pcall(function() return o:AddComponent(typeof(t)) end)
+    assert(not ok and err:find("cannot add a component of type"), tostring(err))
+  end
+  assert(o:AddComponent(typeof(KestoEngine.Transform)) == o.transform)
+end)
