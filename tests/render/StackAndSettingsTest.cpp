@@ -4,6 +4,7 @@
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/CommandBuffer.h"
 #include "render/Cameras.h"
+#include "render/Executers.h"
 #include "render/Features.h"
 #include "render/MainShadowmap.h"
 #include "render/RenderBufferAction.h"
@@ -90,6 +91,30 @@ TEST_F(Stack, WhileTheFacadeIsStoppedAFrameOnlyClearsToBlack) {
   RazEngine::RAZEngine::DisposeEngine();
   EXPECT_EQ(Frame().At(32, 32), kBlack);
   EXPECT_FALSE(pipeline->TryInitialize());
+}
+
+// An executer that replaces the pipeline from inside the frame, as a script restart does.
+struct Restarter : IExecute {
+  int calls = 0;
+  void Execute(ProcessStep step, PipelineContext&) override {
+    ++calls;
+    if (step != ProcessStep::MonitorRenderBegin) return;
+    Executers::Instance().RemoveExectuter(this);
+    RenderPipelineManager::SetPipeline(nullptr);
+  }
+};
+
+TEST_F(Stack, APipelineDroppedDuringItsFrameIsDisposedWhenTheFrameEnds) {
+  MakeCamera();
+  Shape({0, 0, 5}, {20, 20, 1}, Unlit({1, 0, 0, 1}));
+  Restarter restarter;
+  Executers::Instance().AddExecuter(&restarter, false);
+  Ref<RenderPipeline> keep = pipeline;
+  Image img = Frame();
+  EXPECT_EQ(img.At(32, 32), kRed);  // the frame went on to the end
+  EXPECT_EQ(restarter.calls, 1);
+  EXPECT_FALSE(pipeline->IsInitialized());
+  EXPECT_EQ(RenderPipelineManager::Current(), nullptr);
 }
 
 TEST_F(Stack, AnUnsetRecordIsAnErrorThatNamesIt) {

@@ -12,6 +12,20 @@
 
 namespace Corvath {
 
+// The scripts' views of two engine enumerations, with the values they export: the camera's
+// clear modes without the sky, and of the light kinds only the point light. The numbers are the
+// engine's, so IntToEnum reaches the others.
+enum class CameraClearMode : int32_t { Skybox = 1, Color = 2, Depth = 3, Nothing = 4 };
+enum class LightKind : int32_t { Spot = 0, Directional = 1, Point = 2 };
+
+}  // namespace Corvath
+
+KESTO_ENUM_NAMES(Corvath::CameraClearMode, {"Color", 2}, {"SolidColor", 2}, {"Depth", 3},
+                 {"Nothing", 4})
+KESTO_ENUM_NAMES(Corvath::LightKind, {"Point", 2})
+
+namespace Corvath {
+
 using namespace KestoEngine;
 
 namespace {
@@ -97,10 +111,11 @@ void KestoEngine_CameraWrap::Register(tolk::Binder& b) {
       .Equality()
       .Variable<&Camera::nearClipPlane>("nearClipPlane")
       .Variable<&Camera::cullingMask>("cullingMask")
-      .Variable<[](Camera& c) { return static_cast<int32_t>(c.clearFlags); },
-                [](Camera& c, int32_t v) {
-                  if ((v < 1) || (v > 4)) throw ArgumentOutOfRangeException("clearFlags");
-                  c.clearFlags = static_cast<CameraClearFlags>(v);
+      .Variable<[](Camera& c) { return static_cast<CameraClearMode>(c.clearFlags); },
+                [](Camera& c, CameraClearMode v) {
+                  const auto n = static_cast<int32_t>(v);
+                  if ((n < 1) || (n > 4)) throw ArgumentOutOfRangeException("clearFlags");
+                  c.clearFlags = static_cast<CameraClearFlags>(n);
                 }>("clearFlags")
       .Variable<[](Camera& c) { return c.targetTexture.get(); },
                 [](Camera& c, RenderTexture* t) { c.targetTexture = t; }>("targetTexture")
@@ -148,6 +163,12 @@ void KestoEngine_RendererWrap::Register(tolk::Binder& b) {
                 [](R& r, std::vector<Material*> m) { r.SetSharedMaterials(Refs(m)); }>(
           "sharedMaterials");
 }
+
+void KestoEngine_CameraClearFlagsWrap::Register(tolk::Binder& b) {
+  b.Enum<CameraClearMode>("CameraClearFlags");
+}
+
+void KestoEngine_LightTypeWrap::Register(tolk::Binder& b) { b.Enum<LightKind>("LightType"); }
 
 void KestoEngine_LineRendererWrap::Register(tolk::Binder& b) {
   b.Class<LineRenderer, Renderer>("LineRenderer", "KestoEngine.LineRenderer")

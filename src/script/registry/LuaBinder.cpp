@@ -93,9 +93,11 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_TextureWrap::Register(binder);
   KestoEngine_Texture2DWrap::Register(binder);
   KestoEngine_RendererWrap::Register(binder);
+  KestoEngine_CameraClearFlagsWrap::Register(binder);
   KestoEngine_AsyncOperationWrap::Register(binder);
   KestoEngine_InputWrap::Register(binder);
   KestoEngine_KeyCodeWrap::Register(binder);
+  KestoEngine_LightTypeWrap::Register(binder);
   KestoEngine_SpaceWrap::Register(binder);
   KestoEngine_RenderSettingsWrap::Register(binder);
   KestoEngine_ResourcesWrap::Register(binder);
