@@ -9,8 +9,8 @@
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/CanvasUpdate.h"
 #include "kesto/canvas/Graphic.h"
-#include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIMaterials.h"
+#include "kesto/canvas/UIRect.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/gfx/Texture.h"
@@ -187,8 +187,7 @@ void Canvas::PlaceOnScreen() {
     Transform* ct = cam->GetTransform();
     float height = cam->orthographic
                        ? 2.0f * cam->orthographicSize
-                       : 2.0f * planeDistance *
-                             std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+                       : 2.0f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
     float unit = pixels.y > 0 ? height / pixels.y : 1.0f;
     rot = ct->WorldRotation();
     Vector2 pivotOffset = (rt->Pivot() - Vector2(0.5f)) * pixels * unit;
@@ -270,16 +269,23 @@ void Canvas::BuildBatches() {
     if (subMeshes.empty() || mat != lastMat || tex != lastTex || clipped != lastClipped ||
         (clipped && clip != lastClip)) {
       subMeshes.emplace_back();
-      batches_.push_back({UIMaterials::Acquire(mat, tex, clip, clipped),
-                          static_cast<int>(subMeshes.size()) - 1});
+      batches_.push_back(
+          {UIMaterials::Acquire(mat, tex, clip, clipped), static_cast<int>(subMeshes.size()) - 1});
       lastMat = mat, lastTex = tex, lastClip = clip, lastClipped = clipped;
     }
-    float alpha = CanvasGroup::AlphaOf(g->GetSceneObject());
+    float alpha = CanvasGroup::AlphaOf(g->GetSceneObject()) * g->Tint().a;
+    const Color& tint = g->Tint();
+    const bool tinted = tint.r != 1.0f || tint.g != 1.0f || tint.b != 1.0f;
     glm::mat4 m = toCanvas * t->LocalToWorld();
     auto base = static_cast<uint32_t>(mesh.vertices.size());
     for (const UIVertex& v : vh.Vertices()) {
       mesh.vertices.push_back(Vector3(m * glm::vec4(v.position, 1.0f)));
       Color32 c = v.color;
+      if (tinted) {
+        c.r = static_cast<uint8_t>(std::lround(c.r * std::clamp(tint.r, 0.0f, 1.0f)));
+        c.g = static_cast<uint8_t>(std::lround(c.g * std::clamp(tint.g, 0.0f, 1.0f)));
+        c.b = static_cast<uint8_t>(std::lround(c.b * std::clamp(tint.b, 0.0f, 1.0f)));
+      }
       if (alpha < 1.0f) c.a = static_cast<uint8_t>(std::lround(c.a * std::max(alpha, 0.0f)));
       mesh.colors.push_back(c);
       mesh.uv.push_back(Vector2(v.uv0));
@@ -317,8 +323,8 @@ void Canvas::DrawOverlay() {
   const int w = dev.Width(), h = dev.Height();
   glBindFramebuffer(GL_FRAMEBUFFER, dev.ScreenFramebuffer());
   glViewport(0, 0, w, h);
-  GpuDraw::SetViewProjection(glm::mat4(1.0f), glm::ortho(0.0f, float(w), 0.0f, float(h),
-                                                         -100000.0f, 100000.0f));
+  GpuDraw::SetViewProjection(glm::mat4(1.0f),
+                             glm::ortho(0.0f, float(w), 0.0f, float(h), -100000.0f, 100000.0f));
   // Overlays sit over everything: no depth test; the stencil starts empty for their masks.
   RenderStateBlock over;
   over.mask = kStateDepth;
@@ -329,7 +335,8 @@ void Canvas::DrawOverlay() {
   glClear(GL_STENCIL_BUFFER_BIT);
   GpuDraw::InvalidateState();
   const glm::mat4& m = GetTransform()->LocalToWorld();
-  for (const Batch& b : batches_) GpuDraw::Draw(*mesh_, b.subMesh, m, *b.material, 0, nullptr, &over);
+  for (const Batch& b : batches_)
+    GpuDraw::Draw(*mesh_, b.subMesh, m, *b.material, 0, nullptr, &over);
 }
 
 // ---- the batches' renderer ------------------------------------------------------------------

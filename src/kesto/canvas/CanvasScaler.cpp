@@ -43,8 +43,8 @@ void CanvasScaler::Handle() {
   if (!canvas || !canvas->IsRootCanvas()) return;
   if (canvas->renderMode == RenderMode::WorldSpace) return;
   Vector2 screen(0.0f);
-  Camera* cam = canvas->renderMode == RenderMode::ScreenSpaceCamera ? canvas->worldCamera.TryGet()
-                                                                     : nullptr;
+  Camera* cam =
+      canvas->renderMode == RenderMode::ScreenSpaceCamera ? canvas->worldCamera.TryGet() : nullptr;
   if (cam)
     screen = Vector2(cam->PixelWidth(), cam->PixelHeight());
   else if (Graphics::IsOpen())

@@ -3,8 +3,8 @@
 // one and doubling the other cancel out).
 #pragma once
 
-#include "kesto/canvas/UIBehaviour.h"
 #include "kesto/base/Vector.h"
+#include "kesto/canvas/UIBehaviour.h"
 
 namespace KestoEngine {
 

@@ -90,8 +90,7 @@ void CanvasPass::QueueLayout(ICanvasElement* e) {
 void CanvasPass::UnqueueLayout(ICanvasElement* e) {
   Pass& p = P();
   Erase(p.layouts, e);
-  std::replace(p.layoutsNow.begin(), p.layoutsNow.end(), e,
-               static_cast<ICanvasElement*>(nullptr));
+  std::replace(p.layoutsNow.begin(), p.layoutsNow.end(), e, static_cast<ICanvasElement*>(nullptr));
 }
 
 void CanvasPass::AddClipper(IClipper* c) { P().clippers.push_back(c); }
@@ -117,10 +116,9 @@ void CanvasPass::Run() {
     any = true;
     p.layoutsNow.swap(p.layouts);
     p.layouts.clear();
-    std::stable_sort(p.layoutsNow.begin(), p.layoutsNow.end(),
-                     [](ICanvasElement* a, ICanvasElement* b) {
-                       return a->TreeDepth() < b->TreeDepth();
-                     });
+    std::stable_sort(
+        p.layoutsNow.begin(), p.layoutsNow.end(),
+        [](ICanvasElement* a, ICanvasElement* b) { return a->TreeDepth() < b->TreeDepth(); });
     for (size_t i = 0; i < p.layoutsNow.size(); ++i)
       if (ICanvasElement* e = p.layoutsNow[i]) {
         Guarded([&] { e->RebuildLayout(); });
@@ -164,7 +162,8 @@ void CanvasPass::DrawOverlays() {
         c->BatchCount() > 0)
       p.overlays.push_back(c);
   std::stable_sort(p.overlays.begin(), p.overlays.end(), [](Canvas* a, Canvas* b) {
-    if (a->SortingLayerID() != b->SortingLayerID()) return a->SortingLayerID() < b->SortingLayerID();
+    if (a->SortingLayerID() != b->SortingLayerID())
+      return a->SortingLayerID() < b->SortingLayerID();
     return a->SortingOrder() < b->SortingOrder();
   });
   for (Canvas* c : p.overlays) Guarded([&] { c->DrawOverlay(); });

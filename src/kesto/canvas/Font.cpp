@@ -52,8 +52,8 @@ Font::~Font() = default;
 Ref<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string_view name) {
   auto face = std::make_unique<Face>();
   face->bytes = std::move(bytes);
-  if (FT_New_Memory_Face(Library(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()),
-                         0, &face->face) != 0)
+  if (FT_New_Memory_Face(Library(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
+                         &face->face) != 0)
     throw ContentException(std::string(name) + ": not a font FreeType can read");
   Ref<Font> f = MakeRef<Font>();
   f->SetName(std::string(name));

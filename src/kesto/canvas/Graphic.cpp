@@ -4,9 +4,9 @@
 
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasUpdate.h"
+#include "kesto/canvas/UIMaterials.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIRectUtility.h"
-#include "kesto/canvas/UIMaterials.h"
 #include "kesto/gfx/Texture.h"
 #include "kesto/scene/SceneObject.h"
 
@@ -38,6 +38,12 @@ void Graphic::SetColor(const Color& c) {
   if (c.r == color_.r && c.g == color_.g && c.b == color_.b && c.a == color_.a) return;
   color_ = c;
   SetVerticesDirty();
+}
+
+void Graphic::SetTint(const Color& c) {
+  if (c.r == tint_.r && c.g == tint_.g && c.b == tint_.b && c.a == tint_.a) return;
+  tint_ = c;
+  ++buildVersion_;
 }
 
 Material* Graphic::GetMaterial() const {
@@ -109,6 +115,8 @@ void Graphic::OnDestroy() {
 }
 
 void Graphic::OnParentChanged() {
+  SetClipRect(Rect(), false);
+  SetCulled(false);
   TellCanvas();
   canvasKnown_ = false;
   TellCanvas();
@@ -190,6 +198,22 @@ void Graphic::SetCulled(bool culled) {
   if (culled == culled_) return;
   culled_ = culled;
   ++buildVersion_;
+}
+
+void Graphic::Clip(Canvas* canvas, const Rect& rect, bool valid) {
+  SetClipRect(rect, valid);
+  if (!valid || !canvas) return SetCulled(false);
+  // The graphic's box in the canvas's space, against the cut.
+  const VertexHelper& vh = geometry_;
+  if (vh.CurrentVertCount() == 0) return SetCulled(false);
+  glm::mat4 m = canvas->GetTransform()->WorldToLocal() * GetTransform()->LocalToWorld();
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (const UIVertex& v : vh.Vertices()) {
+    Vector2 p(m * glm::vec4(v.position, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  SetCulled(hi.x < rect.x || lo.x > rect.XMax() || hi.y < rect.y || lo.y > rect.YMax());
 }
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) {

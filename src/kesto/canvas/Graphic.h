@@ -9,6 +9,7 @@
 #include "kesto/base/Color.h"
 #include "kesto/base/Handle.h"
 #include "kesto/base/Rect.h"
+#include "kesto/canvas/RectMask2D.h"
 #include "kesto/canvas/UIBehaviour.h"
 #include "kesto/canvas/VertexHelper.h"
 #include "kesto/gfx/Material.h"
@@ -34,7 +35,7 @@ class IMaterialModifier {
   virtual Ref<Material> GetModifiedMaterial(const Ref<Material>& base) = 0;
 };
 
-class Graphic : public UIBehaviour {
+class Graphic : public UIBehaviour, public IClippable {
   KESTO_TYPE(Graphic, UIBehaviour)
 
  public:
@@ -51,6 +52,11 @@ class Graphic : public UIBehaviour {
   Material* MaterialForRendering() const noexcept { return renderMaterial_.get(); }
   // The texture the batch binds as _MainTex; white when the graphic has none.
   virtual Texture* MainTexture() const;
+
+  // A colour multiplied into the drawn vertices on top of the graphic's own (the widgets'
+  // transitions set it; the authored colour stays).
+  const Color& Tint() const noexcept { return tint_; }
+  void SetTint(const Color& c);
 
   // The nearest enabled canvas above (or on) this object; null when none.
   Canvas* GetCanvas();
@@ -83,6 +89,8 @@ class Graphic : public UIBehaviour {
   const Rect& ClipRect() const noexcept { return clipRect_; }
   // Set by clipping: wholly outside the clip rectangle, so not drawn.
   void SetCulled(bool culled);
+  // Cut by a rectangle mask: the rectangle, and culled when wholly outside it.
+  void Clip(Canvas* canvas, const Rect& rect, bool valid) override;
   bool IsCulled() const noexcept { return culled_; }
 
   void OnEnable() override;
@@ -102,6 +110,7 @@ class Graphic : public UIBehaviour {
 
   Color color_ = Color::White();
   Ref<Material> material_;
+  Color tint_ = Color::White();
 
  private:
   friend class Canvas;

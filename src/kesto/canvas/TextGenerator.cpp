@@ -30,11 +30,16 @@ void DecodeUtf8(std::string_view s, std::vector<char16_t>& out) {
     auto b = static_cast<unsigned char>(s[i]);
     char32_t cp;
     int n;
-    if (b < 0x80) cp = b, n = 1;
-    else if ((b >> 5) == 0x6) cp = b & 0x1f, n = 2;
-    else if ((b >> 4) == 0xe) cp = b & 0x0f, n = 3;
-    else if ((b >> 3) == 0x1e) cp = b & 0x07, n = 4;
-    else cp = 0xfffd, n = 1;
+    if (b < 0x80)
+      cp = b, n = 1;
+    else if ((b >> 5) == 0x6)
+      cp = b & 0x1f, n = 2;
+    else if ((b >> 4) == 0xe)
+      cp = b & 0x0f, n = 3;
+    else if ((b >> 3) == 0x1e)
+      cp = b & 0x07, n = 4;
+    else
+      cp = 0xfffd, n = 1;
     if (i + static_cast<size_t>(n) > s.size()) n = 1, cp = 0xfffd;
     for (int k = 1; k < n; ++k) {
       auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
@@ -62,9 +67,9 @@ std::optional<Color> NamedColor(std::string_view n) {
     Color c;
   };
   static const Named kNames[] = {
-      {"black", {0, 0, 0, 1}},       {"white", {1, 1, 1, 1}},       {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}},    {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
-      {"yellow", {1, 1, 0, 1}},      {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
+      {"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},      {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},      {"lime", {0, 1, 0, 1}},       {"blue", {0, 0, 1, 1}},
+      {"yellow", {1, 1, 0, 1}},        {"cyan", {0, 1, 1, 1}},       {"magenta", {1, 0, 1, 1}},
       {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
   };
   for (const Named& c : kNames)
@@ -221,17 +226,26 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
         h.line = line, h.x = pen, h.size = sizeNow(), h.hidden = true;
       }
       switch (tag.kind) {
-        case TagKind::Bold: style.bold += tag.closing ? -1 : 1; break;
-        case TagKind::Italic: style.italic += tag.closing ? -1 : 1; break;
+        case TagKind::Bold:
+          style.bold += tag.closing ? -1 : 1;
+          break;
+        case TagKind::Italic:
+          style.italic += tag.closing ? -1 : 1;
+          break;
         case TagKind::Size:
-          if (tag.closing) style.sizes.pop_back();
-          else style.sizes.push_back(tag.size);
+          if (tag.closing)
+            style.sizes.pop_back();
+          else
+            style.sizes.push_back(tag.size);
           break;
         case TagKind::Color:
-          if (tag.closing) style.colors.pop_back();
-          else style.colors.push_back(tag.color);
+          if (tag.closing)
+            style.colors.pop_back();
+          else
+            style.colors.push_back(tag.color);
           break;
-        default: break;
+        default:
+          break;
       }
       i = tag.end - 1;
       continue;
@@ -244,7 +258,8 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
     char32_t cp = u;
     if (u >= 0xd800 && u <= 0xdbff && i + 1 < n) {
       char16_t lo = units_[static_cast<size_t>(i + 1)];
-      if (lo >= 0xdc00 && lo <= 0xdfff) cp = 0x10000 + ((char32_t(u) - 0xd800) << 10) + (lo - 0xdc00);
+      if (lo >= 0xdc00 && lo <= 0xdfff)
+        cp = 0x10000 + ((char32_t(u) - 0xd800) << 10) + (lo - 0xdc00);
     }
     it.cp = cp;
     it.color = ToColor32(style.colors.empty() ? s.color : style.colors.back());
@@ -267,8 +282,8 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
       it.advance = it.glyph.advance / scale;
     }
     // Break before this unit when it would cross the box, at the last chance on the line.
-    bool breakable = i > lineStart && ((units_[static_cast<size_t>(i - 1)] == ' ') ||
-                                       IsCjk(u) || IsCjk(units_[static_cast<size_t>(i - 1)]));
+    bool breakable = i > lineStart && ((units_[static_cast<size_t>(i - 1)] == ' ') || IsCjk(u) ||
+                                       IsCjk(units_[static_cast<size_t>(i - 1)]));
     if (breakable) lastBreak = i;
     if (cp != ' ' && pen + it.advance > maxWidth && i > lineStart) {
       int at = lastBreak > lineStart ? lastBreak : i;
@@ -293,7 +308,8 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
   for (int i = 0; i < n; ++i) {
     const Item& it = items[static_cast<size_t>(i)];
     auto l = static_cast<size_t>(it.line);
-    lineHeight[l] = std::max(lineHeight[l], font->LineHeight(static_cast<int>(std::lround(it.size))));
+    lineHeight[l] =
+        std::max(lineHeight[l], font->LineHeight(static_cast<int>(std::lround(it.size))));
     ascent[l] = std::max(ascent[l], font->Ascent(static_cast<int>(std::lround(it.size))));
     if (!it.hidden && it.cp != ' ' && it.cp != '\n' && it.cp != '\t')
       lineWidth[l] = std::max(lineWidth[l], it.x + it.advance);
@@ -318,7 +334,8 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
   }
   float total = 0;
   for (int l = 0; l < kept; ++l) total += lineHeight[static_cast<size_t>(l)];
-  for (int l = 0; l < lineCount; ++l) widest_ = std::max(widest_, lineWidth[static_cast<size_t>(l)]);
+  for (int l = 0; l < lineCount; ++l)
+    widest_ = std::max(widest_, lineWidth[static_cast<size_t>(l)]);
   for (int l = 0; l < lineCount; ++l) height_ += lineHeight[static_cast<size_t>(l)];
   if (!emit) return;
 
@@ -376,7 +393,8 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
       size_t endLine = newline ? l + 1 : l;
       if (endLine < lineTop.size()) {
         endY = lineTop[endLine];
-        endX = box.x + (ext.x - lineWidth[endLine]) * hAlign + (newline ? 0 : last.x + last.advance);
+        endX =
+            box.x + (ext.x - lineWidth[endLine]) * hAlign + (newline ? 0 : last.x + last.advance);
       }
     }
     chars_.push_back({Vector2(endX, endY), 0});

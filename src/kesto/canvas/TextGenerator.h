@@ -95,8 +95,8 @@ class TextGenerator {
 
 }  // namespace KestoEngine
 
-KESTO_ENUM_NAMES(KestoEngine::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1},
-                 {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                 {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8})
+KESTO_ENUM_NAMES(KestoEngine::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
+                 {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
+                 {"LowerCenter", 7}, {"LowerRight", 8})
 KESTO_ENUM_NAMES(KestoEngine::HorizontalWrapMode, {"Wrap", 0}, {"Overflow", 1})
 KESTO_ENUM_NAMES(KestoEngine::VerticalWrapMode, {"Truncate", 0}, {"Overflow", 1})

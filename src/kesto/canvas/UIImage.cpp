@@ -209,9 +209,7 @@ void UIImage::Filled(VertexHelper& vh, const Rect& r, const Vector4& uv) {
 
 // ---- raw images -----------------------------------------------------------------------------
 
-void RawImage::Describe(Fields<RawImage>& fields) {
-  fields.Add("texture", &RawImage::texture_);
-}
+void RawImage::Describe(Fields<RawImage>& fields) { fields.Add("texture", &RawImage::texture_); }
 
 void RawImage::SetTexture(Ref<Texture> t) {
   if (t == texture_) return;

@@ -13,7 +13,13 @@ class UIImage : public MaskableGraphic {
 
  public:
   enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-  enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+  enum class FillMethod {
+    Horizontal = 0,
+    Vertical = 1,
+    Radial90 = 2,
+    Radial180 = 3,
+    Radial360 = 4
+  };
 
   UIImage() = default;
   static void Describe(Fields<UIImage>& fields);

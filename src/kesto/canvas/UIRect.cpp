@@ -8,9 +8,7 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(UIRect)
 KESTO_DEFINE_TYPE(UIBehaviour)
 
-UIRect* UIBehaviour::GetUIRect() const {
-  return As<UIRect>(GetTransform());
-}
+UIRect* UIBehaviour::GetUIRect() const { return As<UIRect>(GetTransform()); }
 
 void UIRect::Describe(Fields<UIRect>& fields) {
   fields.Add("anchorMin", &UIRect::anchorMin_)
@@ -20,9 +18,7 @@ void UIRect::Describe(Fields<UIRect>& fields) {
       .Add("pivot", &UIRect::pivot_);
 }
 
-UIRect* UIRect::ParentUIRect() const {
-  return As<UIRect>(GetParent());
-}
+UIRect* UIRect::ParentUIRect() const { return As<UIRect>(GetParent()); }
 
 Rect UIRect::ParentRect() const {
   UIRect* p = ParentUIRect();

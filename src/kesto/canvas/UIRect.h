@@ -90,5 +90,4 @@ class UIRect : public Transform {
 }  // namespace KestoEngine
 
 KESTO_ENUM_NAMES(KestoEngine::UIRect::Axis, {"Horizontal", 0}, {"Vertical", 1})
-KESTO_ENUM_NAMES(KestoEngine::UIRect::Edge, {"Left", 0}, {"Right", 1}, {"Top", 2},
-                 {"Bottom", 3})
+KESTO_ENUM_NAMES(KestoEngine::UIRect::Edge, {"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3})

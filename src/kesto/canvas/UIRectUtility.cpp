@@ -8,10 +8,8 @@
 
 namespace KestoEngine {
 
-bool UIRectUtility::ScreenPointToWorldPointInRectangle(UIRect& rect,
-                                                              Vector2 screenPoint,
-                                                              const Camera* camera,
-                                                              Vector3& world) {
+bool UIRectUtility::ScreenPointToWorldPointInRectangle(UIRect& rect, Vector2 screenPoint,
+                                                       const Camera* camera, Vector3& world) {
   const glm::mat4& m = rect.LocalToWorld();
   Vector3 origin(m[3]);
   Vector3 normal = glm::normalize(Vector3(m[2]));
@@ -37,10 +35,8 @@ bool UIRectUtility::ScreenPointToWorldPointInRectangle(UIRect& rect,
   return true;
 }
 
-bool UIRectUtility::ScreenPointToLocalPointInRectangle(UIRect& rect,
-                                                              Vector2 screenPoint,
-                                                              const Camera* camera,
-                                                              Vector2& local) {
+bool UIRectUtility::ScreenPointToLocalPointInRectangle(UIRect& rect, Vector2 screenPoint,
+                                                       const Camera* camera, Vector2& local) {
   Vector3 world;
   if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
   local = Vector2(rect.InverseTransformPoint(world));
@@ -48,7 +44,7 @@ bool UIRectUtility::ScreenPointToLocalPointInRectangle(UIRect& rect,
 }
 
 bool UIRectUtility::RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint,
-                                                        const Camera* camera) {
+                                                 const Camera* camera) {
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   Rect r = rect.GetRect();

@@ -25,8 +25,7 @@ class UIRectUtility {
   // The same, in the rectangle's own space (x, y).
   static bool ScreenPointToLocalPointInRectangle(UIRect& rect, Vector2 screenPoint,
                                                  const Camera* camera, Vector2& local);
-  static bool RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint,
-                                           const Camera* camera);
+  static bool RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint, const Camera* camera);
   // A world point in screen pixels; without a camera, the point's x and y.
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
 };

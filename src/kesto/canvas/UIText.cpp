@@ -63,9 +63,11 @@ Texture* UIText::MainTexture() const {
 void UIText::Listen(bool on) {
   if (on) {
     listened_ = font_ ? font_ : Ref<Font>(Font::Default());
-    listened_->AtlasRebuilt() += Callback<FontAtlasTag, void(Font*)>::Bind<&UIText::AtlasChanged>(this);
+    listened_->AtlasRebuilt() +=
+        Callback<FontAtlasTag, void(Font*)>::Bind<&UIText::AtlasChanged>(this);
   } else if (listened_) {
-    listened_->AtlasRebuilt() -= Callback<FontAtlasTag, void(Font*)>::Bind<&UIText::AtlasChanged>(this);
+    listened_->AtlasRebuilt() -=
+        Callback<FontAtlasTag, void(Font*)>::Bind<&UIText::AtlasChanged>(this);
     listened_ = nullptr;
   }
 }

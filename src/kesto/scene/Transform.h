@@ -110,7 +110,6 @@ class Transform : public Component {
   void SetLocalPositionOnly(const glm::vec3& p);
 
  private:
-
   glm::vec3 localPosition_{0.0f};
   KestoEngine::Rotation localRotation_;
   glm::vec3 localScale_{1.0f};

@@ -7,6 +7,8 @@
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/CanvasUpdate.h"
+#include "kesto/canvas/MeshEffects.h"
+#include "kesto/canvas/RectMask2D.h"
 #include "kesto/canvas/UIImage.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/gfx/GpuDraw.h"
@@ -161,7 +163,8 @@ TEST_F(CanvasTest, ATransformBecomesARectKeepingItsPlaceAndChildren) {
 TEST_F(CanvasTest, OverlayImagesDrawWhereTheirRectsAre) {
   Canvas* canvas = MakeCanvas();
   Box(canvas->GetSceneObject(), Vector2(8, 8), Vector2(16, 16), Color(1, 0, 0, 1));
-  UIImage* half = Box(canvas->GetSceneObject(), Vector2(40, 40), Vector2(16, 16), Color(0, 1, 0, 1));
+  UIImage* half =
+      Box(canvas->GetSceneObject(), Vector2(40, 40), Vector2(16, 16), Color(0, 1, 0, 1));
   KestoEngine::Image shot = Frame();
   EXPECT_PRED2(Near2, shot.At(16, 16), kRed);
   EXPECT_PRED2(Near2, shot.At(4, 4), kBlack);
@@ -193,8 +196,8 @@ TEST_F(CanvasTest, ScalerFitsAReferenceResolution) {
 
 TEST_F(CanvasTest, NeighboursOfOneTextureAreOneBatchAndAnIdleFrameDoesNothing) {
   Canvas* canvas = MakeCanvas();
-  for (int i = 0; i < 100; ++i)
-    Box(canvas->GetSceneObject(), Vector2(i % 10, i / 10), Vector2(4, 4), Color(1, 1, 1, 1));
+  for (int i = 0; i < 1000; ++i)
+    Box(canvas->GetSceneObject(), Vector2(i % 40, i / 40), Vector2(4, 4), Color(1, 1, 1, 1));
   Frame();
   EXPECT_EQ(canvas->BatchCount(), 1);
   int64_t rebuilds = CanvasPass::GraphicRebuilds(), builds = canvas->BatchBuilds();
@@ -212,7 +215,7 @@ TEST_F(CanvasTest, NeighboursOfOneTextureAreOneBatchAndAnIdleFrameDoesNothing) {
   auto sprite = Sprite::Create(tex, ViewRect{0, 0, 2, 2}, Vector2(0.5f));
   auto* odd = Box(canvas->GetSceneObject(), Vector2(0), Vector2(1), Color(1, 1, 1, 1));
   odd->SetSprite(sprite);
-  odd->GetTransform()->SetSiblingIndex(50);
+  odd->GetTransform()->SetSiblingIndex(500);
   Frame();
   EXPECT_EQ(canvas->BatchCount(), 3);
   builds = canvas->BatchBuilds();
@@ -275,6 +278,49 @@ TEST_F(CanvasTest, CameraCanvasInterleavesWithRenderersBySortingOrder) {
   box->SetLocalRotation(Rotation::Euler(Vector3(0, 180, 0)));
   box->SetAnchoredPosition(Vector2(64, 0));
   EXPECT_PRED2(Near2, Frame().At(32, 32), kRed);
+}
+
+TEST_F(CanvasTest, MeshEffectsRunInComponentOrderAndEachTestsItself) {
+  Canvas* canvas = MakeCanvas();
+  UIImage* img = Box(canvas->GetSceneObject(), Vector2(10, 10), Vector2(10, 10), Color(1, 1, 1, 1));
+  auto* shadow = img->GetSceneObject()->AddComponent<Shadow>();
+  shadow->SetEffectDistance(Vector2(3, -3));
+  auto* outline = img->GetSceneObject()->AddComponent<Outline>();
+  outline->SetEnabled(false);
+  Canvas::ForceUpdateCanvases();
+  const auto& v = img->Geometry().Vertices();
+  ASSERT_EQ(v.size(), 12u);  // two triangles, their shadow copies
+  EXPECT_EQ(v[0].position, v[6].position + Vector3(3, -3, 0));
+  EXPECT_EQ(v[0].color, Color32(0, 0, 0, 128));
+  EXPECT_EQ(v[6].color, Color32(255, 255, 255, 255));
+  outline->SetEnabled(true);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(img->Geometry().Vertices().size(), 60u);  // the outline copies the shadowed mesh
+  // The shadow draws under the image: its offset corner shows black, the image's own white.
+  KestoEngine::Image shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(15, 15), Color32(255, 255, 255, 255));
+}
+
+TEST_F(CanvasTest, RectMaskCutsPixelsAndHits) {
+  Canvas* canvas = MakeCanvas();
+  UIImage* maskImg = Box(canvas->GetSceneObject(), Vector2(0), Vector2(32, 64), Color(0, 0, 0, 0));
+  maskImg->GetSceneObject()->AddComponent<RectMask2D>();
+  UIImage* inside = Box(maskImg->GetSceneObject(), Vector2(0), Vector2(64, 64), Color(1, 0, 0, 1));
+  UIImage* outside =
+      Box(maskImg->GetSceneObject(), Vector2(40, 0), Vector2(16, 16), Color(0, 1, 0, 1));
+  Frame();  // the first pass builds the meshes the clipping then judges
+  KestoEngine::Image shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(16, 32), kRed);
+  EXPECT_PRED2(Near2, shot.At(48, 32), kBlack);
+  EXPECT_PRED2(Near2, shot.At(48, 8), kBlack);
+  EXPECT_TRUE(outside->IsCulled());
+  EXPECT_TRUE(inside->Raycast(Vector2(16, 32), nullptr));
+  EXPECT_FALSE(inside->Raycast(Vector2(48, 32), nullptr));  // drawn there, but masked out
+  // Without the mask everything shows again.
+  maskImg->GetSceneObject()->GetComponent<RectMask2D>()->SetEnabled(false);
+  shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(48, 8), kGreen);
+  EXPECT_FALSE(outside->IsCulled());
 }
 
 }  // namespace canvas_test

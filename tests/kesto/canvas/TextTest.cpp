@@ -36,13 +36,15 @@ TEST(TextGenerator, QuadsFollowTheGeneratorSetting) {
     int quadsEach;  // quad per UTF-16 unit
     int quadsVisible;
   } cases[] = {
-      {"<b>ab</b>", 9, 2},         // matched tags draw nothing
-      {"a\nb", 3, 2},              // nor line feeds
-      {"a\tb", 3, 2},              // nor tabs
-      {"a b", 3, 3},               // spaces keep theirs
-      {"<b>x", 4, 4},              // an unmatched tag is plain text
+      {"<b>ab</b>", 9, 2},           // matched tags draw nothing
+      {"a\nb", 3, 2},                // nor line feeds
+      {"a\tb", 3, 2},                // nor tabs
+      {"a b", 3, 3},                 // spaces keep theirs
+      {"<b>x", 4, 4},                // an unmatched tag is plain text
       {"<color=red>r</b>", 16, 16},  // mismatched pair: both plain
-      {"\xF0\x9F\x98\x80" "a", 3, 2},  // a surrogate pair is one character
+      {"\xF0\x9F\x98\x80"
+       "a",
+       3, 2},  // a surrogate pair is one character
   };
   TextGenerator g;
   for (const Case& c : cases) {
@@ -55,10 +57,13 @@ TEST(TextGenerator, QuadsFollowTheGeneratorSetting) {
 
 TEST(TextGenerator, IndicesCountUtf16UnitsAndLinesStartWhereTheyBreak) {
   TextGenerator g;
-  g.Populate("\xF0\x9F\x98\x80" "a\nbc", Settings());
+  g.Populate(
+      "\xF0\x9F\x98\x80"
+      "a\nbc",
+      Settings());
   ASSERT_EQ(g.Lines().size(), 2u);
   EXPECT_EQ(g.Lines()[1].startCharIdx, 4);  // two units, 'a', the line feed
-  EXPECT_EQ(g.Characters().size(), 7u);      // six units and the end
+  EXPECT_EQ(g.Characters().size(), 7u);     // six units and the end
   EXPECT_FLOAT_EQ(g.Characters()[4].cursorPos.x, 0.0f);
   EXPECT_LT(g.Lines()[1].topY, g.Lines()[0].topY);
 }
@@ -72,7 +77,10 @@ TEST(TextGenerator, WrapsAtSpacesAndBetweenIdeographsButNotAtNoBreakSpaces) {
   g.Populate("aaaa bbbb", Settings(box));
   ASSERT_EQ(g.Lines().size(), 2u);
   EXPECT_EQ(g.Lines()[1].startCharIdx, 5);
-  g.Populate("aaaa\xC2\xA0" "bbbb", Settings(box));
+  g.Populate(
+      "aaaa\xC2\xA0"
+      "bbbb",
+      Settings(box));
   ASSERT_EQ(g.Lines().size(), 2u);
   EXPECT_NE(g.Lines()[1].startCharIdx, 5);  // the word is cut where it overflows instead
   float han = g.GetPreferredWidth("中", Settings());
