@@ -49,14 +49,14 @@ struct FieldCodecFor<UIEvent<Tag, Args...>> : FieldCodecFor<AuthoredEvent> {
   }
 };
 
-struct ClickEventTag;
 struct BoolEventTag;
 struct FloatEventTag;
 struct IntEventTag;
 struct StringEventTag;
 struct Vector2EventTag;
 
-using ButtonClickedEvent = UIEvent<ClickEventTag>;
+// A click's listeners are the plain authored-event listeners.
+using ButtonClickedEvent = UIEvent<AuthoredEvent::Listener::TagType>;
 using ToggleEvent = UIEvent<BoolEventTag, bool>;
 using SliderEvent = UIEvent<FloatEventTag, float>;
 using DropdownEvent = UIEvent<IntEventTag, int>;
