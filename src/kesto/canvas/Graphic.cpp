@@ -4,6 +4,7 @@
 
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasUpdate.h"
+#include "kesto/canvas/LayoutElementInterface.h"
 #include "kesto/canvas/UIMaterials.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIRectUtility.h"
@@ -85,7 +86,9 @@ void Graphic::SetMaterialDirty() {
   materialDirty_ = true;
   Queue();
 }
-void Graphic::SetLayoutDirty() {}
+void Graphic::SetLayoutDirty() {
+  if (IsActiveAndEnabled()) MarkLayoutDirty(GetUIRect());
+}
 void Graphic::SetAllDirty() {
   SetLayoutDirty();
   SetVerticesDirty();
@@ -103,6 +106,7 @@ void Graphic::OnEnable() {
 }
 
 void Graphic::OnDisable() {
+  MarkLayoutDirty(GetUIRect());
   if (queued_) CanvasPass::UnqueueGraphic(this);
   queued_ = false;
   TellCanvas();

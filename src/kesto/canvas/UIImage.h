@@ -4,11 +4,12 @@
 #pragma once
 
 #include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/LayoutElementInterface.h"
 #include "kesto/gfx/Renderer.h"
 
 namespace KestoEngine {
 
-class UIImage : public MaskableGraphic {
+class UIImage : public MaskableGraphic, public ILayoutElement {
   KESTO_TYPE(UIImage, MaskableGraphic)
 
  public:
@@ -43,8 +44,10 @@ class UIImage : public MaskableGraphic {
   // Sprite pixels in canvas units.
   float PixelsPerUnit();
   void SetNativeSize() override;
-  float PreferredWidth();
-  float PreferredHeight();
+  float PreferredWidth() override;
+  float PreferredHeight() override;
+  float MinWidth() override { return 0; }
+  float MinHeight() override { return 0; }
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;

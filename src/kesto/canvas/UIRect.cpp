@@ -1,5 +1,6 @@
 #include "kesto/canvas/UIRect.h"
 
+#include "kesto/canvas/LayoutElementInterface.h"
 #include "kesto/canvas/UIBehaviour.h"
 #include "kesto/scene/SceneObject.h"
 
@@ -7,6 +8,18 @@ namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(UIRect)
 KESTO_DEFINE_TYPE(UIBehaviour)
+
+namespace {
+LayoutDirtyHook& Hook() {
+  static LayoutDirtyHook hook = nullptr;
+  return hook;
+}
+}  // namespace
+
+void SetLayoutDirtyHook(LayoutDirtyHook hook) { Hook() = hook; }
+void MarkLayoutDirty(UIRect* rect) {
+  if (Hook() && rect) Hook()(rect);
+}
 
 UIRect* UIBehaviour::GetUIRect() const { return As<UIRect>(GetTransform()); }
 
@@ -73,8 +86,18 @@ void UIRect::Apply() {
   Changed();
 }
 
-void UIRect::OnCreate() { Apply(); }
-void UIRect::ParentChanged() { Apply(); }
+void UIRect::OnCreate() {
+  lastParent_ = ParentUIRect();
+  Apply();
+}
+
+void UIRect::ParentChanged() {
+  // The old parent lost a child and the new one gained one: both may lay out again.
+  if (UIRect* old = lastParent_.TryGet()) MarkLayoutDirty(old);
+  lastParent_ = ParentUIRect();
+  Apply();
+  MarkLayoutDirty(this);
+}
 
 void UIRect::LocalPositionSet() {
   anchoredPosition_ = Vector2(LocalPosition()) - AnchorReference(ParentRect());
@@ -98,6 +121,7 @@ void UIRect::SetSizeDelta(Vector2 v) {
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
   Apply();
+  MarkLayoutDirty(this);
 }
 
 void UIRect::SetPivot(Vector2 v) {

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "kesto/base/Handle.h"
 #include "kesto/base/Rect.h"
 #include "kesto/base/Vector.h"
 #include "kesto/scene/Transform.h"
@@ -85,6 +86,7 @@ class UIRect : public Transform {
   Vector2 sizeDelta_{100.0f, 100.0f};
   Vector2 pivot_{0.5f, 0.5f};
   uint32_t rectVersion_ = 0;
+  Handle<UIRect> lastParent_;
 };
 
 }  // namespace KestoEngine

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/LayoutElementInterface.h"
 #include "kesto/canvas/TextGenerator.h"
 
 namespace KestoEngine {
 
-class UIText : public MaskableGraphic {
+class UIText : public MaskableGraphic, public ILayoutElement {
   KESTO_TYPE(UIText, MaskableGraphic)
 
  public:
@@ -40,10 +41,10 @@ class UIText : public MaskableGraphic {
   TextGenerationSettings GenerationSettings(Vector2 extents);
   // The layout of the last rebuild (characters, lines).
   const TextGenerator& CachedTextGenerator() const noexcept { return generator_; }
-  float PreferredWidth();
-  float PreferredHeight();
-  float MinWidth() const { return 0; }
-  float MinHeight() const { return 0; }
+  float PreferredWidth() override;
+  float PreferredHeight() override;
+  float MinWidth() override { return 0; }
+  float MinHeight() override { return 0; }
 
   void OnEnable() override;
   void OnDisable() override;
