@@ -21,7 +21,7 @@
 
 namespace Corvath {
 
-using FloatCallback = KestoEngine::Callback<struct UIFloatCallbackTag, void(float)>;
+using FloatCallback = KestoEngine::ActionOf<float>;
 using TweenAction = KestoEngine::Callback<struct UITweenActionTag, void(KestoEngine::Tween*)>;
 using TextureAction =
     KestoEngine::Callback<struct UITextureActionTag, void(KestoEngine::Texture2D*)>;

@@ -19,8 +19,8 @@ class UIJoystick : public KestoEngine::ScriptComponent {
 
  public:
   enum class JoystickMode { Fixed = 0, Dynamic = 1, LocalDynamic = 2 };
-  using DragDelegate = KestoEngine::Callback<struct JoystickDragTag, void(float, float)>;
-  using TouchedDelegate = KestoEngine::Callback<struct JoystickTouchedTag, void(bool, int32_t)>;
+  using DragDelegate = KestoEngine::ActionOf<float, float>;
+  using TouchedDelegate = KestoEngine::ActionOf<bool, int32_t>;
 
   UIJoystick() = default;
   static void Describe(KestoEngine::Fields<UIJoystick>& fields);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kesto/base/Handle.h"
+#include "kesto/base/Object.h"
 #include "kesto/base/Ref.h"
 #include "kesto/base/Vector.h"
 #include "kesto/scene/SceneObject.h"
@@ -34,7 +35,9 @@ struct RaycastResult {
   void Clear() { *this = RaycastResult(); }
 };
 
-class BaseEventData : public RefCounted {
+class BaseEventData : public Object {
+  KESTO_TYPE(BaseEventData, Object)
+
  public:
   explicit BaseEventData(EventSystem* system) : eventSystem_(system) {}
   void Reset() noexcept { used_ = false; }
@@ -50,6 +53,8 @@ class BaseEventData : public RefCounted {
 };
 
 class AxisEventData : public BaseEventData {
+  KESTO_TYPE(AxisEventData, BaseEventData)
+
  public:
   enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };
   using BaseEventData::BaseEventData;
@@ -58,6 +63,8 @@ class AxisEventData : public BaseEventData {
 };
 
 class PointerEventData : public BaseEventData {
+  KESTO_TYPE(PointerEventData, BaseEventData)
+
  public:
   enum class InputButton { Left = 0, Right = 1, Middle = 2 };
   using BaseEventData::BaseEventData;

@@ -14,6 +14,9 @@
 namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(EventSystem)
+KESTO_DEFINE_TYPE(BaseEventData)
+KESTO_DEFINE_TYPE(AxisEventData)
+KESTO_DEFINE_TYPE(PointerEventData)
 
 namespace {
 std::vector<EventSystem*>& Enabled() {

@@ -18,6 +18,7 @@ KESTO_DEFINE_TYPE(VerticalLayoutGroup)
 KESTO_DEFINE_TYPE(GridLayoutGroup)
 KESTO_DEFINE_TYPE(ContentSizeFitter)
 KESTO_DEFINE_TYPE(AspectRatioFitter)
+KESTO_DEFINE_TYPE(LayoutRebuilder)
 
 namespace {
 

@@ -198,7 +198,9 @@ class AspectRatioFitter : public UIBehaviour, public ILayoutController {
 
 // Rebuilds one layout root now, or marks the outermost layout above a rectangle for the canvas
 // pass.
-class LayoutRebuilder : public RefCounted, public ICanvasElement {
+class LayoutRebuilder : public Object, public ICanvasElement {
+  KESTO_TYPE(LayoutRebuilder, Object)
+
  public:
   explicit LayoutRebuilder(UIRect* root) : root_(root) {}
   UIRect* Transform() const { return root_.TryGet(); }

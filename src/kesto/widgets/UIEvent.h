@@ -19,6 +19,8 @@ class UIEvent : private AuthoredEvent {
   void AddListener(Listener l) { listeners_ += l; }
   void RemoveListener(const Listener& l) { listeners_ -= l; }
   void RemoveAllListeners() { listeners_ = Listener(); }
+  // The run-time listeners of another event, in place of this one's.
+  void CopyListenersFrom(const UIEvent& other) { listeners_ = other.listeners_; }
   size_t ListenerCount() const noexcept { return listeners_.Count(); }
   // Listeners authored in content; they take no argument of the event.
   size_t AuthoredCount() const noexcept { return AuthoredEvent::AuthoredCount(); }
