@@ -43,8 +43,8 @@ enum class ImageTypeView : int32_t { Simple = 0, Sliced = 1 };
 
 }  // namespace Corvath
 
-KESTO_ENUM_NAMES(Corvath::TextAnchorView, {"UpperLeft", 0}, {"UpperCenter", 1},
-                 {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5})
+KESTO_ENUM_NAMES(Corvath::TextAnchorView, {"UpperLeft", 0}, {"UpperCenter", 1}, {"MiddleLeft", 3},
+                 {"MiddleCenter", 4}, {"MiddleRight", 5})
 KESTO_ENUM_NAMES(Corvath::TransitionView, {"None", 0}, {"Animation", 3})
 KESTO_ENUM_NAMES(Corvath::ImageTypeView, {"Simple", 0}, {"Sliced", 1})
 
@@ -99,24 +99,23 @@ Ref<R> Targeted(Ref<R> t, Object& target) {
 
 Ref<TweenerCore<Vector2>> AnchorPos(UIRect& r, Vector2 end, float d, bool snap) {
   Handle<UIRect> h(&r);
-  auto t = TweenerCore<Vector2>::To(TweenGetter<Vector2>([h] { return h->AnchoredPosition(); }),
-                                    TweenSetter<Vector2>([h](Vector2 v) {
-                                      h->SetAnchoredPosition(v);
-                                    }),
-                                    end, d);
+  auto t = TweenerCore<Vector2>::To(
+      TweenGetter<Vector2>([h] { return h->AnchoredPosition(); }),
+      TweenSetter<Vector2>([h](Vector2 v) { h->SetAnchoredPosition(v); }), end, d);
   t->SetSnapping(snap);
   return Targeted(t, r);
 }
 
 Ref<TweenerCore<float>> AnchorAxis(UIRect& r, int axis, float end, float d, bool snap) {
   Handle<UIRect> h(&r);
-  auto t = TweenerCore<float>::To(TweenGetter<float>([h, axis] { return h->AnchoredPosition()[axis]; }),
-                                  TweenSetter<float>([h, axis](float v) {
-                                    Vector2 p = h->AnchoredPosition();
-                                    p[axis] = v;
-                                    h->SetAnchoredPosition(p);
-                                  }),
-                                  end, d);
+  auto t =
+      TweenerCore<float>::To(TweenGetter<float>([h, axis] { return h->AnchoredPosition()[axis]; }),
+                             TweenSetter<float>([h, axis](float v) {
+                               Vector2 p = h->AnchoredPosition();
+                               p[axis] = v;
+                               h->SetAnchoredPosition(p);
+                             }),
+                             end, d);
   t->SetSnapping(snap);
   return Targeted(t, r);
 }
@@ -131,8 +130,8 @@ Ref<TweenerCore<Vector2>> SizeDelta(UIRect& r, Vector2 end, float d, bool snap) 
 }
 
 Ref<TweenerCore<Vector3, TweenPath>> ShakeAnchorPos(UIRect& r, float d, Vector2 strength,
-                                                   int vibrato, float randomness, bool snap,
-                                                   bool fadeOut) {
+                                                    int vibrato, float randomness, bool snap,
+                                                    bool fadeOut) {
   std::vector<Vector3> offsets =
       TransformTweens::ShakeOffsets(d, Vector3(strength, 0), vibrato, randomness, fadeOut);
   Handle<UIRect> h(&r);
@@ -210,24 +209,25 @@ void RegisterEngineUIBase(tolk::Binder& b) {
       .Function<[](R& r, Vector2 e, float d) { return SizeDelta(r, e, d, false); },
                 [](R& r, Vector2 e, float d, bool s) { return SizeDelta(r, e, d, s); }>(
           "DOSizeDelta", {"endValue", "duration", "snapping"})
-      .Function<[](R& r, float d) { return ShakeAnchorPos(r, d, Vector2(100), 10, 90, false, true); },
-                [](R& r, float d, float s) {
-                  return ShakeAnchorPos(r, d, Vector2(s), 10, 90, false, true);
-                },
-                [](R& r, float d, Vector2 s) { return ShakeAnchorPos(r, d, s, 10, 90, false, true); },
-                [](R& r, float d, Vector2 s, int v) {
-                  return ShakeAnchorPos(r, d, s, v, 90, false, true);
-                },
-                [](R& r, float d, Vector2 s, int v, float rnd) {
-                  return ShakeAnchorPos(r, d, s, v, rnd, false, true);
-                },
-                [](R& r, float d, Vector2 s, int v, float rnd, bool snap) {
-                  return ShakeAnchorPos(r, d, s, v, rnd, snap, true);
-                },
-                [](R& r, float d, Vector2 s, int v, float rnd, bool snap, bool fade) {
-                  return ShakeAnchorPos(r, d, s, v, rnd, snap, fade);
-                }>("DOShakeAnchorPos",
-                   {"duration", "strength", "vibrato", "randomness", "snapping", "fadeOut"})
+      .Function<
+          [](R& r, float d) { return ShakeAnchorPos(r, d, Vector2(100), 10, 90, false, true); },
+          [](R& r, float d, float s) {
+            return ShakeAnchorPos(r, d, Vector2(s), 10, 90, false, true);
+          },
+          [](R& r, float d, Vector2 s) { return ShakeAnchorPos(r, d, s, 10, 90, false, true); },
+          [](R& r, float d, Vector2 s, int v) {
+            return ShakeAnchorPos(r, d, s, v, 90, false, true);
+          },
+          [](R& r, float d, Vector2 s, int v, float rnd) {
+            return ShakeAnchorPos(r, d, s, v, rnd, false, true);
+          },
+          [](R& r, float d, Vector2 s, int v, float rnd, bool snap) {
+            return ShakeAnchorPos(r, d, s, v, rnd, snap, true);
+          },
+          [](R& r, float d, Vector2 s, int v, float rnd, bool snap, bool fade) {
+            return ShakeAnchorPos(r, d, s, v, rnd, snap, fade);
+          }>("DOShakeAnchorPos",
+             {"duration", "strength", "vibrato", "randomness", "snapping", "fadeOut"})
       .Variable<[](R& r) { return r.GetRect(); }>("rect")
       .Variable<&R::AnchorMin, &R::SetAnchorMin>("anchorMin")
       .Variable<&R::AnchorMax, &R::SetAnchorMax>("anchorMax")
@@ -275,8 +275,10 @@ void RegisterEngineUIBase(tolk::Binder& b) {
       }>("ScreenPointToLocalPointInRectangle", {"rect", "screenPoint", "cam", "localPoint"})
       .Function<[](Camera* c, Vector2 p) {
         Camera& cam = Live(c, "camera");
-        Vector3 nearP = cam.ViewportToWorldPoint(Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.nearClipPlane));
-        Vector3 farP = cam.ViewportToWorldPoint(Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.farClipPlane));
+        Vector3 nearP = cam.ViewportToWorldPoint(
+            Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.nearClipPlane));
+        Vector3 farP = cam.ViewportToWorldPoint(
+            Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.farClipPlane));
         return Ray(nearP, farP - nearP);
       }>("ScreenPointToRay", {"cam", "screenPos"})
       .Function<[](Camera* c, Vector3 w) { return U::WorldToScreenPoint(c, w); }>(
@@ -344,8 +346,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
 
   b.Class<Toggle, Selectable>("Toggle", "KestoEngine.UI.Toggle")
       .Function<[](Toggle& t, int32_t) { t.Rebuild(); }>("Rebuild", {"executing"})
-      .Function<[](Toggle& t, ToggleEvent::Listener f) { ToggleExtensions::AddClickListener(&t, f); }>(
-          "AddClickListener", {"call"})
+      .Function<[](Toggle& t, ToggleEvent::Listener f) {
+        ToggleExtensions::AddClickListener(&t, f);
+      }>("AddClickListener", {"call"})
       .Function<[](Toggle& t, ToggleEvent::Listener f) {
         ToggleExtensions::AddValueChangedListener(&t, f);
       }>("AddValueChangedListener", {"call"})
@@ -386,7 +389,8 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Function<[](UIText& t, int64_t from, int64_t to, float d, TweenCallback done) {
         return TextExtensions::DoNumberTo(&t, from, to, d, done);
       }>("DoNumberTo", {"from", "to", "duration", "complete"})
-      .Function<[](UIText& t, float from, float to, float d, TweenCallback done, ActionOf<float> up) {
+      .Function<[](UIText& t, float from, float to, float d, TweenCallback done,
+                   ActionOf<float> up) {
         return TextExtensions::DoFloatNumberTo(&t, from, to, d, done, up);
       }>("DoFloatNumberTo", {"from", "to", "duration", "complete", "onUpdate"})
       .Equality()
@@ -412,8 +416,8 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
           "OnBeginDrag", {"eventData"})
       .Function<[](SR& s, PointerEventData* d) { s.OnEndDrag(Live(d, "event data")); }>(
           "OnEndDrag", {"eventData"})
-      .Function<[](SR& s, PointerEventData* d) { s.OnDrag(Live(d, "event data")); }>(
-          "OnDrag", {"eventData"})
+      .Function<[](SR& s, PointerEventData* d) { s.OnDrag(Live(d, "event data")); }>("OnDrag",
+                                                                                     {"eventData"})
       .Function<[](SR& s, float from, float to, float d, TweenCallback done) {
         return ScrollRectExtensions::DoHorizontalPosition(&s, from, to, d, done);
       }>("DoHorizontalPosition", {"from", "to", "duration", "complete"})
@@ -444,9 +448,12 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
 
   using IF = InputField;
   b.Class<IF, Selectable>("InputField", "KestoEngine.UI.InputField")
-      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnBeginDrag", {"eventData"})
-      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnDrag", {"eventData"})
-      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnEndDrag", {"eventData"})
+      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnBeginDrag",
+                                                                               {"eventData"})
+      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnDrag",
+                                                                               {"eventData"})
+      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnEndDrag",
+                                                                               {"eventData"})
       .Function<[](IF& f, int32_t) { f.GetText(); }>("Rebuild", {"update"})
       .Function<&IF::ActivateInputField>("ActivateInputField")
       .Function<[](IF& f, InputFieldEvent::Listener l) {
@@ -473,20 +480,22 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
   using SL = Slider;
   b.Class<SL, Selectable>("Slider", "KestoEngine.UI.Slider")
       .Function<[](SL& s, int32_t) { s.Rebuild(); }>("Rebuild", {"executing"})
-      .Function<[](SL& s, PointerEventData* d) { s.OnDrag(Live(d, "event data")); }>(
-          "OnDrag", {"eventData"})
+      .Function<[](SL& s, PointerEventData* d) { s.OnDrag(Live(d, "event data")); }>("OnDrag",
+                                                                                     {"eventData"})
       .Function<[](SL& s, float from, float to, float d, TweenCallback done, bool now) {
         return SliderExtensions::DoValueLiner(&s, from, to, d, done, now);
       }>("DoValueLiner", {"from", "to", "duration", "complete", "fromNow"})
-      .Function<[](SL& s, SliderEvent::Listener l) { SliderExtensions::AddValueChangedListener(&s, l); }>(
-          "AddValueChangedListener", {"call"})
+      .Function<[](SL& s, SliderEvent::Listener l) {
+        SliderExtensions::AddValueChangedListener(&s, l);
+      }>("AddValueChangedListener", {"call"})
       .Function<[](SL& s, float e, float d) { return SliderValue(s, e, d, false); },
                 [](SL& s, float e, float d, bool snap) { return SliderValue(s, e, d, snap); }>(
           "DOValue", {"endValue", "duration", "snapping"})
       .Equality()
       .Variable<[](SL& s) { return static_cast<int32_t>(s.GetDirection()); },
-                [](SL& s, int32_t d) { s.SetDirection(static_cast<Slider::Direction>(std::clamp(d, 0, 3))); }>(
-          "direction")
+                [](SL& s, int32_t d) {
+                  s.SetDirection(static_cast<Slider::Direction>(std::clamp(d, 0, 3)));
+                }>("direction")
       .Variable<&SL::GetMinValue, &SL::SetMinValue>("minValue")
       .Variable<&SL::GetMaxValue, &SL::SetMaxValue>("maxValue")
       .Variable<&SL::GetValue, [](SL& s, float v) { s.SetValue(v); }>("value")
@@ -503,7 +512,7 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
         return static_cast<int32_t>(reinterpret_cast<uintptr_t>(l.Transform()));
       }>("GetHashCode")
       .Function<[](LayoutRebuilder& l, LayoutRebuilder* o) { return o && l == *o; }>("Equals",
-                                                                                       {"obj"})
+                                                                                     {"obj"})
       .Function<[](LayoutRebuilder& l) {
         UIRect* r = l.Transform();
         return std::string("(Layout Rebuilder for) ") + (r ? r->GetSceneObject()->GetName() : "");
@@ -513,10 +522,21 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
   using LE = LayoutElement;
   b.Class<LE, UIBehaviour>("LayoutElement", "KestoEngine.UI.LayoutElement")
       .Equality()
-      .Variable<[](LE& e) { return e.minWidth; }, [](LE& e, float v) { e.minWidth = v; e.SetDirty(); }>("minWidth")
-      .Variable<[](LE& e) { return e.minHeight; }, [](LE& e, float v) { e.minHeight = v; e.SetDirty(); }>("minHeight")
+      .Variable<[](LE& e) { return e.minWidth; },
+                [](LE& e, float v) {
+                  e.minWidth = v;
+                  e.SetDirty();
+                }>("minWidth")
+      .Variable<[](LE& e) { return e.minHeight; },
+                [](LE& e, float v) {
+                  e.minHeight = v;
+                  e.SetDirty();
+                }>("minHeight")
       .Variable<[](LE& e) { return e.preferredHeight; },
-                [](LE& e, float v) { e.preferredHeight = v; e.SetDirty(); }>("preferredHeight")
+                [](LE& e, float v) {
+                  e.preferredHeight = v;
+                  e.SetDirty();
+                }>("preferredHeight")
       .Variable<[](LE& e) { return e.GetUIRect(); }>("rectTransform");
 
   b.Class<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>(
@@ -537,7 +557,8 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<&Shadow::EffectColor, &Shadow::SetEffectColor>("effectColor")
       .Variable<&Shadow::EffectDistance, &Shadow::SetEffectDistance>("effectDistance");
 
-  b.Class<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", "KestoEngine.UI.BaseMeshEffect").Equality();
+  b.Class<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", "KestoEngine.UI.BaseMeshEffect")
+      .Equality();
 
   b.Class<GraphicRaycaster, BaseRaycaster>("GraphicRaycaster", "KestoEngine.UI.GraphicRaycaster")
       .Function<[](GraphicRaycaster& g, PointerEventData* d, std::vector<Object*>& out) {
@@ -628,7 +649,7 @@ template <class E>
 void EventTable(tolk::Binder& b, const char* name, const char* host) {
   b.Class<E, UIEventBase>(name, host)
       .template Function<[](E& e, typename E::Listener l) { e.AddListener(l); }>("AddListener",
-                                                                               {"call"})
+                                                                                 {"call"})
       .template Function<[](E& e, typename E::Listener l) { e.RemoveListener(l); }>(
           "RemoveListener", {"call"})
       .template Constructor<[] { return MakeRef<E>(); }>();
@@ -664,13 +685,16 @@ void RegisterEngineEventSystems(tolk::Binder& b) {
       .Variable<[](BaseEventData& d) { return d.Used(); }>("used");
   using ET = EventTrigger;
   b.Class<ET, ScriptComponent>("EventTrigger", "KestoEngine.EventSystems.EventTrigger")
-      .Function<[](ET& t, PointerEventData* d) { t.OnDrag(Live(d, "event data")); }>("OnDrag", {"eventData"})
-      .Function<[](ET& t, PointerEventData* d) { t.OnDrop(Live(d, "event data")); }>("OnDrop", {"eventData"})
+      .Function<[](ET& t, PointerEventData* d) { t.OnDrag(Live(d, "event data")); }>("OnDrag",
+                                                                                     {"eventData"})
+      .Function<[](ET& t, PointerEventData* d) { t.OnDrop(Live(d, "event data")); }>("OnDrop",
+                                                                                     {"eventData"})
       .Function<[](ET& t, PointerEventData* d) { t.OnBeginDrag(Live(d, "event data")); }>(
           "OnBeginDrag", {"eventData"})
       .Function<[](ET& t, PointerEventData* d) { t.OnEndDrag(Live(d, "event data")); }>(
           "OnEndDrag", {"eventData"})
-      .Function<[](ET& t, BaseEventData* d) { t.OnCancel(Live(d, "event data")); }>("OnCancel", {"eventData"})
+      .Function<[](ET& t, BaseEventData* d) { t.OnCancel(Live(d, "event data")); }>("OnCancel",
+                                                                                    {"eventData"})
       .Equality()
       .Variable<[](ET& t) { return static_cast<int32_t>(t.triggers.size()); }>("triggers");
   using P = PointerEventData;

@@ -47,20 +47,23 @@ class UIEventOf : public UIEventBase {
   E* event_;
 };
 
-#define CORVATH_UI_EVENT(Name, Base, E)                                         \
-  class Name : public Base {                                                    \
-    KESTO_TYPE(Name, Base)                                                      \
-                                                                                \
-   public:                                                                      \
-    Name() = default;                                                           \
-    Name(KestoEngine::Component* owner, E& event) : Base(owner, event) {}       \
+#define CORVATH_UI_EVENT(Name, Base, E)                                   \
+  class Name : public Base {                                              \
+    KESTO_TYPE(Name, Base)                                                \
+                                                                          \
+   public:                                                                \
+    Name() = default;                                                     \
+    Name(KestoEngine::Component* owner, E& event) : Base(owner, event) {} \
   };
 
 // The generic kinds, by the argument their listeners take.
-CORVATH_UI_EVENT(UIEvent0, UIEventOf<KestoEngine::ButtonClickedEvent>, KestoEngine::ButtonClickedEvent)
+CORVATH_UI_EVENT(UIEvent0, UIEventOf<KestoEngine::ButtonClickedEvent>,
+                 KestoEngine::ButtonClickedEvent)
 CORVATH_UI_EVENT(UIEventBool, UIEventOf<KestoEngine::ToggleEvent>, KestoEngine::ToggleEvent)
-CORVATH_UI_EVENT(UIEventVector2, UIEventOf<KestoEngine::ScrollRectEvent>, KestoEngine::ScrollRectEvent)
-CORVATH_UI_EVENT(UIEventString, UIEventOf<KestoEngine::InputFieldEvent>, KestoEngine::InputFieldEvent)
+CORVATH_UI_EVENT(UIEventVector2, UIEventOf<KestoEngine::ScrollRectEvent>,
+                 KestoEngine::ScrollRectEvent)
+CORVATH_UI_EVENT(UIEventString, UIEventOf<KestoEngine::InputFieldEvent>,
+                 KestoEngine::InputFieldEvent)
 CORVATH_UI_EVENT(UIEventInt, UIEventOf<KestoEngine::DropdownEvent>, KestoEngine::DropdownEvent)
 CORVATH_UI_EVENT(UIEventFloat, UIEventOf<KestoEngine::SliderEvent>, KestoEngine::SliderEvent)
 // The widgets' own kinds.

@@ -56,11 +56,11 @@ void RegisterUITables(tolk::Binder& b) {
   using J = UIJoystick;
   b.Class<J, ScriptComponent>("UIJoystick", "UIJoystick")
       .Function<[](J& j, J::DragDelegate d) { j.AddDragBeginListener(d); }>("AddDragBeginListener",
-                                                                           {"callback"})
+                                                                            {"callback"})
       .Function<[](J& j, J::DragDelegate d) { j.AddDragUpdateListener(d); }>(
           "AddDragUpdateListener", {"callback"})
       .Function<[](J& j, J::DragDelegate d) { j.AddDragEndListener(d); }>("AddDragEndListener",
-                                                                         {"callback"})
+                                                                          {"callback"})
       .Function<[](J& j, J::TouchedDelegate d) { j.AddIsTouchedListener(d); }>(
           "AddIsTouchedListener", {"callback"})
       .Function<&J::SetDynamicRange>("SetDynamicRange", {"range", "range_y"})
@@ -71,7 +71,7 @@ void RegisterUITables(tolk::Binder& b) {
   b.Class<N, ScriptComponent>("UINameTable", "Corvath.UINameTable")
       .Function<[](N& n, std::string key) { return n.Find(key); }>("Find", {"key"})
       .Function<[](N& n, std::string key, SceneObject* o) { return n.Add(key, o); }>("Add",
-                                                                                    {"key", "obj"})
+                                                                                     {"key", "obj"})
       .Function<&N::GetCount>("GetCount")
       .Function<[](N& n, int32_t i) {
         UINameTable::BindPair p = n.GetBindPair(i);
@@ -107,8 +107,9 @@ void RegisterUITables(tolk::Binder& b) {
 
   using E = UIEventTable;
   b.Class<E, ScriptComponent>("UIEventTable", "Corvath.UIEventTable")
-      .Function<[](E& e, std::string name, SignalDelegate call) { return e.ListenEvent(name, call); }>(
-          "ListenEvent", {"eventName", "callback"})
+      .Function<[](E& e, std::string name, SignalDelegate call) {
+        return e.ListenEvent(name, call);
+      }>("ListenEvent", {"eventName", "callback"})
       .Function<[](E& e, std::string name) { e.ClearEvent(name); }>("ClearEvent", {"eventName"})
       .Function<&E::ClearAllEvents>("ClearAllEvents")
       .Equality();
@@ -116,21 +117,32 @@ void RegisterUITables(tolk::Binder& b) {
   using L = EventTriggerListener;
   using PD = PointerEventData;
   b.Class<L, EventTrigger>("EventTriggerListener", "Corvath.EventTriggerListener")
-      .Function<[](L& l, PD* d) { l.OnBeginDrag(Live(d, "event data")); }>("OnBeginDrag", {"eventData"})
-      .Function<[](L& l, BaseEventData* d) { l.OnCancel(Live(d, "event data")); }>("OnCancel", {"eventData"})
+      .Function<[](L& l, PD* d) { l.OnBeginDrag(Live(d, "event data")); }>("OnBeginDrag",
+                                                                           {"eventData"})
+      .Function<[](L& l, BaseEventData* d) { l.OnCancel(Live(d, "event data")); }>("OnCancel",
+                                                                                   {"eventData"})
       .Function<[](L& l, PD* d) { l.OnDrag(Live(d, "event data")); }>("OnDrag", {"eventData"})
       .Function<[](L& l, PD* d) { l.OnDrop(Live(d, "event data")); }>("OnDrop", {"eventData"})
       .Function<[](L& l, PD* d) { l.OnEndDrag(Live(d, "event data")); }>("OnEndDrag", {"eventData"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerUpEvent += c; }>("AddPointerUpListener", {"call"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerExitEvent += c; }>("AddPointerExitListener", {"call"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerEnterEvent += c; }>("AddPointerEnterListener", {"call"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerDownEvent += c; }>("AddPointerDownListener", {"call"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerClickEvent += c; }>("AddPointerClickListener", {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerUpEvent += c; }>(
+          "AddPointerUpListener", {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerExitEvent += c; }>(
+          "AddPointerExitListener", {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerEnterEvent += c; }>(
+          "AddPointerEnterListener", {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerDownEvent += c; }>(
+          "AddPointerDownListener", {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.PointerClickEvent += c; }>(
+          "AddPointerClickListener", {"call"})
       .Function<[](L& l, L::AxisEventDelegate c) { l.MoveEvent += c; }>("AddMoveListener", {"call"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.EndDragEvent += c; }>("AddEndDragListener", {"call"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.DropEvent += c; }>("AddDropListener", {"call"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.DragEvent += c; }>("AddDragListener", {"call"})
-      .Function<[](L& l, L::PointerEventDelegate c) { l.BeginDragEvent += c; }>("AddBeginDragListener", {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.EndDragEvent += c; }>("AddEndDragListener",
+                                                                              {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.DropEvent += c; }>("AddDropListener",
+                                                                           {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.DragEvent += c; }>("AddDragListener",
+                                                                           {"call"})
+      .Function<[](L& l, L::PointerEventDelegate c) { l.BeginDragEvent += c; }>(
+          "AddBeginDragListener", {"call"})
       .Equality();
 
   b.Class<FPSSampler, ScriptComponent>("FPSSampler", "FPSSampler")
