@@ -83,6 +83,14 @@ Ref<RazEngine::WebGL::WebGLPlatSetting> ReadPlatSetting(const std::string& file)
   return Ref<RazEngine::WebGL::WebGLPlatSetting>(setting);
 }
 
+Ref<KestoEngine::Template> ReadTemplateFile(const std::string& file) {
+  const auto path = std::filesystem::path(KestoEngine::Application::DataPath()) / file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw KestoEngine::ContentException(path.string() + ": cannot read the template");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return KestoEngine::Content::ReadTemplate(path.string(), text);
+}
+
 }  // namespace
 
 GameRoot::GameRoot() = default;
@@ -92,6 +100,8 @@ void GameRoot::Describe(KestoEngine::Fields<GameRoot>& fields) {
   fields.Add("loadingPrefab", &GameRoot::loadingPrefab, "the loading screen's template")
       .Add("platSettingFile", &GameRoot::platSettingFile,
            "the WebGLPlatSetting asset's file, below the application's data path")
+      .Add("loadingPrefabFile", &GameRoot::loadingPrefabFile,
+           "the loading screen's built-in template file, below the application's data path")
       .Add("crashReporterAppId", &GameRoot::crashReporterAppId,
            "the crash reporter's application id: 10 lower-case hexadecimal digits");
 }
@@ -105,6 +115,7 @@ void GameRoot::SetLoadingViewFactory(LoadingViewFactory factory) {
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
   if (!platSetting && !platSettingFile.empty()) platSetting = ReadPlatSetting(platSettingFile);
+  if (!loadingPrefab && !loadingPrefabFile.empty()) loadingPrefab = ReadTemplateFile(loadingPrefabFile);
   ChannelSettings& channel = ChannelSettings::Current();
   if (platSetting) {
     channel.initUrl = platSetting->queryUrl;

@@ -95,6 +95,9 @@ class GameRoot final : public KestoEngine::ScriptComponent {
   KestoEngine::Ref<KestoEngine::Template> loadingPrefab;
   // The settings asset, as a content file below the application's data path.
   std::string platSettingFile = "settings/WebGLPlatSetting.json";
+  // The loading screen's built-in template, below the application's data path, used when no
+  // loadingPrefab is set; empty for none.
+  std::string loadingPrefabFile;
   KestoEngine::Ref<RazEngine::WebGL::WebGLPlatSetting> platSetting;  // read from that file
   std::string crashReporterAppId = "5e0a1f3c7d";  // 10 lower-case hexadecimal digits
 

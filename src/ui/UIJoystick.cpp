@@ -80,6 +80,8 @@ void UIJoystick::OnCreate() {
       canvas_ = c;
       break;
     }
+  // Without an authored base the stick's own object is its base.
+  if (!visibleRoot) visibleRoot = o;
   if (!thumb)
     if (Transform* t = GetTransform()->Find("thumb")) thumb = As<UIRect>(t);
   if (!bg)

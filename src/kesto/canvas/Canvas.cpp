@@ -198,10 +198,13 @@ void Canvas::PlaceOnScreen() {
     pos = Vector3(rt->Pivot() * pixels, 0.0f);
     scale = Vector3(s);
   }
-  if (rt->GetParent()) rt->SetParent(nullptr, true);
   if (rt->Position() != pos) rt->SetPosition(pos);
-  if (rt->LocalRotation().q != rot.q) rt->SetLocalRotation(rot);
-  if (rt->LocalScale() != scale) rt->SetLocalScale(scale);
+  if (rt->WorldRotation().q != rot.q) rt->SetRotation(rot);
+  if (rt->LossyScale() != scale) {
+    Transform* parent = rt->GetParent();
+    Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
+    rt->SetLocalScale(scale / glm::max(ps, Vector3(1e-6f)));
+  }
 }
 
 // ---- batching -------------------------------------------------------------------------------
