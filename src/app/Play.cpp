@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/Pack.h"
+#include "app/RenderSetup.h"
 #include "app/serve/ContentServer.h"
 #include "core/Scheduler.h"
 #include "host/ChannelSettings.h"
@@ -84,7 +85,9 @@ int Play(const PlayOptions& o) {
                                      o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   if (o.fixedDt > 0) KestoEngine::Time::SetFrameStep(static_cast<float>(o.fixedDt));
   KestoEngine::Graphics::Open({o.headless, o.width, o.height, "Corvath"});
+  SetUpRendering(content.string());
 
+  KestoEngine::Content::LoadLayerNames((content / "settings/layers.json").string());
   // The first scene is scene 0, which every restart loads again.
   KestoEngine::Content::RegisterSceneFile("first", (content / "scenes/first.json").string());
   KestoEngine::SceneManager::LoadSceneNow("first");

@@ -1,5 +1,7 @@
 // The forward pipeline judged by its pixels: cameras and their targets, the depth pre-pass,
-// low-resolution transparency and the additional-light limit.
+// low-resolution transparency, the additional-light limit and fog.
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "kesto/gfx/Texture.h"
 #include "render/Cameras.h"
@@ -141,6 +143,43 @@ TEST_F(PipelinePixels, Light32ShinesAndLight33DoesNot) {
   img = Frame();
   EXPECT_GT(img.At(39, 32).g, 100);
   EXPECT_EQ(img.At(26, 32), kBlack);
+}
+
+// Fog by the distance from the camera: a red quad 10 units away under a blue fog, in each mode,
+// against the colour worked out from the settings; a lit box beyond the fog's end is all fog.
+TEST_F(PipelinePixels, FogMixesByDistanceInEachModeAndCoversLitSurfaces) {
+  MakeCamera();
+  Shape({0, 0, 10}, {30, 30, 1}, Unlit({1, 0, 0, 1}), PrimitiveType::Quad);
+  RenderSettings& rs = RenderSettings::Current();
+  rs.fogColor = {0, 0, 1, 1};
+  rs.fogStartDistance = 5;
+  rs.fogEndDistance = 15;
+  struct Case {
+    bool on;
+    FogMode mode;
+    float density;
+    float kept;  // the share of the surface's own colour at 10 units
+  } cases[] = {
+      {false, FogMode::Linear, 0, 1},
+      {true, FogMode::Linear, 0, 0.5f},
+      {true, FogMode::Exponential, 0.1f, std::exp(-1.0f)},
+      {true, FogMode::ExponentialSquared, 0.05f, std::exp(-0.25f)},
+  };
+  for (const Case& c : cases) {
+    rs.fog = c.on;
+    rs.fogMode = c.mode;
+    rs.fogDensity = c.density;
+    const auto kept = static_cast<uint8_t>(std::lround(255 * c.kept));
+    const Color32 want(kept, 0, static_cast<uint8_t>(255 - kept), 255);
+    Color32 got = Frame().At(32, 32);
+    EXPECT_TRUE(Near(got, want)) << static_cast<int>(c.mode) << " " << c.on;
+  }
+  rs.fog = true;
+  rs.fogMode = FogMode::Linear;
+  rs.fogEndDistance = 6;
+  MakeLight(LightType::Directional, {0, 0, 0}, {30, 20, 0}, {1, 1, 1, 1});
+  Shape({0, 0, 8}, {4, 4, 1}, Lit({0.8f, 0.6f, 0.2f, 1}));
+  EXPECT_TRUE(Near(Frame().At(32, 32), kBlue));
 }
 
 }  // namespace

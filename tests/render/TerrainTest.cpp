@@ -28,10 +28,10 @@ TEST(Terrain, TheSameSeedGivesTheSameHillsAndAnotherSeedOthers) {
 }
 
 TEST_F(RenderTest, TheSampleSceneShowsLitShadowedTerrain) {
-  std::ifstream in(std::string(CORVATH_SOURCE_DIR) + "/sample/terrain/scene.json");
+  std::ifstream in(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/scenes/terrain.json");
   std::stringstream text;
   text << in.rdbuf();
-  Content::RegisterScene("terrain", "scene.json", text.str());
+  Content::RegisterScene("terrain", "terrain.json", text.str());
   SceneManager::LoadSceneNow("terrain");
   Graphics::Device().Resize(128, 128);
   RenderSettings::Current().ambientProbe.Clear();

@@ -1,7 +1,10 @@
 #include "ScriptTestRunner.h"
 
+#include "WorldFixtures.h"
+
 #include "core/Scheduler.h"
 #include "host/TolkReRegister.h"
+#include "kesto/assets/Content.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/scene/FrameLoop.h"
@@ -20,6 +23,8 @@ ScriptRuntime::ScriptRuntime() {
   reader_.AddSearchPath(std::string(CORVATH_SOURCE_DIR) + "/content");
   reader_.AddSearchPath(std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua");
   tolk::ScriptFileReader::SetCurrent(&reader_);
+  KestoEngine::Content::LoadLayerNames(std::string(CORVATH_SOURCE_DIR) +
+                                       "/content/settings/layers.json");
   KestoEngine::SceneManager::Register(
       "script-test", [] { return std::vector<KestoEngine::Ref<KestoEngine::SceneObject>>{}; });
   KestoEngine::SceneManager::LoadSceneNow("script-test");
@@ -42,6 +47,7 @@ ScriptRuntime::ScriptRuntime() {
     return 0;
   });
   lua_setglobal(state_->L(), "trust_authority");
+  OpenWorldFixtures(state_->L());
   // The reference, for scripts that walk the whole API.
   lua_State* L = state_->L();
   const std::string json = tolk::ApiReference::Json();

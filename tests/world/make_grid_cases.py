@@ -122,5 +122,8 @@ out.append(f"  edges = {{ width = {len(EDGES[0])}, height = {len(EDGES)}, mask =
 out.append(f"    truncated = \"{base64.b64encode(raw[:-6]).decode()}\",")
 out.append(f"    garbage = \"{base64.b64encode(raw[:5] + bytes(random.Random(7).randbytes(40))).decode()}\",")
 out.append(f"    short = \"{base64.b64encode(raw[:4]).decode()}\" }},")
+# The world under the bridge: 40 x 40 way cells, tunnel cells for x 10..20.
+tunnel = [8 if 10 <= x <= 20 else 1 for y in range(40) for x in range(40)]
+out.append(f"  tunnel = {{ width = 40, height = 40, mask = \"{pack(tunnel)}\" }},")
 out.append("}")
 open(sys.argv[1] if len(sys.argv) > 1 else "tests/script/lua/lib/grid_cases.lua", "w").write("\n".join(out) + "\n")

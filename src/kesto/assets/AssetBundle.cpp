@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "kesto/assets/AssetJobs.h"
 #include "kesto/assets/Crc32.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/scene/Scene.h"
 
 namespace KestoEngine {
 
@@ -41,7 +43,8 @@ std::string_view WithoutEnding(std::string_view file) {
 }
 
 struct Registry {
-  std::vector<Ref<AssetBundle>> loaded;  // in load order
+  std::vector<Ref<AssetBundle>> loaded;           // in load order
+  std::set<std::string, std::less<>> sceneNames;  // the scenes bundles registered
 };
 
 Registry& R() {
@@ -170,7 +173,36 @@ Ref<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, uint32_t crc,
     return nullptr;
   }
   R().loaded.push_back(bundle);
+  bundle->RegisterScenes();
   return bundle;
+}
+
+void AssetBundle::RegisterScenes() const {
+  constexpr std::string_view kFolder = "scenes/", kEnding = ".json";
+  if (GetName().empty()) return;  // the builder finds the bundle again by its name
+  for (const Entry& e : entries_) {
+    std::string_view path = e.path;
+    if (!path.starts_with(kFolder) || !path.ends_with(kEnding)) continue;
+    std::string scene(path.substr(kFolder.size(), path.size() - kFolder.size() - kEnding.size()));
+    if (scene.empty() || scene.find('/') != std::string::npos) continue;
+    if (SceneManager::IndexOf(scene) >= 0 && !R().sceneNames.contains(scene)) {
+      Log::Error("The asset bundle '{}': the scene '{}' is already registered; '{}' is ignored.",
+                 GetName(), scene, e.path);
+      continue;
+    }
+    R().sceneNames.insert(scene);
+    SceneManager::Register(scene, [bundleName = GetName(), path = e.path, scene] {
+      AssetBundle* b = FindBundle(bundleName);
+      const int i = b ? b->Exact(path) : -1;
+      if (i < 0)
+        throw ContentException(fmt::format(
+            "The scene '{}' is in the asset bundle '{}', which is not loaded.", scene, bundleName));
+      std::vector<uint8_t> bytes = b->Inflate(b->entries_[static_cast<size_t>(i)]);
+      return Content::ReadScene(
+          bundleName + ":" + path,
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    });
+  }
 }
 
 void AssetBundle::ReadDirectory() {

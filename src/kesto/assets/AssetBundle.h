@@ -65,6 +65,9 @@ class AssetBundle final : public EngineObject {
   static Ref<Asset> FindAsset(std::string_view bundleName, std::string_view path,
                               const TypeInfo* type = nullptr);
 
+  // A bundle's "scenes/NAME.json" files are loadable by SceneManager as the scenes NAME for as
+  // long as the bundle is loaded; a name the program registered itself is never replaced.
+
   // Whether a file answers to the name (full path or bare name, any case).
   bool Contains(std::string_view name) const;
   // The lower-case paths of all files, in path order.
@@ -104,6 +107,8 @@ class AssetBundle final : public EngineObject {
   AssetBundle();
   static Ref<AssetBundle> Open(std::vector<uint8_t> bytes, uint32_t crc, std::string_view origin);
   void ReadDirectory();
+  // Makes each "scenes/NAME.json" loadable as the scene NAME while the bundle is loaded.
+  void RegisterScenes() const;
   int Exact(std::string_view lowerName) const;  // the entry's index, or -1
   const std::vector<uint32_t>* Bare(std::string_view lowerName) const;
   Ref<Asset> LoadEntry(uint32_t index);

@@ -362,6 +362,20 @@ Ref<DataAsset> Content::ReadData(std::string_view file, std::string_view text) {
   return DataFromDoc(ctx, doc);
 }
 
+void Content::ReadLayerNames(std::string_view file, std::string_view text) {
+  Context ctx{std::string(file), {}, {}};
+  json doc = Parse(ctx, text);
+  ExpectKind(ctx, doc, "layers");
+  auto layers = doc.find("layers");
+  if (layers == doc.end() || !layers->is_array() || layers->size() > 32)
+    ctx.Fail("/layers", "\"layers\" must be a list of at most 32 names");
+  for (size_t i = 0; i < layers->size(); ++i) {
+    if (!(*layers)[i].is_string())
+      ctx.Fail("/layers/" + std::to_string(i), "a layer name must be text");
+    Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
+  }
+}
+
 Ref<Asset> Content::ReadAsset(std::string_view file, std::string_view text) {
   Context ctx{std::string(file), {}, {}};
   json doc = Parse(ctx, text);
@@ -393,6 +407,13 @@ int Content::RegisterScene(std::string name, std::string file, std::string text)
   return SceneManager::Register(std::move(name), [file = std::move(file), text = std::move(text)] {
     return ReadScene(file, text);
   });
+}
+
+void Content::LoadLayerNames(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentException(path + ": cannot be read");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ReadLayerNames(path, text);
 }
 
 int Content::RegisterSceneFile(std::string name, std::string path) {

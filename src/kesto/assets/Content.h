@@ -49,6 +49,10 @@ class Content {
   static Ref<Template> ReadTemplate(std::string_view file, std::string_view text);
   // A data asset file ({"kind": "data", "type": "Name", ...fields}).
   static Ref<DataAsset> ReadData(std::string_view file, std::string_view text);
+  // The project's layer names ({"kind": "layers", "layers": [name of layer 0, ...]}, up to 32
+  // names, "" for an unnamed layer), applied at once.
+  static void ReadLayerNames(std::string_view file, std::string_view text);
+  static void LoadLayerNames(const std::string& path);
   // Any content file by its "kind"; null when the JSON has no "kind" (plain data for scripts).
   static Ref<Asset> ReadAsset(std::string_view file, std::string_view text);
   // Authored fields into an existing object: a JSON object of field names and values.

@@ -65,7 +65,7 @@ void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
     Mesh* mesh = r->MeshFor(params.camera);
     if (!mesh) continue;
     glm::mat4 m = r->LocalToWorld();
-    Bounds b = r->WorldBounds();
+    Bounds b = r->BoundsOf(*mesh, m);
     if (!TestPlanesAABB(params.planes, b)) continue;
     r->visible_ = true;
     float distance = glm::dot(b.center - params.position, params.forward);

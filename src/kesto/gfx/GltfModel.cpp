@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
@@ -71,7 +72,13 @@ class GltfReader {
            std::to_string(components));
     std::vector<float> out(v.count * static_cast<size_t>(components));
     for (size_t i = 0; i < v.count; ++i)
-      for (int c = 0; c < components; ++c) out[i * components + c] = Component(v, i, c, what);
+      for (int c = 0; c < components; ++c) {
+        const float f = Component(v, i, c, what);
+        // An infinity or a NaN would spread through bounds, lighting and skinning.
+        if (!std::isfinite(f))
+          Fail(what + ": element " + std::to_string(i) + " is not a finite number");
+        out[i * components + c] = f;
+      }
     return out;
   }
 

@@ -100,11 +100,13 @@ bool RenderContext::Cull(const CullingParameters& params, CullingResults& out) {
 void RenderContext::Collect(const CullingResults& culling, const DrawingSettings& drawing,
                             const FilteringSettings& filtering) {
   items_.clear();
+  const bool quantize = drawing.sorting.criteria & kSortQuantizedFrontToBack;
   for (const VisibleRenderer& v : culling.renderers) {
     Renderer* r = v.renderer;
     if (!(r->renderingLayerMask & filtering.renderingLayerMask)) continue;
     SceneObject* owner = r->OwnerOrNull();
     if (!owner || !(filtering.layerMask & (1u << owner->GetLayer()))) continue;
+    const int quantized = quantize ? Quantize(v.distance) : 0;
     int subMeshes = v.mesh->SubMeshCount();
     for (int sub = 0; sub < subMeshes; ++sub) {
       Material* m = r->MaterialFor(sub);
@@ -114,12 +116,25 @@ void RenderContext::Collect(const CullingResults& culling, const DrawingSettings
       for (int t = 0; t < DrawingSettings::kMaxPassNames && drawing.passNames[t] >= 0; ++t) {
         int pass = m->GetShader()->FindPassByLightMode(drawing.passNames[t]);
         if (pass < 0) continue;
-        auto order = static_cast<uint32_t>(items_.size());
-        if (drawing.overrideMaterial)
-          items_.push_back({&v, drawing.overrideMaterial, sub, drawing.overrideMaterialPassIndex,
-                            queue, t, order});
-        else
-          items_.push_back({&v, m, sub, pass, queue, t, order});
+        Item item{&v,
+                  m,
+                  sub,
+                  pass,
+                  queue,
+                  t,
+                  static_cast<uint32_t>(items_.size()),
+                  m->GetShader(),
+                  v.distance,
+                  quantized,
+                  r->sortingLayerID,
+                  r->rendererPriority,
+                  r->sortingOrder};
+        if (drawing.overrideMaterial) {
+          item.material = drawing.overrideMaterial;
+          item.pass = drawing.overrideMaterialPassIndex;
+          item.shader = drawing.overrideMaterial->GetShader();
+        }
+        items_.push_back(item);
       }
     }
   }
@@ -129,30 +144,25 @@ void RenderContext::Sort(const DrawingSettings& drawing) {
   const uint32_t c = drawing.sorting.criteria;
   // The collection order makes the order total; std::sort then needs no scratch memory.
   std::sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
-    const Renderer& ra = *a.visible->renderer;
-    const Renderer& rb = *b.visible->renderer;
     // The sorting layer, then the order inside it.
-    if ((c & kSortSortingLayer) && ra.sortingLayerID != rb.sortingLayerID)
-      return ra.sortingLayerID < rb.sortingLayerID;
-    if ((c & kSortSortingLayer) && ra.sortingOrder != rb.sortingOrder)
-      return ra.sortingOrder < rb.sortingOrder;
-    if ((c & kSortRendererPriority) && ra.rendererPriority != rb.rendererPriority)
-      return ra.rendererPriority < rb.rendererPriority;
+    if ((c & kSortSortingLayer) && a.sortingLayer != b.sortingLayer)
+      return a.sortingLayer < b.sortingLayer;
+    if ((c & kSortSortingLayer) && a.sortingOrder != b.sortingOrder)
+      return a.sortingOrder < b.sortingOrder;
+    if ((c & kSortRendererPriority) && a.priority != b.priority) return a.priority < b.priority;
     if ((c & kSortRenderQueue) && a.queue != b.queue) return a.queue < b.queue;
-    if ((c & kSortCanvasOrder) && ra.sortingOrder != rb.sortingOrder)
-      return ra.sortingOrder < rb.sortingOrder;
+    if ((c & kSortCanvasOrder) && a.sortingOrder != b.sortingOrder)
+      return a.sortingOrder < b.sortingOrder;
     if (c & kSortBackToFront) {
-      if (a.visible->distance != b.visible->distance)
-        return a.visible->distance > b.visible->distance;
+      if (a.distance != b.distance) return a.distance > b.distance;
     } else if (c & kSortQuantizedFrontToBack) {
-      int qa = Quantize(a.visible->distance), qb = Quantize(b.visible->distance);
-      if (qa != qb) return qa < qb;
+      if (a.quantized != b.quantized) return a.quantized < b.quantized;
     }
     // A renderer whose sub-meshes are layers (a canvas's batches) draws them as listed.
-    if (a.visible == b.visible && ra.KeepsSubMeshOrder()) return a.order < b.order;
+    if (a.visible == b.visible && a.visible->renderer->KeepsSubMeshOrder())
+      return a.order < b.order;
     if (c & kSortOptimizeStateChanges) {
-      if (a.material->GetShader() != b.material->GetShader())
-        return a.material->GetShader() < b.material->GetShader();
+      if (a.shader != b.shader) return a.shader < b.shader;
       if (a.material != b.material) return a.material < b.material;
     }
     return a.order < b.order;  // the culling order, then the pass-name order

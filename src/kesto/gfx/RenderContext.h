@@ -17,6 +17,7 @@ namespace KestoEngine {
 
 class Camera;
 class CommandBuffer;
+class Shader;
 struct ShadowDrawingSettings;
 
 class RenderContext {
@@ -48,6 +49,8 @@ class RenderContext {
   int64_t DrawCount() const noexcept { return draws_; }
 
  private:
+  // A draw and its sort keys, copied from the renderer and the material when collected so that
+  // sorting reads nothing else.
   struct Item {
     const VisibleRenderer* visible;
     Material* material;
@@ -56,6 +59,10 @@ class RenderContext {
     int queue;
     int tagOrder;    // index of the pass name that picked the pass
     uint32_t order;  // position when collected: the last tie-breaker
+    const Shader* shader;
+    float distance;  // along the camera's view
+    int quantized;   // the distance in front-to-back steps
+    int32_t sortingLayer, priority, sortingOrder;
   };
   void Collect(const CullingResults& culling, const DrawingSettings& drawing,
                const FilteringSettings& filtering);

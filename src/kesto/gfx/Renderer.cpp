@@ -103,7 +103,11 @@ glm::mat4 Renderer::LocalToWorld() { return GetTransform()->LocalToWorld(); }
 Bounds Renderer::WorldBounds() {
   Mesh* mesh = MeshFor(nullptr);
   if (!mesh) return Bounds(GetTransform()->Position(), Vector3(0));
-  return mesh->GetBounds().Transformed(Matrix4(LocalToWorld()));
+  return BoundsOf(*mesh, LocalToWorld());
+}
+
+Bounds Renderer::BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld) {
+  return mesh.GetBounds().Transformed(Matrix4(localToWorld));
 }
 
 const std::vector<Renderer*>& Renderer::All() { return Enabled(); }

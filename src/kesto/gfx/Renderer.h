@@ -63,6 +63,8 @@ class Renderer : public Behaviour {
   virtual glm::mat4 LocalToWorld();
   // The world box of the mesh; empty (zero) bounds at the origin when there is none.
   virtual Bounds WorldBounds();
+  // The same, given the mesh and matrix that MeshFor and LocalToWorld just gave.
+  virtual Bounds BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);
   // Whether any camera saw it in the last cull.
   bool IsVisible() const noexcept { return visible_; }
 
@@ -123,6 +125,7 @@ class LineRenderer : public Renderer {
   Mesh* MeshFor(const Camera* camera) override;
   glm::mat4 LocalToWorld() override;
   Bounds WorldBounds() override;
+  Bounds BoundsOf(const Mesh&, const glm::mat4&) override { return WorldBounds(); }
 
  private:
   Ref<Mesh> mesh_;

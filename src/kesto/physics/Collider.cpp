@@ -42,6 +42,50 @@ void PhysicMaterial::Describe(Fields<PhysicMaterial>& fields) {
   fields.Add("dynamicFriction", &PhysicMaterial::dynamicFriction);
   fields.Add("staticFriction", &PhysicMaterial::staticFriction);
   fields.Add("bounciness", &PhysicMaterial::bounciness);
+  fields.Add("frictionCombine", &PhysicMaterial::frictionCombine);
+  fields.Add("bounceCombine", &PhysicMaterial::bounceCombine);
+}
+
+namespace {
+int Rank(PhysicMaterialCombine c) {
+  switch (c) {
+    case PhysicMaterialCombine::Average:
+      return 0;
+    case PhysicMaterialCombine::Minimum:
+      return 1;
+    case PhysicMaterialCombine::Multiply:
+      return 2;
+    case PhysicMaterialCombine::Maximum:
+      return 3;
+  }
+  return 0;
+}
+float Combine(PhysicMaterialCombine a, PhysicMaterialCombine b, float x, float y) {
+  switch (Rank(a) >= Rank(b) ? a : b) {
+    case PhysicMaterialCombine::Average:
+      return (x + y) / 2;
+    case PhysicMaterialCombine::Minimum:
+      return std::min(x, y);
+    case PhysicMaterialCombine::Multiply:
+      return x * y;
+    case PhysicMaterialCombine::Maximum:
+      return std::max(x, y);
+  }
+  return (x + y) / 2;
+}
+const PhysicMaterial& OrDefault(const PhysicMaterial* m) {
+  static const PhysicMaterial* fallback = new PhysicMaterial();
+  return m ? *m : *fallback;
+}
+}  // namespace
+
+float PhysicMaterial::CombinedFriction(const PhysicMaterial* a, const PhysicMaterial* b) {
+  const PhysicMaterial &x = OrDefault(a), &y = OrDefault(b);
+  return Combine(x.frictionCombine, y.frictionCombine, x.dynamicFriction, y.dynamicFriction);
+}
+float PhysicMaterial::CombinedBounce(const PhysicMaterial* a, const PhysicMaterial* b) {
+  const PhysicMaterial &x = OrDefault(a), &y = OrDefault(b);
+  return Combine(x.bounceCombine, y.bounceCombine, x.bounciness, y.bounciness);
 }
 
 void Collider::Describe(Fields<Collider>& fields) {
@@ -77,7 +121,9 @@ void Collider::Join() {
   object_ = std::make_unique<btCollisionObject>();
   object_->setCollisionShape(shape_.get());
   object_->setUserPointer(this);
-  if (isTrigger) object_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  // Contacts take their friction and bounce from the two materials (see PhysicsWorld).
+  object_->setCollisionFlags(btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                             (isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   everSynced_ = false;
   inWorld_ = true;
   PhysicsWorld::Add(this);
@@ -186,6 +232,8 @@ PhysicMaterial* Collider::Material() {
       own->dynamicFriction = sharedMaterial->dynamicFriction;
       own->staticFriction = sharedMaterial->staticFriction;
       own->bounciness = sharedMaterial->bounciness;
+      own->frictionCombine = sharedMaterial->frictionCombine;
+      own->bounceCombine = sharedMaterial->bounceCombine;
       own->SetName(sharedMaterial->GetName() + " (Instance)");
     } else {
       own->SetName("Default (Instance)");

@@ -21,6 +21,10 @@ class Mesh;
 class Rigidbody;
 
 // Surface values for contacts; both 0..1.
+// How the values of two touching materials make one; of two different modes the later one in
+// Average, Minimum, Multiply, Maximum wins.
+enum class PhysicMaterialCombine : int32_t { Average = 0, Multiply = 1, Minimum = 2, Maximum = 3 };
+
 class PhysicMaterial final : public Asset {
   KESTO_TYPE(PhysicMaterial, Asset)
 
@@ -30,6 +34,12 @@ class PhysicMaterial final : public Asset {
   float dynamicFriction = 0.6f;
   float staticFriction = 0.6f;
   float bounciness = 0;
+  PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+  PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+
+  // The friction and bounce of a contact between two materials (null: the default material).
+  static float CombinedFriction(const PhysicMaterial* a, const PhysicMaterial* b);
+  static float CombinedBounce(const PhysicMaterial* a, const PhysicMaterial* b);
 };
 
 struct PhysicsHit {
@@ -147,3 +157,6 @@ class MeshCollider final : public Collider {
 };
 
 }  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::PhysicMaterialCombine, {"Average", 0}, {"Multiply", 1},
+                 {"Minimum", 2}, {"Maximum", 3})

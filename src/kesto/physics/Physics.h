@@ -46,6 +46,11 @@ class Physics {
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Brings every collider to its transform now (queries do this by themselves).
   static void SyncTransforms();
+
+  // The layer matrix: colliders of two ignoring layers pass through each other and raise no
+  // trigger notices. Queries are not affected.
+  static void IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int32_t layer1, int32_t layer2);
 };
 
 }  // namespace KestoEngine

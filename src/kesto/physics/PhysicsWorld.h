@@ -25,6 +25,9 @@ class PhysicsWorld {
   // One fixed step: sync, step the bodies, write them back to their transforms.
   static void Step(float dt);
   static Collider* ColliderOf(const btCollisionObject* o);
+  // The layer matrix (layers 0 to 31, checked by the caller).
+  static void SetIgnore(int a, int b, bool ignore);
+  static bool Ignores(int a, int b);
   static const std::vector<Collider*>& Colliders();
   static void Reset();
 };

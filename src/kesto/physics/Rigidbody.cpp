@@ -2,9 +2,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "kesto/base/Time.h"
+
 #include "kesto/physics/Collider.h"
+#include "kesto/physics/Physics.h"
 #include "kesto/physics/PhysicsWorld.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -25,6 +29,7 @@ void Rigidbody::Describe(Fields<Rigidbody>& fields) {
   fields.Add("useGravity", &Rigidbody::useGravity);
   fields.Add("isKinematic", &Rigidbody::isKinematic);
   fields.Add("freezeRotation", &Rigidbody::freezeRotation);
+  fields.Add("interpolation", &Rigidbody::interpolation);
 }
 
 Rigidbody::~Rigidbody() { Drop(); }
@@ -72,6 +77,7 @@ void Rigidbody::Build(Collider* skip) {
   motion_ = std::make_unique<btDefaultMotionState>(collider_->Object()->getWorldTransform());
   body_ = std::make_unique<btRigidBody>(m, motion_.get(), shape, inertia);
   body_->setUserPointer(collider_);
+  body_->setCollisionFlags(body_->getCollisionFlags() | collider_->Object()->getCollisionFlags());
   body_->setDamping(drag, angularDrag);
   if (isKinematic) {
     body_->setCollisionFlags(body_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -84,6 +90,8 @@ void Rigidbody::Build(Collider* skip) {
   if (freezeRotation) body_->setAngularFactor(0);
   body_->setLinearVelocity(Bt(pendingVelocity_));
   collider_->body_ = this;
+  written_ = false;
+  previous_ = current_ = Gl(body_->getWorldTransform().getOrigin());
 }
 
 void Rigidbody::Drop() {
@@ -139,10 +147,28 @@ Vector3 Rigidbody::Position() const {
 
 void Rigidbody::BeforeStep() {
   if (!body_) return;
-  if (isKinematic) {
+  // Settings changed since the body was made take effect from this step.
+  if (!isKinematic) {
+    const Vector3 g = useGravity ? Physics::gravity : Vector3(0);
+    body_->setGravity(Bt(g));
+    body_->setDamping(drag, angularDrag);
+    body_->setAngularFactor(freezeRotation ? 0 : 1);
+  }
+  Transform* t = GetTransform();
+  const bool moved = !written_ || t->Position() != writtenPosition_ ||
+                     (freezeRotation && !(t->WorldRotation() == writtenRotation_));
+  if (isKinematic || moved) {
     collider_->Sync();
     body_->setWorldTransform(collider_->Object()->getWorldTransform());
     motion_->setWorldTransform(collider_->Object()->getWorldTransform());
+    if (!isKinematic) {
+      // Moved by hand: the body goes there with its velocity, and shows no trail.
+      body_->activate(true);
+      previous_ = current_ = Gl(body_->getWorldTransform().getOrigin());
+      writtenPosition_ = t->Position();
+      writtenRotation_ = t->WorldRotation();
+      written_ = true;
+    }
   }
   if (pendingForce_ != Vector3(0)) {
     body_->activate(true);
@@ -157,12 +183,39 @@ void Rigidbody::AfterStep() {
   Transform* t = GetTransform();
   const btQuaternion q = w.getRotation();
   const Rotation r(q.x(), q.y(), q.z(), q.w());
+  previous_ = current_;
+  current_ = Gl(w.getOrigin());
+  if (!freezeRotation) t->SetRotation(r);
+  Write(current_);
+  body_->clearForces();
+}
+
+void Rigidbody::Write(Vector3 position) {
+  Transform* t = GetTransform();
+  const Rotation r = t->WorldRotation();
   // The body sits at the collider's centre; the transform is that far behind it.
   const Vector3 offset = r * (collider_->center * t->LossyScale());
-  t->SetPosition(Gl(w.getOrigin()) - offset);
-  if (!freezeRotation) t->SetRotation(r);
+  t->SetPosition(position - offset);
   collider_->Sync();
-  body_->clearForces();
+  writtenPosition_ = t->Position();
+  writtenRotation_ = r;
+  written_ = true;
+}
+
+void Rigidbody::ShowPose() {
+  if (!body_ || isKinematic || interpolation == RigidbodyInterpolation::None || !OwnerOrNull() ||
+      !written_)
+    return;
+  // A transform moved by hand since the last step stays where it was put.
+  if (GetTransform()->Position() != writtenPosition_) return;
+  const float step = Time::FixedDeltaTime();
+  const float since = static_cast<float>(Time::Now() - Time::FixedTime());
+  if (interpolation == RigidbodyInterpolation::Interpolate) {
+    const float a = step > 0 ? std::clamp(since / step, 0.0f, 1.0f) : 1.0f;
+    Write(previous_ + (current_ - previous_) * a);
+  } else {
+    Write(current_ + Velocity() * std::clamp(since, 0.0f, step));
+  }
 }
 
 }  // namespace KestoEngine

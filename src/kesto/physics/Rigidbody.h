@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "kesto/base/Rotation.h"
 #include "kesto/base/Vector.h"
 #include "kesto/scene/Component.h"
 
@@ -16,6 +17,9 @@ namespace KestoEngine {
 class Collider;
 
 enum class ForceMode : int32_t { Force = 0, Acceleration = 5, Impulse = 1, VelocityChange = 2 };
+// How the transform shows a body between fixed steps: at the last step, between the last two
+// steps, or ahead of the last one along the velocity.
+enum class RigidbodyInterpolation : int32_t { None = 0, Interpolate = 1, Extrapolate = 2 };
 
 class Rigidbody final : public Component {
   KESTO_TYPE(Rigidbody, Component)
@@ -31,6 +35,7 @@ class Rigidbody final : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   bool freezeRotation = false;
+  RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
   Vector3 Velocity() const;
   void SetVelocity(Vector3 v);
@@ -41,9 +46,11 @@ class Rigidbody final : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // The world calls these around each step.
+  // The world calls these around each step, and ShowPose once a frame after the steps. A
+  // transform moved by anyone else since the body last wrote it moves the body there.
   void BeforeStep();
   void AfterStep();
+  void ShowPose();
   // A collider on the object joined or (with `leaving`) is about to leave.
   void ColliderChanged(Collider* leaving = nullptr);
 
@@ -56,6 +63,16 @@ class Rigidbody final : public Component {
   Vector3 pendingForce_{0};
   Vector3 pendingVelocity_{0};
   bool active_ = false;
+  // The body's position at the last two steps, and what it last wrote to the transform.
+  Vector3 previous_{0};
+  Vector3 current_{0};
+  Vector3 writtenPosition_{0};
+  Rotation writtenRotation_;
+  bool written_ = false;
+  void Write(Vector3 position);
 };
 
 }  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::RigidbodyInterpolation, {"None", 0}, {"Interpolate", 1},
+                 {"Extrapolate", 2})

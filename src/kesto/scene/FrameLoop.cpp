@@ -211,6 +211,7 @@ void FrameLoop::RunFrame(const FrameClock& clock) {
 }
 
 void FrameLoop::RunRest(double time) {
+  RunWork(FramePhase::AfterFixedSteps);
   RunFirstFrames();
   Walk(kUpdate, [](Component* c) { c->OnUpdate(); });
   Routines::ResumeFrame();

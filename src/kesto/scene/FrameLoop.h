@@ -2,10 +2,11 @@
 // engine parts plug in. Inside a phase, components run by their class's priority (lower
 // first), then in the order they joined.
 //
-//   input and UI events; fixed steps (components, then physics and trigger events); first-frame
-//   calls; updates; routines; tweens, animators and timelines; late updates; particles; UI
-//   layout and meshes; rendering; end-of-frame routines; deferred destroys and scene loads;
-//   end-of-frame work (stored settings).
+//   input and UI events; fixed steps (components, then physics and trigger events); work after
+//   the fixed steps (interpolated bodies); first-frame calls; updates; routines; tweens,
+//   animators and timelines; late updates; particles; UI layout and meshes; rendering;
+//   end-of-frame routines; deferred destroys and scene loads; end-of-frame work (stored
+//   settings).
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,9 @@ class Component;
 
 enum class FramePhase : uint8_t {
   Input,
-  FixedStep,  // once per fixed step, after the components' fixed calls
-  Animate,    // tweens, animators, timelines
+  FixedStep,        // once per fixed step, after the components' fixed calls
+  AfterFixedSteps,  // once a frame, after its fixed steps (if any), before first-frame calls
+  Animate,          // tweens, animators, timelines
   Particles,
   UILayout,
   Render,

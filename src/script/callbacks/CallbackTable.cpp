@@ -16,6 +16,7 @@
 #include "ui/EventTriggerListener.h"
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
+#include "world/ActorQingGong.h"
 
 using namespace KestoEngine;
 
@@ -44,6 +45,7 @@ TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Sc
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_Scene", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_Scene", SceneManager::ActiveSceneChanged)  // 27
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AsyncOperation", "System.Action_KestoEngine_AsyncOperation", ActionOf<AsyncOperation*>)  // 29
 TOLK_CALLBACK_ROW("KestoTween_Core_Setter_float", "KestoTween.Core.Setter_float", TweenSetter<float>)  // 30
+TOLK_CALLBACK_ROW("System_Action_QingGongState", "System.Action_QingGongState", ActionOf<Corvath::QingGongState>)  // 31
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)  // 33
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)  // 34
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)  // 36

@@ -24,6 +24,10 @@ void RegisterNetTables(tolk::Binder& binder);
 void RegisterTweenTables(tolk::Binder& binder);
 void RegisterCameraShakeTable(tolk::Binder& binder);
 void RegisterGridFindWayTable(tolk::Binder& binder);
+void RegisterMoveableObjectTable(tolk::Binder& binder);
+void RegisterGameLayersTable(tolk::Binder& binder);
+// QingGongState, then ActorQingGongObject.
+void RegisterQingGongTables(tolk::Binder& binder);
 void RegisterSkeletalTables(tolk::Binder& binder);
 void RegisterRuntimeCollections(tolk::Binder& binder);
 void RegisterGestureTables(tolk::Binder& binder);

@@ -208,5 +208,35 @@ TEST_F(BundleTest, ARoutineWaitsForBundleAndAssetLoads) {
   EXPECT_EQ(out, "hello");
 }
 
+TEST_F(BundleTest, ScenesInABundleLoadByNameWhileItIsLoaded) {
+  SceneManager::Register("keep", [] {
+    std::vector<Ref<SceneObject>> roots{SceneObject::CreateDetached("Kept")};
+    return roots;
+  });
+  corvath_test::LogCapture log;
+  auto bundle = AssetBundle::LoadFromMemory(
+      Pack("world", {{"scenes/Hills.json", R"({"kind": "scene", "objects": [{"name": "Hill"}]})"},
+                     {"scenes/keep.json", R"({"kind": "scene", "objects": [{"name": "Mine"}]})"},
+                     {"scenes/deep/cave.json", R"({"kind": "scene", "objects": []})"}}));
+  ASSERT_TRUE(bundle);
+  SceneManager::LoadSceneNow("hills", LoadSceneMode::Additive);
+  EXPECT_TRUE(SceneObject::Find("Hill"));
+  EXPECT_LT(SceneManager::IndexOf("deep/cave"), 0);
+  // A scene the program registered stays its own.
+  EXPECT_EQ(log.Count("the scene 'keep' is already registered"), 1);
+  SceneManager::LoadSceneNow("keep", LoadSceneMode::Additive);
+  EXPECT_TRUE(SceneObject::Find("Kept"));
+  EXPECT_FALSE(SceneObject::Find("Mine"));
+
+  bundle->Unload(true);
+  try {
+    SceneManager::LoadSceneNow("hills", LoadSceneMode::Additive);
+    ADD_FAILURE() << "a scene of an unloaded bundle loaded";
+  } catch (const ContentException& e) {
+    EXPECT_NE(std::string(e.what()).find("'world', which is not loaded"), std::string::npos)
+        << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace bundle_test

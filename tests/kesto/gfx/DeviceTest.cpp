@@ -6,8 +6,12 @@
 #include <fstream>
 
 #include "GfxTestSupport.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/GpuObjects.h"
+#include "kesto/scene/Component.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
 
 namespace gfx_test {
 
@@ -93,7 +97,17 @@ TEST(GfxDevice, ASecondOpenFailsAndDamagedPicturesAreContentErrors) {
 namespace gfx_test {
 
 // Needs a display (xvfb-run gives one); skipped without.
-TEST(GfxWindow, AWindowDeviceDrawsAndReadsBackLikeTheOffscreenOne) {
+// Remembers the focus changes the window sends.
+struct FocusLog : Component {
+  KESTO_TYPE(FocusLog, Component)
+
+ public:
+  std::vector<bool> changes;
+  void OnFocus(bool focused) override { changes.push_back(focused); }
+};
+KESTO_DEFINE_TYPE(FocusLog)
+
+TEST(GfxWindow, AWindowDrawsReadsBackResizesTakesFocusAndQuits) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   Graphics::Close();
   Graphics::Open({.headless = false, .width = 32, .height = 32, .title = "test"});
@@ -106,6 +120,30 @@ TEST(GfxWindow, AWindowDeviceDrawsAndReadsBackLikeTheOffscreenOne) {
   EXPECT_EQ(img.At(1, 1), Color32(0, 255, 0, 255));
   Graphics::EndFrame();
   EXPECT_FALSE(Graphics::QuitRequested());
+  // A resized window is a resized screen; focus changes reach the components.
+  SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
+  SceneManager::LoadSceneNow("empty");
+  auto* log = SceneObject::Create("focus")->AddComponent<FocusLog>();
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_TRUE(window);
+  SDL_SetWindowSize(window, 48, 40);
+  for (int i = 0; i < 100 && Graphics::Device().Width() != 48; ++i) {
+    SDL_Delay(10);
+    Graphics::BeginFrame();
+    Graphics::EndFrame();
+  }
+  EXPECT_EQ(Graphics::Device().Width(), 48);
+  EXPECT_EQ(Graphics::Device().Height(), 40);
+  for (Uint8 kind : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = kind;
+    focus.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&focus);
+  }
+  Graphics::BeginFrame();
+  Graphics::EndFrame();
+  EXPECT_EQ(log->changes, (std::vector<bool>{false, true}));
   // A close request from the window system reaches the engine at the next frame.
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -113,6 +151,7 @@ TEST(GfxWindow, AWindowDeviceDrawsAndReadsBackLikeTheOffscreenOne) {
   Graphics::BeginFrame();
   EXPECT_TRUE(Graphics::QuitRequested());
   Graphics::Close();
+  Shutdown::Run();
 }
 
 }  // namespace gfx_test

@@ -1,6 +1,8 @@
 // glTF models: the good sample files load, and every malformed one is a load error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/GltfModel.h"
 
@@ -35,6 +37,7 @@ TEST(GfxGltf, MalformedModelsAreLoadErrorsThatNameTheFile) {
       "IndexOutOfRange/IndexOutOfRange.gltf",
       "IndexOutOfRange/AllIndicesOutOfRange.gltf",
       "IncorrectVertexArrays/Cube.gltf",
+      "BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb",
       "MissingBin/BoxTextured.gltf",
       "RecursiveNodes/RecursiveNodes.gltf",
       "SchemaFailures/sceneWrongType.gltf",
@@ -52,6 +55,25 @@ TEST(GfxGltf, MalformedModelsAreLoadErrorsThatNameTheFile) {
       EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
     }
   }
+}
+
+// Every model of the collection, good or not: each loads or is a load error, never anything else.
+TEST(GfxGltf, EveryFileOfTheCollectionLoadsOrIsALoadError) {
+  int loaded = 0, refused = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(kModels)) {
+    const std::string ending = e.path().extension().string();
+    if (ending != ".gltf" && ending != ".glb") continue;
+    try {
+      Ref<GltfModel> model = GltfModel::LoadFile(e.path().string());
+      ++loaded;
+    } catch (const ContentException&) {
+      ++refused;
+    } catch (const std::exception& x) {
+      ADD_FAILURE() << e.path() << ": " << x.what();
+    }
+  }
+  EXPECT_GT(loaded, 10);
+  EXPECT_GT(refused, 10);
 }
 
 }  // namespace gfx_test

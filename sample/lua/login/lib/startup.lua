@@ -1,5 +1,6 @@
 -- The sample game's start: the login bundle is loaded and the Lua state is running. It fetches
--- the game bundles, then loads the asset bundle "common" named by the manifest.
+-- the game bundles, then loads the asset bundle "common" named by the manifest and, from it, the
+-- terrain scene beside the first one.
 print_log("sample: startup.lua runs")
 
 local frames = 0
@@ -20,6 +21,8 @@ local function LoadCommon()
     end
     local greeting = bundle:LoadAsset("greeting.txt")
     print("sample: common says " .. tostring(greeting and greeting.text))
+    local SM = KestoEngine.SceneManagement
+    SM.SceneManager.LoadScene("terrain", SM.LoadSceneMode.Additive)
     state = "ready"
   end)
 end

@@ -60,4 +60,5 @@ return {
     truncated = "XQAAgAAAAOt8hiRlmqD+r6aH4qP6UKksudZM0w0o",
     garbage = "XQAAgAA4tOZS5E2n8jcNniYOJxNlUKSjptB/XAwzL4sSJAg/0iuQL4kR6BgY",
     short = "XQAAgA==" },
+  tunnel = { width = 40, height = 40, mask = "XQAAgAAAAOt+iAdJLAQW7iEIzUYfxnqtpoWx///sfYAA" },
 }
