@@ -115,7 +115,8 @@ void GameRoot::SetLoadingViewFactory(LoadingViewFactory factory) {
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
   if (!platSetting && !platSettingFile.empty()) platSetting = ReadPlatSetting(platSettingFile);
-  if (!loadingPrefab && !loadingPrefabFile.empty()) loadingPrefab = ReadTemplateFile(loadingPrefabFile);
+  if (!loadingPrefab && !loadingPrefabFile.empty())
+    loadingPrefab = ReadTemplateFile(loadingPrefabFile);
   ChannelSettings& channel = ChannelSettings::Current();
   if (platSetting) {
     channel.initUrl = platSetting->queryUrl;

@@ -326,6 +326,7 @@ void Canvas::DrawOverlay() {
   const int w = dev.Width(), h = dev.Height();
   glBindFramebuffer(GL_FRAMEBUFFER, dev.ScreenFramebuffer());
   glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);  // a camera's pass may leave its own viewport cut
   GpuDraw::SetViewProjection(glm::mat4(1.0f),
                              glm::ortho(0.0f, float(w), 0.0f, float(h), -100000.0f, 100000.0f));
   // Overlays sit over everything: no depth test; the stencil starts empty for their masks.

@@ -46,6 +46,9 @@ local function Field(parent, y, hint)
 end
 
 function LoginView.Open()
+  -- The start-up's loading screen has done its work.
+  local loading = E.SceneObject.Find("GameRoot/UILayer/WebGLLoading")
+  if loading then loading:SetActive(false) end
   local canvasObj = Rect(nil, "LoginCanvas", Vector2.New(0, 0), Vector2.New(0, 0), Vector2.New(0, 0), Vector2.New(0, 0))
   canvasObj:AddComponent(typeof(E.Canvas)).sortingOrder = 10
   canvasObj:AddComponent(typeof(UI.GraphicRaycaster))
