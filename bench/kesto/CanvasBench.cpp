@@ -1,4 +1,6 @@
-// One label changed among 1,000 images and 1,000 labels, against rebuilding all of them.
+// One label changed among 1,000 images and 1,000 labels, against rebuilding all of them: a
+// counter that keeps its length (its vertices are rewritten in place), and one whose length
+// changes (the canvas batches again).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -37,7 +39,7 @@ Ui Build() {
     r->SetSizeDelta(Vector2(60, 20));
     if (i % 2) {
       auto* t = o->AddComponent<UIText>();
-      t->SetText("等级 " + std::to_string(i));
+      t->SetText("等级 " + std::to_string(1000 + i));
       ui.all.push_back(t);
       ui.label = t;
     } else {
@@ -52,12 +54,23 @@ void BM_CanvasOneLabelChanged(benchmark::State& state) {
   Ui ui = Build();
   int n = 0;
   for (auto _ : state) {
-    ui.label->SetText(std::to_string(n++ % 1000));
+    ui.label->SetText("等级 " + std::to_string(1000 + n++ % 9000));
     Canvas::ForceUpdateCanvases();
   }
   Shutdown::Run();
 }
 BENCHMARK(BM_CanvasOneLabelChanged)->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasOneLabelResized(benchmark::State& state) {
+  Ui ui = Build();
+  int n = 0;
+  for (auto _ : state) {
+    ui.label->SetText(n++ % 2 ? "等级 1" : "等级 1999");
+    Canvas::ForceUpdateCanvases();
+  }
+  Shutdown::Run();
+}
+BENCHMARK(BM_CanvasOneLabelResized)->Unit(benchmark::kMicrosecond);
 
 // The same canvas rebuilt whole: every graphic's vertices and materials, then the batches.
 void BM_CanvasOneLabelChanged_baseline(benchmark::State& state) {

@@ -209,15 +209,85 @@ void Canvas::PlaceOnScreen() {
 
 // ---- batching -------------------------------------------------------------------------------
 
-bool Canvas::NeedsBatching() {
-  if (dirty_) return true;
-  if (GetTransform()->Version() != ownVersion_) return true;
+Canvas::Rebatch Canvas::NeedsBatching() {
+  if (dirty_ || GetTransform()->Version() != ownVersion_) return Rebatch::Full;
+  Rebatch r = Rebatch::None;
   for (const Drawn& d : drawnState_) {
     Graphic* g = d.graphic;
-    if (g->BuildVersion() != d.buildVersion) return true;
-    if (g->GetTransform()->Version() != d.transformVersion) return true;
+    if (g->GetTransform()->Version() != d.transformVersion) return Rebatch::Full;
+    if (g->BuildVersion() == d.buildVersion) continue;
+    // Only a graphic that keeps its key, its vertex and triangle counts and its box can be
+    // rewritten in place; anything else may move it between batches.
+    if (d.item < 0 || g->IsCulled()) return Rebatch::Full;
+    const Item& it = items_[static_cast<size_t>(d.item)];
+    const VertexHelper& vh = g->Geometry();
+    if (vh.Vertices().size() != it.vertexCount) return Rebatch::Full;
+    uint64_t sum = 0;
+    for (size_t i = 0; i < vh.Indices().size(); ++i) sum += (i + 1) * (vh.Indices()[i] + 1);
+    if (sum != it.indexSum) return Rebatch::Full;
+    if (!(KeyOf(g) == keys_[static_cast<size_t>(it.key)])) return Rebatch::Full;
+    // A box that grows past its old one could come to overlap another key's.
+    for (const UIVertex& v : vh.Vertices()) {
+      Vector2 p(it.toCanvas * glm::vec4(v.position, 1.0f));
+      if (p.x < it.lo.x || p.y < it.lo.y || p.x > it.hi.x || p.y > it.hi.y) return Rebatch::Full;
+    }
+    r = Rebatch::Patch;
   }
-  return false;
+  return r;
+}
+
+Canvas::Key Canvas::KeyOf(Graphic* g) {
+  Key key{g->MaterialForRendering(), g->MainTexture(), g->HasClipRect(),
+          g->HasClipRect() ? g->ClipRect() : Rect()};
+  if (!key.material) key.material = UIMaterials::DefaultMaterial();
+  return key;
+}
+
+void Canvas::WriteVertices(Graphic* g, const glm::mat4& m, size_t at, Vector2& lo, Vector2& hi) {
+  Mesh& mesh = *mesh_;
+  const float alpha = CanvasGroup::AlphaOf(g->GetSceneObject()) * g->Tint().a;
+  const Color& tint = g->Tint();
+  const bool tinted = tint.r != 1.0f || tint.g != 1.0f || tint.b != 1.0f;
+  lo = Vector2(1e30f);
+  hi = Vector2(-1e30f);
+  const bool append = at == mesh.vertices.size();
+  for (const UIVertex& v : g->Geometry().Vertices()) {
+    Vector3 p(m * glm::vec4(v.position, 1.0f));
+    lo = glm::min(lo, Vector2(p));
+    hi = glm::max(hi, Vector2(p));
+    Color32 c = v.color;
+    if (tinted) {
+      c.r = static_cast<uint8_t>(std::lround(c.r * std::clamp(tint.r, 0.0f, 1.0f)));
+      c.g = static_cast<uint8_t>(std::lround(c.g * std::clamp(tint.g, 0.0f, 1.0f)));
+      c.b = static_cast<uint8_t>(std::lround(c.b * std::clamp(tint.b, 0.0f, 1.0f)));
+    }
+    if (alpha < 1.0f) c.a = static_cast<uint8_t>(std::lround(c.a * std::max(alpha, 0.0f)));
+    if (append) {
+      mesh.vertices.push_back(p);
+      mesh.colors.push_back(c);
+      mesh.uv.push_back(Vector2(v.uv0));
+      mesh.uv2.push_back(Vector2(v.uv1));
+    } else {
+      mesh.vertices[at] = p;
+      mesh.colors[at] = c;
+      mesh.uv[at] = Vector2(v.uv0);
+      mesh.uv2[at] = Vector2(v.uv1);
+      ++at;
+    }
+  }
+}
+
+void Canvas::PatchBatches() {
+  ++batchPatches_;
+  for (Drawn& d : drawnState_) {
+    Graphic* g = d.graphic;
+    if (g->BuildVersion() == d.buildVersion) continue;
+    d.buildVersion = g->BuildVersion();
+    Item& it = items_[static_cast<size_t>(d.item)];
+    Vector2 lo, hi;  // inside the old box: NeedsBatching saw to that
+    WriteVertices(g, it.toCanvas, it.firstVertex, lo, hi);
+  }
+  mesh_->UploadMeshData();
 }
 
 void Canvas::Collect(SceneObject* o, bool top) {
@@ -241,8 +311,8 @@ void Canvas::BuildBatches() {
   drawn_.clear();
   Collect(GetSceneObject(), true);
   drawnState_.clear();
-  std::vector<Batch> old;
-  old.swap(batches_);
+  old_.swap(batches_);
+  batches_.clear();
 
   Mesh& mesh = *mesh_;
   mesh.vertices.clear();
@@ -251,58 +321,74 @@ void Canvas::BuildBatches() {
   mesh.uv2.clear();
   mesh.normals.clear();
   mesh.tangents.clear();
-  std::vector<std::vector<uint32_t>> subMeshes;
   const glm::mat4 toCanvas = GetTransform()->WorldToLocal();
   ownVersion_ = GetTransform()->Version();
 
-  Material* lastMat = nullptr;
-  Texture* lastTex = nullptr;
-  Rect lastClip;
-  bool lastClipped = false;
+  // 1. Every drawn graphic's vertices in canvas space, in tree order, with its batch key and box.
+  items_.clear();
+  keys_.clear();
   for (Graphic* g : drawn_) {
     Transform* t = g->GetTransform();
-    drawnState_.push_back({g, t->Version(), g->BuildVersion()});
+    drawnState_.push_back({g, t->Version(), g->BuildVersion(), -1});
     const VertexHelper& vh = g->Geometry();
     if (vh.CurrentIndexCount() == 0 || g->IsCulled()) continue;
-    Material* mat = g->MaterialForRendering();
-    if (!mat) mat = UIMaterials::DefaultMaterial();
-    Texture* tex = g->MainTexture();
-    bool clipped = g->HasClipRect();
-    Rect clip = clipped ? g->ClipRect() : Rect();
-    if (subMeshes.empty() || mat != lastMat || tex != lastTex || clipped != lastClipped ||
-        (clipped && clip != lastClip)) {
-      subMeshes.emplace_back();
-      batches_.push_back(
-          {UIMaterials::Acquire(mat, tex, clip, clipped), static_cast<int>(subMeshes.size()) - 1});
-      lastMat = mat, lastTex = tex, lastClip = clip, lastClipped = clipped;
+    Key key = KeyOf(g);
+    int keyIndex = -1;
+    for (size_t k = 0; k < keys_.size() && keyIndex < 0; ++k)
+      if (keys_[k] == key) keyIndex = static_cast<int>(k);
+    if (keyIndex < 0) {
+      keyIndex = static_cast<int>(keys_.size());
+      keys_.push_back(key);
     }
-    float alpha = CanvasGroup::AlphaOf(g->GetSceneObject()) * g->Tint().a;
-    const Color& tint = g->Tint();
-    const bool tinted = tint.r != 1.0f || tint.g != 1.0f || tint.b != 1.0f;
-    glm::mat4 m = toCanvas * t->LocalToWorld();
-    auto base = static_cast<uint32_t>(mesh.vertices.size());
-    for (const UIVertex& v : vh.Vertices()) {
-      mesh.vertices.push_back(Vector3(m * glm::vec4(v.position, 1.0f)));
-      Color32 c = v.color;
-      if (tinted) {
-        c.r = static_cast<uint8_t>(std::lround(c.r * std::clamp(tint.r, 0.0f, 1.0f)));
-        c.g = static_cast<uint8_t>(std::lround(c.g * std::clamp(tint.g, 0.0f, 1.0f)));
-        c.b = static_cast<uint8_t>(std::lround(c.b * std::clamp(tint.b, 0.0f, 1.0f)));
-      }
-      if (alpha < 1.0f) c.a = static_cast<uint8_t>(std::lround(c.a * std::max(alpha, 0.0f)));
-      mesh.colors.push_back(c);
-      mesh.uv.push_back(Vector2(v.uv0));
-      mesh.uv2.push_back(Vector2(v.uv1));
-    }
-    std::vector<uint32_t>& idx = subMeshes.back();
-    for (uint32_t i : vh.Indices()) idx.push_back(base + i);
+    Item it;
+    it.graphic = g;
+    it.key = keyIndex;
+    it.toCanvas = toCanvas * t->LocalToWorld();
+    it.firstVertex = static_cast<uint32_t>(mesh.vertices.size());
+    it.vertexCount = static_cast<uint32_t>(vh.Vertices().size());
+    for (size_t i = 0; i < vh.Indices().size(); ++i) it.indexSum += (i + 1) * (vh.Indices()[i] + 1);
+    WriteVertices(g, it.toCanvas, mesh.vertices.size(), it.lo, it.hi);
+    drawnState_.back().item = static_cast<int>(items_.size());
+    items_.push_back(it);
   }
-  for (Batch& b : old) UIMaterials::Release(b.material);
 
-  mesh.SetSubMeshCount(std::max<int>(1, static_cast<int>(subMeshes.size())));
-  if (subMeshes.empty()) mesh.SetIndices({}, MeshTopology::Triangles, 0);
-  for (size_t i = 0; i < subMeshes.size(); ++i)
-    mesh.SetIndices(subMeshes[i], MeshTopology::Triangles, static_cast<int>(i));
+  // 2. Layers: a graphic lies one layer above the highest earlier one it overlaps that draws
+  // with another key, and in the same layer as one of its own key. Inside a layer nothing of
+  // another key overlaps, so the layer's graphics may be grouped by key without changing the
+  // picture. Boxes are found through a coarse grid of the canvas.
+  LayerByOverlap();
+
+  // 3. Layer by layer, key by key (in order of first use), tree order inside.
+  order_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+    const Item& x = items_[a];
+    const Item& y = items_[b];
+    if (x.layer != y.layer) return x.layer < y.layer;
+    return x.key < y.key;
+  });
+  int subMeshes = 0;
+  int lastKey = -1;
+  for (uint32_t i : order_) {
+    const Item& it = items_[i];
+    if (it.key != lastKey) {
+      const Key& k = keys_[static_cast<size_t>(it.key)];
+      if (static_cast<size_t>(subMeshes) >= indexLists_.size()) indexLists_.emplace_back();
+      indexLists_[static_cast<size_t>(subMeshes)].clear();
+      batches_.push_back(
+          {UIMaterials::Acquire(k.material, k.texture, k.clip, k.clipped), subMeshes++, it.key});
+      lastKey = it.key;
+    }
+    std::vector<uint32_t>& idx = indexLists_[static_cast<size_t>(subMeshes - 1)];
+    for (uint32_t v : it.graphic->Geometry().Indices()) idx.push_back(it.firstVertex + v);
+  }
+  for (Batch& b : old_) UIMaterials::Release(b.material);
+  old_.clear();
+
+  mesh.SetSubMeshCount(std::max(1, subMeshes));
+  if (subMeshes == 0) mesh.SetIndices({}, MeshTopology::Triangles, 0);
+  for (int i = 0; i < subMeshes; ++i)
+    mesh.SetIndices(indexLists_[static_cast<size_t>(i)], MeshTopology::Triangles, i);
   mesh.UploadMeshData();
   mesh.RecalculateBounds();
 
@@ -318,6 +404,38 @@ void Canvas::BuildBatches() {
     r->SetEnabled(viaRenderer);
     r->sortingOrder = SortingOrder();
     r->sortingLayerID = SortingLayerID();
+  }
+}
+
+void Canvas::LayerByOverlap() {
+  if (items_.empty()) return;
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (const Item& it : items_) lo = glm::min(lo, it.lo), hi = glm::max(hi, it.hi);
+  constexpr int kCells = 32;  // a side
+  const Vector2 cell = glm::max((hi - lo) / float(kCells), Vector2(1e-3f));
+  auto cellOf = [&](Vector2 p) {
+    glm::ivec2 c((p - lo) / cell);
+    return glm::clamp(c, glm::ivec2(0), glm::ivec2(kCells - 1));
+  };
+  grid_.resize(kCells * kCells);
+  for (auto& g : grid_) g.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& it = items_[i];
+    glm::ivec2 a = cellOf(it.lo), b = cellOf(it.hi);
+    int layer = 0;
+    for (int y = a.y; y <= b.y; ++y)
+      for (int x = a.x; x <= b.x; ++x)
+        for (uint32_t j : grid_[static_cast<size_t>(y * kCells + x)]) {
+          const Item& o = items_[j];
+          // Touching edges count as apart: neighbours in a row stay in one batch.
+          if (o.hi.x <= it.lo.x || o.lo.x >= it.hi.x || o.hi.y <= it.lo.y || o.lo.y >= it.hi.y)
+            continue;
+          layer = std::max(layer, o.key == it.key ? o.layer : o.layer + 1);
+        }
+    it.layer = layer;
+    for (int y = a.y; y <= b.y; ++y)
+      for (int x = a.x; x <= b.x; ++x)
+        grid_[static_cast<size_t>(y * kCells + x)].push_back(static_cast<uint32_t>(i));
   }
 }
 

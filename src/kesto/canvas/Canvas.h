@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kesto/base/Handle.h"
+#include "kesto/base/Rect.h"
 #include "kesto/gfx/Camera.h"
 #include "kesto/gfx/Material.h"
 #include "kesto/gfx/Mesh.h"
@@ -73,6 +74,8 @@ class Canvas : public Behaviour {
   int BatchCount() const noexcept { return static_cast<int>(batches_.size()); }
   // Counts of builds, for tests and the benchmarks.
   int64_t BatchBuilds() const noexcept { return batchBuilds_; }
+  // Builds that only rewrote changed vertices in place.
+  int64_t BatchPatches() const noexcept { return batchPatches_; }
   // The graphics this batch root drew in its last build, in order.
   const std::vector<Graphic*>& DrawOrder() const noexcept { return drawn_; }
 
@@ -84,25 +87,62 @@ class Canvas : public Behaviour {
   void OnDestroy() override;
   void OnParentChanged() override;
 
+ public:
+  // How the canvas pass brings the batches up to date (public for the pass).
+  enum class Rebatch { None, Patch, Full };
+
  private:
   friend class CanvasPass;
   friend class CanvasBatches;
   struct Batch {
     Ref<Material> material;  // from the counted cache
     int subMesh;
+    int key;
+  };
+  // What a batch shares: material, texture and clipping.
+  struct Key {
+    Material* material;
+    Texture* texture;
+    bool clipped;
+    Rect clip;
+    bool operator==(const Key& o) const {
+      return material == o.material && texture == o.texture && clipped == o.clipped &&
+             (!clipped || clip == o.clip);
+    }
+  };
+  // One drawn graphic while batching: its vertices in the mesh, its box in canvas space, its
+  // key and the layer the overlap test gives it.
+  struct Item {
+    Graphic* graphic = nullptr;
+    int key = 0;
+    int layer = 0;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint64_t indexSum = 0;  // a checksum of its triangles
+    glm::mat4 toCanvas{1.0f};
+    Vector2 lo{0}, hi{0};
   };
   struct Drawn {
     Graphic* graphic;
     uint32_t transformVersion;
     uint32_t buildVersion;
+    int item;  // its entry in items_, or -1 when it drew nothing
   };
 
   // Places an overlay or camera root on its screen.
   void PlaceOnScreen();
-  // Whether anything drawn has changed since the last build.
-  bool NeedsBatching();
+  // What changed since the last build: nothing, only vertices of graphics whose shape, key,
+  // place and box stayed (rewritten where they lie), or more (a full build).
+  Rebatch NeedsBatching();
+  // Rewrites the changed graphics' vertices in place.
+  void PatchBatches();
+  // Writes one graphic's vertices into the mesh at `at` (appending when at the end); returns
+  // its box.
+  void WriteVertices(Graphic* g, const glm::mat4& m, size_t at, Vector2& lo, Vector2& hi);
+  Key KeyOf(Graphic* g);
   void Collect(SceneObject* o, bool top);
   void BuildBatches();
+  void LayerByOverlap();
   void ReleaseBatches();
   void DrawOverlay();
   void HierarchyChanged();
@@ -110,7 +150,13 @@ class Canvas : public Behaviour {
   std::vector<Drawn> drawnState_;
   std::vector<Graphic*> drawn_;
   std::vector<Batch> batches_;
-  std::vector<uint32_t> indexScratch_;
+  // Working storage of a build, kept between builds.
+  std::vector<Batch> old_;
+  std::vector<Item> items_;
+  std::vector<Key> keys_;
+  std::vector<uint32_t> order_;
+  std::vector<std::vector<uint32_t>> indexLists_;
+  std::vector<std::vector<uint32_t>> grid_;
   Ref<Mesh> mesh_;
   Handle<CanvasBatches> renderer_;
   float scaleFactor_ = 1.0f;
@@ -118,6 +164,7 @@ class Canvas : public Behaviour {
   int sortingLayerID_ = 0;
   int32_t slot_ = -1;
   int64_t batchBuilds_ = 0;
+  int64_t batchPatches_ = 0;
   uint32_t ownVersion_ = 0;
   bool overrideSorting_ = false;
   bool dirty_ = true;

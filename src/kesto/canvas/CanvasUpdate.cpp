@@ -150,7 +150,19 @@ void CanvasPass::Run() {
 
   for (size_t i = 0; i < Canvas::All().size(); ++i) {
     Canvas* c = Canvas::All()[i];
-    if (c->BatchRoot() == c && c->NeedsBatching()) Guarded([&] { c->BuildBatches(); });
+    if (c->BatchRoot() != c) continue;
+    Guarded([&] {
+      switch (c->NeedsBatching()) {
+        case Canvas::Rebatch::Full:
+          c->BuildBatches();
+          break;
+        case Canvas::Rebatch::Patch:
+          c->PatchBatches();
+          break;
+        case Canvas::Rebatch::None:
+          break;
+      }
+    });
   }
 }
 

@@ -196,7 +196,7 @@ TEST_F(CanvasTest, ScalerFitsAReferenceResolution) {
 
 TEST_F(CanvasTest, NeighboursOfOneTextureAreOneBatchAndAnIdleFrameDoesNothing) {
   Canvas* canvas = MakeCanvas();
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < 2000; ++i)
     Box(canvas->GetSceneObject(), Vector2(i % 40, i / 40), Vector2(4, 4), Color(1, 1, 1, 1));
   Frame();
   EXPECT_EQ(canvas->BatchCount(), 1);
@@ -210,18 +210,30 @@ TEST_F(CanvasTest, NeighboursOfOneTextureAreOneBatchAndAnIdleFrameDoesNothing) {
   EXPECT_EQ(CanvasPass::GraphicRebuilds(), rebuilds);
   EXPECT_EQ(canvas->BatchBuilds(), builds);
 
-  // A second texture between them splits the run; a moved box batches again.
+  // A second texture between them splits the run where it overlaps what follows it; apart from
+  // it, later boxes still join the first batch.
   auto tex = MakeRef<Texture2D>(2, 2);
   auto sprite = Sprite::Create(tex, ViewRect{0, 0, 2, 2}, Vector2(0.5f));
   auto* odd = Box(canvas->GetSceneObject(), Vector2(0), Vector2(1), Color(1, 1, 1, 1));
   odd->SetSprite(sprite);
-  odd->GetTransform()->SetSiblingIndex(500);
+  odd->GetTransform()->SetSiblingIndex(1000);
+  Frame();
+  EXPECT_EQ(canvas->BatchCount(), 2);
+  odd->GetUIRect()->SetSizeDelta(Vector2(64, 64));  // now under every later box
   Frame();
   EXPECT_EQ(canvas->BatchCount(), 3);
   builds = canvas->BatchBuilds();
   odd->GetUIRect()->SetAnchoredPosition(Vector2(5, 5));
   Frame();
   EXPECT_EQ(canvas->BatchBuilds(), builds + 1);
+  // A new colour keeps shape, key and box: its vertices are rewritten where they lie.
+  int64_t patches = canvas->BatchPatches();
+  auto* last = canvas->GetSceneObject()->Children().back()->GetComponent<UIImage>();
+  last->SetColor(Color(0, 1, 0, 1));  // the last box, at 39..43 x 49..53, drawn on top
+  KestoEngine::Image shot = Frame();
+  EXPECT_EQ(canvas->BatchBuilds(), builds + 1);
+  EXPECT_EQ(canvas->BatchPatches(), patches + 1);
+  EXPECT_PRED2(Near2, shot.At(42, 52), kGreen);
 }
 
 TEST_F(CanvasTest, NestedCanvasWithOverrideSortingDrawsOnTop) {
