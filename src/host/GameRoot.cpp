@@ -32,6 +32,7 @@
 #include "net/UtilK3d.h"
 #include "startup/WebGLLoadCache.h"
 #include "tolk/LuaException.h"
+#include "ui/ButtonBehaviours.h"
 
 namespace Corvath {
 
@@ -284,6 +285,11 @@ void GameRoot::FetchFunctions() {
       d ? &d->UIMouseClickEffectFunc : &dummy,   d ? &d->ProjectileSingleEffectFunc : &dummy};
   for (int i = 0; i < 8; ++i) *slots[i] = s.GetFunction(hooks[i]);
   luaPlayAudio = s.GetFunction("PlayAudio");
+  // Clicked widgets' sounds go to the scripts' sound function, while this root lives.
+  KestoEngine::Handle<GameRoot> self(this);
+  ClickSound::OnClick = ClickSound::ClickDelegate([self](std::string bundle, std::string asset) {
+    if (GameRoot* root = self.TryGet()) root->LuaPlayAudio(bundle, asset);
+  });
 }
 
 void GameRoot::OnUpdate() {

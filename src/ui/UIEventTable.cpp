@@ -64,16 +64,27 @@ Ref<SignalHandle> UIEventTable::ListenEvent(const std::string& eventName, Signal
   auto& t = Table();
   auto it = t.find(eventName);
   if (it == t.end()) return MakeRef<SignalHandle>(nullptr, nullptr);
-  return it->second->Add(std::move(callback));
+  Ref<SignalHandle> h = it->second->Add(std::move(callback));
+  auto& given = handles_[eventName];
+  std::erase_if(given, [](const Ref<SignalHandle>& g) { return g->IsDisposed(); });
+  given.push_back(h);
+  return h;
 }
 
 void UIEventTable::ClearEvent(const std::string& eventName) {
   auto& t = Table();
-  if (auto it = t.find(eventName); it != t.end()) it->second->Clear();
+  auto it = t.find(eventName);
+  if (it == t.end()) return;
+  if (auto h = handles_.find(eventName); h != handles_.end()) {
+    std::vector<Ref<SignalHandle>> given;
+    given.swap(h->second);
+    for (const Ref<SignalHandle>& g : given) g->Dispose();
+  }
+  it->second->Clear();
 }
 
 void UIEventTable::ClearAllEvents() {
-  for (auto& [name, signal] : Table()) signal->Clear();
+  for (auto& [name, signal] : Table()) ClearEvent(name);
 }
 
 Signal* UIEventTable::GetEventSignal(const std::string& eventName) {

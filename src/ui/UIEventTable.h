@@ -41,6 +41,9 @@ class UIEventTable : public KestoEngine::ScriptComponent {
   std::map<std::string, std::unique_ptr<Signal>, std::less<>>& Table();
   std::vector<std::string> events_;  // authored; released when the table is built
   std::unique_ptr<std::map<std::string, std::unique_ptr<Signal>, std::less<>>> table_;
+  // The handles given out for each event: a clear ends them, so that disposing one later does
+  // nothing.
+  std::map<std::string, std::vector<KestoEngine::Ref<SignalHandle>>, std::less<>> handles_;
 };
 
 // The base of the binds: finds its table and the signals it raises.
