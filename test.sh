@@ -16,6 +16,8 @@ case "$mode" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    # The software GL driver holds more locks at once than the deadlock detector can track.
+    export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$root/tools/tsan.supp:detect_deadlocks=0}
     ctest --preset "$mode" -j "${CORVATH_JOBS:-$(nproc)}"
     ;;
   bench)

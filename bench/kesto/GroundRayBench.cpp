@@ -1,6 +1,5 @@
-// 200 ground queries against 100,000 triangles of hilly ground: the engine's ray query with an
-// 8-hit buffer (what actors use to stand on the ground), against the same rays cast straight
-// through Bullet.
+// 200 actors finding the ground under them on 100,000 triangles of hilly ground (a ray from
+// 10,000 up into the shared 8-hit buffer), against the same rays cast straight through Bullet.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +13,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "world/MoveableObject.h"
 
 using namespace KestoEngine;
 
@@ -46,14 +46,16 @@ Vector3 ActorAt(int i) { return {10.0f + (i % 20) * 20.3f, 0, 10.0f + (i / 20) *
 
 void BM_GroundRays200(benchmark::State& state) {
   MakeGround();
-  std::array<PhysicsHit, 8> hits;
+  // 200 actors, each asking for the ground under itself as it does when it walks.
+  std::vector<Corvath::MoveableObject*> actors;
+  for (int i = 0; i < kActors; ++i) {
+    SceneObject* o = SceneObject::Create("actor").get();
+    o->GetTransform()->SetPosition(ActorAt(i));
+    actors.push_back(o->AddComponent<Corvath::MoveableObject>());
+  }
   for (auto _ : state) {
     float sum = 0;
-    for (int i = 0; i < kActors; ++i) {
-      const Vector3 p = ActorAt(i);
-      const int n = Physics::RaycastNonAlloc(Ray({p.x, 10000, p.z}, {0, -1, 0}), hits);
-      for (int h = 0; h < n; ++h) sum = std::max(sum, hits[h].point.y);
-    }
+    for (Corvath::MoveableObject* m : actors) sum = std::max(sum, m->Height(0));
     benchmark::DoNotOptimize(sum);
   }
   Shutdown::Run();

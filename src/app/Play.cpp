@@ -15,13 +15,13 @@
 #include "app/RenderSetup.h"
 #include "app/serve/ContentServer.h"
 #include "core/Scheduler.h"
-#include "host/ChannelSettings.h"
 #include "host/GameRoot.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Debug.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/StoredSettings.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/input/InputScript.h"
@@ -79,10 +79,12 @@ int Play(const PlayOptions& o) {
     local.thread = std::thread([s = local.server.get()] { s->Run(); });
     queryUrl = local.server->BaseUrl() + "/init-query.php";
   }
-  ChannelSettings::QueryUrlOverride() = queryUrl;
+  GameRoot::QueryUrlOverride() = queryUrl;
   KestoEngine::Debug::SetDebugBuild(o.debug);
   KestoEngine::Application::SetPaths(content.string(), (content / "streaming").string(),
                                      o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  // The scripts' stored settings live with the rest of the persistent data.
+  KestoEngine::StoredSettings::SetDirectory(KestoEngine::Application::PersistentDataPath());
   if (o.fixedDt > 0) KestoEngine::Time::SetFrameStep(static_cast<float>(o.fixedDt));
   KestoEngine::Graphics::Open({o.headless, o.width, o.height, "Corvath"});
   SetUpRendering(content.string());

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/ChannelSettings.h"
 #include "host/GameRoot.h"
 #include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
+#include "platform/java/ChannelAgent.h"
 
 namespace Corvath {
 
@@ -51,7 +51,7 @@ void ShowFPS::SetSwich(const std::string& on) {
 
 void ShowFPS::OnUpdate() {
   UIText* t = text.TryGet();
-  const std::string& channel = ChannelSettings::Current().channelId;
+  const std::string channel = ChannelAgent::GetChannelID().value_or("");
   if (!Debug::IsDebugBuild() && !swich && channel != "dev") {
     if (t) t->SetText("");
     return;

@@ -10,7 +10,6 @@
 
 #include "core/Scheduler.h"
 #include "engine/RAZEngine.h"
-#include "host/ChannelSettings.h"
 #include "host/CrashReporter.h"
 #include "host/EncryptMgr.h"
 #include "host/EventDispatcher.h"
@@ -30,6 +29,10 @@
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "net/UtilK3d.h"
+#include "platform/java/ChannelAgent.h"
+#include "platform/web/WebGLChannelAgent.h"
+#include "platform/web/WebGLDevice.h"
+#include "platform/web/WebGLWXTouch.h"
 #include "startup/WebGLLoadCache.h"
 #include "tolk/LuaException.h"
 #include "ui/ButtonBehaviours.h"
@@ -73,17 +76,7 @@ RootState& S() {
   return *state;
 }
 
-// Throws ContentException naming the file when it is missing or holds another kind of asset.
-Ref<RazEngine::WebGL::WebGLPlatSetting> ReadPlatSetting(const std::string& file) {
-  const auto path = std::filesystem::path(KestoEngine::Application::DataPath()) / file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw KestoEngine::ContentException(path.string() + ": cannot read the settings asset");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Ref<KestoEngine::DataAsset> data = KestoEngine::Content::ReadData(path.string(), text);
-  auto* setting = KestoEngine::Cast<RazEngine::WebGL::WebGLPlatSetting>(data.get());
-  return Ref<RazEngine::WebGL::WebGLPlatSetting>(setting);
-}
-
+// Throws ContentException naming the file when it is missing or malformed.
 Ref<KestoEngine::Template> ReadTemplateFile(const std::string& file) {
   const auto path = std::filesystem::path(KestoEngine::Application::DataPath()) / file;
   std::ifstream in(path, std::ios::binary);
@@ -99,8 +92,6 @@ GameRoot::~GameRoot() = default;
 
 void GameRoot::Describe(KestoEngine::Fields<GameRoot>& fields) {
   fields.Add("loadingPrefab", &GameRoot::loadingPrefab, "the loading screen's template")
-      .Add("platSettingFile", &GameRoot::platSettingFile,
-           "the WebGLPlatSetting asset's file, below the application's data path")
       .Add("loadingPrefabFile", &GameRoot::loadingPrefabFile,
            "the loading screen's built-in template file, below the application's data path")
       .Add("crashReporterAppId", &GameRoot::crashReporterAppId,
@@ -109,29 +100,23 @@ void GameRoot::Describe(KestoEngine::Fields<GameRoot>& fields) {
 
 GameRoot* GameRoot::Instance() { return S().instance.TryGet(); }
 void GameRoot::SetBindHook(BindHook hook) { S().bind = std::move(hook); }
+std::string& GameRoot::QueryUrlOverride() {
+  static std::string url;
+  return url;
+}
+
 void GameRoot::SetLoadingViewFactory(LoadingViewFactory factory) {
   S().viewFactory = std::move(factory);
 }
 
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
-  if (!platSetting && !platSettingFile.empty()) platSetting = ReadPlatSetting(platSettingFile);
   if (!loadingPrefab && !loadingPrefabFile.empty())
     loadingPrefab = ReadTemplateFile(loadingPrefabFile);
-  ChannelSettings& channel = ChannelSettings::Current();
-  if (platSetting) {
-    channel.initUrl = platSetting->queryUrl;
-    channel.channelId = platSetting->channelId;
-    channel.preDownloadList =
-        platSetting->isUsePreDownload ? platSetting->preDownLoadAbList : std::vector<std::string>{};
-    channel.needSDK = platSetting->needSDK;
-    channel.useDXT = platSetting->useDXT;
-  }
-  if (!ChannelSettings::QueryUrlOverride().empty())
-    channel.initUrl = ChannelSettings::QueryUrlOverride();
   UpdateLogEnable(false);
   CrashReporter& crash = CrashReporter::Get();
-  crash.Configure(channel.channelId, KestoEngine::Application::Version(), "", 0);
+  crash.Configure(ChannelAgent::GetChannelID().value_or(""), KestoEngine::Application::Version(),
+                  "", 0);
   crash.Initialize(crashReporterAppId);
   crash.EnableExceptionHandler();
   S().instance = this;
@@ -146,11 +131,13 @@ void GameRoot::UpdateLogEnable(bool isForceClose) {
     return;
   }
   // A forced close stays: this only sets the level filter.
-  const bool all = KestoEngine::Debug::IsDebugBuild() && ChannelSettings::Current().outlog;
+  const bool all = KestoEngine::Debug::IsDebugBuild() && ChannelAgent::GetOutlog();
   Log::SetFilter(all ? KestoEngine::LogLevel::Info : KestoEngine::LogLevel::Error);
 }
 
 void GameRoot::OnFirstFrame() {
+  WebGLChannelAgent::Initialize();
+  WebGLDevice::Initialize();
   webGLLoader = KestoEngine::MakeRef<WebGLLoader>();
   webGLLoader->SetStepCallback(&ReportMgr::OnWebGLLoadStepCallback);
   webGLLoader->SetApplicationVersion(KestoEngine::Application::Version());
@@ -158,11 +145,13 @@ void GameRoot::OnFirstFrame() {
   luaState = std::make_unique<tolk::LuaState>();
   TolkReRegister::Register(*luaState);
   luaLoader->SetLuaState(luaState.get());
-  webGLLoader->SetIsUseDxt(ChannelSettings::Current().useDXT);
+  webGLLoader->SetIsUseDxt(WebGLDevice::IsUseDXT());
   LuaBundleLoader* reader = luaLoader.get();
   webGLLoader->SetReadAssetBundleManifestAction([reader](std::span<const uint8_t> bytes) {
     reader->RequireAssetBundleManifest(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   });
+  webGLLuaExcuter = std::make_unique<WebGLLuaExcuter>();
+  WebGLWXTouch::Initialize();
   UtilK3d::SetRoutineHost(this);
   StartupWebGLLoad();
 }
@@ -176,14 +165,17 @@ bool GameRoot::StartupWebGLLoad() {
     loadingGo = view.get();
     if (S().viewFactory) loadingView = S().viewFactory(view.get());
   }
-  const ChannelSettings& channel = ChannelSettings::Current();
+  std::string initUrl = WebGLChannelAgent::GetInitUrl();
+  if (!QueryUrlOverride().empty()) initUrl = QueryUrlOverride();
+  const std::string channelId = WebGLChannelAgent::GetChannelID();
+  const std::string pkg = WebGLChannelAgent::GetPkg();
+  const std::string data = WebGLChannelAgent::GetSdkConfigData();
   WebGLLoader::LoadParams params;
   params.isLoadAssetBundle = true;
   // The values go in as they are: the init service reads them unescaped.
-  params.queryUrl =
-      fmt::format("{}?os=webGL&plat={}&pkg={}&data={}&device={}", channel.initUrl,
-                  channel.channelId, channel.pkg, channel.sdkConfigData, ReportMgr::GetDeviceID());
-  webGLLoader->SetPreDownloadList(channel.preDownloadList);
+  params.queryUrl = fmt::format("{}?os=webGL&plat={}&pkg={}&data={}&device={}", initUrl, channelId,
+                                pkg, data, ReportMgr::GetDeviceID());
+  webGLLoader->SetPreDownloadList(WebGLChannelAgent::GetPreDownloadList());
   KestoEngine::Handle<GameRoot> self(this);
   webGLLoader->StartLoad(
       params,
@@ -219,6 +211,7 @@ void GameRoot::StartGame() {
   EncryptMgr::InitEncryptKey();
   SetUpLuaState();
   RunStartScript();
+  if (webGLLuaExcuter && luaState) webGLLuaExcuter->Initialize(*luaState);
 }
 
 void GameRoot::SetUpLuaState() {
@@ -338,6 +331,8 @@ void GameRoot::Restart() {
     }));
     if (luaLoader) luaLoader->Dispose();
     if (webGLLoader) webGLLoader->StopLoad();
+    WebGLWXTouch::Dispose();
+    if (webGLLuaExcuter) webGLLuaExcuter->Dispose();
     luaLoader.reset();
   }
   KestoEngine::AssetBundle::UnloadAllAssetBundles(true);
@@ -353,6 +348,11 @@ void GameRoot::OnDestroy() {
   if (S().instance.TryGet() == this) S().instance = nullptr;
   if (webGLLoader) webGLLoader->StopLoad();
   if (luaLoader) luaLoader->Dispose();
+  if (webGLLuaExcuter) webGLLuaExcuter->Dispose();
+  // The scripts end with their game root (at a restart the state was detached before this),
+  // even while something still holds the component.
+  luaStateStarted = false;
+  if (luaState) luaState->Close();
 }
 
 void GameRoot::SetCrashUserID(const std::string& userID) { CrashReporter::Get().SetUserId(userID); }

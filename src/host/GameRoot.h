@@ -2,7 +2,9 @@
 // it sets up logging and the crash reporter and publishes itself; on its first frame it makes
 // the start-up loader, the Lua bundle reader, the Lua state and the loading screen, and starts
 // the loader. When the loader succeeds it starts the game: the script host's set-up, then the
-// start script "lib/startup.lua". Every frame it ticks the engine facade, the Lua state and the
+// start script "lib/startup.lua". The platform layer decides the channel's values, the device's
+// switches and the touches; the settings asset it reads is settings/WebGLPlatSetting.json below
+// the data path. Every frame it ticks the engine facade, the Lua state and the
 // start-up services in a fixed order. On restart it tears the game down and loads the first
 // scene again, whose new game root starts over; that also holds after a failed start-up.
 //
@@ -20,8 +22,8 @@
 #include "kesto/assets/Content.h"
 #include "kesto/base/Callback.h"
 #include "kesto/scene/Component.h"
+#include "platform/web/WebGLLuaExcuter.h"
 #include "startup/WebGLLoader.h"
-#include "startup/WebGLPlatSetting.h"
 #include "tolk/LuaRef.h"
 #include "tolk/LuaState.h"
 
@@ -45,6 +47,8 @@ class GameRoot final : public KestoEngine::ScriptComponent {
   // The whole script API and the callback bridge, bound into a state at game start.
   static void SetBindHook(BindHook hook);
   static void SetLoadingViewFactory(LoadingViewFactory factory);
+  // Set before the first scene loads; wins over the channel's init-query address.
+  static std::string& QueryUrlOverride();
   // Start-ups that have ended, well or badly, in this process, and how the last one ended.
   static int EndedStartups() noexcept;
   static bool LastStartupSucceeded() noexcept;
@@ -93,12 +97,9 @@ class GameRoot final : public KestoEngine::ScriptComponent {
 
   // Authored.
   KestoEngine::Ref<KestoEngine::Template> loadingPrefab;
-  // The settings asset, as a content file below the application's data path.
-  std::string platSettingFile = "settings/WebGLPlatSetting.json";
   // The loading screen's built-in template, below the application's data path, used when no
   // loadingPrefab is set; empty for none.
   std::string loadingPrefabFile;
-  KestoEngine::Ref<RazEngine::WebGL::WebGLPlatSetting> platSetting;  // read from that file
   std::string crashReporterAppId = "5e0a1f3c7d";  // 10 lower-case hexadecimal digits
 
   void OnCreate() override;
@@ -126,6 +127,7 @@ class GameRoot final : public KestoEngine::ScriptComponent {
   bool restartQueued = false;
   KestoEngine::Ref<RazEngine::WebGL::WebGLLoader> webGLLoader;
   std::unique_ptr<LuaBundleLoader> luaLoader;
+  std::unique_ptr<WebGLLuaExcuter> webGLLuaExcuter;  // in the pipeline from game start
   KestoEngine::Handle<LuaLooper> looper;
 
   Fn luaUpdate, luaStop, luaFocus, luaPause, luaExecuteGm, luaCollectgarbage, luaCheckMemoryLeak,

@@ -4,18 +4,16 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
 
 #include "core/json/JsonConvert.h"
-#include "host/ChannelSettings.h"
 #include "host/GameRoot.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/scene/Application.h"
 #include "net/UtilK3d.h"
+#include "platform/java/DeviceTool.h"
+#include "platform/web/WebGLChannelAgent.h"
 
 namespace Corvath {
 
@@ -27,8 +25,6 @@ namespace {
 
 struct ReportState {
   KestoEngine::Ref<JsonObject> queryTab;
-  std::function<std::string()> deviceId;
-  std::string madeId;
 };
 
 ReportState& S() {
@@ -43,25 +39,6 @@ std::string Text(std::initializer_list<std::string_view> path) {
   JsonObject* tab = ReportMgr::QueryTab();
   const JsonElement* e = tab ? tab->GetValue(path) : nullptr;
   return e ? e->ToString() : "";
-}
-
-// An id for this installation, made once and kept with the persistent data.
-std::string StoredDeviceId() {
-  ReportState& s = S();
-  if (!s.madeId.empty()) return s.madeId;
-  const std::string& dir = KestoEngine::Application::PersistentDataPath();
-  const auto path = std::filesystem::path(dir.empty() ? "." : dir) / "device_id.txt";
-  std::ifstream in(path);
-  std::getline(in, s.madeId);
-  if (s.madeId.size() == 32) return s.madeId;
-  // Unique to this installation, so not from the engine's seeded generator.
-  s.madeId.clear();
-  std::random_device device;
-  for (int i = 0; i < 32; ++i) s.madeId += "0123456789abcdef"[device() % 16];
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream(path) << s.madeId << "\n";
-  return s.madeId;
 }
 
 }  // namespace
@@ -121,7 +98,7 @@ int32_t ReportMgr::StrToInt32(const std::string& text) {
 
 std::string ReportMgr::MakeLine(int stepId) {
   return fmt::format("12\tkt05\tcn\t{}\t-\t{}\t-\t-\t-\t-\t{}\t-\t-\t{}\t{}\t{}", GetAgentID(),
-                     StrToInt32(ChannelSettings::Current().channelId), stepId, GetDeviceID(),
+                     StrToInt32(WebGLChannelAgent::GetChannelID()), stepId, GetDeviceID(),
                      GetPackageVersion(), GetAssetVersion());
 }
 
@@ -134,10 +111,6 @@ void ReportMgr::Step(int stepId) {
   UtilK3d::RequestPost(url, MakeLine(stepId), 60);
 }
 
-std::string ReportMgr::GetDeviceID() { return S().deviceId ? S().deviceId() : StoredDeviceId(); }
-
-void ReportMgr::SetDeviceIdProvider(std::function<std::string()> provider) {
-  S().deviceId = std::move(provider);
-}
+std::string ReportMgr::GetDeviceID() { return DeviceTool::GetDeviceID().value_or(""); }
 
 }  // namespace Corvath

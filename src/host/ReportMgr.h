@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/json/JsonObject.h"
@@ -17,10 +16,8 @@ class ReportMgr {
   static int StepIdOf(const std::string& stepStr);
   static void OnWebGLLoadStepCallback(const std::string& stepStr);
   static void Step(int stepId);
+  // The device's lasting id, from the device tool; "" when the device has none.
   static std::string GetDeviceID();
-  // The device's id; without one set, an id made once and kept in the persistent data
-  // directory ("device_id.txt").
-  static void SetDeviceIdProvider(std::function<std::string()> provider);
 
   // The parsed init-query reply; read once it is there, kept for the process.
   static Json::Analysis::JsonObject* QueryTab();

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 #include <cmath>
 
-#include "host/ChannelSettings.h"
 #include "host/GameRoot.h"
 #include "kesto/base/Log.h"
 #include "kesto/scene/Application.h"
+#include "platform/web/WebGLChannelAgent.h"
 #include "startup/FilesUtility.h"
 #include "ui/UIExtensions.h"
 #include "ui/UINameTable.h"
@@ -85,7 +85,7 @@ void WebGLLoaderView::FlushBg() {
     if (RawImage* r = h.TryGet()) r->GetSceneObject()->SetActive(on);
   };
   std::string picture;
-  if (ChannelSettings::Current().needSDK) {
+  if (WebGLChannelAgent::NeedSDK()) {
     try {
       std::string list =
           RazEngine::StreamingAssets::ReadAllText(GameRoot::GetAliasResPath("file_list.txt"));

@@ -190,7 +190,8 @@ void LwsClientWebSocket::Connect(const std::string& uri) {
   const char* path = nullptr;
   int port = 0;
   if (lws_parse_uri(copy.data(), &scheme, &address, &port, &path) ||
-      (strcmp(scheme, "ws") != 0 && strcmp(scheme, "wss") != 0) || !*address)
+      (strcmp(scheme, "ws") != 0 && strcmp(scheme, "wss") != 0) || !*address || port < 1 ||
+      port > 65535)  // the library would cut a larger port down to another one
     throw WebSocketFailure("Invalid URI: " + uri);
   const bool tls = strcmp(scheme, "wss") == 0;
   const std::string fullPath = std::string("/") + path;

@@ -23,7 +23,8 @@ class ReceiveBuffer final : public KestoEngine::RefCounted {
   ReceiveBuffer();
 
   // Appends data[0, length) and queues every frame it completes. Fetched bytes are discarded
-  // first when they make up at least half of the stream.
+  // first when they make up at least half of the stream. Bytes behind a frame whose length
+  // cannot be held are not kept, since no frame after it can ever be cut.
   void WriteBuffer(const uint8_t* data, int length);
   int MessageCount() const noexcept { return static_cast<int>(messageQueue.size()); }
   // Payload length of the first queued frame; there must be one.
@@ -37,7 +38,9 @@ class ReceiveBuffer final : public KestoEngine::RefCounted {
   void Dispose();
 
  private:
-  void Compact();
+  // Discards the fetched bytes: always when `force`, else once they are at least half.
+  void Compact(bool force);
+  bool HeadNeverCompletes() const;
 
   std::vector<uint8_t> stream;
   std::deque<Message> messageQueue;

@@ -23,15 +23,15 @@ constexpr size_t kSegmentSize = 65536;
 
 }  // namespace
 
-// What the tasks and the main thread share. Locks: sendLock guards the send queue and the
-// running flag, eventLock the event queue, socketLock the platform socket; none is held with
-// another, and no handler or platform call runs under one.
+// What the tasks and the main thread share. Locks: sendQueueLock guards the send queue and the
+// running flag, eventQueueLock the event queue, socketLock the platform socket; none is held
+// with another, and no handler or platform call runs under one.
 struct WebSocket::Core {
   std::string address;
-  std::mutex sendLock;
+  std::mutex sendQueueLock;
   std::deque<std::unique_ptr<SendBuffer>> sendQueue;
   bool isSendTaskRunning = false;
-  std::mutex eventLock;
+  std::mutex eventQueueLock;
   std::deque<Event> eventQueue;
   std::mutex socketLock;
   std::shared_ptr<ClientWebSocket> socket;
@@ -43,7 +43,7 @@ struct WebSocket::Core {
   }
   void Queue(Event e) {
     if (disposed) return;  // nobody will deliver it
-    std::lock_guard lock(eventLock);
+    std::lock_guard lock(eventQueueLock);
     eventQueue.push_back(std::move(e));
   }
   void HandleOpen() { Queue({Event::Open, 0, {}, {}}); }
@@ -88,7 +88,7 @@ void SendLoop(const std::shared_ptr<WebSocket::Core>& core) {
     std::unique_ptr<SendBuffer> buffer;
     std::shared_ptr<ClientWebSocket> socket = core->Socket();
     {
-      std::lock_guard lock(core->sendLock);
+      std::lock_guard lock(core->sendQueueLock);
       if (core->sendQueue.empty() || !socket || !socket->IsOpen()) {
         core->isSendTaskRunning = false;
         return;
@@ -103,7 +103,7 @@ void SendLoop(const std::shared_ptr<WebSocket::Core>& core) {
         socket->Send(buffer->Buffer(), static_cast<size_t>(buffer->BufferLength()));
     } catch (const std::exception& e) {
       core->HandleError(e);
-      std::lock_guard lock(core->sendLock);
+      std::lock_guard lock(core->sendQueueLock);
       core->isSendTaskRunning = false;
       return;
     }
@@ -118,7 +118,7 @@ void StartSendTask(std::shared_ptr<WebSocket::Core> core) {
 void KickQueued(const std::shared_ptr<WebSocket::Core>& core) {
   bool start = false;
   {
-    std::lock_guard lock(core->sendLock);
+    std::lock_guard lock(core->sendQueueLock);
     if (!core->sendQueue.empty() && !core->isSendTaskRunning)
       start = core->isSendTaskRunning = true;
   }
@@ -174,7 +174,7 @@ void ConnectTask(const std::shared_ptr<WebSocket::Core>& core) {
 
 void WebSocket::Core::SocketDispose() {
   {
-    std::lock_guard lock(sendLock);
+    std::lock_guard lock(sendQueueLock);
     sendQueue.clear();
   }
   std::shared_ptr<ClientWebSocket> s;
@@ -219,21 +219,16 @@ bool WebSocket::isOpening() const {
 }
 
 void WebSocket::SendAsync(const std::vector<uint8_t>& data) {
-  if (!isOpening()) return;
-  bool start = false;
-  {
-    std::lock_guard lock(core->sendLock);
-    core->sendQueue.push_back(SendBuffer::Alloc(&data, false));
-    if (!core->isSendTaskRunning) start = core->isSendTaskRunning = true;
-  }
-  if (start) StartSendTask(core);
+  if (isOpening()) SendBufferAsync(SendBuffer::Alloc(&data, false));
 }
 
-void WebSocket::CloseAsync() {
+void WebSocket::CloseAsync() { SendBufferAsync(SendBuffer::Alloc(nullptr, true)); }
+
+void WebSocket::SendBufferAsync(std::unique_ptr<SendBuffer> buffer) {
   bool start = false;
   {
-    std::lock_guard lock(core->sendLock);
-    core->sendQueue.push_back(SendBuffer::Alloc(nullptr, true));
+    std::lock_guard lock(core->sendQueueLock);
+    core->sendQueue.push_back(std::move(buffer));
     if (!core->isSendTaskRunning) start = core->isSendTaskRunning = true;
   }
   if (start) StartSendTask(core);
@@ -242,7 +237,7 @@ void WebSocket::CloseAsync() {
 void WebSocket::Dispose() {
   if (auto* manager = WebSocketManager::Instance()) manager->Remove(this);
   core->disposed = true;
-  std::lock_guard lock(core->eventLock);
+  std::lock_guard lock(core->eventQueueLock);
   core->eventQueue.clear();
 }
 
@@ -251,7 +246,7 @@ void WebSocket::PumpStep() {
   for (;;) {
     Event e;
     {
-      std::lock_guard lock(core->eventLock);
+      std::lock_guard lock(core->eventQueueLock);
       if (core->eventQueue.empty() || core->disposed) return;
       e = std::move(core->eventQueue.front());
       core->eventQueue.pop_front();

@@ -60,6 +60,8 @@ class WebSocket final : public KestoEngine::Object {
   // A close request behind what is queued. Asked while connecting, it is carried out as soon
   // as the connection opens.
   void CloseAsync();
+  // Queues a frame or a close request and makes sure one send task runs.
+  void SendBufferAsync(std::unique_ptr<SendBuffer> buffer);
   bool isOpening() const;
   // Leaves the pump; events still to come are discarded. Queued sends still go out; the
   // connection stays open until the server ends it or the engine shuts down.

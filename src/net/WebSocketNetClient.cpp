@@ -4,6 +4,7 @@
 
 #include "engine/RAZScheduler.h"
 #include "kesto/base/Exceptions.h"
+#include "kesto/base/Handle.h"
 #include "kesto/base/Log.h"
 
 namespace RazEngine::WebGL {
@@ -22,31 +23,29 @@ void WebSocketNetClient::Connect(const std::string& host, int32_t port, bool isW
   completeDelegate = std::move(complete);
   receiveBuffer = KestoEngine::MakeRef<ReceiveBuffer>();
   socket = KestoEngine::MakeRef<WebSocket>(address, receiveBuffer);
-  // The listener and the socket's handlers point at the client without owning it (the client
-  // retires both when it goes); each entry takes a count for the length of its call, so a
-  // handler that drops the last other reference cannot free the client under it.
-  handle = Modules::RAZScheduler::Instance().AddFrameListener(KestoEngine::Action([this] {
-    KestoEngine::Ref<WebSocketNetClient> keep(this);
-    TickStep();
+  // The listener and the socket's handlers reach the client through a handle, not owning it:
+  // the client retires both when it goes, and a socket that a script took off the client (its
+  // `socket` variable is writable) finds the client gone rather than freed. Each call takes a
+  // count for its length, so a handler that drops the last other reference cannot free the
+  // client under it.
+  const KestoEngine::Handle<WebSocketNetClient> self(this);
+  handle = Modules::RAZScheduler::Instance().AddFrameListener(KestoEngine::Action([self] {
+    if (auto* c = self.TryGet()) KestoEngine::Ref<WebSocketNetClient>(c)->TickStep();
   }));
-  socket->OnOpen += WebSocketHandler<OpenEventArgs>([this](WebSocket* s, const OpenEventArgs& e) {
-    KestoEngine::Ref<WebSocketNetClient> keep(this);
-    OnSocketOpen(s, e);
+  socket->OnOpen += WebSocketHandler<OpenEventArgs>([self](WebSocket* s, const OpenEventArgs& e) {
+    if (auto* c = self.TryGet()) KestoEngine::Ref<WebSocketNetClient>(c)->OnSocketOpen(s, e);
   });
   socket->OnClose +=
-      WebSocketHandler<CloseEventArgs>([this](WebSocket* s, const CloseEventArgs& e) {
-        KestoEngine::Ref<WebSocketNetClient> keep(this);
-        OnSocketClose(s, e);
+      WebSocketHandler<CloseEventArgs>([self](WebSocket* s, const CloseEventArgs& e) {
+        if (auto* c = self.TryGet()) KestoEngine::Ref<WebSocketNetClient>(c)->OnSocketClose(s, e);
       });
   socket->OnError +=
-      WebSocketHandler<ErrorEventArgs>([this](WebSocket* s, const ErrorEventArgs& e) {
-        KestoEngine::Ref<WebSocketNetClient> keep(this);
-        OnSocketError(s, e);
+      WebSocketHandler<ErrorEventArgs>([self](WebSocket* s, const ErrorEventArgs& e) {
+        if (auto* c = self.TryGet()) KestoEngine::Ref<WebSocketNetClient>(c)->OnSocketError(s, e);
       });
   socket->OnMessage +=
-      WebSocketHandler<MessageEventArgs>([this](WebSocket* s, const MessageEventArgs& e) {
-        KestoEngine::Ref<WebSocketNetClient> keep(this);
-        OnSocketMessage(s, e);
+      WebSocketHandler<MessageEventArgs>([self](WebSocket* s, const MessageEventArgs& e) {
+        if (auto* c = self.TryGet()) KestoEngine::Ref<WebSocketNetClient>(c)->OnSocketMessage(s, e);
       });
   socket->ConnectAsync();
 }

@@ -38,10 +38,12 @@ void QelRenderPipeline::Render(KestoEngine::RenderContext& context,
   ForwardRender& f = *forwardRender_;
   f.MonitorRenderBegin(context, cameras);
   for (KestoEngine::Camera* camera : cameras) {
+    KestoEngine::RenderPipelineManager::BeginCameraRendering(context, camera);
     f.CameraRenderBegin(camera);
     f.CameraRender(camera);
     context.Submit();
     f.CameraRenderEnd(camera);
+    KestoEngine::RenderPipelineManager::EndCameraRendering(context, camera);
   }
   f.MonitorRenderEnd();
 }

@@ -61,6 +61,11 @@ class RenderTarget : public IExecute {
                                                       RenderBufferAction colorAction);
   RenderTargetIdentifier GetActiveColorRT() const { return activeState_.colorRT; }
   KestoEngine::RenderTexture* GetIntermediateColorRT() const;
+  // Whether the frame's picture is still in the intermediate target (not yet blitted to the
+  // back buffer).
+  bool PictureInIntermediate() const noexcept {
+    return intermediateRTIndex_ != -1 && !intermediateBlitted_;
+  }
   KestoEngine::RenderTexture* GetIntermediateDepthRT() const { return intermediateDepthRt_.get(); }
   int32_t GetClearFlag(PipelineContext& context) const;
   void SetFinalBlit(IBlit* finalBlit) { finalBlit_ = finalBlit; }

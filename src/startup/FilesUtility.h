@@ -1,5 +1,5 @@
 // File and directory tests of the bundle cache, and the reader of text files packed with the
-// application (its streaming-assets folder, which this build keeps as a plain folder on disk).
+// application, read through the player activity's asset manager.
 #pragma once
 
 #include <string>
@@ -15,8 +15,8 @@ class FilesUtility {
 
 class StreamingAssets {
  public:
-  // A packaged file, relative to the streaming-assets folder, decoded as ASCII (a byte above 127
-  // reads as '?'). A missing or unreadable file reads as "", with one error line.
+  // A packaged file, relative to the package's assets, decoded as ASCII (a byte above 127 reads
+  // as '?'). A missing or unreadable file reads as "", with one error line.
   static std::string ReadAllText(const std::string& filePath);
 };
 

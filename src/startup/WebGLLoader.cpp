@@ -11,6 +11,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Random.h"
+#include "platform/java/DeviceTool.h"
 #include "startup/BundleCheck.h"
 #include "startup/WebGLLoadCache.h"
 #include "startup/WebGLLoadUtility.h"
@@ -189,7 +190,8 @@ int WebGLLoader::CheckPkgVertion() {
     const auto* number = size ? size->As<JsonNumber>() : nullptr;
     if (!number) throw KestoEngine::InvalidOperationException("package_info.size is not a number");
     data.ApkSize = static_cast<int32_t>(number->Value);
-    const bool started = ApkHandler() && ApkHandler()(MakeUpdateApkJson(data));
+    const std::string json = MakeUpdateApkJson(data);
+    const bool started = ApkHandler() ? ApkHandler()(json) : Corvath::DeviceTool::UpdateApk(json);
     return started ? 1 : -1;
   } catch (const std::exception& e) {
     Log::Error("Upgrade APK Error!!!!：{}", e.what());

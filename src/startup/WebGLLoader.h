@@ -80,7 +80,8 @@ class WebGLLoader final : public KestoEngine::RefCounted {
   void SetStepCallback(StepCallback callback) { loadStepCallback = std::move(callback); }
   // The application's version text, compared with the reply's package version.
   void SetApplicationVersion(std::string version) { appVersion = std::move(version); }
-  // The device's package update; without one an update that is needed is not started.
+  // Stands in for the device tool's package update (DeviceTool.UpdateApk), which is used when
+  // none is set.
   static void SetUpdateApkHandler(UpdateApkHandler handler);
 
   void StartLoad(const LoadParams& params, ProgressCallback progress, CompleteCallback complete);

@@ -304,12 +304,13 @@ ActorQingGong* MoveableObject::QingGong() {
   auto* leap = GetSceneObject()->AddComponent<ActorQingGong>();
   leap->SetEnabled(false);
   leap->SetStateChangeCallBack(
-      ActorQingGong::StateCallback([this](QingGongState s) { QingGongStateChanged(s); }));
+      ActorQingGong::StateCallback::Bind<&MoveableObject::QingGongStateChanged>(this));
   qingGong_ = Ref<ActorQingGong>(leap);
   return leap;
 }
 
 void MoveableObject::QingGongStateChanged(QingGongState state) {
+  if (IsDestroyed()) return;
   if (state != QingGongState::OnGround && state != QingGongState::Stop) {
     SetIsOnGround(false);
   } else {
@@ -416,6 +417,8 @@ void MoveableObject::Reset() {
 }
 
 void MoveableObject::OnDestroy() {
+  if (Alive(qingGong_.get())) qingGong_->SetStateChangeCallBack({});
+  qingGong_ = {};
   rotateCallback_ = {};
   moveCallback_ = {};
   enterWaterCallBack_ = {};

@@ -2,12 +2,15 @@
 // set-up, the frame tick, step reports and restarts.
 #include "host/GameRoot.h"
 
+#include "host/DeveloperTools.h"
+#include "kesto/base/StoredSettings.h"
+
 #include "core/Scheduler.h"
-#include "host/ChannelSettings.h"
 #include "host/EventDispatcher.h"
 #include "host/ReportMgr.h"
 #include "kesto/scene/Transform.h"
 #include "net/UtilK3d.h"
+#include "platform/java/SdkScheduler.h"
 #include "startup/StartupFixture.h"
 #include "support/LogCapture.h"
 #include "tolk/LuaException.h"
@@ -43,6 +46,12 @@ StartCoroutine(function() while true do WaitForSeconds(0.01) end end)
 function GameStop()
   if failStop then error("stop refused") end
 end
+function ExecuteGm(text) gmSeen = (gmSeen or "") .. text .. ";" end
+function ExecuteHotUpdate(module)
+  if module == "bad" then error("no such module") end
+  hot = (hot or "") .. module .. ";"
+end
+function ExecuteQuickRestart(text) quick = text end
 )";
 
 class GameRootTest : public StartupTest {
@@ -53,7 +62,7 @@ class GameRootTest : public StartupTest {
     fs::create_directories(base / "settings");
     std::ofstream(base / "settings" / "WebGLPlatSetting.json")
         << R"({"kind": "data", "type": "WebGLPlatSetting", "channelId": "dev"})";
-    Corvath::ChannelSettings::QueryUrlOverride() = url + "/init-query.php";
+    Corvath::GameRoot::QueryUrlOverride() = url + "/init-query.php";
     // The first scene (the one a restart loads, index 0 of the process's scenes): the game
     // root with the dispatcher and the UI layer.
     first = SceneManager::RegisteredName(0);
@@ -63,7 +72,9 @@ class GameRootTest : public StartupTest {
       root->AddComponent<Corvath::EventDispatcher>();
       auto layer = SceneObject::CreateDetached("UILayer");
       layer->GetTransform()->SetParent(root->GetTransform());
-      return std::vector<Ref<SceneObject>>{root};
+      auto answers = SceneObject::CreateDetached("SdkScheduler");
+      answers->AddComponent<Corvath::SdkScheduler>();
+      return std::vector<Ref<SceneObject>>{root, answers};
     });
     std::map<std::string, std::string> login = {{"lib/startup.lua.bytes", kStartScript}};
     const fs::path content = fs::path(CORVATH_SOURCE_DIR) / "content";
@@ -80,7 +91,7 @@ class GameRootTest : public StartupTest {
     // The game root sets the process's log filter; later tests expect it as it was.
     Log::SetFilter(filter);
     Log::SetEnabled(true);
-    Corvath::ChannelSettings::QueryUrlOverride().clear();
+    Corvath::GameRoot::QueryUrlOverride().clear();
     StartupTest::TearDown();
   }
 
@@ -144,6 +155,7 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
 TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFrame) {
   SceneManager::LoadSceneNow(first);
   GameRoot* root = Playing();
+  int answers = 0;
   for (int i = 0; i < 50; ++i) {
     ASSERT_NE(root, nullptr) << "restart " << i;
     EXPECT_EQ(Number(root, "counter"), 1) << "restart " << i;
@@ -154,10 +166,16 @@ TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFram
     EXPECT_EQ(Number(root, "ticks"), t0 + 2) << "restart " << i;
     Corvath::UtilK3d::RequestGet(url + "/__stall/version.txt");
     Corvath::Scheduler::Delay(Action([] {}), 1000);
+    // An answer from the platform still pending when the restart comes.
+    Corvath::SdkScheduler::PostTask(Action([&answers] { ++answers; }));
     GameRoot* old = root;
     old->Restart();
     old->Restart();  // a second one before the next pass changes nothing
     root = Playing(old);
+    std::vector<Component*> dispatchers;
+    SceneObject::FindAllOfType(TypeOf<Corvath::SdkScheduler>(), true, dispatchers);
+    EXPECT_EQ(dispatchers.size(), 1u) << "restart " << i;
+    EXPECT_EQ(answers, i + 1) << "restart " << i;
   }
   Fetch("/__release");
 }
@@ -184,6 +202,86 @@ TEST_F(GameRootTest, AFailedStartUpRestartsAndAnErrorInGameStopCancels) {
   root->LuaState()->DoString("failStop = false");
   root->Restart();
   EXPECT_NE(Playing(root), nullptr);
+}
+
+TEST_F(GameRootTest, TheGmLineKeepsAStoredHistoryAndReachesTheScripts) {
+  using Corvath::DeveloperGm;
+  StoredSettings::SetInt("history_gm_count", 2);
+  StoredSettings::SetString("history_gm_0", "old1");
+  StoredSettings::SetString("history_gm_1", "old2");
+  DeveloperGm::is_reloaded = false;
+  // Run before anything read the history: the stored entries are read first, not lost.
+  DeveloperGm::GmContent = "a";
+  DeveloperGm::ExecuteGm();  // no game root yet: recorded, not stored
+  EXPECT_EQ(DeveloperGm::historyList, (std::vector<std::string>{"old1", "old2", "a"}));
+  EXPECT_EQ(StoredSettings::GetInt("history_gm_count"), 2);
+
+  SceneManager::LoadSceneNow(first);
+  GameRoot* root = Playing();
+  ASSERT_NE(root, nullptr);
+  for (const char* c : {"b", "b", ""}) {
+    DeveloperGm::GmContent = c;
+    DeveloperGm::ExecuteGm();
+  }
+  EXPECT_EQ(Text(root, "gmSeen"), "b;b;");  // a repeat runs again, but is kept once
+  EXPECT_EQ(DeveloperGm::historyList, (std::vector<std::string>{"old1", "old2", "a", "b", ""}));
+  for (int i = 0; i < 25; ++i) {
+    DeveloperGm::GmContent = "c" + std::to_string(i);
+    EXPECT_TRUE(DeveloperGm::OnKeyUp(KeyCode::Return));
+  }
+  ASSERT_EQ(DeveloperGm::historyList.size(), 21u);
+  EXPECT_EQ(DeveloperGm::historyList.front(), "c4");
+  // What is stored is the whole list: a new process reads back the same 21.
+  DeveloperGm::ReloadHistory();
+  ASSERT_EQ(DeveloperGm::historyList.size(), 21u);
+  EXPECT_EQ(DeveloperGm::historyList.front(), "c4");
+  EXPECT_EQ(DeveloperGm::GetLastGm(), "c24");
+  EXPECT_TRUE(DeveloperGm::OnKeyUp(KeyCode::UpArrow));
+  EXPECT_EQ(DeveloperGm::GmContent, "c23");
+  EXPECT_TRUE(DeveloperGm::OnKeyUp(KeyCode::DownArrow));
+  EXPECT_TRUE(DeveloperGm::OnKeyUp(KeyCode::DownArrow));  // at the end: nothing changes
+  EXPECT_EQ(DeveloperGm::GmContent, "c24");
+  EXPECT_FALSE(DeveloperGm::OnKeyUp(KeyCode::A));
+
+  EXPECT_EQ(Corvath::DeveloperQuickLogin::ServerId(), "1");
+  Corvath::DeveloperQuickLogin::SetServerId("");
+  EXPECT_EQ(Corvath::DeveloperQuickLogin::ServerId(), "1");
+  Corvath::DeveloperQuickLogin::SetUserName("tester");
+  EXPECT_EQ(Corvath::DeveloperQuickLogin::UserName(), "tester");
+}
+
+TEST_F(GameRootTest, HotUpdateAndQuickRestartSendTheChangedModules) {
+  using Corvath::DeveloperHotupdate;
+  const fs::path lua = DeveloperHotupdate::LuaDir();
+  fs::remove_all(lua);
+  fs::create_directories(lua / "ui");
+  std::ofstream(lua / "ui" / "init.lua") << "return 1";
+  std::ofstream(lua / "main.lua") << "return 2";
+  std::ofstream(lua / "notes.lua.txt") << "not a script";
+  DeveloperHotupdate::fileModifyTimeDic.clear();
+  SceneManager::LoadSceneNow(first);
+  GameRoot* root = Playing();
+  ASSERT_NE(root, nullptr);
+  DeveloperHotupdate::StartHotupdate();
+  EXPECT_EQ(Text(root, "hot"), "main;ui.init;");
+  Log::SetFilter(LogLevel::Info);
+  {
+    corvath_test::LogCapture log;
+    DeveloperHotupdate::StartHotupdate();  // nothing changed since
+    EXPECT_EQ(log.Count("Hotupdate Fail"), 1);
+  }
+  Corvath::DeveloperQuickRestart::Restart();
+  EXPECT_EQ(Text(root, "quick"), "");
+  std::ofstream(lua / "ui" / "more.lua") << "return 3";
+  Corvath::DeveloperQuickRestart::Restart();
+  EXPECT_EQ(Text(root, "quick"), "ui.more|");
+  std::ofstream(lua / "bad.lua") << "";
+  {
+    corvath_test::LogCapture log;
+    EXPECT_THROW(DeveloperHotupdate::StartHotupdate(), std::exception);
+    EXPECT_EQ(log.Count("Hotupdate Error"), 1);
+  }
+  fs::remove_all(lua);
 }
 
 }  // namespace

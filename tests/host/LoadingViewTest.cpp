@@ -13,6 +13,7 @@
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/scene/Scene.h"
+#include "platform/web/WebGLChannelAgent.h"
 #include "ui/UINameTable.h"
 
 namespace host_test {
@@ -29,6 +30,8 @@ class LoadingViewTest : public testing::Test {
     Graphics::Device().Resize(320, 180);
     SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
     SceneManager::LoadSceneNow("empty");
+    // A channel without the SDK: the template's own background.
+    Corvath::WebGLChannelAgent::UsePlatSetting(MakeRef<RazEngine::WebGL::WebGLPlatSetting>());
     std::ifstream in(std::string(CORVATH_SOURCE_DIR) + "/content/ui/loading.json");
     std::stringstream s;
     s << in.rdbuf();

@@ -63,6 +63,11 @@ TEST(ReceiveBuffer, AnOversizeLengthOnlyStalls) {
   Write(b, Frame("more"));
   EXPECT_EQ(b.MessageCount(), 0);
   EXPECT_LT(b.StreamSize(), 64u);
+  // A peer that goes on sending behind it makes the stream hold no more.
+  const std::string flood(65536, 'f');
+  for (int i = 0; i < 100; ++i) Write(b, flood);
+  EXPECT_EQ(b.MessageCount(), 0);
+  EXPECT_LT(b.StreamSize(), 64u);
 }
 
 TEST(ReceiveBuffer, AStandingBacklogKeepsMemoryFlat) {

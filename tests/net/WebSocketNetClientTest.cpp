@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <random>
 
+#include <unistd.h>
+
 #include "NetFixture.h"
 #include "engine/RAZScheduler.h"
 #include "net/ClientWebSocket.h"
@@ -157,6 +159,52 @@ TEST_F(NetTest, FailuresAndClosesEachGiveOneDisconnect) {
   refused.client->Clear();
 }
 
+TEST_F(NetTest, APortOutsideItsRangeIsABadAddressNotAnotherPort) {
+  const int port = StartServer("echo");
+  Counted wrapped, negative;
+  wrapped.Connect("127.0.0.1", port + 65536);
+  negative.Connect("127.0.0.1", port - 65536);
+  ASSERT_TRUE(FramesUntil([&] { return wrapped.disconnects == 1 && negative.disconnects == 1; }));
+  EXPECT_EQ(wrapped.opened + negative.opened, 0);
+  wrapped.client->Clear();
+  negative.client->Clear();
+}
+
+// The events one socket delivers, as "open", "error:MESSAGE" and "close:CODE:REASON".
+struct SocketEvents {
+  Ref<WebSocket> socket;
+  std::vector<std::string> seen;
+  SocketEvents(const std::string& address)
+      : socket(MakeRef<WebSocket>(address, MakeRef<ReceiveBuffer>())) {
+    socket->OnOpen += WebSocketHandler<OpenEventArgs>(
+        [this](WebSocket*, const OpenEventArgs&) { seen.push_back("open"); });
+    socket->OnError += WebSocketHandler<ErrorEventArgs>(
+        [this](WebSocket*, const ErrorEventArgs& e) { seen.push_back("error:" + e.Message); });
+    socket->OnClose +=
+        WebSocketHandler<CloseEventArgs>([this](WebSocket*, const CloseEventArgs& e) {
+          EXPECT_FALSE(e.WasClean);
+          seen.push_back("close:" + std::to_string(e.Code) + ":" + e.Reason);
+        });
+    socket->ConnectAsync();
+  }
+};
+
+TEST_F(NetTest, ASocketReportsFailuresAsAnErrorThenA1006CloseAndPassesTheServersClose) {
+  SocketEvents refused("ws://127.0.0.1:1");
+  ASSERT_TRUE(FramesUntil([&] { return refused.seen.size() >= 2; }));
+  ASSERT_EQ(refused.seen.size(), 2u);
+  ASSERT_EQ(refused.seen[0].rfind("error:", 0), 0u);
+  EXPECT_EQ(refused.seen[1], "close:1006:" + refused.seen[0].substr(6));
+
+  const int port = StartServer("closer");
+  SocketEvents closed("ws://127.0.0.1:" + std::to_string(port));
+  ASSERT_TRUE(FramesUntil([&] { return closed.seen.size() == 1; }));
+  closed.socket->SendAsync({1});
+  ASSERT_TRUE(FramesUntil([&] { return closed.seen.size() == 2; }));
+  EXPECT_EQ(closed.seen, (std::vector<std::string>{"open", "close:4001:bye"}));
+  EXPECT_EQ(WebSocketManager::Instance()->Count(), 0u);  // a delivered close leaves the pump
+}
+
 TEST_F(NetTest, EveryProtocolViolationEndsInOneDisconnect) {
   FILE* count = popen(
       ("/usr/bin/python3 " + std::string(CORVATH_SOURCE_DIR) + "/tests/net/ws_server.py count")
@@ -181,7 +229,8 @@ TEST_F(NetTest, EveryProtocolViolationEndsInOneDisconnect) {
 }
 
 TEST_F(NetTest, WssVerifiesTheCertificateAndTheHostName) {
-  const std::string dir = testing::TempDir() + "/corvath-wss";
+  // Of this process alone: another run on the machine makes its own authority.
+  const std::string dir = testing::TempDir() + "/corvath-wss-" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   const int port = StartServer("tls", dir);
   ClientWebSocket::SetTrustedAuthorities(dir + "/ca.pem");
@@ -201,6 +250,7 @@ TEST_F(NetTest, WssVerifiesTheCertificateAndTheHostName) {
   ClientWebSocket::SetTrustedAuthorities("");
   good.client->Clear();
   wrongName.client->Clear();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(NetTest, AServerThatStopsReadingStallsNoFrame) {
@@ -247,6 +297,22 @@ TEST_F(NetTest, ASecondConnectRetiresTheFirstSocketAndKeepsTheHandlers) {
   EXPECT_EQ(c.opened, 1);
   EXPECT_EQ(c.disconnects, 0);
   c.client->Clear();
+}
+
+TEST_F(NetTest, ASocketTakenOffItsClientOutlivesTheClientQuietly) {
+  const int port = StartServer("echo");
+  Ref<WebSocket> socket;
+  {
+    Counted c;
+    c.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return c.opened == 1; }));
+    socket = c.client->GetSocket();
+    c.client->SetSocket(nullptr);  // as a script may, through the writable variable
+  }
+  // The client is gone; its old socket still delivers a message and a close to no one.
+  socket->SendAsync(Framed("late"));
+  socket->CloseAsync();
+  ASSERT_TRUE(FramesUntil([&] { return WebSocketManager::Instance()->Count() == 0; }));
 }
 
 TEST_F(NetTest, ACloseAskedWhileConnectingGoesOutOnOpen) {

@@ -134,7 +134,9 @@ async def main():
         handler = {"echo": echo, "tls": echo, "stall": stall, "closer": closer}[mode]
         ctx = make_certificates(sys.argv[2]) if mode == "tls" else None
         server = await websockets.serve(tracked(handler), "127.0.0.1", 0, ssl=ctx, max_size=None,
-                                        ping_interval=0.05 if mode == "echo" else None)
+                                        # Pings come often and must be answered within a second.
+                                        ping_interval=0.05 if mode == "echo" else None,
+                                        ping_timeout=1)
     port = server.sockets[0].getsockname()[1]
     print(port, os.getpid(), flush=True)
     await asyncio.Future()

@@ -18,6 +18,18 @@
 #include "tolk/Values.h"
 
 namespace script_test {
+namespace {
+
+std::vector<void (*)(lua_State*)>& Registrations() {
+  static std::vector<void (*)(lua_State*)> adds;
+  return adds;
+}
+
+}  // namespace
+
+GlobalsRegistration::GlobalsRegistration(void (*add)(lua_State* L)) {
+  Registrations().push_back(add);
+}
 
 ScriptRuntime::ScriptRuntime() {
   reader_.AddSearchPath(std::string(CORVATH_SOURCE_DIR) + "/content");
@@ -47,6 +59,7 @@ ScriptRuntime::ScriptRuntime() {
     return 0;
   });
   lua_setglobal(state_->L(), "trust_authority");
+  for (auto add : Registrations()) add(state_->L());
   OpenWorldFixtures(state_->L());
   // The reference, for scripts that walk the whole API.
   lua_State* L = state_->L();

@@ -19,6 +19,12 @@ struct ScriptResult {
   std::string failure;  // empty when the test passed
 };
 
+// Extra globals for the test scripts of one part of the system: a test file defines a static
+// GlobalsRegistration, and every runtime calls it once its API is bound.
+struct GlobalsRegistration {
+  explicit GlobalsRegistration(void (*add)(lua_State* L));
+};
+
 class ScriptRuntime {
  public:
   ScriptRuntime();

@@ -10,12 +10,14 @@
 
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/Mesh.h"
+#include "kesto/input/Input.h"
 #include "kesto/physics/Collider.h"
 #include "kesto/scene/Layers.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "tolk/Values.h"
 #include "world/ActorQingGong.h"
+#include "world/ClickManager.h"
 
 using namespace KestoEngine;
 
@@ -68,6 +70,26 @@ int BuildWorld(lua_State* L) {
   } else if (name == "bridge") {
     Ground();
     Box("deck", Layer("BigBuilding"), {5, 3.75f, 0}, {10, 0.5f, 10});
+  } else if (name == "picking") {
+    // Two tappable parts on the view's middle line from (0, 10, -10) to the origin: the near
+    // one's owner, then the far one's, are returned.
+    Ground();
+    Ref<Corvath::ClickableObject> owners[2];
+    const Vector3 at[2] = {{0, 5, -5}, {0, 0.5f, 0}};
+    for (int i = 0; i < 2; ++i) {
+      SceneObject* owner = SceneObject::Create(i == 0 ? "nearOwner" : "farOwner").get();
+      owners[i] = Ref<Corvath::ClickableObject>(owner->AddComponent<Corvath::ClickableObject>());
+      SceneObject* part = SceneObject::Create(i == 0 ? "near" : "far").get();
+      part->SetLayer(Layer("Clickable"));
+      part->GetTransform()->SetPosition(at[i]);
+      part->AddComponent<BoxCollider>()->Rebuild();
+      auto* c = part->AddComponent<Corvath::Clickable>();
+      c->SetOwner(owners[i].get());
+      owners[i]->AddClickable(c);
+    }
+    tolk::PushObject(L, owners[0].get());
+    tolk::PushObject(L, owners[1].get());
+    return 2;
   } else if (name == "water") {
     Ground();
     Quads("water", Layer("Water"),
@@ -94,9 +116,26 @@ int LeapAsset(lua_State* L) {
   return 1;
 }
 
+// touch(phase, finger, x, y): a raw pointer event, as the window would give it ("down", "move",
+// "up"), in screen pixels from the bottom left.
+int Touch(lua_State* L) {
+  const std::string phase = luaL_checkstring(L, 1);
+  InputEvent e;
+  e.kind = phase == "down"   ? InputEvent::Kind::TouchDown
+           : phase == "move" ? InputEvent::Kind::TouchMove
+                             : InputEvent::Kind::TouchUp;
+  e.finger = static_cast<int32_t>(luaL_checkinteger(L, 2));
+  e.position = {static_cast<float>(luaL_checknumber(L, 3)),
+                static_cast<float>(luaL_checknumber(L, 4))};
+  Input::Push(e);
+  return 0;
+}
+
 }  // namespace
 
 void OpenWorldFixtures(lua_State* L) {
+  lua_pushcfunction(L, &Touch);
+  lua_setglobal(L, "touch");
   lua_pushcfunction(L, &BuildWorld);
   lua_setglobal(L, "build_world");
   lua_pushcfunction(L, &LeapAsset);

@@ -115,6 +115,19 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
   return Vector3(world) / world.w;
 }
 
+Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
+  const ViewRect r = PixelRect();
+  return {r.width != 0 ? (screen.x - r.x) / r.width : 0,
+          r.height != 0 ? (screen.y - r.y) / r.height : 0, screen.z};
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+  const Vector3 v = ScreenToViewportPoint(screen);
+  const Vector3 from = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
+  const Vector3 to = ViewportToWorldPoint({v.x, v.y, farClipPlane});
+  return Ray(from, to - from);
+}
+
 Camera* Camera::Main() {
   for (Camera* c : Enabled())
     if (c->OwnerOrNull() && c->OwnerOrNull()->CompareTag("MainCamera")) return c;

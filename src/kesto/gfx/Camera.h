@@ -9,6 +9,7 @@
 #include "kesto/base/Bounds.h"
 #include "kesto/base/Color.h"
 #include "kesto/base/Matrix4.h"
+#include "kesto/base/Ray.h"
 #include "kesto/gfx/Texture.h"
 #include "kesto/gfx/ViewRect.h"
 #include "kesto/scene/Component.h"
@@ -60,6 +61,10 @@ class Camera : public Behaviour {
   // along the view in world units).
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+  // Pixels (from the bottom left of the target) to viewport fractions; z is kept.
+  Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+  // The ray from the near plane through a pixel of the target.
+  Ray ScreenPointToRay(const Vector3& screen) const;
 
   // The first enabled camera on an object tagged "MainCamera"; null when none.
   static Camera* Main();

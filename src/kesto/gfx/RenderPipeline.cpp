@@ -31,12 +31,25 @@ Manager& M() {
       if (M().workId >= 0) FrameLoop::RemoveWork(M().workId);
       M().workId = -1;
       M().frames = 0;
+      RenderPipelineManager::beginCameraRendering = {};
+      RenderPipelineManager::endCameraRendering = {};
     });
     return &manager;
   }();
   return *m;
 }
 }  // namespace
+
+RenderPipelineManager::CameraNotice RenderPipelineManager::beginCameraRendering;
+RenderPipelineManager::CameraNotice RenderPipelineManager::endCameraRendering;
+
+void RenderPipelineManager::BeginCameraRendering(RenderContext& context, Camera* camera) {
+  if (const CameraNotice notice = beginCameraRendering) notice(context, camera);
+}
+
+void RenderPipelineManager::EndCameraRendering(RenderContext& context, Camera* camera) {
+  if (const CameraNotice notice = endCameraRendering) notice(context, camera);
+}
 
 void RenderPipelineManager::SetPipeline(Ref<RenderPipeline> pipeline) {
   Manager& m = M();

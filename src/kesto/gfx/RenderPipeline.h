@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "kesto/base/Callback.h"
 #include "kesto/base/Ref.h"
 #include "kesto/gfx/RenderContext.h"
 
@@ -23,6 +24,15 @@ class RenderPipeline : public RefCounted {
 
 class RenderPipelineManager {
  public:
+  // Raised by the pipeline around each camera it renders: at the start, and once the camera's
+  // picture is complete (in whichever target holds it then).
+  struct CameraNoticeTag {};
+  using CameraNotice = Callback<CameraNoticeTag, void(RenderContext&, Camera*)>;
+  static CameraNotice beginCameraRendering;
+  static CameraNotice endCameraRendering;
+  static void BeginCameraRendering(RenderContext& context, Camera* camera);
+  static void EndCameraRendering(RenderContext& context, Camera* camera);
+
   // Installs a pipeline (null for none); the previous one is disposed first.
   static void SetPipeline(Ref<RenderPipeline> pipeline);
   static RenderPipeline* Current() noexcept;

@@ -35,6 +35,10 @@ class Application {
   static RuntimePlatform Platform() noexcept { return RuntimePlatform::Android; }
   static bool IsEditor() noexcept { return false; }
 
+  // Frames a second the app paces itself to; -1 (the default) leaves it to the platform.
+  static int TargetFrameRate() noexcept { return targetFrameRate_; }
+  static void SetTargetFrameRate(int fps) noexcept { targetFrameRate_ = fps; }
+
   static void Quit() noexcept { quit_ = true; }
   static bool QuitRequested() noexcept { return quit_; }
   // Sends the quit hook to every active component and forgets the request.
@@ -43,6 +47,7 @@ class Application {
 
  private:
   static inline bool quit_ = false;
+  static inline int targetFrameRate_ = -1;
   static inline std::string dataPath_, streamingAssetsPath_, persistentDataPath_;
   static inline std::string version_ = "0.1.0";
   static inline ThreadPriority loadingPriority_ = ThreadPriority::BelowNormal;

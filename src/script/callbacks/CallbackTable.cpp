@@ -13,10 +13,11 @@
 #include "kesto/skeletal/AnimationState.h"
 #include "kesto/tween/TweenerCore.h"
 #include "kesto/widgets/UIEvent.h"
-#include "ui/EventTriggerListener.h"
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
+#include "ui/EventTriggerListener.h"
 #include "world/ActorQingGong.h"
+#include "world/ClickManager.h"
 
 using namespace KestoEngine;
 
@@ -46,6 +47,7 @@ TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Sc
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AsyncOperation", "System.Action_KestoEngine_AsyncOperation", ActionOf<AsyncOperation*>)  // 29
 TOLK_CALLBACK_ROW("KestoTween_Core_Setter_float", "KestoTween.Core.Setter_float", TweenSetter<float>)  // 30
 TOLK_CALLBACK_ROW("System_Action_QingGongState", "System.Action_QingGongState", ActionOf<Corvath::QingGongState>)  // 31
+TOLK_CALLBACK_ROW("ClickManager_ClickGroundDelegate", "ClickManager.ClickGroundDelegate", Corvath::ClickManager::ClickGroundDelegate)  // 32
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)  // 33
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)  // 34
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)  // 36
@@ -53,10 +55,10 @@ TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_PointerEventDelegate", "Corvath.
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_BaseEventDelegate", "Corvath.EventTriggerListener.BaseEventDelegate", Corvath::EventTriggerListener::BaseEventDelegate)  // 38
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_AxisEventDelegate", "Corvath.EventTriggerListener.AxisEventDelegate", Corvath::EventTriggerListener::AxisEventDelegate)  // 39
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", "System.Action_KestoEngine_SceneObject", ActionOf<SceneObject*>)  // 40
-TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", ActionOf<int32_t, std::string>)  // 41
-TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::string>)  // 42
-TOLK_CALLBACK_ROW("System_Action_bool_string_string", "System.Action_bool_string_string", ActionOf<bool, std::string, std::string>)  // 43
-TOLK_CALLBACK_ROW("System_Action_string_string", "System.Action_string_string", ActionOf<std::string, std::string>)  // 44
+TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", ActionOf<int32_t, std::optional<std::string>>)  // 41
+TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::optional<std::string>>)  // 42
+TOLK_CALLBACK_ROW("System_Action_bool_string_string", "System.Action_bool_string_string", ActionOf<bool, std::optional<std::string>, std::optional<std::string>>)  // 43
+TOLK_CALLBACK_ROW("System_Action_string_string", "System.Action_string_string", ActionOf<std::optional<std::string>, std::optional<std::string>>)  // 44
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ReceiveDelegate", "RazEngine.WebGL.WebSocketNetClient.ReceiveDelegate", RazEngine::WebGL::WebSocketNetClient::ReceiveDelegate)  // 45
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_DisconnectDelegate", "RazEngine.WebGL.WebSocketNetClient.DisconnectDelegate", RazEngine::WebGL::WebSocketNetClient::DisconnectDelegate)  // 46
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ConnectDelegate", "RazEngine.WebGL.WebSocketNetClient.ConnectDelegate", RazEngine::WebGL::WebSocketNetClient::ConnectDelegate)  // 47

@@ -24,7 +24,12 @@ void RegisterNetTables(tolk::Binder& binder);
 void RegisterTweenTables(tolk::Binder& binder);
 void RegisterCameraShakeTable(tolk::Binder& binder);
 void RegisterGridFindWayTable(tolk::Binder& binder);
+void RegisterEditorResourceMgrTable(tolk::Binder& binder);
 void RegisterMoveableObjectTable(tolk::Binder& binder);
+void RegisterCameraFollowTable(tolk::Binder& binder);
+void RegisterCameraFadeTable(tolk::Binder& binder);
+// ClickManager, then ClickableObject.
+void RegisterClickTables(tolk::Binder& binder);
 void RegisterGameLayersTable(tolk::Binder& binder);
 // QingGongState, then ActorQingGongObject.
 void RegisterQingGongTables(tolk::Binder& binder);
@@ -42,5 +47,15 @@ void RegisterEngineEventSystems(tolk::Binder& binder);
 void RegisterUITables(tolk::Binder& binder);
 // The sound-effect tables (global module).
 void RegisterSoundTables(tolk::Binder& binder);
+// The platform's tables, each group at its place in the global module (publisher: KQSDK).
+void RegisterJavaTables(tolk::Binder& binder);
+void RegisterChannelTables(tolk::Binder& binder);
+void RegisterDeviceToolTables(tolk::Binder& binder);
+void RegisterBrightnessTable(tolk::Binder& binder);
+void RegisterWebChannelTables(tolk::Binder& binder);
+void RegisterWebDeviceTables(tolk::Binder& binder);
+void RegisterWebToolTables(tolk::Binder& binder);
+void RegisterWebStorageTables(tolk::Binder& binder);
+void RegisterPublisherTables(tolk::Binder& binder);
 
 }  // namespace Corvath

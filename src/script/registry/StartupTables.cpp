@@ -1,16 +1,17 @@
 // The start-up's and the game root's own tables: the script HTTP and file helpers, packaged
 // files, the game root, the download helper, the platform settings, the encryption switch and
 // the step reports.
+#include "host/DeveloperTools.h"
 #include "host/EncryptMgr.h"
 #include "host/GameRoot.h"
 #include "host/ReportMgr.h"
 #include "kesto/web/WebDownload.h"
 #include "net/RuntimeAssetHelper.h"
 #include "net/UtilK3d.h"
+#include "platform/web/WebGLPlatSetting.h"
 #include "script/registry/Wraps.h"
 #include "startup/FilesUtility.h"
 #include "startup/WebGLLoadUtility.h"
-#include "startup/WebGLPlatSetting.h"
 #include "tolk/Binder.h"
 
 namespace Corvath {
@@ -157,6 +158,24 @@ void ReportMgrWrap::Register(tolk::Binder& b) {
   b.Static<ReportMgr>("ReportMgr", "ReportMgr")
       .Function<&ReportMgr::GetDeviceID>("GetDeviceID")
       .Function<&ReportMgr::Step>("Step", {"stepId"});
+}
+
+}  // namespace Corvath
+
+namespace Corvath {
+
+void RegisterEditorResourceMgrTable(tolk::Binder& b) {
+  using E = EditorResourceMgr;
+  b.Static<E>("EditorResourceMgr", "EditorResourceMgr")
+      .Function<&E::IsExistsAsset>("IsExistsAsset", {"bundleName", "assetName"})
+      .Function<&E::LoadObject>("LoadObject", {"bundleName", "assetName", "type"})
+      .Function<&E::LoadLevelSync>("LoadLevelSync", {"bundleName", "assetName", "loadSceneMode"})
+      .Function<&E::LoadLevelAsync>("LoadLevelAsync", {"bundleName", "assetName", "loadSceneMode"})
+      .Function<&E::CacheOrginalInstanceMapping>("CacheOrginalInstanceMapping",
+                                                 {"gameobj", "prefab"})
+      .Function<&E::SweepOriginalInstanceIdMap>("SweepOriginalInstanceIdMap")
+      .Function<&E::IsCanLoadAssetInGameObj>("IsCanLoadAssetInGameObj",
+                                             {"gameObj", "bundleName", "assetName"});
 }
 
 }  // namespace Corvath

@@ -1,8 +1,11 @@
-// The actor movement, leap and layer tables.
+// The world tables: actor movement and leaps, the follow camera, tap picking and the layers.
 #include "kesto/base/Callback.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 #include "world/ActorQingGong.h"
+#include "world/CameraFadeInAndOut.h"
+#include "world/CameraFollow.h"
+#include "world/ClickManager.h"
 #include "world/GameLayers.h"
 #include "world/GridFindWay.h"
 #include "world/MoveableObject.h"
@@ -72,6 +75,63 @@ void RegisterMoveableObjectTable(tolk::Binder& b) {
       .Variable<&M::IsFly, &M::SetIsFly>("IsFly")
       .Variable<&M::CheckWater, &M::SetCheckWater>("CheckWater")
       .Variable<&M::WaterHeight, &M::SetWaterHeight>("WaterHeight")
+      .Equality();
+}
+
+void RegisterCameraFollowTable(tolk::Binder& b) {
+  using C = CameraFollow;
+  b.Class<C, ScriptComponent>("CameraFollow", "CameraFollow")
+      .Function<&C::SetDistanceChangeCallback>("SetDistanceChangeCallback", {"callback"})
+      .Function<&C::DOFieldOfView>("DOFieldOfView", {"endValue", "duration"})
+      .Function<&C::SetIsFlyState>("SetIsFlyState", {"isFlyState"})
+      .Function<&C::Swipe>("Swipe", {"x", "y"})
+      .Function<&C::Pinch>("Pinch", {"delta"})
+      .Function<&C::SyncImmediate>("SyncImmediate")
+      .Function<&C::SyncRotation>("SyncRotation")
+      .Function<[](C& c) { c.CreateFocalPoint(); },
+                [](C& c, SceneObject* o) { c.CreateFocalPoint(o); }>("CreateFocalPoint",
+                                                                     {"focal_point"})
+      .Function<&C::ClearFocalPoint>("ClearFocalPoint")
+      .Function<&C::MoveToTarget>("MoveToTarget")
+      .Function<&C::ChangeAngle>("ChangeAngle", {"new_angle"})
+      .Function<&C::Bind>("Bind", {"go"})
+      .Variable<&C::TargetOffset>("TargetOffset")
+      .Variable<&C::AllowRotation>("AllowRotation")
+      .Variable<&C::AllowXRotation>("AllowXRotation")
+      .Variable<&C::AllowYRotation>("AllowYRotation")
+      .Variable<&C::OriginAngle>("OriginAngle")
+      .Variable<&C::MaxDistance>("MaxDistance")
+      .Variable<&C::ZoomSmoothing>("ZoomSmoothing")
+      .Variable<&C::Target, &C::SetTarget>("Target")
+      .Variable<&C::Distance, &C::SetDistance>("Distance")
+      .Variable<&C::FieldOfView, &C::SetFieldOfView>("FieldOfView")
+      .Variable<&C::AutoRotation, &C::SetAutoRotation>("AutoRotation")
+      .Equality();
+}
+
+void RegisterClickTables(tolk::Binder& b) {
+  using M = ClickManager;
+  b.Class<M, ScriptComponent>("ClickManager", "ClickManager")
+      .Function<&M::ListenClickGround>("ListenClickGround", {"clickDelegate"})
+      .Function<&M::UnlistenClickGround>("UnlistenClickGround", {"clickDelegate"})
+      .CallbackConstructor<M::ClickGroundDelegate>("ClickGroundDelegate")
+      .Variable<&M::Instance>("Instance")
+      .Equality();
+  using O = ClickableObject;
+  b.Class<O, ScriptComponent>("ClickableObject", "ClickableObject")
+      .Function<&O::SetClickListener>("SetClickListener", {"listener"})
+      .Function<&O::SetClickable>("SetClickable", {"enabled"})
+      .Equality();
+}
+
+void RegisterCameraFadeTable(tolk::Binder& b) {
+  using F = CameraFadeInAndOut;
+  b.Class<F, ScriptComponent>("CameraFadeInAndOut", "CameraFadeInAndOut")
+      .Function<&F::TriggerFade>("TriggerFade")
+      .Function<&F::SetCameraDepth>("SetCameraDepth", {"depth"})
+      .Variable<&F::shader>("shader")
+      .Variable<&F::time>("time")
+      .Variable<&F::Instance>("Instance")
       .Equality();
 }
 

@@ -5,6 +5,19 @@ print_log("sample: startup.lua runs")
 
 local frames = 0
 local state = "downloading"
+local relay
+
+-- The platform: the channel's values come from the settings asset, and the native channel SDK
+-- answers on its own thread; the answer reaches the script in the dispatcher's next pass.
+print("sample: platform " .. WebGLDevice.platform .. ", channel " .. WebGLChannelAgent.GetChannelID())
+ChannelAgent.InitializedEvent = ChannelAgent.InitializedEvent + System.Action_bool(function(ok)
+  print("sample: the channel SDK " .. (ok and "started" or "is not on this device"))
+end)
+ChannelAgent.Initialize()
+-- Stored settings outlive the process: each launch on the same data folder counts one more.
+local launches = WebGLPlayerPrefs.GetInt("sample.launches") + 1
+WebGLPlayerPrefs.SetInt("sample.launches", launches)
+print("sample: launch " .. launches .. " on this data folder")
 
 local function LoadCommon()
   local info = AssetBundleManifest and AssetBundleManifest["common"]
@@ -40,6 +53,8 @@ end, function(ok)
   local world = require("world.Terrain")
   print("sample: " .. ui.Title() .. ", " .. world.Describe())
   LoadCommon()
+  relay = require("net.Relay")
+  relay.Start(GameRoot.GetUpdateUrl())
 end)
 
 function GameUpdate()
@@ -47,5 +62,6 @@ function GameUpdate()
 end
 
 function GameStop()
-  print("sample: stopping after " .. frames .. " frames, " .. state)
+  print("sample: stopping after " .. frames .. " frames, " .. state ..
+    (relay and ", relay " .. relay.State() or ""))
 end

@@ -1,0 +1,23 @@
+#include "platform/web/WebGLLuaExcuter.h"
+
+#include "tolk/LuaState.h"
+
+namespace Corvath {
+
+WebGLLuaExcuter::~WebGLLuaExcuter() { RazEngine::Executers::Instance().RemoveExectuter(this); }
+
+void WebGLLuaExcuter::Initialize(tolk::LuaState& luaState) {
+  luaPipelineMonitorRenderBegin = luaState.GetFunction(kFunction);
+  RazEngine::Executers::Instance().AddExecuter(this, false);
+}
+
+void WebGLLuaExcuter::Dispose() { RazEngine::Executers::Instance().RemoveExectuter(this); }
+
+void WebGLLuaExcuter::Execute(RazEngine::ProcessStep step, RazEngine::PipelineContext&) {
+  if (step != RazEngine::ProcessStep::MonitorRenderBegin) return;
+  // Registered without a function (or with one of a closed state): nothing to call.
+  if (!luaPipelineMonitorRenderBegin || !luaPipelineMonitorRenderBegin->IsAlive()) return;
+  luaPipelineMonitorRenderBegin->Call();
+}
+
+}  // namespace Corvath

@@ -1,0 +1,28 @@
+// The publisher SDK's tables, in module KQSDK: the configuration record and the bridge.
+#include "platform/sdk/KQSDKManagerHandler.h"
+#include "platform/sdk/SDKConfig.h"
+#include "script/registry/LuaBinder.h"
+#include "tolk/Binder.h"
+
+namespace Corvath {
+
+void RegisterPublisherTables(tolk::Binder& b) {
+  using C = KQSDK::SDKConfig;
+  b.Class<C, KestoEngine::Object>("SDKConfig", "KQSDK.SDKConfig")
+      .Constructor<&tolk::bind::New<C>>()
+      .Function<&C::ToString>("ToString")
+      .Variable<&C::pkg>("pkg")
+      .Variable<&C::data>("data")
+      .Variable<&C::loginImgUrl>("loginImgUrl")
+      .Variable<&C::logoImgUrl>("logoImgUrl");
+  using H = KQSDK::KQSDKManagerHandler;
+  b.Class<H, KestoEngine::ScriptComponent>("KQSDKManagerHandler", "KQSDK.KQSDKManagerHandler")
+      .Function<&H::SetQueryData>("SetQueryData", {"str"})
+      .Function<[](H& h, const std::string& f, const std::string& a) { h.PostFunMessage(f, a); },
+                &H::PostFunMessage>("PostFunMessage", {"funName", "arg", "option"})
+      .Function<&H::GetSdkConfig>("GetSdkConfig")
+      .Variable<&H::Instance>("Instance")
+      .Equality();
+}
+
+}  // namespace Corvath

@@ -1,0 +1,243 @@
+#include "world/CameraFollow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kesto/audio/AudioListener.h"
+#include "kesto/base/Handle.h"
+#include "kesto/base/Time.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/physics/Physics.h"
+#include "kesto/scene/Lifecycle.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+#include "world/GameLayers.h"
+
+using namespace KestoEngine;
+
+namespace Corvath {
+
+KESTO_DEFINE_TYPE(CameraFollow)
+
+namespace {
+// The upper bound wins over the lower one: an inverted range gives the minimum.
+float ClampLow(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
+
+Rotation FromAngle(Vector2 a) { return Rotation::Euler(a.x, a.y, 0); }
+
+Camera* FirstCamera(SceneObject* o) {
+  return static_cast<Camera*>(o->GetComponentInChildren(TypeOf<Camera>(), true));
+}
+}  // namespace
+
+void CameraFollow::Describe(Fields<CameraFollow>& fields) {
+  fields.Add("target", &CameraFollow::target_)
+      .Add("fieldOfView", &CameraFollow::fieldOfView_)
+      .Add("audioListener", &CameraFollow::audioListener)
+      .Add("TargetOffset", &CameraFollow::TargetOffset)
+      .Add("AllowRotation", &CameraFollow::AllowRotation)
+      .Add("AllowXRotation", &CameraFollow::AllowXRotation)
+      .Add("AllowYRotation", &CameraFollow::AllowYRotation)
+      .Add("OriginAngle", &CameraFollow::OriginAngle)
+      .Add("RotationSensitivity", &CameraFollow::RotationSensitivity)
+      .Add("MinPitchAngle", &CameraFollow::MinPitchAngle)
+      .Add("MaxPitchAngle", &CameraFollow::MaxPitchAngle)
+      .Add("RotationSmoothing", &CameraFollow::RotationSmoothing)
+      .Add("AllowZoom", &CameraFollow::AllowZoom)
+      .Add("MaxDistance", &CameraFollow::MaxDistance)
+      .Add("MinDistance", &CameraFollow::MinDistance)
+      .Add("ZoomSmoothing", &CameraFollow::ZoomSmoothing)
+      .Add("freeCameraLocalPosition", &CameraFollow::freeCameraLocalPosition)
+      .Add("distance", &CameraFollow::distance_)
+      .Add("autoRotation", &CameraFollow::autoRotation_)
+      .Add("stopCameraUpdate", &CameraFollow::stopCameraUpdate);
+}
+
+CameraFollow* CameraFollow::Bind(SceneObject* go) {
+  if (!Alive(go)) throw ArgumentNullException("go");
+  if (auto* rig = go->GetComponent<CameraFollow>()) return rig;
+  return go->AddComponent<CameraFollow>();
+}
+
+Transform* CameraFollow::Target() const { return Alive(target_.get()) ? target_.get() : nullptr; }
+Transform* CameraFollow::FocalPoint() const {
+  return Alive(focalPoint_.get()) ? focalPoint_.get() : nullptr;
+}
+
+void CameraFollow::OnCreate() { CreateFocalPoint(nullptr); }
+
+void CameraFollow::CreateFocalPoint(SceneObject* focal_point) {
+  if (!focal_point) {
+    focal_point = SceneObject::Create("CamerafocalPoint").get();
+  } else if (Transform* held = FocalPoint(); held && held->GetSceneObject() != focal_point) {
+    // The object handed in is kept, even when it is the one held already.
+    Destroy(held->GetSceneObject());
+  }
+  focalPoint_ = Ref<Transform>(focal_point->GetTransform());
+  MoveToTarget();
+}
+
+void CameraFollow::MoveToTarget() {
+  Transform* t = Target();
+  Transform* f = FocalPoint();
+  if (!t || !f) return;
+  f->SetPosition(t->Position() + t->WorldRotation() * TargetOffset);
+}
+
+void CameraFollow::OnFirstFrame() {
+  oldDistance_ = distance_;
+  angle_ = OriginAngle;
+  const Rotation q = FromAngle(angle_);
+  if (Transform* f = FocalPoint()) {
+    Transform* rig = GetTransform();
+    rig->SetPosition(f->Position() - (q * Vector3(0, 0, 1)) * distance_);
+    rig->LookAt(f->Position());
+  }
+  oldRotation_ = q;
+}
+
+void CameraFollow::OnUpdate() {
+  if (stopCameraUpdate || !Target()) return;
+  if (!autoRotation_) {
+    ResetAutoRotation();
+    return;
+  }
+  if (!AllowYRotation) return;
+  Transform* t = Target();
+  const Vector3 d = t->Position() - GetTransform()->Position();
+  const Vector3 f = t->Forward();
+  const float side = d.x * f.z - d.z * f.x;
+  const float align = glm::dot(d, f);
+  if (!(std::abs(side) > 1 || align < 0)) return;
+  const float dir = side < 0 ? 1.0f : -1.0f;
+  if (lastNor_ == 0 || lastNor_ == dir) {
+    lastNor_ = dir;
+    lastAngle_ = align;
+  } else if (std::abs(lastAngle_ - align) > 5) {
+    lastNor_ = dir;
+    lastAngle_ = align;
+  } else {
+    lateCorrect_ += Time::DeltaTime();
+    if (lateCorrect_ < 1.5f) return;
+    lastNor_ = dir;
+    lastAngle_ = align;
+  }
+  lateCorrect_ = 0;
+  Swipe(dir * Time::DeltaTime() * 50, 0);
+}
+
+void CameraFollow::OnLateUpdate() {
+  Transform* t = Target();
+  Transform* f = FocalPoint();
+  if (stopCameraUpdate || !t || !f) return;
+  const float dt = Time::DeltaTime();
+  f->SetPosition(t->Position() + TargetOffset);
+  oldRotation_ = Rotation::Slerp(oldRotation_, FromAngle(angle_),
+                                 std::min(1.0f, dt * RotationSmoothing * 0.5f));
+  // Bounded: a factor above 2 would swing past the wanted distance further each frame.
+  oldDistance_ += (distance_ - oldDistance_) * std::min(1.0f, dt * ZoomSmoothing * 0.5f);
+  Vector3 p = f->Position() - (oldRotation_ * Vector3(0, 0, 1)) * oldDistance_;
+  const int32_t mask =
+      EditorSupport::LayerMask::Walkable() | GameLayers::MaskOf(GameLayers::WaterSurface());
+  PhysicsHit hit;
+  if (Physics::Raycast(Ray({p.x, 1000, p.z}, {0, -1, 0}), &hit, 2000, mask) &&
+      p.y < hit.point.y + 1.5f)
+    p.y = hit.point.y + 1.5f;
+  Transform* rig = GetTransform();
+  rig->SetPosition(p);
+  rig->LookAt(f->Position());
+  if (Alive(audioListener.get()) && audioListener->OwnerOrNull())
+    audioListener->GetTransform()->SetPosition(t->Position());
+}
+
+void CameraFollow::Swipe(float x, float y) {
+  if (!AllowRotation) return;
+  if (AllowXRotation) {
+    if (angle_.x - MinPitchAngle <= 0.1f &&
+        ((y > 0 && distance_ - MinDistance > 0.01f) || (y < 0 && MaxDistance - distance_ > 0.01f)))
+      Pinch(2 * y);
+    else
+      angle_.x =
+          ClampLow(angle_.x - 0.1f * RotationSensitivity.x * y, MinPitchAngle, MaxPitchAngle);
+  }
+  if (AllowYRotation) angle_.y += 0.1f * RotationSensitivity.y * x;
+}
+
+void CameraFollow::Pinch(float delta) {
+  if (!AllowZoom) return;
+  SetDistance(distance_ - 0.03f * delta);
+  SetDistance(ClampLow(distance_, MinDistance, MaxDistance));
+}
+
+void CameraFollow::SetDistance(float distance) {
+  distance_ = distance;
+  if (onDistanceChangeHandle_) onDistanceChangeHandle_();
+}
+
+void CameraFollow::SetTarget(Transform* target) {
+  if (target && target == Target()) return;
+  target_ = Ref<Transform>(target);
+  MoveToTarget();
+}
+
+void CameraFollow::SetFieldOfView(float fov) {
+  if (fov == fieldOfView_) return;
+  fieldOfView_ = fov;
+  SyncFieldOfView();
+}
+
+void CameraFollow::SyncFieldOfView() {
+  if (!OwnerOrNull()) return;
+  if (Camera* c = FirstCamera(GetSceneObject())) c->fieldOfView = fieldOfView_;
+}
+
+Ref<TweenerCore<float>> CameraFollow::DOFieldOfView(float endValue, float duration) {
+  Handle<CameraFollow> self(this);
+  auto tween = TweenerCore<float>::To(
+      TweenGetter<float>([self] { return self ? self->fieldOfView_ : 0.0f; }),
+      TweenSetter<float>([self](float v) {
+        if (!self) return;
+        self->fieldOfView_ = v;
+        self->SyncFieldOfView();
+      }),
+      endValue, duration);
+  tween->target = TweenKey::Of(this);
+  fovTween_ = tween;
+  return tween;
+}
+
+void CameraFollow::SyncImmediate() {
+  if (!Target()) return;
+  MoveToTarget();
+  ResetAutoRotation();
+}
+
+void CameraFollow::SyncRotation() { oldRotation_ = FromAngle(angle_); }
+
+void CameraFollow::ChangeAngle(Vector2 new_angle) {
+  OriginAngle = new_angle;
+  angle_ = new_angle;
+  ResetAutoRotation();
+}
+
+void CameraFollow::ClampRotationAndDistance() {
+  SetDistance(ClampLow(distance_, MinDistance, MaxDistance));
+  angle_.x = ClampLow(angle_.x, MinPitchAngle, MaxPitchAngle);
+}
+
+void CameraFollow::OnDisable() {
+  if (Camera* c = FirstCamera(GetSceneObject()))
+    c->GetTransform()->SetLocalPosition(freeCameraLocalPosition);
+  autoRotation_ = false;
+}
+
+void CameraFollow::OnDestroy() {
+  // The field-of-view tween ends with the rig.
+  if (fovTween_ && fovTween_->IsActive()) fovTween_->Kill();
+  fovTween_ = {};
+  if (Transform* f = FocalPoint()) Destroy(f->GetSceneObject());
+  focalPoint_ = {};
+  onDistanceChangeHandle_ = {};
+}
+
+}  // namespace Corvath

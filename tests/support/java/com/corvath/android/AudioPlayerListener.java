@@ -1,0 +1,5 @@
+package com.corvath.android;
+
+public interface AudioPlayerListener {
+  void onComplete();
+}

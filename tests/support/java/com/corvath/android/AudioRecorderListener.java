@@ -1,0 +1,5 @@
+package com.corvath.android;
+
+public interface AudioRecorderListener {
+  void onComplete(boolean status, int error, String msg);
+}

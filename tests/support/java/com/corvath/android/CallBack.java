@@ -1,0 +1,5 @@
+package com.corvath.android;
+
+public interface CallBack {
+  void onCallback(boolean status, String json);
+}

@@ -1,0 +1,5 @@
+package com.corvath.android;
+
+public interface NetWorkStateReceiverListener {
+  void onComplete(int state, String msg);
+}

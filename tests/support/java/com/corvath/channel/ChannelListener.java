@@ -1,0 +1,10 @@
+package com.corvath.channel;
+
+public interface ChannelListener {
+  void onInitialized(boolean success);
+  void onLogin(String json);
+  void onReserve(String json);
+  void onLogout();
+  void onExit();
+  void onPayCallback(boolean succ, String json);
+}
