@@ -92,6 +92,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_WebDownloadWrap::Register(binder);
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
+  RegisterEngineUIBase(binder);
   KestoEngine_LightWrap::Register(binder);
   KestoEngine_MaterialWrap::Register(binder);
   KestoEngine_CameraWrap::Register(binder);
@@ -123,10 +124,14 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ResourceRequestWrap::Register(binder);
   KestoEngine_AudioBehaviourWrap::Register(binder);
   KestoEngine_ColliderWrap::Register(binder);
+  RegisterEngineEventSystems(binder);
+  RegisterEngineUIWidgets(binder);
+  RegisterEngineUIEvents(binder);
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
   KestoEngine_AudioWrap::Register(binder);
   binder.EndModule();
+  RegisterUITables(binder);
   binder.BeginModule("Corvath");
   Corvath_Singleton_MaterialMgrWrap::Register(binder);
   binder.EndModule();
