@@ -10,6 +10,7 @@
 #include "app/serve/ContentServer.h"
 #include "host/GameRoot.h"
 #include "host/TolkReRegister.h"
+#include "host/WebGLLoaderView.h"
 #include "kesto/base/Exceptions.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
@@ -33,6 +34,9 @@ void Wire() {
   Corvath::GameRoot::SetBindHook([](tolk::LuaState& state) {
     Corvath::LuaBinder::Bind(state);
     Corvath::DelegateFactory::Init();
+  });
+  Corvath::GameRoot::SetLoadingViewFactory([](KestoEngine::SceneObject* screen) {
+    return std::make_unique<Corvath::WebGLLoaderView>(screen);
   });
 }
 

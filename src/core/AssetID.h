@@ -6,9 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "kesto/base/Fields.h"
+
 namespace Corvath {
 
 struct AssetID {
+  static constexpr const char* kRecordName = "AssetID";
   std::string bundleName;
   std::string assetName;
   // The editor's identifier of the asset; always empty at run time and never read.
@@ -19,6 +22,10 @@ struct AssetID {
       : bundleName(std::move(bundleName)), assetName(std::move(assetName)) {}
 
   static const AssetID Empty;
+  // Authored as {"bundleName": "...", "assetName": "..."}.
+  static void Describe(KestoEngine::Fields<AssetID>& fields) {
+    fields.Add("bundleName", &AssetID::bundleName).Add("assetName", &AssetID::assetName);
+  }
 
   const std::string& BundleName() const noexcept { return bundleName; }
   void SetBundleName(std::string name) { bundleName = std::move(name); }

@@ -35,6 +35,7 @@
 #include "platform/web/WebGLWXTouch.h"
 #include "startup/WebGLLoadCache.h"
 #include "tolk/LuaException.h"
+#include "ui/ButtonBehaviours.h"
 
 namespace Corvath {
 
@@ -75,6 +76,15 @@ RootState& S() {
   return *state;
 }
 
+// Throws ContentException naming the file when it is missing or malformed.
+Ref<KestoEngine::Template> ReadTemplateFile(const std::string& file) {
+  const auto path = std::filesystem::path(KestoEngine::Application::DataPath()) / file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw KestoEngine::ContentException(path.string() + ": cannot read the template");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return KestoEngine::Content::ReadTemplate(path.string(), text);
+}
+
 }  // namespace
 
 GameRoot::GameRoot() = default;
@@ -82,6 +92,8 @@ GameRoot::~GameRoot() = default;
 
 void GameRoot::Describe(KestoEngine::Fields<GameRoot>& fields) {
   fields.Add("loadingPrefab", &GameRoot::loadingPrefab, "the loading screen's template")
+      .Add("loadingPrefabFile", &GameRoot::loadingPrefabFile,
+           "the loading screen's built-in template file, below the application's data path")
       .Add("crashReporterAppId", &GameRoot::crashReporterAppId,
            "the crash reporter's application id: 10 lower-case hexadecimal digits");
 }
@@ -99,6 +111,8 @@ void GameRoot::SetLoadingViewFactory(LoadingViewFactory factory) {
 
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
+  if (!loadingPrefab && !loadingPrefabFile.empty())
+    loadingPrefab = ReadTemplateFile(loadingPrefabFile);
   UpdateLogEnable(false);
   CrashReporter& crash = CrashReporter::Get();
   crash.Configure(ChannelAgent::GetChannelID().value_or(""), KestoEngine::Application::Version(),
@@ -205,6 +219,9 @@ void GameRoot::SetUpLuaState() {
   // struct, bit, cjson and cjson.safe in the loaded-modules table, "mime.core" as a preload.
   tolk::OpenNativeModules(L);
   LuaLog::OpenLibs(L);
+  // "AddLuaBundle" is the loaded-modules table: what a script adds there, require finds.
+  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+  lua_setglobal(L, "AddLuaBundle");
   lua_pushcfunction(L, &GameRoot::CreateCfgUD);
   lua_setglobal(L, "create_cfg_ud");
   lua_settop(L, 0);
@@ -264,6 +281,11 @@ void GameRoot::FetchFunctions() {
       d ? &d->UIMouseClickEffectFunc : &dummy,   d ? &d->ProjectileSingleEffectFunc : &dummy};
   for (int i = 0; i < 8; ++i) *slots[i] = s.GetFunction(hooks[i]);
   luaPlayAudio = s.GetFunction("PlayAudio");
+  // Clicked widgets' sounds go to the scripts' sound function, while this root lives.
+  KestoEngine::Handle<GameRoot> self(this);
+  ClickSound::OnClick = ClickSound::ClickDelegate([self](std::string bundle, std::string asset) {
+    if (GameRoot* root = self.TryGet()) root->LuaPlayAudio(bundle, asset);
+  });
 }
 
 void GameRoot::OnUpdate() {

@@ -97,6 +97,9 @@ class GameRoot final : public KestoEngine::ScriptComponent {
 
   // Authored.
   KestoEngine::Ref<KestoEngine::Template> loadingPrefab;
+  // The loading screen's built-in template, below the application's data path, used when no
+  // loadingPrefab is set; empty for none.
+  std::string loadingPrefabFile;
   std::string crashReporterAppId = "5e0a1f3c7d";  // 10 lower-case hexadecimal digits
 
   void OnCreate() override;

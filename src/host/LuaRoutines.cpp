@@ -26,6 +26,18 @@ std::map<lua_State*, KestoEngine::Handle<KestoEngine::Component>>& Hosts() {
   return hosts;
 }
 
+// The host routine of each running script routine, by its thread. An entry goes when its
+// routine ends or is stopped, before its thread can be collected.
+std::map<lua_State*, KestoEngine::RoutineHandle>& Running() {
+  static std::map<lua_State*, KestoEngine::RoutineHandle> running;
+  return running;
+}
+
+struct ForgetWhenDone {
+  lua_State* thread;
+  ~ForgetWhenDone() { Running().erase(thread); }
+};
+
 // What a routine waits for after a resume.
 struct Request {
   enum Kind { Done, NextFrame, Seconds, FixedStep, EndOfFrame, Object } kind = Done;
@@ -81,6 +93,7 @@ bool ObjectDone(KestoEngine::Object* o) {
 }
 
 Routine Drive(Ref<tolk::LuaRef> thread, Request first) {
+  const ForgetWhenDone forget{ThreadOf(thread)};
   for (Request r = first; r.kind != Request::Done;) {
     switch (r.kind) {
       case Request::Seconds:
@@ -129,7 +142,7 @@ int StartCoroutine(lua_State* L) {
   lua_insert(L, 1);  // the thread below the function and its arguments
   lua_xmove(L, co, nargs + 1);
   const Request first = Resume(co, nargs);
-  if (first.kind != Request::Done) host->StartRoutine(Drive(ref, first));
+  if (first.kind != Request::Done) Running()[co] = host->StartRoutine(Drive(ref, first));
   lua_settop(L, 1);
   return 1;  // the thread, for StopCoroutine
 }
@@ -167,6 +180,16 @@ int Yield(lua_State* L) {
 }
 
 }  // namespace
+
+KestoEngine::RoutineHandle LuaRoutines::HandleOf(lua_State* thread) {
+  auto it = Running().find(thread);
+  if (it == Running().end()) return nullptr;
+  if (it->second->IsDone()) {
+    Running().erase(it);
+    return nullptr;
+  }
+  return it->second;
+}
 
 void LuaRoutines::Register(lua_State* L, KestoEngine::Component* host) {
   tolk::LuaState* state = tolk::LuaState::From(L);

@@ -19,6 +19,9 @@ class LuaRoutines {
  public:
   // Sets the six globals on L; their routines run on `host`.
   static void Register(lua_State* L, KestoEngine::Component* host);
+  // The host routine of a script routine's thread while it runs; null once it has ended, or
+  // for any other thread.
+  static KestoEngine::RoutineHandle HandleOf(lua_State* thread);
 };
 
 }  // namespace Corvath

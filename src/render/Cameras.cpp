@@ -1,5 +1,6 @@
 #include "render/Cameras.h"
 
+#include "kesto/base/Handle.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Capabilities.h"
@@ -15,11 +16,9 @@ using KestoEngine::Vector4;
 
 namespace {
 struct State {
-  Camera* mainCamera = nullptr;
-  Camera* uiCamera = nullptr;
-  Camera* uiSceneCamera = nullptr;
-  Camera* sceneCamera = nullptr;
-  Camera* currentCamera = nullptr;
+  // Handles: the role cameras outlast the frame that set them, and a script may destroy one
+  // between frames.
+  KestoEngine::Handle<Camera> mainCamera, uiCamera, uiSceneCamera, sceneCamera, currentCamera;
   int32_t cameraWidth = 1334, cameraHeight = 768;
   int32_t mainCameraWidth = 1334, mainCameraHeight = 768;
   Vector3 cameraPosition{0}, mainCameraPosition{0};
@@ -44,10 +43,12 @@ int32_t Scaled(int percent, int pixels) {
 }  // namespace
 
 Camera* Cameras::mainCamera() {
-  return KestoEngine::Alive(S().mainCamera) ? S().mainCamera : Camera::Main();
+  Camera* c = S().mainCamera.TryGet();
+  return KestoEngine::Alive(c) ? c : Camera::Main();
 }
 Camera* Cameras::uiCamera() {
-  return KestoEngine::Alive(S().uiCamera) ? S().uiCamera : GetCameraInTag(CameraTag::UICamera);
+  Camera* c = S().uiCamera.TryGet();
+  return KestoEngine::Alive(c) ? c : GetCameraInTag(CameraTag::UICamera);
 }
 int32_t Cameras::cameraWidth() noexcept { return S().cameraWidth; }
 int32_t Cameras::camerHeight() noexcept { return S().cameraHeight; }
@@ -58,7 +59,7 @@ Vector3 Cameras::cameraCullingPosition() noexcept { return S().cameraPosition; }
 int32_t Cameras::activeCameraCount() noexcept {
   return static_cast<int32_t>(S().activeCameras.size());
 }
-Camera* Cameras::currentCamera() noexcept { return S().currentCamera; }
+Camera* Cameras::currentCamera() noexcept { return S().currentCamera.TryGet(); }
 
 CameraTag Cameras::GetCameraTag(const Camera* camera) {
   if (!KestoEngine::Alive(camera) || !camera->OwnerOrNull()) return CameraTag::Untagged;

@@ -50,22 +50,21 @@ void Executers::RemoveExectuter(IExecute* executer) {
 
 void Executers::Execute(ProcessStep step, PipelineContext& context) {
   // A hook may add or remove executers (a script restart disposes them) while this runs: walk a
-  // copy, and before each call make sure the entry is still registered.
-  std::vector<ExecuterItem> local;
+  // copy, and before each call make sure the entry is still registered. The copy holds no
+  // names, so a warm frame allocates nothing.
+  std::vector<Running> local;
   std::swap(local, running_);
-  local.assign(list.begin(), list.end());
-  ++depth_;
+  local.clear();
+  for (const ExecuterItem& e : list) local.push_back({e.executer, e.isExecuteInEditMode});
   struct Restore {
     Executers& self;
-    std::vector<ExecuterItem>& local;
+    std::vector<Running>& local;
     ~Restore() {
-      --self.depth_;
-      local.clear();
       if (self.running_.capacity() < local.capacity()) std::swap(self.running_, local);
     }
   } restore{*this, local};
   uint32_t seen = generation_;
-  for (const ExecuterItem& item : local) {
+  for (const Running& item : local) {
     if (seen != generation_) {
       bool still = std::any_of(list.begin(), list.end(),
                                [&](const ExecuterItem& e) { return e.executer == item.executer; });

@@ -35,9 +35,12 @@ class Executers : public IExecute {
  private:
   bool isInitialized = false;
   std::vector<ExecuterItem> list;
-  std::vector<ExecuterItem> running_;  // the entries of the run in progress
-  uint32_t generation_ = 0;            // bumped by every removal
-  int depth_ = 0;
+  struct Running {
+    IExecute* executer;
+    bool isExecuteInEditMode;
+  };
+  std::vector<Running> running_;  // a spare buffer for the copy a run walks
+  uint32_t generation_ = 0;       // bumped by every removal
 };
 
 }  // namespace RazEngine

@@ -81,6 +81,7 @@ void Features::InternalAddFeature(const std::string& featureName, IFeature* feat
   item.passEvent = passEvent;
   item.feature = feature;
   item.featureType = typeid(*feature);
+  item.featureFullName = FullTypeName(item.featureType);
   item.featureName = featureName;
   item.cameraTagFlag = cameraTagFlag;
   item.featureTrigger = featureTrigger;
@@ -122,7 +123,7 @@ bool Features::IsQualityOpen(const FeatureItem& item, const PipelineContext& con
   if (item.ignoreQualityCheck) return true;
   if (!item.featureName.empty()) return context.featuresSetting().IsQualityEnable(item.featureName);
   if (!context.razFeaturesSettings) return false;
-  return context.razFeaturesSettings->IsQualityEnable(item.featureType);
+  return context.razFeaturesSettings->IsQualityEnable(item.featureFullName);
 }
 
 bool Features::FeatureItem::IsTrigger(PipelineContext& context) {

@@ -24,6 +24,7 @@ class Features : public IExecute {
     IFeature* feature = nullptr;
     std::type_index featureType = typeid(void);
     std::string featureName;
+    std::string featureFullName;  // what a quality profile names the type by
     int32_t cameraTagFlag = 0;
     bool triggerAsked = false, triggerAnswer = false;
     IFeatureTrigger* featureTrigger = nullptr;

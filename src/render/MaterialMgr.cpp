@@ -8,9 +8,12 @@ using KestoEngine::Ref;
 using KestoEngine::Renderer;
 
 KESTO_DEFINE_TYPE(MipmapControl)
+KESTO_DEFINE_TYPE(MaterialMgrSingleton)
 KESTO_DEFINE_TYPE(MaterialMgr)
 
-MaterialMgr* MaterialMgr::Instance() { return Corvath::Singleton<MaterialMgr>::Instance(); }
+MaterialMgr* MaterialMgrSingleton::Instance() {
+  return Corvath::Singleton<MaterialMgr>::Instance();
+}
 
 MaterialMgr::Materials MaterialMgr::GetClonedMaterials(Renderer* renderer) {
   if (!Alive(renderer)) return {};

@@ -13,12 +13,23 @@
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/Component.h"
 
-class MaterialMgr : public KestoEngine::Object {
-  KESTO_TYPE(MaterialMgr, KestoEngine::Object)
+class MaterialMgr;
+
+// The singleton base of the material service: where scripts find the shared instance. Made
+// bare, it is an object of no use.
+class MaterialMgrSingleton : public KestoEngine::Object {
+  KESTO_TYPE(MaterialMgrSingleton, KestoEngine::Object)
 
  public:
+  MaterialMgrSingleton() = default;
   // The shared instance, made on first use (Corvath::Singleton).
   static MaterialMgr* Instance();
+};
+
+class MaterialMgr : public MaterialMgrSingleton {
+  KESTO_TYPE(MaterialMgr, MaterialMgrSingleton)
+
+ public:
   using Materials = std::vector<KestoEngine::Ref<KestoEngine::Material>>;
 
   MaterialMgr() = default;

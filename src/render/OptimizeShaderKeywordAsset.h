@@ -44,6 +44,9 @@ class OptimizeShaderKeywordAsset : public KestoEngine::DataAsset {
   // stops the build there with an error; the entries before it stay.
   void Enable();
   void Disable();
+  // Loaded from a bundle or unloaded.
+  void OnEnable() override { Enable(); }
+  void OnDisable() override { Disable(); }
 
  private:
   std::map<std::string, int32_t> key2IndexMap;

@@ -130,7 +130,11 @@ void QualityConfig::OnGameStop() {
 }
 
 void QualityConfig::ClearInstance() {
-  if (S().instance) S().instance->Disable();
+  // Unloaded, not just disabled: loading it again from its bundle reads it afresh.
+  if (QualityConfig* c = S().instance) {
+    S().instance = nullptr;
+    c->Unload();
+  }
 }
 
 QualityLevel& QualityConfig::GetLevel(int index) {

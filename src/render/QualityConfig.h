@@ -18,6 +18,8 @@ enum class AnisotropicFiltering : int32_t { Disable = 0, Enable = 1, ForceEnable
 
 struct QualityLevel {
   static constexpr const char* kRecordName = "QualityLevel";
+  // Scripts get a copy, under no table of its own.
+  static constexpr const char* kScriptValue = "QualityLevel";
   static void Describe(KestoEngine::Fields<QualityLevel>& fields);
 
   std::string name;
@@ -92,6 +94,9 @@ class QualityConfig : public KestoEngine::DataAsset {
   // The asset enable and disable of a running game.
   void Enable();
   void Disable();
+  // Loaded from a bundle or unloaded.
+  void OnEnable() override { Enable(); }
+  void OnDisable() override { Disable(); }
 
  private:
   static void OnQualityLevelChanged();

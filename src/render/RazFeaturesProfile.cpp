@@ -26,9 +26,12 @@ std::string FullTypeName(std::type_index type) {
 }
 
 bool RazFeaturesProfile::IsQualityEnable(std::type_index type) const {
-  const std::string name = FullTypeName(type);
+  return IsQualityEnable(FullTypeName(type));
+}
+
+bool RazFeaturesProfile::IsQualityEnable(std::string_view fullTypeName) const {
   for (const RazFeaturesComponent& c : components)
-    if (c.typeFeatureFullName == name) return c.active;
+    if (c.typeFeatureFullName == fullTypeName) return c.active;
   return false;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -33,6 +34,8 @@ class RazFeaturesProfile {
 
   // The first component naming the type's full name decides; none: false.
   bool IsQualityEnable(std::type_index type) const;
+  // The same by a full name made beforehand: asked every frame, it allocates nothing.
+  bool IsQualityEnable(std::string_view fullTypeName) const;
 };
 
 // The namespace-qualified name of a type, as profiles write it.

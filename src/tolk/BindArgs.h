@@ -313,6 +313,30 @@ struct Arg<LuaFunction> {
   static const char* Name() { return "function"; }
 };
 
+// A Lua coroutine, such as a script routine; null for nil.
+struct LuaThread {
+  lua_State* thread = nullptr;
+};
+
+template <>
+struct Arg<LuaThread> {
+  static LuaThread Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return {};
+    luaL_checktype(L, i, LUA_TTHREAD);
+    return {lua_tothread(L, i)};
+  }
+  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isthread(L, i); }
+  static void Push(lua_State* L, const LuaThread& v) {
+    if (!v.thread) {
+      lua_pushnil(L);
+      return;
+    }
+    lua_pushthread(v.thread);
+    if (v.thread != L) lua_xmove(v.thread, L, 1);
+  }
+  static const char* Name() { return "thread"; }
+};
+
 template <>
 struct Arg<LuaTable> {
   static LuaTable Check(lua_State* L, int i) { return {CheckTable(L, i)}; }

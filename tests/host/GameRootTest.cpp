@@ -8,12 +8,15 @@
 #include "core/Scheduler.h"
 #include "host/EventDispatcher.h"
 #include "host/ReportMgr.h"
+#include "host/WebGLLoaderView.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/widgets/Button.h"
 #include "net/UtilK3d.h"
 #include "platform/java/SdkScheduler.h"
 #include "startup/StartupFixture.h"
 #include "support/LogCapture.h"
 #include "tolk/LuaException.h"
+#include "ui/UINameTable.h"
 
 namespace startup_test {
 namespace {
@@ -27,7 +30,8 @@ seen = table.concat({tostring(GAME_ASSETBUNDLE), tostring(KESTO_ANDROID),
                      tostring(package.loaded["cjson"] ~= nil),
                      tostring(package.preload["mime.core"] ~= nil),
                      tostring(not pcall(create_cfg_ud, 1)),
-                     tostring(create_cfg_ud({__index = {x = 5}}).x)}, " ")
+                     tostring(create_cfg_ud({__index = {x = 5}}).x),
+                     tostring(AddLuaBundle == package.loaded)}, " ")
 function GameUpdate() ticks = ticks + 1 end
 function GameFocus(f) focus = tostring(f) end
 routineLog = ""
@@ -126,7 +130,7 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
   SceneManager::LoadSceneNow(first);
   GameRoot* root = Playing();
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(Text(root, "seen"), "true true true true true 5");
+  EXPECT_EQ(Text(root, "seen"), "true true true true true 5 true");
   EXPECT_EQ(Text(root, "routineLog"), "a");
   ASSERT_TRUE(FramesUntil([&] { return Text(root, "routineLog") == "afse"; }));
   EXPECT_EQ(Text(root, "tostring(stoppedRan)"), "nil");
@@ -202,6 +206,44 @@ TEST_F(GameRootTest, AFailedStartUpRestartsAndAnErrorInGameStopCancels) {
   root->LuaState()->DoString("failStop = false");
   root->Restart();
   EXPECT_NE(Playing(root), nullptr);
+}
+
+TEST_F(GameRootTest, TheLoadingScreensFailureBoxRestartsTheGameOnceTheContentIsBack) {
+  // The built-in loading template, and its view, as the program wires them.
+  fs::create_directories(base / "ui");
+  fs::copy_file(fs::path(CORVATH_SOURCE_DIR) / "content/ui/loading.json", base / "ui/loading.json");
+  GameRoot::SetLoadingViewFactory(
+      [](SceneObject* screen) { return std::make_unique<Corvath::WebGLLoaderView>(screen); });
+  SceneManager::Register(first, [] {
+    auto root = SceneObject::CreateDetached("GameRoot");
+    root->AddComponent<GameRoot>()->loadingPrefabFile = "ui/loading.json";
+    root->AddComponent<Corvath::EventDispatcher>();
+    auto layer = SceneObject::CreateDetached("UILayer");
+    layer->GetTransform()->SetParent(root->GetTransform());
+    auto answers = SceneObject::CreateDetached("SdkScheduler");
+    answers->AddComponent<Corvath::SdkScheduler>();
+    return std::vector<Ref<SceneObject>>{root, answers};
+  });
+  const fs::path list = served / "LuaAssetBundle" / "lua_md5_list.txt_7";
+  fs::rename(list, list.string() + ".away");
+  SceneManager::LoadSceneNow(first);
+  ASSERT_TRUE(FramesUntil([] { return GameRoot::EndedStartups() > 0; }));
+  EXPECT_FALSE(GameRoot::LastStartupSucceeded());
+  SceneObject* screen = SceneObject::Find("GameRoot/UILayer/WebGLLoading");
+  ASSERT_NE(screen, nullptr);
+  auto* names = screen->GetComponent<Corvath::UINameTable>();
+  SceneObject* box = names->Find("MessageBox");
+  EXPECT_TRUE(box->IsActiveSelf());
+  EXPECT_EQ(names->Find("box_content")->GetComponent<UIText>()->GetText(),
+            "加载资源失败，请重新登陆");
+  // The content is back; the box's button restarts, and the new start-up gets through.
+  GameRoot* failed = GameRoot::Instance();
+  fs::rename(list.string() + ".away", list);
+  names->Find("box_btn")->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_FALSE(box->IsActiveSelf());
+  EXPECT_NE(Playing(failed), nullptr);
+  EXPECT_TRUE(GameRoot::LastStartupSucceeded());
+  GameRoot::SetLoadingViewFactory(nullptr);
 }
 
 TEST_F(GameRootTest, TheGmLineKeepsAStoredHistoryAndReachesTheScripts) {

@@ -1,6 +1,7 @@
 // The material service, the post-effect keyword masks, and the quality levels: listeners,
 // activation, and many switches without a leak.
 #include "RenderFixture.h"
+#include "kesto/assets/Asset.h"
 #include "kesto/gfx/QualitySettings.h"
 #include "kesto/gfx/RenderPipelineAsset.h"
 #include "kesto/scene/Lifecycle.h"
@@ -197,6 +198,33 @@ TEST_F(Quality, LevelsInstallTheirPipelineAndOutOfRangeOnesNothing) {
   EXPECT_EQ(
       RazEngine::PipelineContent::FindPipelineAsset("pipeline_low")->shadow.Get().shadowCascades,
       RazEngine::ShadowCascadesOption::NoCascades);
+}
+
+// A settings asset that a bundle loads is in force from then on, and leaves force when it is
+// unloaded; clearing the quality instance unloads it.
+TEST_F(Quality, AssetsFromABundleEnableAndUnloadingDisablesThem) {
+  auto load = [](const char* file) {
+    std::ifstream in(ContentDir() + "/" + file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return AssetLoaders::Load(
+        {file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, nullptr, nullptr});
+  };
+  Ref<Asset> keywords = load("misc/OptimizeShaderKeywordAsset.json");
+  EXPECT_EQ(OptimizeShaderKeywordAsset::Instance(), keywords.get());
+  Ref<Material> m = Lit({1, 1, 1, 1});
+  OptimizeShaderKeywordAsset::EnableKeyword(m.get(), "Dissolve");
+  EXPECT_EQ(m->GetInt("_PostEffectType"), 4);
+  keywords->Unload();
+  EXPECT_EQ(OptimizeShaderKeywordAsset::Instance(), nullptr);
+
+  QualityConfig::SetQualityLevel(3);
+  Ref<Asset> quality = load("render/quality.json");
+  EXPECT_EQ(QualityConfig::Instance(), quality.get());
+  EXPECT_EQ(GraphicsSettings::CurrentRenderPipeline(),
+            RazEngine::PipelineContent::FindPipelineAsset("pipeline_low"));
+  QualityConfig::ClearInstance();
+  EXPECT_EQ(QualityConfig::Instance(), nullptr);
+  EXPECT_TRUE(quality->IsDestroyed());
 }
 
 TEST_F(Quality, TwoHundredSwitchesLeakNoGpuObject) {

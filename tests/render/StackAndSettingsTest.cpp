@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/CommandBuffer.h"
+#include "kesto/scene/Lifecycle.h"
 #include "render/Cameras.h"
 #include "render/Executers.h"
 #include "render/Features.h"
@@ -150,6 +151,21 @@ TEST_F(Stack, RenderSizesTruncateInSinglePrecision) {
   Quality().uiCameraResolution = RtDimensionSize::Percent50;
   Cameras::SetCurrentCamera(context);
   EXPECT_EQ(Cameras::cameraWidth(), 1535);  // the UI scene camera takes the main percentage
+}
+
+TEST_F(Stack, ARoleCameraDestroyedBetweenFramesIsForgotten) {
+  Camera* main = MakeCamera();
+  Camera* ui = MakeCamera("UICamera");
+  ui->depth = 1;
+  Frame();
+  ASSERT_EQ(Cameras::mainCamera(), main);
+  ASSERT_EQ(Cameras::uiCamera(), ui);
+  // Gone before the next frame sets the roles again: a registration made now must not reach them.
+  DestroyImmediate(main->GetSceneObject());
+  DestroyImmediate(ui->GetSceneObject());
+  Lifecycle::EmptyGraveyard();  // their memory goes too
+  EXPECT_EQ(Cameras::mainCamera(), nullptr);
+  EXPECT_EQ(Cameras::uiCamera(), nullptr);
 }
 
 class Injected : public RenderTest {

@@ -1,10 +1,30 @@
-// A warm frame of the whole pipeline (shadows, depth copy, several cameras and lights) allocates
-// nothing and compiles no shader.
+// A warm frame of the whole pipeline (shadows, depth copy, several cameras and lights, a feature
+// that a quality profile lets run, an executer) allocates nothing and compiles no shader.
 #include "RenderFixture.h"
+#include "render/Executers.h"
+#include "render/Features.h"
+#include "render/RazFeaturesProfile.h"
 #include "support/AllocationCounter.h"
 
 namespace render_test {
 namespace {
+
+using namespace RazEngine;
+
+// Its name is too long to sit inside a string object.
+class AnExecuterWhoseNameNeedsTheHeap : public IExecute {
+ public:
+  int calls = 0;
+  void Execute(ProcessStep, PipelineContext&) override { ++calls; }
+};
+
+class Counted : public IFeature {
+ public:
+  int runs = 0;
+  void Execute(ProcessStep, PipelineContext&) override {}
+  void Execute(PassEvent, PipelineContext&) override { ++runs; }
+  int32_t GetAttributeFlag(PipelineContext&) override { return 0; }
+};
 
 TEST_F(RenderTest, AWarmFrameAllocatesNothingAndCompilesNoShader) {
   asset->depthmap = RazEngine::DepthMapOption::DelayBlit;
@@ -23,7 +43,16 @@ TEST_F(RenderTest, AWarmFrameAllocatesNothingAndCompilesNoShader) {
           Lit({1, 1, 1, 1}))
         ->renderingLayerMask = RazEngine::kLayerDefault | RazEngine::kLayerShadowCaster;
   Shape({0, 1, 4}, {3, 3, 1}, Unlit({0, 0, 1, 0.5f}, 3000), PrimitiveType::Quad);
+  Counted feature;
+  asset->razFeaturesSetting.Emplace().components.push_back(
+      {true, FullTypeName(typeid(Counted)), "", true});
+  Features::Instance().AddFeature(&feature, kTagMainCamera, PassEvent::AfterRenderingOpaques, false,
+                                  nullptr, false);
+  AnExecuterWhoseNameNeedsTheHeap executer;
+  Executers::Instance().AddExecuter(&executer, false);
   for (int i = 0; i < 5; ++i) Frame();
+  ASSERT_EQ(feature.runs, 5);
+  ASSERT_GT(executer.calls, 0);
   const int64_t compiles = Shader::TotalCompiles();
   long allocations;
   {
@@ -33,6 +62,8 @@ TEST_F(RenderTest, AWarmFrameAllocatesNothingAndCompilesNoShader) {
   }
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(Shader::TotalCompiles(), compiles);
+  Features::Instance().RemoveFeature(&feature);
+  Executers::Instance().RemoveExectuter(&executer);
 }
 
 }  // namespace

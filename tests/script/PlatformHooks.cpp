@@ -66,6 +66,15 @@ class SimulatedMiniGame final : public MiniGameSdk {
   void OffTouchStart(TouchHandler h) override { start = start == h ? nullptr : start; }
   void OffTouchMove(TouchHandler h) override { move = move == h ? nullptr : move; }
   void OffTouchEnd(TouchHandler h) override { end = end == h ? nullptr : end; }
+  void ShowKeyboard(const std::string& text, int32_t max, const std::string& confirm) override {
+    Note(WxLog(), "ShowKeyboard " + text + " " + std::to_string(max) + " " + confirm);
+  }
+  void HideKeyboard() override { Note(WxLog(), "HideKeyboard"); }
+  void OnKeyboardConfirm(const void*, KeyboardHandler) override {}
+  void OnKeyboardComplete(const void*, KeyboardHandler) override {}
+  void OffKeyboardInput(const void*) override {}
+  void OffKeyboardConfirm(const void*) override {}
+  void OffKeyboardComplete(const void*) override {}
   void StorageSetIntSync(const std::string& k, int32_t v) override { Set(k, std::to_string(v)); }
   int32_t StorageGetIntSync(const std::string& k, int32_t d) override {
     return storage.count(k) ? std::stoi(storage[k]) : d;

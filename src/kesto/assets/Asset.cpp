@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "kesto/assets/AssetBundle.h"
+#include "kesto/assets/Content.h"
 
 namespace KestoEngine {
 
@@ -13,6 +14,8 @@ void Asset::Unload() {
   Ref<Asset> keep(this);  // the bundle's cache may hold the last count
   if (bundle_) bundle_->Forget(this);
   bundle_ = nullptr;
+  if (IsDestroyed()) return;
+  if (auto* data = As<DataAsset>(this)) data->OnDisable();
   EndLife();
 }
 
@@ -70,6 +73,7 @@ Ref<Asset> AssetLoaders::Load(const AssetSource& source) {
   if (asset->GetName().empty()) asset->SetName(BareName(source.path));
   asset->bundle_ = source.bundle;
   asset->path_ = std::string(source.path);
+  if (auto* data = As<DataAsset>(asset.get())) data->OnEnable();
   return asset;
 }
 

@@ -207,8 +207,10 @@ void ReadComponent(Context& ctx, SceneObject* owner, const json& node, const std
   const TypeInfo* info = TypeRegistry::Find(name);
   if (!info || !info->IsA(TypeOf<Component>()) || !info->create)
     ctx.Fail(place + "/type", "unknown component '" + name + "'");
-  if (info->IsA(TypeOf<Transform>()))
+  if (info == &TypeOf<Transform>())
     ctx.Fail(place + "/type", "set the transform with the object's position, rotation and scale");
+  if (info->IsA(TypeOf<Transform>()) && owner->GetTransform()->Type().IsA(*info))
+    ctx.Fail(place + "/type", "the object has a " + name + " already");
   Component* c = owner->AddComponent(*info);
   Remember(ctx, node, place, c);
   ctx.pending.push_back({c, &node, place});
@@ -224,7 +226,6 @@ Ref<SceneObject> ReadObject(Context& ctx, const json& node, const std::string& p
   }
   Ref<SceneObject> o = SceneObject::CreateDetached(name);
   Remember(ctx, node, place, o.get());
-  Transform* t = o->GetTransform();
   for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& key = it.key();
     const std::string at = place + "/" + key;
@@ -243,11 +244,11 @@ Ref<SceneObject> ReadObject(Context& ctx, const json& node, const std::string& p
       if (!v.is_string()) ctx.Fail(at, "expected a string");
       o->SetTag(v.get<std::string>());
     } else if (key == "position") {
-      t->SetLocalPosition(ReadVector(ctx, v, at));
+      o->GetTransform()->SetLocalPosition(ReadVector(ctx, v, at));
     } else if (key == "rotation") {
-      t->SetLocalRotation(Rotation::Euler(ReadVector(ctx, v, at)));
+      o->GetTransform()->SetLocalRotation(Rotation::Euler(ReadVector(ctx, v, at)));
     } else if (key == "scale") {
-      t->SetLocalScale(ReadVector(ctx, v, at));
+      o->GetTransform()->SetLocalScale(ReadVector(ctx, v, at));
     } else if (key == "components") {
       if (!v.is_array()) ctx.Fail(at, "expected an array of components");
       for (size_t i = 0; i < v.size(); ++i)
@@ -256,7 +257,7 @@ Ref<SceneObject> ReadObject(Context& ctx, const json& node, const std::string& p
       if (!v.is_array()) ctx.Fail(at, "expected an array of objects");
       for (size_t i = 0; i < v.size(); ++i) {
         Ref<SceneObject> child = ReadObject(ctx, v[i], at + "/" + std::to_string(i));
-        child->GetTransform()->SetParent(t, false);
+        child->GetTransform()->SetParent(o->GetTransform(), false);
       }
     } else {
       ctx.Fail(at, "unknown key '" + key +

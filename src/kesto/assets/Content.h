@@ -39,6 +39,12 @@ class DataAsset : public Asset {
  public:
   // A bare record with no fields of its own (scripts may make one).
   DataAsset() = default;
+
+  // A settings asset comes into force once a bundle has loaded it (its fields read), and
+  // leaves it when it is unloaded. Content read directly, not through a bundle, is enabled by
+  // whoever reads it.
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
 };
 
 class Content {

@@ -144,8 +144,11 @@ void RenderContext::Sort(const DrawingSettings& drawing) {
   const uint32_t c = drawing.sorting.criteria;
   // The collection order makes the order total; std::sort then needs no scratch memory.
   std::sort(items_.begin(), items_.end(), [c](const Item& a, const Item& b) {
+    // The sorting layer, then the order inside it.
     if ((c & kSortSortingLayer) && a.sortingLayer != b.sortingLayer)
       return a.sortingLayer < b.sortingLayer;
+    if ((c & kSortSortingLayer) && a.sortingOrder != b.sortingOrder)
+      return a.sortingOrder < b.sortingOrder;
     if ((c & kSortRendererPriority) && a.priority != b.priority) return a.priority < b.priority;
     if ((c & kSortRenderQueue) && a.queue != b.queue) return a.queue < b.queue;
     if ((c & kSortCanvasOrder) && a.sortingOrder != b.sortingOrder)
@@ -155,6 +158,9 @@ void RenderContext::Sort(const DrawingSettings& drawing) {
     } else if (c & kSortQuantizedFrontToBack) {
       if (a.quantized != b.quantized) return a.quantized < b.quantized;
     }
+    // A renderer whose sub-meshes are layers (a canvas's batches) draws them as listed.
+    if (a.visible == b.visible && a.visible->renderer->KeepsSubMeshOrder())
+      return a.order < b.order;
     if (c & kSortOptimizeStateChanges) {
       if (a.shader != b.shader) return a.shader < b.shader;
       if (a.material != b.material) return a.material < b.material;

@@ -17,6 +17,7 @@ struct Manager {
   RenderContext context;
   std::vector<Camera*> cameras;
   int workId = -1;
+  void (*overlay)() = nullptr;
   int64_t frames = 0;
   bool rendering = false;
   Ref<RenderPipeline> pendingDispose;  // replaced while it was rendering
@@ -86,6 +87,10 @@ void RenderPipelineManager::RenderFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
+  if (m.overlay) {
+    GpuDraw::InvalidateState();
+    m.overlay();
+  }
   Graphics::EndFrame();
   RenderTargets::EndFrame();
   ++m.frames;
@@ -100,5 +105,7 @@ void RenderPipelineManager::Install() {
 }
 
 int64_t RenderPipelineManager::FramesRendered() noexcept { return M().frames; }
+
+void RenderPipelineManager::SetOverlayPass(void (*pass)()) { M().overlay = pass; }
 
 }  // namespace KestoEngine

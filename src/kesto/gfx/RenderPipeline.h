@@ -42,6 +42,9 @@ class RenderPipelineManager {
   static void Install();
   // Frames rendered since start, for tests.
   static int64_t FramesRendered() noexcept;
+  // Drawn onto the screen after the pipeline's cameras, every frame (the UI's overlays); null
+  // for none.
+  static void SetOverlayPass(void (*pass)());
 };
 
 }  // namespace KestoEngine

@@ -70,12 +70,15 @@ class Renderer : public Behaviour {
 
   // The enabled renderers; flat and without gaps.
   static const std::vector<Renderer*>& All();
+  // Sub-meshes that are drawn in their own order, never regrouped by material.
+  bool KeepsSubMeshOrder() const noexcept { return keepSubMeshOrder_; }
 
   void OnEnable() override;
   void OnDisable() override;
 
  protected:
   Renderer() = default;
+  bool keepSubMeshOrder_ = false;
 
  private:
   friend class CullingSystem;
@@ -141,6 +144,8 @@ class Sprite : public Asset {
   ViewRect rect;
   Vector2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100.0f;
+  // Pixels of the rect kept unstretched when sliced: left, bottom, right, top.
+  Vector4 border{0.0f};
 };
 
 class SpriteRenderer : public Renderer {

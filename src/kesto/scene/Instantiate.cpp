@@ -27,7 +27,9 @@ Ref<SceneObject> CopyShape(SceneObject* o, TreeMap& map,
   copy->SetLayer(o->GetLayer());
   copy->SetTag(o->GetTag());
   Transform* from = o->GetTransform();
-  Transform* to = copy->GetTransform();
+  Transform* to = &from->Type() == &TypeOf<Transform>()
+                      ? copy->GetTransform()
+                      : static_cast<Transform*>(copy->AddComponent(from->Type()));
   to->SetLocalPosition(from->LocalPosition());
   to->SetLocalRotation(from->LocalRotation());
   to->SetLocalScale(from->LocalScale());

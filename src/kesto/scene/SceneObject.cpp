@@ -82,14 +82,35 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
   if (!type.IsA(TypeOf<Component>()) || !type.create)
     throw ArgumentException(std::string("cannot add a component of type ") + type.name);
   if (type.IsA(TypeOf<Transform>())) {
-    // One transform an object; asking again gives the one it has.
-    return GetTransform();
+    // One transform an object; asking again gives the one it has, or makes it the derived kind
+    // asked for (a UI rectangle), keeping its place and local values.
+    Transform* current = GetTransform();
+    if (current->Type().IsA(type) || !type.IsA(current->Type())) return current;
+    return PromoteTransform(type);
   }
   Ref<Component> c(static_cast<Component*>(type.create()));
   c->owner_ = this;
   components_.push_back(c);
   Lifecycle::ComponentAdded(c.get());
   return c.get();
+}
+
+Transform* SceneObject::PromoteTransform(const TypeInfo& type) {
+  Ref<Component> made(static_cast<Component*>(type.create()));
+  auto* t = static_cast<Transform*>(made.get());
+  Transform* old = GetTransform();
+  t->CopyLocalFrom(*old);
+  t->owner_ = this;
+  t->created_ = old->created_;
+  t->running_ = old->running_;
+  t->started_ = old->started_;
+  Ref<Component> keep = components_.front();
+  components_.front() = made;
+  for (auto& child : children_)
+    if (Transform* ct = child->GetTransform()) ct->parent_ = t;
+  keep->owner_ = nullptr;
+  keep->EndLife();
+  return t;
 }
 
 Component* SceneObject::GetComponent(const TypeInfo& type) const {

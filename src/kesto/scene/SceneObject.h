@@ -95,6 +95,7 @@ class SceneObject final : public EngineObject {
   friend class Component;
   friend struct ScenePlacement;
   SceneObject() = default;
+  Transform* PromoteTransform(const TypeInfo& type);
 
   std::vector<Ref<Component>> components_;  // [0] is the Transform
   std::vector<Ref<SceneObject>> children_;

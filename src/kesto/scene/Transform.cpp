@@ -144,14 +144,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(pos);
   }
   MarkDirty();
+  ParentChanged();
   Lifecycle::Refresh(o);
   SendParentChanged(o);
+}
+
+void Transform::CopyLocalFrom(const Transform& other) {
+  localPosition_ = other.localPosition_;
+  localRotation_ = other.localRotation_;
+  localScale_ = other.localScale_;
+  parent_ = other.parent_;
+  MarkDirty();
 }
 
 // ---- local ------------------------------------------------------------------------------------
 
 void Transform::MarkDirty() noexcept {
   hasChanged = true;
+  ++version_;
   if (dirty_) return;  // a dirty node's subtree is dirty already
   dirty_ = true;
   if (SceneObject* o = OwnerOrNull())
@@ -160,6 +170,12 @@ void Transform::MarkDirty() noexcept {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+  LocalPositionSet();
+}
+
+void Transform::SetLocalPositionOnly(const glm::vec3& p) {
   localPosition_ = p;
   MarkDirty();
 }

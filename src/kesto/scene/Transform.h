@@ -88,18 +88,35 @@ class Transform : public Component {
 
   // Set by every change of this node or a parent; cleared by whoever watches it.
   bool hasChanged = true;
+  // Grows with every change of this node's world matrix (its own or a parent's); watchers keep
+  // the value they last saw instead of clearing a shared flag.
+  uint32_t Version() const noexcept { return version_; }
 
  private:
   friend class SceneObject;
   friend class Lifecycle;
   void MarkDirty() noexcept;
 
+ protected:
+  // Takes over another transform's local values when an object's transform becomes a derived
+  // kind (a UI rectangle).
+  void CopyLocalFrom(const Transform& other);
+  // Runs after the parent changed, before the scene hears of it.
+  virtual void ParentChanged() {}
+  // Runs after SetLocalPosition (and so SetPosition), for a derived kind that keeps the
+  // position in its own terms.
+  virtual void LocalPositionSet() {}
+  // Sets the local position without telling LocalPositionSet.
+  void SetLocalPositionOnly(const glm::vec3& p);
+
+ private:
   glm::vec3 localPosition_{0.0f};
   KestoEngine::Rotation localRotation_;
   glm::vec3 localScale_{1.0f};
   glm::mat4 localToWorld_{1.0f};
   Transform* parent_ = nullptr;  // mirrors the owner's parent; valid while both live
   bool dirty_ = true;
+  uint32_t version_ = 0;
 };
 
 }  // namespace KestoEngine

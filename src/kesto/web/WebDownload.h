@@ -45,6 +45,14 @@ class WebDownload final : public Object {
   // otherwise none is sent).
   static Ref<WebDownload> Create(std::string url, std::vector<uint8_t> postBytes,
                                  const std::map<std::string, std::string>& headers = {});
+  // A download of an asset bundle kept in the persistent data directory under the URL and
+  // `version` (a version number or a content hash as text): the same URL and version read the
+  // kept copy, a new version downloads again and replaces the copies of older ones. The bundle
+  // is checked against `crc` (0: not checked); a copy is kept only once its bundle has loaded,
+  // and a kept copy that no longer loads is dropped, so the next call downloads again. Without
+  // a persistent data directory nothing is kept.
+  static Ref<WebDownload> LoadFromCacheOrDownload(std::string url, std::string_view version,
+                                                  uint32_t crc = 0);
   ~WebDownload() override;
 
   // Text as the engine's form escaping gives it; only UTF-8 text is taken.
@@ -84,6 +92,9 @@ class WebDownload final : public Object {
 
   Ref<WebRequest> request_;
   Ref<AssetBundle> bundle_;
+  std::string cachePath_;   // the kept copy of LoadFromCacheOrDownload; "" for other downloads
+  bool fromCache_ = false;  // read from cachePath_ rather than downloaded
+  uint32_t crc_ = 0;
   int threadPriority_ = 2;  // normal, on the scale low 0 .. high 3
   bool bundleTried_ = false;
 };

@@ -1,7 +1,8 @@
 // The WeChat mini-game SDK as this layer uses it: system information, launch options, the show
-// event, touches, keep-screen-on, the frame rate and storage, and nothing more. The SDK lives
-// in the mini-game host; a build for it installs its implementation here. Without one, a
-// Weixin branch fails with NotSupportedException rather than answering for the SDK.
+// event, touches, keep-screen-on, the frame rate, the on-screen keyboard and storage, and nothing
+// more. The SDK lives in the mini-game host; a build for it installs its implementation here.
+// Without one, a Weixin branch fails with NotSupportedException rather than answering for the
+// SDK.
 //
 // The SDK delivers its events on the main thread.
 #pragma once
@@ -44,6 +45,10 @@ struct WxShowResult {
   WxLaunchOptions options;
 };
 
+struct WxKeyboardResult {
+  std::string value;
+};
+
 class MiniGameSdk {
  public:
   using TouchHandler = void (*)(const WxTouchEvent&);
@@ -63,6 +68,18 @@ class MiniGameSdk {
   virtual void OffTouchStart(TouchHandler handler) = 0;
   virtual void OffTouchMove(TouchHandler handler) = 0;
   virtual void OffTouchEnd(TouchHandler handler) = 0;
+
+  // The on-screen keyboard. Its handlers belong to an owner: an Off call takes away every
+  // handler of that owner for the event.
+  using KeyboardHandler = std::function<void(const WxKeyboardResult&)>;
+  virtual void ShowKeyboard(const std::string& defaultValue, int32_t maxLength,
+                            const std::string& confirmType) = 0;
+  virtual void HideKeyboard() = 0;
+  virtual void OnKeyboardConfirm(const void* owner, KeyboardHandler handler) = 0;
+  virtual void OnKeyboardComplete(const void* owner, KeyboardHandler handler) = 0;
+  virtual void OffKeyboardInput(const void* owner) = 0;
+  virtual void OffKeyboardConfirm(const void* owner) = 0;
+  virtual void OffKeyboardComplete(const void* owner) = 0;
 
   virtual void StorageSetIntSync(const std::string& key, int32_t value) = 0;
   virtual int32_t StorageGetIntSync(const std::string& key, int32_t defaultValue) = 0;

@@ -12,8 +12,10 @@
 #include "kesto/scene/SceneObject.h"
 #include "kesto/skeletal/AnimationState.h"
 #include "kesto/tween/TweenerCore.h"
+#include "kesto/widgets/UIEvent.h"
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
+#include "ui/EventTriggerListener.h"
 #include "world/ActorQingGong.h"
 #include "world/ClickManager.h"
 
@@ -33,7 +35,12 @@ TOLK_CALLBACK_ROW("System_Action_bool_string", "System.Action_bool_string", Acti
 TOLK_CALLBACK_ROW("KestoTween_TweenCallback", "KestoTween.TweenCallback", TweenCallback)  // 12
 TOLK_CALLBACK_ROW("WebSocketNetClientExtensions_ReceiveMessageDelegate", "WebSocketNetClientExtensions.ReceiveMessageDelegate", RazEngine::WebGL::WebSocketNetClientExtensions::ReceiveMessageDelegate)  // 13
 TOLK_CALLBACK_ROW("KestoTween_EaseFunction", "KestoTween.EaseFunction", EaseFunction)  // 14
+TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_bool", "KestoEngine.Events.KestoAction_bool", ToggleEvent::Listener)  // 18
+TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_Vector2", "KestoEngine.Events.KestoAction_KestoEngine_Vector2", ScrollRectEvent::Listener)  // 19
+TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_string", "KestoEngine.Events.KestoAction_string", InputFieldEvent::Listener)  // 21
+TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_int", "KestoEngine.Events.KestoAction_int", DropdownEvent::Listener)  // 22
 TOLK_CALLBACK_ROW("System_Action_bool", "System.Action_bool", ActionOf<bool>)  // 23
+TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_float", "KestoEngine.Events.KestoAction_float", SliderEvent::Listener)  // 24
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_LoadSceneMode", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_LoadSceneMode", SceneManager::SceneLoaded)  // 25
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene", SceneManager::SceneUnloaded)  // 26
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_Scene", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_Scene", SceneManager::ActiveSceneChanged)  // 27
@@ -44,6 +51,9 @@ TOLK_CALLBACK_ROW("ClickManager_ClickGroundDelegate", "ClickManager.ClickGroundD
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)  // 33
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)  // 34
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)  // 36
+TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_PointerEventDelegate", "Corvath.EventTriggerListener.PointerEventDelegate", Corvath::EventTriggerListener::PointerEventDelegate)  // 37
+TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_BaseEventDelegate", "Corvath.EventTriggerListener.BaseEventDelegate", Corvath::EventTriggerListener::BaseEventDelegate)  // 38
+TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_AxisEventDelegate", "Corvath.EventTriggerListener.AxisEventDelegate", Corvath::EventTriggerListener::AxisEventDelegate)  // 39
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", "System.Action_KestoEngine_SceneObject", ActionOf<SceneObject*>)  // 40
 TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", ActionOf<int32_t, std::optional<std::string>>)  // 41
 TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::optional<std::string>>)  // 42

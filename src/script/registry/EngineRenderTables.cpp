@@ -1,12 +1,16 @@
 // KestoEngine: the rendering tables (lights, materials, cameras, textures, renderers and the
 // scene's fog settings).
+#include "kesto/base/Rect.h"
 #include "kesto/gfx/Camera.h"
+#include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/Light.h"
 #include "kesto/gfx/Material.h"
 #include "kesto/gfx/RenderSettings.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Shader.h"
 #include "kesto/gfx/Texture.h"
+#include "kesto/tween/TweenKey.h"
+#include "kesto/tween/TweenerCore.h"
 #include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 
@@ -63,6 +67,32 @@ Ref<Texture2D> NewTexture(int32_t w, int32_t h, bool mipChain, bool linear) {
   return MakeRef<Texture2D>(w, h, mipChain, linear);
 }
 
+// A colour target of a script's size; the same limits as a texture's.
+RenderTextureDescriptor TargetDescriptor(int32_t w, int32_t h, int32_t depth) {
+  if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide)
+    throw ArgumentOutOfRangeException("a render texture's sides must be 1 to 16384 pixels");
+  RenderTextureDescriptor d;
+  d.width = w;
+  d.height = h;
+  d.depthBufferBits = depth;
+  return d;
+}
+
+// The camera's field-of-view tween, keyed to the camera so its kills reach it.
+Ref<TweenerCore<float>> FieldOfViewTween(Camera& camera, float endValue, float duration) {
+  Handle<Camera> self(&camera);
+  auto tween =
+      TweenerCore<float>::To(TweenGetter<float>([self] { return self ? self->fieldOfView : 0.0f; }),
+                             TweenSetter<float>([self](float v) {
+                               if (Camera* c = self.TryGet()) c->fieldOfView = v;
+                             }),
+                             endValue, duration);
+  tween->target = TweenKey::Of(&camera);
+  return tween;
+}
+
+ViewRect ToViewRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
 std::vector<Ref<Material>> Refs(const std::vector<Material*>& m) { return {m.begin(), m.end()}; }
 }  // namespace
 
@@ -108,6 +138,9 @@ void KestoEngine_MaterialWrap::Register(tolk::Binder& b) {
 void KestoEngine_CameraWrap::Register(tolk::Binder& b) {
   b.Class<Camera, Behaviour>("Camera", "KestoEngine.Camera")
       .Constructor<&tolk::bind::New<Camera>>()
+      .Function<[](Camera& c, Vector3 screen) { return c.ScreenPointToRay(screen); }>(
+          "ScreenPointToRay", {"pos"})
+      .Function<&FieldOfViewTween>("DOFieldOfView", {"endValue", "duration"})
       .Equality()
       .Variable<&Camera::nearClipPlane>("nearClipPlane")
       .Variable<&Camera::cullingMask>("cullingMask")
@@ -162,6 +195,54 @@ void KestoEngine_RendererWrap::Register(tolk::Binder& b) {
       .Variable<[](R& r) { return r.sharedMaterials; },
                 [](R& r, std::vector<Material*> m) { r.SetSharedMaterials(Refs(m)); }>(
           "sharedMaterials");
+}
+
+void KestoEngine_SpriteWrap::Register(tolk::Binder& b) {
+  b.Class<Sprite, EngineObject>("Sprite", "KestoEngine.Sprite")
+      .Function<[](Texture2D* texture, Rect rect, Vector2 pivot) {
+        return Sprite::Create(texture, ToViewRect(rect), pivot);
+      },
+                [](Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit) {
+                  return Sprite::Create(texture, ToViewRect(rect), pivot, pixelsPerUnit);
+                }>("Create", {"texture", "rect", "pivot", "pixelsPerUnit"})
+      .Equality();
+}
+
+void KestoEngine_SpriteRendererWrap::Register(tolk::Binder& b) {
+  b.Class<SpriteRenderer, Renderer>("SpriteRenderer", "KestoEngine.SpriteRenderer")
+      .Constructor<&tolk::bind::New<SpriteRenderer>>()
+      .Equality()
+      .Variable<[](SpriteRenderer& r) { return r.sprite.get(); },
+                [](SpriteRenderer& r, Sprite* s) { r.sprite = s; }>("sprite")
+      .Variable<&SpriteRenderer::color>("color");
+}
+
+void KestoEngine_MeshRendererWrap::Register(tolk::Binder& b) {
+  b.Class<MeshRenderer, Renderer>("MeshRenderer", "KestoEngine.MeshRenderer")
+      .Constructor<&tolk::bind::New<MeshRenderer>>()
+      .Equality();
+}
+
+void KestoEngine_RenderTextureWrap::Register(tolk::Binder& b) {
+  b.Class<RenderTexture, Texture>("RenderTexture", "KestoEngine.RenderTexture")
+      .Constructor<[](RenderTexture* other) {
+        if (!other) throw ArgumentNullException("RenderTexture.New: the texture to copy is nil");
+        return MakeRef<RenderTexture>(other->Descriptor());
+      },
+                   [](int32_t w, int32_t h, int32_t depth) {
+                     return MakeRef<RenderTexture>(TargetDescriptor(w, h, depth));
+                   }>({"width", "height", "depth"})
+      .Function<[](int32_t w, int32_t h) {
+        return RenderTargets::GetPooled(TargetDescriptor(w, h, 0));
+      },
+                [](int32_t w, int32_t h, int32_t depth) {
+                  return RenderTargets::GetPooled(TargetDescriptor(w, h, depth));
+                }>("GetTemporary", {"width", "height", "depthBuffer"})
+      .Function<[](RenderTexture* temp) {
+        // A texture the pool did not hand out is left alone.
+        if (temp) RenderTargets::ReleasePooled(temp);
+      }>("ReleaseTemporary", {"temp"})
+      .Equality();
 }
 
 void KestoEngine_CameraClearFlagsWrap::Register(tolk::Binder& b) {

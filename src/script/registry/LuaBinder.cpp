@@ -4,6 +4,8 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/Texture.h"
 #include "kesto/physics/CharacterController.h"
 #include "tolk/ApiReference.h"
 #include "tolk/Binder.h"
@@ -90,6 +92,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_WebDownloadWrap::Register(binder);
   KestoEngine_ComponentWrap::Register(binder);
   KestoEngine_TransformWrap::Register(binder);
+  RegisterEngineUIBase(binder);
   KestoEngine_LightWrap::Register(binder);
   KestoEngine_MaterialWrap::Register(binder);
   KestoEngine_CameraWrap::Register(binder);
@@ -106,6 +109,8 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_TextureWrap::Register(binder);
   KestoEngine_Texture2DWrap::Register(binder);
   KestoEngine_RendererWrap::Register(binder);
+  KestoEngine_SpriteWrap::Register(binder);
+  KestoEngine_SpriteRendererWrap::Register(binder);
   KestoEngine_ScreenWrap::Register(binder);
   KestoEngine_CameraClearFlagsWrap::Register(binder);
   KestoEngine_AudioClipWrap::Register(binder);
@@ -119,10 +124,14 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ResourceRequestWrap::Register(binder);
   KestoEngine_AudioBehaviourWrap::Register(binder);
   KestoEngine_ColliderWrap::Register(binder);
+  RegisterEngineEventSystems(binder);
+  RegisterEngineUIWidgets(binder);
+  RegisterEngineUIEvents(binder);
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
   KestoEngine_AudioWrap::Register(binder);
   binder.EndModule();
+  RegisterUITables(binder);
   binder.BeginModule("Corvath");
   Corvath_Singleton_MaterialMgrWrap::Register(binder);
   binder.EndModule();
@@ -144,6 +153,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   binder.EndModule();
   // Tables that wait for their first require or first object.
   state.BeginPreload();
+  state.AddPreload("KestoEngine.MeshRenderer",
+                   &LuaOpen_KestoEngine<KestoEngine_MeshRendererWrap, KestoEngine::MeshRenderer>,
+                   &KestoEngine::TypeOf<KestoEngine::MeshRenderer>());
   state.AddPreload(
       "KestoEngine.CharacterController",
       &LuaOpen_KestoEngine<KestoEngine_CharacterControllerWrap, KestoEngine::CharacterController>,
@@ -152,6 +164,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
       "KestoEngine.CapsuleCollider",
       &LuaOpen_KestoEngine<KestoEngine_CapsuleColliderWrap, KestoEngine::CapsuleCollider>,
       &KestoEngine::TypeOf<KestoEngine::CapsuleCollider>());
+  state.AddPreload("KestoEngine.RenderTexture",
+                   &LuaOpen_KestoEngine<KestoEngine_RenderTextureWrap, KestoEngine::RenderTexture>,
+                   &KestoEngine::TypeOf<KestoEngine::RenderTexture>());
   state.EndPreload();
   const double cost = KestoEngine::Time::RealtimeSinceStartup() - start;
   KestoEngine::Log::Info("[tolk] Register lua type cost time: {}", static_cast<float>(cost));

@@ -38,6 +38,13 @@ void RegisterRuntimeCollections(tolk::Binder& binder);
 void RegisterGestureTables(tolk::Binder& binder);
 void RegisterSwipeDirection(tolk::Binder& binder);
 void RegisterGestureLibrary(tolk::Binder& binder);
+// The UI: the engine's UI tables (inside KestoEngine, in the order of its tree), and the UI
+// framework's own (global module).
+void RegisterEngineUIBase(tolk::Binder& binder);
+void RegisterEngineUIWidgets(tolk::Binder& binder);
+void RegisterEngineUIEvents(tolk::Binder& binder);
+void RegisterEngineEventSystems(tolk::Binder& binder);
+void RegisterUITables(tolk::Binder& binder);
 // The sound-effect tables (global module).
 void RegisterSoundTables(tolk::Binder& binder);
 // The platform's tables, each group at its place in the global module (publisher: KQSDK).

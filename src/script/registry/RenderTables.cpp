@@ -1,5 +1,7 @@
 // The render classes of the global module: mip-map control, quality levels, the material
 // service and the post-effect keyword asset.
+#include <optional>
+
 #include "render/MaterialMgr.h"
 #include "render/OptimizeShaderKeywordAsset.h"
 #include "render/QualityConfig.h"
@@ -23,6 +25,11 @@ void Corvath_QualityConfigWrap::Register(tolk::Binder& b) {
       .Function<&Q::ClearInstance>("ClearInstance")
       .Function<&Q::ListenQualityChanged>("ListenQualityChanged", {"action"})
       .Function<&Q::UnlistenQualtiy>("UnlistenQualtiy", {"node"})
+      .Function<[](Q& q, int32_t index) -> QualityLevel { return q.GetLevel(index); },
+                [](Q& q, std::string name) -> std::optional<QualityLevel> {
+                  if (QualityLevel* l = q.GetLevel(name)) return *l;
+                  return std::nullopt;
+                }>("GetLevel", {"index"})
       .Equality()
       .Variable<&Q::Instance>("Instance")
       .Variable<&Q::GetQualityLevel, &Q::SetQualityLevel>("QualityLevel");
@@ -36,7 +43,7 @@ void Corvath_QualityControlActiveWrap::Register(tolk::Binder& b) {
 
 void MaterialMgrWrap::Register(tolk::Binder& b) {
   using M = MaterialMgr;
-  b.Class<M, KestoEngine::Object>("MaterialMgr", "MaterialMgr")
+  b.Class<M, MaterialMgrSingleton>("MaterialMgr", "MaterialMgr")
       .Constructor<&tolk::bind::New<M>>()
       .Function<&M::OnGameStop>("OnGameStop")
       .Function<&M::Update>("Update")
@@ -46,8 +53,10 @@ void MaterialMgrWrap::Register(tolk::Binder& b) {
 }
 
 void Corvath_Singleton_MaterialMgrWrap::Register(tolk::Binder& b) {
-  b.Static<MaterialMgr>("Singleton_MaterialMgr", "Corvath.Singleton_MaterialMgr")
-      .Variable<&MaterialMgr::Instance>("Instance");
+  using S = MaterialMgrSingleton;
+  b.Class<S, KestoEngine::Object>("Singleton_MaterialMgr", "Corvath.Singleton_MaterialMgr")
+      .Constructor<&tolk::bind::New<S>>()
+      .Variable<&S::Instance>("Instance");
 }
 
 void OptimizeShaderKeywordAssetWrap::Register(tolk::Binder& b) {

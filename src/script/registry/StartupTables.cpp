@@ -4,6 +4,7 @@
 #include "host/DeveloperTools.h"
 #include "host/EncryptMgr.h"
 #include "host/GameRoot.h"
+#include "host/LuaRoutines.h"
 #include "host/ReportMgr.h"
 #include "kesto/web/WebDownload.h"
 #include "net/RuntimeAssetHelper.h"
@@ -108,7 +109,10 @@ void RuntimeAssetHelperWrap::Register(tolk::Binder& b) {
 void WriteHandleWrap::Register(tolk::Binder& b) {
   using W = RuntimeAssetHelper::WriteHandle;
   b.Class<W, KestoEngine::Object>("WriteHandle", "RuntimeAssetHelper.WriteHandle")
-      .Constructor<&tolk::bind::New<W>>()
+      .Constructor<&tolk::bind::New<W>,
+                   [](tolk::bind::LuaThread co) {
+                     return KestoEngine::MakeRef<W>(LuaRoutines::HandleOf(co.thread));
+                   }>({"co"})
       .Function<&W::Stop>("Stop");
 }
 

@@ -62,6 +62,18 @@ void KestoEngine_WebDownloadWrap::Register(tolk::Binder& b) {
       .Function<[](std::string text) { return W::UnEscapeURL(text); },
                 [](std::string text, KestoEngine::Object*) { return W::UnEscapeURL(text); }>(
           "UnEscapeURL", {"s", "e"})
+      .Function<[](std::string url, int32_t version) {
+        return W::LoadFromCacheOrDownload(url, std::to_string(version));
+      },
+                [](std::string url, int32_t version, uint32_t crc) {
+                  return W::LoadFromCacheOrDownload(url, std::to_string(version), crc);
+                },
+                [](std::string url, std::string hash) {
+                  return W::LoadFromCacheOrDownload(url, hash);
+                },
+                [](std::string url, std::string hash, uint32_t crc) {
+                  return W::LoadFromCacheOrDownload(url, hash, crc);
+                }>("LoadFromCacheOrDownload", {"url", "version", "crc"})
       .Function<[](W& w, KestoEngine::Texture2D* tex) {
         if (!tex || !w.IsDone() || w.GetBytes().empty()) return;
         tex->SetPixels(KestoEngine::Image::Decode(w.GetBytes(), w.GetUrl()));

@@ -51,18 +51,20 @@ class Mover : public ScriptComponent {
 };
 KESTO_DEFINE_TYPE(Mover)
 
-class Button : public ScriptComponent {
-  KESTO_TYPE(Button, ScriptComponent)
+class ClickCounter : public ScriptComponent {
+  KESTO_TYPE(ClickCounter, ScriptComponent)
  public:
   AuthoredEvent onClick;
   int clicks = 0;
   void Count() { ++clicks; }
   void Add(int n) { clicks += n; }
-  static void Describe(Fields<Button>& f) {
-    f.Add("onClick", &Button::onClick).Method("Count", &Button::Count).Method("Add", &Button::Add);
+  static void Describe(Fields<ClickCounter>& f) {
+    f.Add("onClick", &ClickCounter::onClick)
+        .Method("Count", &ClickCounter::Count)
+        .Method("Add", &ClickCounter::Add);
   }
 };
-KESTO_DEFINE_TYPE(Button)
+KESTO_DEFINE_TYPE(ClickCounter)
 
 class Tuning : public DataAsset {
   KESTO_TYPE(Tuning, DataAsset)
@@ -215,32 +217,32 @@ namespace {
 
 TEST_F(SceneTest, AuthoredListenersCallNamedMethodsOfTheirTargets) {
   Ref<Template> t = Content::ReadTemplate("button.json", R"({"kind": "template", "root":
-    {"name": "Button", "components": [{"type": "Button", "id": "b", "onClick": [
+    {"name": "Button", "components": [{"type": "ClickCounter", "id": "b", "onClick": [
        {"target": "#panel", "method": "SetActive", "argument": false},
        {"target": "#b", "method": "Add", "argument": 5},
        {"target": "#b", "method": "Count"}]}],
      "children": [{"name": "Panel", "id": "panel"}]}})");
   Ref<SceneObject> copy = t->Instantiate();
-  auto* button = copy->GetComponent<Button>();
+  auto* button = copy->GetComponent<ClickCounter>();
   int added = 0;
   button->onClick.AddListener([&] { ++added; });
   button->onClick.Invoke();
   EXPECT_EQ(button->clicks, 6);  // the copy's own button, not the template's
-  EXPECT_EQ(t->Root()->GetComponent<Button>()->clicks, 0);
+  EXPECT_EQ(t->Root()->GetComponent<ClickCounter>()->clicks, 0);
   EXPECT_FALSE(copy->GetTransform()->Find("Panel")->OwnerOrNull()->IsActiveSelf());
   EXPECT_EQ(added, 1);
   struct Bad {
     const char* json;
     const char* message;
   } bad[] = {
-      {R"([{"target": "#b", "method": "Fly"}])", "'Button' has no method 'Fly'"},
+      {R"([{"target": "#b", "method": "Fly"}])", "'ClickCounter' has no method 'Fly'"},
       {R"([{"target": "#b", "method": "Count", "argument": 1}])", "'Count' takes no argument"},
       {R"([{"target": "#b", "method": "Add", "argument": "x"}])", "expected a number"},
       {R"([{"method": "Count"}])", "a listener needs a target and a method"},
   };
   for (auto& c : bad) {
     std::string doc = std::string(R"({"kind": "template", "root": {"components": [{"type":
-      "Button", "id": "b", "onClick": )") +
+      "ClickCounter", "id": "b", "onClick": )") +
                       c.json + "}]}}";
     try {
       Content::ReadTemplate("bad.json", doc);

@@ -1,6 +1,11 @@
+#include <filesystem>
+#include <fstream>
+
 #include "WebTestSupport.h"
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/BundleWriter.h"
+#include "kesto/assets/Crc32.h"
+#include "kesto/scene/Application.h"
 #include "kesto/web/WebDownload.h"
 
 namespace web_test {
@@ -66,6 +71,61 @@ TEST_F(WebDownloadTest, TheBodyLoadsAsABundleOnce) {
   EXPECT_EQ(download->GetAssetBundle(), bundle);
   EXPECT_TRUE(bundle->Contains("a.txt"));
   bundle->Unload(true);
+}
+
+TEST_F(WebDownloadTest, LoadFromCacheOrDownloadKeepsOneCopyPerVersion) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(Folder().Path()) / "persistent";
+  Application::SetPaths("", "", data.string());
+  BundleWriter writer("versioned");
+  writer.Add("a.txt", std::string_view("a"));
+  const std::vector<uint8_t> bytes = writer.Finish();
+  const fs::path served =
+      Folder().Write("versioned.bundle", std::string(bytes.begin(), bytes.end()));
+  const std::string url = Url("/files/versioned.bundle");
+  auto load = [&](std::string_view version, uint32_t crc = 0) {
+    Ref<WebDownload> d = WebDownload::LoadFromCacheOrDownload(url, version, crc);
+    EXPECT_TRUE(Wait(d));
+    return d;
+  };
+  auto kept = [&] {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(data / "WebCache")) files.push_back(e.path());
+    return files;
+  };
+
+  // A wrong checksum loads nothing and keeps nothing.
+  EXPECT_EQ(load("1", Crc32(bytes) + 1)->GetAssetBundle(), nullptr);
+  EXPECT_FALSE(fs::exists(data / "WebCache") && !kept().empty());
+
+  Ref<WebDownload> first = load("1", Crc32(bytes));
+  ASSERT_NE(first->GetAssetBundle(), nullptr);
+  first->GetAssetBundle()->Unload(true);
+  ASSERT_EQ(kept().size(), 1u);
+
+  // The same version reads the kept copy, even with the server's file gone.
+  fs::remove(served);
+  Ref<WebDownload> again = load("1");
+  EXPECT_TRUE(again->GetUrl().starts_with("file://"));
+  ASSERT_NE(again->GetAssetBundle(), nullptr);
+  again->GetAssetBundle()->Unload(true);
+
+  // A kept copy that no longer loads is dropped, so the next call downloads again.
+  std::ofstream(kept().front(), std::ios::binary | std::ios::trunc) << "cut";
+  EXPECT_EQ(load("1")->GetAssetBundle(), nullptr);
+  EXPECT_TRUE(kept().empty());
+
+  // A new version downloads, and the older copy goes.
+  Folder().Write("versioned.bundle", std::string(bytes.begin(), bytes.end()));
+  load("1")->GetAssetBundle()->Unload(true);
+  const fs::path v1 = kept().front();
+  Ref<WebDownload> second = load("0123456789abcdef0123456789abcdef");
+  EXPECT_FALSE(second->GetUrl().starts_with("file://"));
+  ASSERT_NE(second->GetAssetBundle(), nullptr);
+  second->GetAssetBundle()->Unload(true);
+  ASSERT_EQ(kept().size(), 1u);
+  EXPECT_NE(kept().front(), v1);
+  Application::SetPaths("", "", "");
 }
 
 TEST_F(WebDownloadTest, DisposeStopsARunningDownload) {

@@ -52,3 +52,24 @@ test("script requests pick their form by the argument after the address", functi
   wait_until(function() return done ~= nil end)
   assert(done[1] == false and done[2] ~= "", done[2])
 end)
+
+test("a write handle is made from nothing or from one routine", function()
+  WriteHandle.New():Stop()
+  WriteHandle.New(nil):Stop()
+  WriteHandle.New(coroutine.create(function() end)):Stop()  -- not a running routine: empty
+  local ok, err = pcall(WriteHandle.New, coroutine.create(function() end), 1)
+  assert(not ok and tostring(err):find("invalid arguments to ctor method: RuntimeAssetHelper.WriteHandle.New", 1, true), err)
+  ok, err = pcall(WriteHandle.New, "co")
+  assert(not ok and tostring(err):find("thread expected", 1, true), err)
+end)
+
+test("a bundle loads from the cache or downloads, by version or hash", function()
+  for _, args in ipairs({{"file:///nowhere", 1}, {"file:///nowhere", 1, 7},
+                         {"file:///nowhere", "0123456789abcdef0123456789abcdef"},
+                         {"file:///nowhere", "0123456789abcdef0123456789abcdef", 7}}) do
+    local d = KestoEngine.WebDownload.LoadFromCacheOrDownload(unpack(args))
+    wait_until(function() return d.isDone end)
+    assert(d.assetBundle == nil and d.error ~= "")
+  end
+  assert(not pcall(KestoEngine.WebDownload.LoadFromCacheOrDownload, "u"))
+end)

@@ -49,6 +49,7 @@ end, function(ok)
     return
   end
   local ui = require("ui.MainView")
+  require("ui.LoginView").Open()
   local world = require("world.Terrain")
   print("sample: " .. ui.Title() .. ", " .. world.Describe())
   LoadCommon()

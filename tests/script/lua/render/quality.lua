@@ -19,8 +19,17 @@ test("quality levels and cloned materials", function()
   frames(2)
   assert(red_at(16, 32), "and shows again at Perfect")
 
+  -- Levels by index or by name; a number outside the levels is an error, an unknown name nil.
+  local config = QualityConfig.Instance
+  assert(config:GetLevel(3) ~= nil and config:GetLevel("Low") ~= nil)
+  assert(config:GetLevel("Ultra") == nil)
+  assert(not pcall(function() return config:GetLevel(4) end))
+  assert(not pcall(function() return config:GetLevel(true) end))
+
   -- A clone for `a`: its colour changes, its sibling's shared material does not.
-  local mgr = Corvath.Singleton_MaterialMgr.Instance
+  local mgr = MaterialMgr.Instance
+  assert(mgr == Corvath.Singleton_MaterialMgr.Instance, "one shared instance, through the base")
+  assert(Corvath.Singleton_MaterialMgr.New() ~= mgr and MaterialMgr.New() ~= mgr)
   local clone = mgr:GetClonedMaterial(a)
   clone:SetColor("_Color", Color.New(0, 0, 1, 1))
   frames(2)

@@ -1,0 +1,551 @@
+#include "kesto/canvas/Canvas.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+
+#include "kesto/canvas/CanvasScaler.h"
+#include "kesto/canvas/CanvasUpdate.h"
+#include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/UIMaterials.h"
+#include "kesto/canvas/UIRect.h"
+#include "kesto/gfx/GpuDraw.h"
+#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/Texture.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Canvas)
+KESTO_DEFINE_TYPE(CanvasBatches)
+KESTO_DEFINE_TYPE(CanvasGroup)
+
+namespace {
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+// Every canvas at and under an object hears that the tree of canvases changed.
+void TellHierarchy(SceneObject* o) {
+  for (size_t i = 0; i < o->Components().size(); ++i)
+    if (auto* b = As<UIBehaviour>(o->Components()[i].get()))
+      if (b->IsActiveAndEnabled()) b->OnCanvasHierarchyChanged();
+  for (size_t i = 0; i < o->Children().size(); ++i) TellHierarchy(o->Children()[i].get());
+}
+}  // namespace
+
+void Canvas::Describe(Fields<Canvas>& fields) {
+  fields.Add("renderMode", &Canvas::renderMode)
+      .Add("worldCamera", &Canvas::worldCamera)
+      .Add("planeDistance", &Canvas::planeDistance)
+      .Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+      .Add("pixelPerfect", &Canvas::pixelPerfect)
+      .Add("overrideSorting", &Canvas::overrideSorting_)
+      .Add("sortingOrder", &Canvas::sortingOrder_)
+      .Add("sortingLayerID", &Canvas::sortingLayerID_)
+      .Add("scaleFactor", &Canvas::scaleFactor_);
+}
+
+const std::vector<Canvas*>& Canvas::All() { return Enabled(); }
+
+void Canvas::ForceUpdateCanvases() { CanvasPass::Run(); }
+
+bool Canvas::IsRootCanvas() const {
+  SceneObject* o = OwnerOrNull();
+  for (SceneObject* p = o ? o->GetParent() : nullptr; p; p = p->GetParent())
+    if (auto* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return false;
+  return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+  Canvas* root = this;
+  for (SceneObject* p = GetSceneObject()->GetParent(); p; p = p->GetParent())
+    if (auto* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
+  return root;
+}
+
+Canvas* Canvas::BatchRoot() {
+  if (overrideSorting_) return this;
+  for (SceneObject* p = GetSceneObject()->GetParent(); p; p = p->GetParent())
+    if (auto* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled())
+      if (c->overrideSorting_ || c->IsRootCanvas()) return c;
+  return this;
+}
+
+int Canvas::SortingOrder() const {
+  if (overrideSorting_ || IsRootCanvas()) return sortingOrder_;
+  return const_cast<Canvas*>(this)->RootCanvas()->sortingOrder_;
+}
+int Canvas::SortingLayerID() const {
+  if (overrideSorting_ || IsRootCanvas()) return sortingLayerID_;
+  return const_cast<Canvas*>(this)->RootCanvas()->sortingLayerID_;
+}
+
+void Canvas::SetSortingOrder(int order) {
+  sortingOrder_ = order;
+  HierarchyChanged();
+}
+void Canvas::SetSortingLayerID(int id) {
+  sortingLayerID_ = id;
+  HierarchyChanged();
+}
+void Canvas::SetOverrideSorting(bool on) {
+  if (overrideSorting_ == on) return;
+  overrideSorting_ = on;
+  HierarchyChanged();
+}
+void Canvas::SetScaleFactor(float f) {
+  if (f <= 0) f = 1.0f;
+  scaleFactor_ = f;
+  dirty_ = true;
+}
+
+RenderMode Canvas::EffectiveMode() {
+  Canvas* root = RootCanvas();
+  if (root->renderMode == RenderMode::ScreenSpaceCamera && !root->worldCamera)
+    return RenderMode::ScreenSpaceOverlay;
+  return root->renderMode;
+}
+
+Camera* Canvas::EventCamera() {
+  if (EffectiveMode() == RenderMode::ScreenSpaceOverlay) return nullptr;
+  Canvas* root = RootCanvas();
+  if (Camera* c = root->worldCamera.TryGet()) return c;
+  return Camera::Main();
+}
+
+void Canvas::HierarchyChanged() {
+  if (!IsActiveAndEnabled()) return;
+  for (Canvas* c : Enabled()) c->dirty_ = true;
+  TellHierarchy(GetSceneObject());
+}
+
+void Canvas::OnEnable() {
+  slot_ = static_cast<int32_t>(Enabled().size());
+  Enabled().push_back(this);
+  CanvasPass::Install();
+  if (!mesh_) {
+    mesh_ = MakeRef<Mesh>();
+    mesh_->SetName("Canvas batches");
+  }
+  dirty_ = true;
+  HierarchyChanged();
+}
+
+void Canvas::OnDisable() {
+  auto& list = Enabled();
+  list[static_cast<size_t>(slot_)] = list.back();
+  list[static_cast<size_t>(slot_)]->slot_ = slot_;
+  list.pop_back();
+  slot_ = -1;
+  ReleaseBatches();
+  if (CanvasBatches* r = renderer_.TryGet()) r->SetEnabled(false);
+  for (Canvas* c : Enabled()) c->dirty_ = true;
+  TellHierarchy(GetSceneObject());
+}
+
+void Canvas::OnDestroy() { ReleaseBatches(); }
+void Canvas::OnParentChanged() { HierarchyChanged(); }
+
+void Canvas::ReleaseBatches() {
+  for (Batch& b : batches_) UIMaterials::Release(b.material);
+  batches_.clear();
+  drawn_.clear();
+  drawnState_.clear();
+}
+
+// ---- placement ------------------------------------------------------------------------------
+
+void Canvas::PlaceOnScreen() {
+  if (CanvasScaler* s = GetComponent<CanvasScaler>(); s && s->IsActiveAndEnabled()) s->Handle();
+  RenderMode mode = EffectiveMode();
+  if (mode == RenderMode::WorldSpace) return;
+  auto* rt = As<UIRect>(GetTransform());
+  if (!rt) return;
+  Camera* cam = mode == RenderMode::ScreenSpaceCamera ? worldCamera.TryGet() : nullptr;
+  Vector2 pixels;
+  if (cam) {
+    pixels = Vector2(cam->PixelWidth(), cam->PixelHeight());
+  } else if (Graphics::IsOpen()) {
+    pixels = Vector2(Graphics::Device().Width(), Graphics::Device().Height());
+  } else {
+    pixels = Vector2(0.0f);
+  }
+  const float s = scaleFactor_;
+  Vector2 size = pixels / s;
+  if (rt->AnchorMin() != Vector2(0) || rt->AnchorMax() != Vector2(0)) {
+    rt->SetAnchorMin(Vector2(0));
+    rt->SetAnchorMax(Vector2(0));
+  }
+  rt->SetSizeDelta(size);
+  Vector3 pos, scale;
+  Rotation rot;
+  if (cam) {
+    Transform* ct = cam->GetTransform();
+    float height = cam->orthographic
+                       ? 2.0f * cam->orthographicSize
+                       : 2.0f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    float unit = pixels.y > 0 ? height / pixels.y : 1.0f;
+    rot = ct->WorldRotation();
+    Vector2 pivotOffset = (rt->Pivot() - Vector2(0.5f)) * pixels * unit;
+    pos = ct->Position() + ct->Forward() * planeDistance + ct->Right() * pivotOffset.x +
+          ct->Up() * pivotOffset.y;
+    scale = Vector3(unit * s);
+  } else {
+    pos = Vector3(rt->Pivot() * pixels, 0.0f);
+    scale = Vector3(s);
+  }
+  if (rt->Position() != pos) rt->SetPosition(pos);
+  if (rt->WorldRotation().q != rot.q) rt->SetRotation(rot);
+  if (rt->LossyScale() != scale) {
+    Transform* parent = rt->GetParent();
+    Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
+    rt->SetLocalScale(scale / glm::max(ps, Vector3(1e-6f)));
+  }
+}
+
+// ---- batching -------------------------------------------------------------------------------
+
+Canvas::Rebatch Canvas::NeedsBatching() {
+  if (dirty_ || GetTransform()->Version() != ownVersion_) return Rebatch::Full;
+  Rebatch r = Rebatch::None;
+  for (const Drawn& d : drawnState_) {
+    Graphic* g = d.graphic;
+    if (g->GetTransform()->Version() != d.transformVersion) return Rebatch::Full;
+    if (g->BuildVersion() == d.buildVersion) continue;
+    // Only a graphic that keeps its key, its vertex and triangle counts and its box can be
+    // rewritten in place; anything else may move it between batches.
+    if (d.item < 0 || g->IsCulled()) return Rebatch::Full;
+    const Item& it = items_[static_cast<size_t>(d.item)];
+    const VertexHelper& vh = g->Geometry();
+    if (vh.Vertices().size() != it.vertexCount) return Rebatch::Full;
+    uint64_t sum = 0;
+    for (size_t i = 0; i < vh.Indices().size(); ++i) sum += (i + 1) * (vh.Indices()[i] + 1);
+    if (sum != it.indexSum) return Rebatch::Full;
+    if (!(KeyOf(g) == keys_[static_cast<size_t>(it.key)])) return Rebatch::Full;
+    // A box that grows past its old one could come to overlap another key's.
+    for (const UIVertex& v : vh.Vertices()) {
+      Vector2 p(it.toCanvas * glm::vec4(v.position, 1.0f));
+      if (p.x < it.lo.x || p.y < it.lo.y || p.x > it.hi.x || p.y > it.hi.y) return Rebatch::Full;
+    }
+    r = Rebatch::Patch;
+  }
+  return r;
+}
+
+Canvas::Key Canvas::KeyOf(Graphic* g) {
+  Key key{g->MaterialForRendering(), g->MainTexture(), g->HasClipRect(),
+          g->HasClipRect() ? g->ClipRect() : Rect()};
+  if (!key.material) key.material = UIMaterials::DefaultMaterial();
+  return key;
+}
+
+void Canvas::WriteVertices(Graphic* g, const glm::mat4& m, size_t at, Vector2& lo, Vector2& hi) {
+  Mesh& mesh = *mesh_;
+  const float alpha = CanvasGroup::AlphaOf(g->GetSceneObject()) * g->Tint().a;
+  const Color& tint = g->Tint();
+  const bool tinted = tint.r != 1.0f || tint.g != 1.0f || tint.b != 1.0f;
+  lo = Vector2(1e30f);
+  hi = Vector2(-1e30f);
+  const bool append = at == mesh.vertices.size();
+  for (const UIVertex& v : g->Geometry().Vertices()) {
+    Vector3 p(m * glm::vec4(v.position, 1.0f));
+    lo = glm::min(lo, Vector2(p));
+    hi = glm::max(hi, Vector2(p));
+    Color32 c = v.color;
+    if (tinted) {
+      c.r = static_cast<uint8_t>(std::lround(c.r * std::clamp(tint.r, 0.0f, 1.0f)));
+      c.g = static_cast<uint8_t>(std::lround(c.g * std::clamp(tint.g, 0.0f, 1.0f)));
+      c.b = static_cast<uint8_t>(std::lround(c.b * std::clamp(tint.b, 0.0f, 1.0f)));
+    }
+    if (alpha < 1.0f) c.a = static_cast<uint8_t>(std::lround(c.a * std::max(alpha, 0.0f)));
+    if (append) {
+      mesh.vertices.push_back(p);
+      mesh.colors.push_back(c);
+      mesh.uv.push_back(Vector2(v.uv0));
+      mesh.uv2.push_back(Vector2(v.uv1));
+    } else {
+      mesh.vertices[at] = p;
+      mesh.colors[at] = c;
+      mesh.uv[at] = Vector2(v.uv0);
+      mesh.uv2[at] = Vector2(v.uv1);
+      ++at;
+    }
+  }
+}
+
+void Canvas::PatchBatches() {
+  ++batchPatches_;
+  for (Drawn& d : drawnState_) {
+    Graphic* g = d.graphic;
+    if (g->BuildVersion() == d.buildVersion) continue;
+    d.buildVersion = g->BuildVersion();
+    Item& it = items_[static_cast<size_t>(d.item)];
+    Vector2 lo, hi;  // inside the old box: NeedsBatching saw to that
+    WriteVertices(g, it.toCanvas, it.firstVertex, lo, hi);
+  }
+  mesh_->UploadMeshData();
+}
+
+void Canvas::Collect(SceneObject* o, bool top) {
+  if (!o->IsActiveInHierarchy()) return;
+  if (!top) {
+    if (auto* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->overrideSorting_)
+      return;  // batched on its own
+  }
+  for (const Ref<Component>& comp : o->Components())
+    if (auto* g = As<Graphic>(comp.get()); g && g->IsActiveAndEnabled()) {
+      g->depth_ = static_cast<int>(drawn_.size());
+      drawn_.push_back(g);
+    }
+  for (const Ref<SceneObject>& child : o->Children()) Collect(child.get(), false);
+}
+
+void Canvas::BuildBatches() {
+  ++batchBuilds_;
+  dirty_ = false;
+  for (Graphic* g : drawn_) g->depth_ = -1;
+  drawn_.clear();
+  Collect(GetSceneObject(), true);
+  drawnState_.clear();
+  old_.swap(batches_);
+  batches_.clear();
+
+  Mesh& mesh = *mesh_;
+  mesh.vertices.clear();
+  mesh.colors.clear();
+  mesh.uv.clear();
+  mesh.uv2.clear();
+  mesh.normals.clear();
+  mesh.tangents.clear();
+  const glm::mat4 toCanvas = GetTransform()->WorldToLocal();
+  ownVersion_ = GetTransform()->Version();
+
+  // 1. Every drawn graphic's vertices in canvas space, in tree order, with its batch key and box.
+  items_.clear();
+  keys_.clear();
+  for (Graphic* g : drawn_) {
+    Transform* t = g->GetTransform();
+    drawnState_.push_back({g, t->Version(), g->BuildVersion(), -1});
+    const VertexHelper& vh = g->Geometry();
+    if (vh.CurrentIndexCount() == 0 || g->IsCulled()) continue;
+    Key key = KeyOf(g);
+    int keyIndex = -1;
+    for (size_t k = 0; k < keys_.size() && keyIndex < 0; ++k)
+      if (keys_[k] == key) keyIndex = static_cast<int>(k);
+    if (keyIndex < 0) {
+      keyIndex = static_cast<int>(keys_.size());
+      keys_.push_back(key);
+    }
+    Item it;
+    it.graphic = g;
+    it.key = keyIndex;
+    it.toCanvas = toCanvas * t->LocalToWorld();
+    it.firstVertex = static_cast<uint32_t>(mesh.vertices.size());
+    it.vertexCount = static_cast<uint32_t>(vh.Vertices().size());
+    for (size_t i = 0; i < vh.Indices().size(); ++i) it.indexSum += (i + 1) * (vh.Indices()[i] + 1);
+    WriteVertices(g, it.toCanvas, mesh.vertices.size(), it.lo, it.hi);
+    drawnState_.back().item = static_cast<int>(items_.size());
+    items_.push_back(it);
+  }
+
+  // 2. Layers: a graphic lies one layer above the highest earlier one it overlaps that draws
+  // with another key, and in the same layer as one of its own key. Inside a layer nothing of
+  // another key overlaps, so the layer's graphics may be grouped by key without changing the
+  // picture. Boxes are found through a coarse grid of the canvas.
+  LayerByOverlap();
+
+  // 3. Layer by layer, key by key (in order of first use), tree order inside.
+  order_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+    const Item& x = items_[a];
+    const Item& y = items_[b];
+    if (x.layer != y.layer) return x.layer < y.layer;
+    return x.key < y.key;
+  });
+  int subMeshes = 0;
+  int lastKey = -1;
+  for (uint32_t i : order_) {
+    const Item& it = items_[i];
+    if (it.key != lastKey) {
+      const Key& k = keys_[static_cast<size_t>(it.key)];
+      if (static_cast<size_t>(subMeshes) >= indexLists_.size()) indexLists_.emplace_back();
+      indexLists_[static_cast<size_t>(subMeshes)].clear();
+      batches_.push_back(
+          {UIMaterials::Acquire(k.material, k.texture, k.clip, k.clipped), subMeshes++, it.key});
+      lastKey = it.key;
+    }
+    std::vector<uint32_t>& idx = indexLists_[static_cast<size_t>(subMeshes - 1)];
+    for (uint32_t v : it.graphic->Geometry().Indices()) idx.push_back(it.firstVertex + v);
+  }
+  for (Batch& b : old_) UIMaterials::Release(b.material);
+  old_.clear();
+
+  mesh.SetSubMeshCount(std::max(1, subMeshes));
+  if (subMeshes == 0) mesh.SetIndices({}, MeshTopology::Triangles, 0);
+  for (int i = 0; i < subMeshes; ++i)
+    mesh.SetIndices(indexLists_[static_cast<size_t>(i)], MeshTopology::Triangles, i);
+  mesh.UploadMeshData();
+  mesh.RecalculateBounds();
+
+  // Camera and world canvases draw through a renderer in the cameras' passes.
+  bool viaRenderer = EffectiveMode() != RenderMode::ScreenSpaceOverlay && !batches_.empty();
+  CanvasBatches* r = renderer_.TryGet();
+  if (viaRenderer && !r) {
+    r = GetSceneObject()->AddComponent<CanvasBatches>();
+    r->canvas_ = this;
+    renderer_ = r;
+  }
+  if (r) {
+    r->SetEnabled(viaRenderer);
+    r->sortingOrder = SortingOrder();
+    r->sortingLayerID = SortingLayerID();
+  }
+}
+
+void Canvas::LayerByOverlap() {
+  if (items_.empty()) return;
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (const Item& it : items_) lo = glm::min(lo, it.lo), hi = glm::max(hi, it.hi);
+  constexpr int kCells = 32;  // a side
+  const Vector2 cell = glm::max((hi - lo) / float(kCells), Vector2(1e-3f));
+  auto cellOf = [&](Vector2 p) {
+    glm::ivec2 c((p - lo) / cell);
+    return glm::clamp(c, glm::ivec2(0), glm::ivec2(kCells - 1));
+  };
+  grid_.resize(kCells * kCells);
+  for (auto& g : grid_) g.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& it = items_[i];
+    glm::ivec2 a = cellOf(it.lo), b = cellOf(it.hi);
+    int layer = 0;
+    for (int y = a.y; y <= b.y; ++y)
+      for (int x = a.x; x <= b.x; ++x)
+        for (uint32_t j : grid_[static_cast<size_t>(y * kCells + x)]) {
+          const Item& o = items_[j];
+          // Touching edges count as apart: neighbours in a row stay in one batch.
+          if (o.hi.x <= it.lo.x || o.lo.x >= it.hi.x || o.hi.y <= it.lo.y || o.lo.y >= it.hi.y)
+            continue;
+          layer = std::max(layer, o.key == it.key ? o.layer : o.layer + 1);
+        }
+    it.layer = layer;
+    for (int y = a.y; y <= b.y; ++y)
+      for (int x = a.x; x <= b.x; ++x)
+        grid_[static_cast<size_t>(y * kCells + x)].push_back(static_cast<uint32_t>(i));
+  }
+}
+
+void Canvas::DrawOverlay() {
+  GraphicsDevice& dev = Graphics::Device();
+  const int w = dev.Width(), h = dev.Height();
+  glBindFramebuffer(GL_FRAMEBUFFER, dev.ScreenFramebuffer());
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);  // a camera's pass may leave its own viewport cut
+  GpuDraw::SetViewProjection(glm::mat4(1.0f),
+                             glm::ortho(0.0f, float(w), 0.0f, float(h), -100000.0f, 100000.0f));
+  // Overlays sit over everything: no depth test; the stencil starts empty for their masks.
+  RenderStateBlock over;
+  over.mask = kStateDepth;
+  over.zWrite = false;
+  over.zTest = CompareFunction::Always;
+  glStencilMask(0xff);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  GpuDraw::InvalidateState();
+  const glm::mat4& m = GetTransform()->LocalToWorld();
+  for (const Batch& b : batches_)
+    GpuDraw::Draw(*mesh_, b.subMesh, m, *b.material, 0, nullptr, &over);
+}
+
+// ---- the batches' renderer ------------------------------------------------------------------
+
+CanvasBatches::CanvasBatches() {
+  keepSubMeshOrder_ = true;
+  shadowCastingMode = ShadowCastingMode::Off;
+  receiveShadows = false;
+}
+
+Mesh* CanvasBatches::MeshFor(const Camera* camera) {
+  Canvas* c = canvas_.TryGet();
+  if (!c || !c->IsActiveAndEnabled() || c->batches_.empty()) return nullptr;
+  RenderMode mode = c->EffectiveMode();
+  if (mode == RenderMode::ScreenSpaceOverlay) return nullptr;
+  if (mode == RenderMode::ScreenSpaceCamera && camera &&
+      camera != c->RootCanvas()->worldCamera.TryGet())
+    return nullptr;
+  return c->mesh_.get();
+}
+
+Material* CanvasBatches::MaterialFor(int subMesh) const {
+  Canvas* c = canvas_.TryGet();
+  if (!c) return nullptr;
+  for (const Canvas::Batch& b : c->batches_)
+    if (b.subMesh == subMesh) return b.material.get();
+  return nullptr;
+}
+
+Bounds CanvasBatches::WorldBounds() {
+  // The whole canvas at its centre: every batch of it sorts at the same distance.
+  Canvas* c = canvas_.TryGet();
+  if (!c) return Bounds(GetTransform()->Position(), Vector3(0));
+  return c->mesh_->GetBounds().Transformed(Matrix4(LocalToWorld()));
+}
+
+// ---- canvas groups --------------------------------------------------------------------------
+
+void CanvasGroup::Describe(Fields<CanvasGroup>& fields) {
+  fields.Add("alpha", &CanvasGroup::alpha_)
+      .Add("interactable", &CanvasGroup::interactable)
+      .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+void CanvasGroup::SetAlpha(float a) {
+  a = std::clamp(a, 0.0f, 1.0f);
+  if (a == alpha_) return;
+  alpha_ = a;
+  Touch();
+}
+
+void CanvasGroup::Touch() {
+  if (Canvas* c = GetSceneObject()->GetComponentInParent<Canvas>()) c->BatchRoot()->MarkDirty();
+}
+void CanvasGroup::OnEnable() { Touch(); }
+void CanvasGroup::OnDisable() { Touch(); }
+
+float CanvasGroup::AlphaOf(SceneObject* o) {
+  float a = 1.0f;
+  for (; o; o = o->GetParent())
+    for (const Ref<Component>& c : o->Components())
+      if (auto* g = As<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) {
+        a *= g->alpha_;
+        if (g->ignoreParentGroups) return a;
+      }
+  return a;
+}
+
+bool CanvasGroup::BlocksRaycasts(SceneObject* o) {
+  for (; o; o = o->GetParent())
+    for (const Ref<Component>& c : o->Components())
+      if (auto* g = As<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) {
+        if (!g->blocksRaycasts) return false;
+        if (g->ignoreParentGroups) return true;
+      }
+  return true;
+}
+
+bool CanvasGroup::Interactable(SceneObject* o) {
+  for (; o; o = o->GetParent())
+    for (const Ref<Component>& c : o->Components())
+      if (auto* g = As<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) {
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) return true;
+      }
+  return true;
+}
+
+}  // namespace KestoEngine

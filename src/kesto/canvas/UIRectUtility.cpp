@@ -1,0 +1,59 @@
+#include "kesto/canvas/UIRectUtility.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "kesto/canvas/UIRect.h"
+#include "kesto/gfx/Camera.h"
+
+namespace KestoEngine {
+
+bool UIRectUtility::ScreenPointToWorldPointInRectangle(UIRect& rect, Vector2 screenPoint,
+                                                       const Camera* camera, Vector3& world) {
+  const glm::mat4& m = rect.LocalToWorld();
+  Vector3 origin(m[3]);
+  Vector3 normal = glm::normalize(Vector3(m[2]));
+  Vector3 from, dir;
+  if (!camera) {
+    from = Vector3(screenPoint, -1.0f);
+    dir = Vector3(0, 0, 1);
+  } else {
+    Vector3 nearP = camera->ViewportToWorldPoint(Vector3(
+        (screenPoint.x - camera->PixelRect().x) / camera->PixelWidth(),
+        (screenPoint.y - camera->PixelRect().y) / camera->PixelHeight(), camera->nearClipPlane));
+    Vector3 farP = camera->ViewportToWorldPoint(Vector3(
+        (screenPoint.x - camera->PixelRect().x) / camera->PixelWidth(),
+        (screenPoint.y - camera->PixelRect().y) / camera->PixelHeight(), camera->farClipPlane));
+    from = nearP;
+    dir = glm::normalize(farP - nearP);
+  }
+  float denom = glm::dot(dir, normal);
+  if (std::fabs(denom) < 1e-6f) return false;
+  float t = glm::dot(origin - from, normal) / denom;
+  if (camera && t < 0) return false;
+  world = from + dir * t;
+  return true;
+}
+
+bool UIRectUtility::ScreenPointToLocalPointInRectangle(UIRect& rect, Vector2 screenPoint,
+                                                       const Camera* camera, Vector2& local) {
+  Vector3 world;
+  if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+  local = Vector2(rect.InverseTransformPoint(world));
+  return true;
+}
+
+bool UIRectUtility::RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint,
+                                                 const Camera* camera) {
+  Vector2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+  Rect r = rect.GetRect();
+  return local.x >= r.x && local.x <= r.XMax() && local.y >= r.y && local.y <= r.YMax();
+}
+
+Vector2 UIRectUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {
+  if (!camera) return Vector2(world);
+  return Vector2(camera->WorldToScreenPoint(world));
+}
+
+}  // namespace KestoEngine

@@ -1,0 +1,22 @@
+#include "kesto/events/EventTrigger.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(EventTrigger)
+
+void EventTrigger::Entry::Describe(Fields<Entry>& fields) {
+  fields.Add("eventID", &Entry::eventID).Add("callback", &Entry::callback);
+}
+
+void EventTrigger::Describe(Fields<EventTrigger>& fields) {
+  fields.Add("triggers", &EventTrigger::triggers);
+}
+
+void EventTrigger::Run(EventTriggerType type) {
+  // A copy: an entry's call may edit the list.
+  std::vector<Entry> now = triggers;
+  for (const Entry& e : now)
+    if (e.eventID == type) e.callback.Invoke();
+}
+
+}  // namespace KestoEngine

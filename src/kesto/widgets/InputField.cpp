@@ -1,0 +1,318 @@
+#include "kesto//widgets/InputField.h"
+#include "kesto/gfx/Camera.h"
+
+#include <algorithm>
+
+#include "kesto/canvas/UIRect.h"
+#include "kesto/events/EventSystem.h"
+#include "kesto/input/Input.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(CaretGraphic)
+KESTO_DEFINE_TYPE(InputField)
+
+namespace {
+
+std::u16string ToUtf16(std::string_view s) {
+  std::u16string out;
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0xfffd;
+    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 1;
+    if (i + static_cast<size_t>(n) <= s.size()) {
+      cp = n == 1 ? b : n == 2 ? (b & 0x1f) : n == 3 ? (b & 0x0f) : (b & 0x07);
+      for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    }
+    i += static_cast<size_t>(n);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xd800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xdc00 + (cp & 0x3ff)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+std::string ToUtf8(const std::u16string& u) {
+  std::string out;
+  for (size_t i = 0; i < u.size(); ++i) {
+    char32_t cp = u[i];
+    if (cp >= 0xd800 && cp <= 0xdbff && i + 1 < u.size()) {
+      char32_t lo = u[i + 1];
+      if (lo >= 0xdc00 && lo <= 0xdfff) {
+        cp = 0x10000 + ((cp - 0xd800) << 10) + (lo - 0xdc00);
+        ++i;
+      }
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+    } else {
+      out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+    }
+  }
+  return out;
+}
+
+Color32 ToColor32(const Color& c) {
+  auto b = [](float f) {
+    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+  };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+}  // namespace
+
+void InputField::Describe(Fields<InputField>& fields) {
+  fields.Add("text", &InputField::text_)
+      .Add("textComponent", &InputField::textComponent)
+      .Add("placeholder", &InputField::placeholder)
+      .Add("characterLimit", &InputField::characterLimit)
+      .Add("readOnly", &InputField::readOnly)
+      .Add("caretWidth", &InputField::caretWidth)
+      .Add("caretColor", &InputField::caretColor)
+      .Add("selectionColor", &InputField::selectionColor)
+      .Add("onValueChanged", &InputField::onValueChanged)
+      .Add("onEndEdit", &InputField::onEndEdit);
+}
+
+void InputField::SetText(std::string text) {
+  units_ = ToUtf16(text);
+  if (characterLimit > 0 && Length() > characterLimit)
+    units_.resize(static_cast<size_t>(characterLimit));
+  caret_ = std::min(caret_, Length());
+  anchor_ = std::min(anchor_, Length());
+  Changed(true);
+}
+
+void InputField::SetTextWithoutNotify(std::string text) {
+  units_ = ToUtf16(text);
+  if (characterLimit > 0 && Length() > characterLimit)
+    units_.resize(static_cast<size_t>(characterLimit));
+  caret_ = std::min(caret_, Length());
+  anchor_ = std::min(anchor_, Length());
+  Changed(false);
+}
+
+void InputField::Changed(bool notify) {
+  std::string now = ToUtf8(units_);
+  bool changed = now != text_;
+  text_ = std::move(now);
+  UpdateLabel();
+  if (changed && notify) onValueChanged.Invoke(text_);
+}
+
+void InputField::UpdateLabel() {
+  if (UIText* t = textComponent.TryGet()) t->SetText(text_);
+  if (Graphic* p = placeholder.TryGet()) p->SetEnabled(text_.empty());
+  if (CaretGraphic* c = caretGraphic_.TryGet()) c->SetVerticesDirty();
+}
+
+void InputField::SetCaretPosition(int pos) {
+  caret_ = anchor_ = std::clamp(pos, 0, Length());
+  UpdateLabel();
+}
+
+void InputField::SelectAll() {
+  anchor_ = 0;
+  caret_ = Length();
+  UpdateLabel();
+}
+
+void InputField::EnsureCaret() {
+  if (caretGraphic_ || !textComponent) return;
+  Ref<SceneObject> o = SceneObject::Create(GetSceneObject()->GetName() + " Input Caret");
+  auto* rt = o->AddComponent<UIRect>();
+  o->GetTransform()->SetParent(textComponent->GetTransform(), false);
+  rt->SetAnchorMin(Vector2(0));
+  rt->SetAnchorMax(Vector2(1));
+  rt->SetSizeDelta(Vector2(0));
+  if (UIRect* tr = textComponent->GetUIRect()) rt->SetPivot(tr->Pivot());
+  rt->SetAnchoredPosition(Vector2(0));
+  auto* caret = o->AddComponent<CaretGraphic>();
+  caret->raycastTarget = false;
+  caret->field = this;
+  caretGraphic_ = caret;
+}
+
+void InputField::ActivateInputField() {
+  if (focused_ || !IsActive() || !IsInteractable()) return;
+  focused_ = true;
+  units_ = ToUtf16(text_);
+  EnsureCaret();
+  SelectAll();
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  anchor_ = caret_;
+  UpdateLabel();
+  onEndEdit.Invoke(text_);
+}
+
+void InputField::DeleteSelection() {
+  int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+  if (a == b) return;
+  units_.erase(static_cast<size_t>(a), static_cast<size_t>(b - a));
+  caret_ = anchor_ = a;
+}
+
+void InputField::Append(std::string_view utf8) {
+  if (readOnly) return;
+  std::u16string add;
+  for (char16_t c : ToUtf16(utf8))
+    if (c >= 0x20 && c != 0x7f) add.push_back(c);  // control characters are keys, not text
+  if (add.empty()) return;
+  DeleteSelection();
+  if (characterLimit > 0) {
+    int room = characterLimit - Length();
+    if (room <= 0) return;
+    if (static_cast<int>(add.size()) > room) add.resize(static_cast<size_t>(room));
+  }
+  units_.insert(static_cast<size_t>(caret_), add);
+  caret_ += static_cast<int>(add.size());
+  anchor_ = caret_;
+  Changed(true);
+}
+
+void InputField::OnUpdateSelected(BaseEventData& data) {
+  if (!focused_) return;
+  data.Use();
+  auto step = [&](int from, int dir) {
+    int to = std::clamp(from + dir, 0, Length());
+    // Never between the halves of a surrogate pair.
+    if (to > 0 && to < Length() && units_[static_cast<size_t>(to)] >= 0xdc00 &&
+        units_[static_cast<size_t>(to)] <= 0xdfff)
+      to = std::clamp(to + dir, 0, Length());
+    return to;
+  };
+  bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
+    DeactivateInputField();
+    if (EventSystem* es = EventSystem::Current(); es && es->CurrentSelected() == GetSceneObject())
+      es->SetSelectedGameObject(nullptr);
+    return;
+  }
+  if (!readOnly && Input::GetKeyDown(KeyCode::Backspace)) {
+    if (caret_ == anchor_) anchor_ = step(caret_, -1);
+    DeleteSelection();
+    Changed(true);
+  }
+  if (!readOnly && Input::GetKeyDown(KeyCode::Delete)) {
+    if (caret_ == anchor_) anchor_ = step(caret_, 1);
+    DeleteSelection();
+    Changed(true);
+  }
+  auto move = [&](int to) {
+    caret_ = to;
+    if (!shift) anchor_ = to;
+    UpdateLabel();
+  };
+  if (Input::GetKeyDown(KeyCode::LeftArrow)) move(step(caret_, -1));
+  if (Input::GetKeyDown(KeyCode::RightArrow)) move(step(caret_, 1));
+  if (Input::GetKeyDown(KeyCode::Home)) move(0);
+  if (Input::GetKeyDown(KeyCode::End)) move(Length());
+  const std::string& typed = Input::InputString();
+  if (!typed.empty()) Append(typed);
+}
+
+void InputField::OnSelect(BaseEventData& data) {
+  Selectable::OnSelect(data);
+  ActivateInputField();
+}
+
+void InputField::OnDeselect(BaseEventData& data) {
+  DeactivateInputField();
+  Selectable::OnDeselect(data);
+}
+
+void InputField::OnPointerClick(PointerEventData& data) {
+  if (data.button != PointerEventData::InputButton::Left || !focused_) return;
+  // The caret goes to the character nearest the click.
+  UIText* t = textComponent.TryGet();
+  UIRect* rt = t ? t->GetUIRect() : nullptr;
+  if (!rt) return;
+  Vector2 local(rt->InverseTransformPoint(Vector3(data.position, 0)));
+  const auto& chars = t->CachedTextGenerator().Characters();
+  int best = Length();
+  for (int i = 0; i < static_cast<int>(chars.size()) && i <= Length(); ++i) {
+    const UICharInfo& c = chars[static_cast<size_t>(i)];
+    if (local.x < c.cursorPos.x + c.charWidth * 0.5f) {
+      best = i;
+      break;
+    }
+  }
+  SetCaretPosition(best);
+}
+
+void InputField::OnSubmit(BaseEventData&) {
+  if (!focused_) ActivateInputField();
+}
+
+void InputField::OnEnable() {
+  Selectable::OnEnable();
+  units_ = ToUtf16(text_);
+  UpdateLabel();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
+// ---- caret and selection --------------------------------------------------------------------
+
+void CaretGraphic::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  InputField* f = field.TryGet();
+  if (!f || !f->focused_) return;
+  UIText* t = f->textComponent.TryGet();
+  if (!t) return;
+  const TextGenerator& g = t->CachedTextGenerator();
+  const auto& chars = g.Characters();
+  const auto& lines = g.Lines();
+  if (chars.empty() || lines.empty()) return;
+  auto lineOf = [&](int i) {
+    int l = 0;
+    for (int k = 0; k < static_cast<int>(lines.size()); ++k)
+      if (lines[static_cast<size_t>(k)].startCharIdx <= i) l = k;
+    return lines[static_cast<size_t>(l)];
+  };
+  auto quad = [&](float x0, float y0, float x1, float y1, Color32 c) {
+    int s = vh.CurrentVertCount();
+    vh.AddVert(Vector3(x0, y0, 0), c, Vector2(0));
+    vh.AddVert(Vector3(x0, y1, 0), c, Vector2(0));
+    vh.AddVert(Vector3(x1, y1, 0), c, Vector2(0));
+    vh.AddVert(Vector3(x1, y0, 0), c, Vector2(0));
+    vh.AddTriangle(s, s + 1, s + 2);
+    vh.AddTriangle(s + 2, s + 3, s);
+  };
+  const int n = static_cast<int>(chars.size()) - 1;
+  int a = std::clamp(std::min(f->caret_, f->anchor_), 0, n);
+  int b = std::clamp(std::max(f->caret_, f->anchor_), 0, n);
+  if (a == b) {
+    const UILineInfo line = lineOf(a);
+    float x = chars[static_cast<size_t>(a)].cursorPos.x;
+    quad(x, line.topY - line.height, x + f->caretWidth, line.topY, ToColor32(f->caretColor));
+    return;
+  }
+  const UILineInfo line = lineOf(a);
+  quad(chars[static_cast<size_t>(a)].cursorPos.x, line.topY - line.height,
+       chars[static_cast<size_t>(b)].cursorPos.x, line.topY, ToColor32(f->selectionColor));
+}
+
+}  // namespace KestoEngine

@@ -1,0 +1,143 @@
+#include "kesto//widgets/Selectable.h"
+#include "kesto/gfx/Camera.h"
+
+#include <algorithm>
+
+#include "kesto/canvas/Canvas.h"
+#include "kesto/events/EventSystem.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Selectable)
+
+namespace {
+std::vector<Selectable*>& Enabled() {
+  static std::vector<Selectable*> list;
+  return list;
+}
+}  // namespace
+
+void ColorBlock::Describe(Fields<ColorBlock>& fields) {
+  fields.Add("normalColor", &ColorBlock::normalColor)
+      .Add("highlightedColor", &ColorBlock::highlightedColor)
+      .Add("pressedColor", &ColorBlock::pressedColor)
+      .Add("selectedColor", &ColorBlock::selectedColor)
+      .Add("disabledColor", &ColorBlock::disabledColor)
+      .Add("colorMultiplier", &ColorBlock::colorMultiplier)
+      .Add("fadeDuration", &ColorBlock::fadeDuration);
+}
+
+void Selectable::Describe(Fields<Selectable>& fields) {
+  fields.Add("interactable", &Selectable::interactable_)
+      .Add("transition", &Selectable::transition)
+      .Add("colors", &Selectable::colors)
+      .Add("targetGraphic", &Selectable::targetGraphic);
+}
+
+const std::vector<Selectable*>& Selectable::AllSelectables() { return Enabled(); }
+
+void Selectable::SetInteractable(bool on) {
+  if (on == interactable_) return;
+  interactable_ = on;
+  if (!on)
+    if (EventSystem* es = EventSystem::Current(); es && es->CurrentSelected() == GetSceneObject())
+      es->SetSelectedGameObject(nullptr);
+  Refresh();
+}
+
+bool Selectable::IsInteractable() const {
+  return interactable_ && CanvasGroup::Interactable(GetSceneObject());
+}
+
+Selectable::SelectionState Selectable::CurrentState() const {
+  if (!IsInteractable()) return SelectionState::Disabled;
+  if (pointerDown_) return SelectionState::Pressed;
+  if (hasSelection_) return SelectionState::Selected;
+  if (pointerInside_) return SelectionState::Highlighted;
+  return SelectionState::Normal;
+}
+
+void Selectable::Refresh() {
+  if (IsActiveAndEnabled()) DoStateTransition(CurrentState());
+}
+
+void Selectable::DoStateTransition(SelectionState state) {
+  Graphic* g = targetGraphic.TryGet();
+  if (!g) return;
+  if (transition != Transition::ColorTint) {
+    g->SetTint(Color::White());
+    return;
+  }
+  Color c = colors.normalColor;
+  switch (state) {
+    case SelectionState::Highlighted:
+      c = colors.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      c = colors.pressedColor;
+      break;
+    case SelectionState::Selected:
+      c = colors.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      c = colors.disabledColor;
+      break;
+    case SelectionState::Normal:
+      break;
+  }
+  float m = colors.colorMultiplier;
+  g->SetTint(Color(c.r * m, c.g * m, c.b * m, c.a * m));
+}
+
+void Selectable::Select() {
+  if (EventSystem* es = EventSystem::Current()) es->SetSelectedGameObject(GetSceneObject());
+}
+
+void Selectable::OnPointerDown(PointerEventData& data) {
+  if (data.button != PointerEventData::InputButton::Left) return;
+  if (IsInteractable()) Select();
+  pointerDown_ = true;
+  Refresh();
+}
+
+void Selectable::OnPointerUp(PointerEventData& data) {
+  if (data.button != PointerEventData::InputButton::Left) return;
+  pointerDown_ = false;
+  Refresh();
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+  pointerInside_ = true;
+  Refresh();
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+  pointerInside_ = false;
+  Refresh();
+}
+void Selectable::OnSelect(BaseEventData&) {
+  hasSelection_ = true;
+  Refresh();
+}
+void Selectable::OnDeselect(BaseEventData&) {
+  hasSelection_ = false;
+  Refresh();
+}
+
+void Selectable::OnCreate() {
+  if (!targetGraphic) targetGraphic = GetSceneObject()->GetComponent<Graphic>();
+}
+
+void Selectable::OnEnable() {
+  Enabled().push_back(this);
+  Refresh();
+}
+
+void Selectable::OnDisable() {
+  auto& l = Enabled();
+  l.erase(std::find(l.begin(), l.end(), this));
+  pointerDown_ = pointerInside_ = hasSelection_ = false;
+  if (Graphic* g = targetGraphic.TryGet()) g->SetTint(Color::White());
+}
+
+}  // namespace KestoEngine

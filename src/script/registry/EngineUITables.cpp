@@ -1,0 +1,726 @@
+// KestoEngine: the UI tables. In the engine module: UI rectangles and their utilities, canvases,
+// canvas groups, the text anchors; in KestoEngine.UI the widgets, layouts and mesh effects with
+// the system's own operations and tween shortcuts registered into them; in KestoEngine.Events the
+// event objects; in KestoEngine.EventSystems the event data, triggers and raycasters.
+#include "kesto/canvas/Canvas.h"
+#include "kesto/canvas/CanvasScaler.h"
+#include "kesto/canvas/MeshEffects.h"
+#include "kesto/canvas/RectMask2D.h"
+#include "kesto/canvas/UIImage.h"
+#include "kesto/canvas/UIRect.h"
+#include "kesto/canvas/UIRectUtility.h"
+#include "kesto/canvas/UIText.h"
+#include "kesto/events/EventSystem.h"
+#include "kesto/events/EventTrigger.h"
+#include "kesto/events/GraphicRaycaster.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/layout/LayoutGroup.h"
+#include "kesto/layout/LayoutUtility.h"
+#include "kesto/tween/TransformTweens.h"
+#include "kesto/widgets/Button.h"
+#include "kesto/widgets/InputField.h"
+#include "kesto/widgets/ScrollRect.h"
+#include "kesto/widgets/Slider.h"
+#include "kesto/widgets/Toggle.h"
+#include "script/registry/LuaBinder.h"
+#include "script/registry/UIEventObjects.h"
+#include "tolk/Binder.h"
+#include "ui/UIExtensions.h"
+
+namespace Corvath {
+
+// The scripts' views of engine enumerations that export only some values; the numbers are the
+// engine's, so IntToEnum reaches the others.
+enum class TextAnchorView : int32_t {
+  UpperLeft = 0,
+  UpperCenter = 1,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5
+};
+enum class TransitionView : int32_t { None = 0, Animation = 3 };
+enum class ImageTypeView : int32_t { Simple = 0, Sliced = 1 };
+
+}  // namespace Corvath
+
+KESTO_ENUM_NAMES(Corvath::TextAnchorView, {"UpperLeft", 0}, {"UpperCenter", 1}, {"MiddleLeft", 3},
+                 {"MiddleCenter", 4}, {"MiddleRight", 5})
+KESTO_ENUM_NAMES(Corvath::TransitionView, {"None", 0}, {"Animation", 3})
+KESTO_ENUM_NAMES(Corvath::ImageTypeView, {"Simple", 0}, {"Sliced", 1})
+
+namespace Corvath {
+
+using namespace KestoEngine;
+
+KESTO_DEFINE_TYPE(UIEventBase)
+KESTO_DEFINE_TYPE(UIEvent0)
+KESTO_DEFINE_TYPE(UIEventBool)
+KESTO_DEFINE_TYPE(UIEventVector2)
+KESTO_DEFINE_TYPE(UIEventString)
+KESTO_DEFINE_TYPE(UIEventInt)
+KESTO_DEFINE_TYPE(UIEventFloat)
+KESTO_DEFINE_TYPE(ButtonClickedEventObject)
+KESTO_DEFINE_TYPE(ToggleEventObject)
+KESTO_DEFINE_TYPE(ScrollRectEventObject)
+KESTO_DEFINE_TYPE(SubmitEventObject)
+KESTO_DEFINE_TYPE(OnChangeEventObject)
+KESTO_DEFINE_TYPE(SliderEventObject)
+
+namespace {
+
+template <class T>
+T& Live(T* p, const char* what) {
+  if (!Alive(p)) throw NullReferenceException(std::string("the ") + what + " is missing");
+  return *p;
+}
+
+// A widget's event as a script object, and assigning one: its run-time listeners replace the
+// widget's.
+template <class O, class W, class E>
+Ref<O> EventOf(W& w, E& e) {
+  return MakeRef<O>(&w, e);
+}
+template <class O, class E>
+void AssignEvent(E& e, O* from) {
+  if (!from) {
+    e.RemoveAllListeners();
+    return;
+  }
+  e.CopyListenersFrom(from->Get());
+}
+
+// The tween shortcuts of UI rectangles and graphics: their target is the object, so they end
+// with it and its own DOKill reaches them.
+template <class R>
+Ref<R> Targeted(Ref<R> t, Object& target) {
+  t->target = TweenKey::Of(&target);
+  return t;
+}
+
+Ref<TweenerCore<Vector2>> AnchorPos(UIRect& r, Vector2 end, float d, bool snap) {
+  Handle<UIRect> h(&r);
+  auto t = TweenerCore<Vector2>::To(
+      TweenGetter<Vector2>([h] { return h->AnchoredPosition(); }),
+      TweenSetter<Vector2>([h](Vector2 v) { h->SetAnchoredPosition(v); }), end, d);
+  t->SetSnapping(snap);
+  return Targeted(t, r);
+}
+
+Ref<TweenerCore<float>> AnchorAxis(UIRect& r, int axis, float end, float d, bool snap) {
+  Handle<UIRect> h(&r);
+  auto t =
+      TweenerCore<float>::To(TweenGetter<float>([h, axis] { return h->AnchoredPosition()[axis]; }),
+                             TweenSetter<float>([h, axis](float v) {
+                               Vector2 p = h->AnchoredPosition();
+                               p[axis] = v;
+                               h->SetAnchoredPosition(p);
+                             }),
+                             end, d);
+  t->SetSnapping(snap);
+  return Targeted(t, r);
+}
+
+Ref<TweenerCore<Vector2>> SizeDelta(UIRect& r, Vector2 end, float d, bool snap) {
+  Handle<UIRect> h(&r);
+  auto t = TweenerCore<Vector2>::To(TweenGetter<Vector2>([h] { return h->SizeDelta(); }),
+                                    TweenSetter<Vector2>([h](Vector2 v) { h->SetSizeDelta(v); }),
+                                    end, d);
+  t->SetSnapping(snap);
+  return Targeted(t, r);
+}
+
+Ref<TweenerCore<Vector3, TweenPath>> ShakeAnchorPos(UIRect& r, float d, Vector2 strength,
+                                                    int vibrato, float randomness, bool snap,
+                                                    bool fadeOut) {
+  std::vector<Vector3> offsets =
+      TransformTweens::ShakeOffsets(d, Vector3(strength, 0), vibrato, randomness, fadeOut);
+  Handle<UIRect> h(&r);
+  Vector2 start = r.AnchoredPosition();
+  for (Vector3& o : offsets) o += Vector3(start, 0);
+  auto t = TweenerCore<Vector3, TweenPath>::To(
+      TweenGetter<Vector3>([h] { return Vector3(h->AnchoredPosition(), 0); }),
+      TweenSetter<Vector3>([h](Vector3 v) { h->SetAnchoredPosition(Vector2(v)); }),
+      TweenPath{offsets}, d);
+  t->SetSnapping(snap);
+  t->SetEase(Ease::Linear);
+  return Targeted(t, r);
+}
+
+Ref<TweenerCore<Color>> GraphicColor(Graphic& g, Color end, float d) {
+  Handle<Graphic> h(&g);
+  auto t = TweenerCore<Color>::To(TweenGetter<Color>([h] { return h->GetColor(); }),
+                                  TweenSetter<Color>([h](Color c) { h->SetColor(c); }), end, d);
+  return Targeted(t, g);
+}
+
+Ref<TweenerCore<float>> GraphicFade(Graphic& g, float end, float d) {
+  Handle<Graphic> h(&g);
+  auto t = TweenerCore<float>::To(TweenGetter<float>([h] { return h->GetColor().a; }),
+                                  TweenSetter<float>([h](float a) {
+                                    Color c = h->GetColor();
+                                    c.a = a;
+                                    h->SetColor(c);
+                                  }),
+                                  end, d);
+  return Targeted(t, g);
+}
+
+Ref<TweenerCore<float>> FillAmount(UIImage& i, float end, float d) {
+  Handle<UIImage> h(&i);
+  auto t = TweenerCore<float>::To(TweenGetter<float>([h] { return h->GetFillAmount(); }),
+                                  TweenSetter<float>([h](float f) { h->SetFillAmount(f); }),
+                                  std::clamp(end, 0.0f, 1.0f), d);
+  return Targeted(t, i);
+}
+
+Ref<TweenerCore<float>> SliderValue(Slider& s, float end, float d, bool snap) {
+  Handle<Slider> h(&s);
+  auto t = TweenerCore<float>::To(TweenGetter<float>([h] { return h->GetValue(); }),
+                                  TweenSetter<float>([h](float v) { h->SetValue(v); }), end, d);
+  t->SetSnapping(snap);
+  return Targeted(t, s);
+}
+
+}  // namespace
+
+// ---- the engine module ------------------------------------------------------------------------
+
+void RegisterEngineUIBase(tolk::Binder& b) {
+  using R = UIRect;
+  b.Class<R, Transform>("UIRect", "KestoEngine.UIRect")
+      .Constructor<[] { return SceneObject::Create("UIRect")->AddComponent<UIRect>(); }>()
+      .Equality()
+      .Function<[](R& r, UIRect::Edge e, float inset, float size) {
+        r.SetInsetAndSizeFromParentEdge(e, inset, size);
+      }>("SetInsetAndSizeFromParentEdge", {"edge", "inset", "size"})
+      .Function<[](R& r) {
+        r.SetLocalScale(Vector3(1));
+        r.SetLocalRotation(Rotation());
+      }>("Reset")
+      .Function<[](R& r, Vector2 e, float d) { return AnchorPos(r, e, d, false); },
+                [](R& r, Vector2 e, float d, bool s) { return AnchorPos(r, e, d, s); }>(
+          "DOAnchorPos", {"endValue", "duration", "snapping"})
+      .Function<[](R& r, float e, float d) { return AnchorAxis(r, 0, e, d, false); },
+                [](R& r, float e, float d, bool s) { return AnchorAxis(r, 0, e, d, s); }>(
+          "DOAnchorPosX", {"endValue", "duration", "snapping"})
+      .Function<[](R& r, float e, float d) { return AnchorAxis(r, 1, e, d, false); },
+                [](R& r, float e, float d, bool s) { return AnchorAxis(r, 1, e, d, s); }>(
+          "DOAnchorPosY", {"endValue", "duration", "snapping"})
+      .Function<[](R& r, Vector2 e, float d) { return SizeDelta(r, e, d, false); },
+                [](R& r, Vector2 e, float d, bool s) { return SizeDelta(r, e, d, s); }>(
+          "DOSizeDelta", {"endValue", "duration", "snapping"})
+      .Function<
+          [](R& r, float d) { return ShakeAnchorPos(r, d, Vector2(100), 10, 90, false, true); },
+          [](R& r, float d, float s) {
+            return ShakeAnchorPos(r, d, Vector2(s), 10, 90, false, true);
+          },
+          [](R& r, float d, Vector2 s) { return ShakeAnchorPos(r, d, s, 10, 90, false, true); },
+          [](R& r, float d, Vector2 s, int v) {
+            return ShakeAnchorPos(r, d, s, v, 90, false, true);
+          },
+          [](R& r, float d, Vector2 s, int v, float rnd) {
+            return ShakeAnchorPos(r, d, s, v, rnd, false, true);
+          },
+          [](R& r, float d, Vector2 s, int v, float rnd, bool snap) {
+            return ShakeAnchorPos(r, d, s, v, rnd, snap, true);
+          },
+          [](R& r, float d, Vector2 s, int v, float rnd, bool snap, bool fade) {
+            return ShakeAnchorPos(r, d, s, v, rnd, snap, fade);
+          }>("DOShakeAnchorPos",
+             {"duration", "strength", "vibrato", "randomness", "snapping", "fadeOut"})
+      .Variable<[](R& r) { return r.GetRect(); }>("rect")
+      .Variable<&R::AnchorMin, &R::SetAnchorMin>("anchorMin")
+      .Variable<&R::AnchorMax, &R::SetAnchorMax>("anchorMax")
+      .Variable<&R::AnchoredPosition, &R::SetAnchoredPosition>("anchoredPosition")
+      .Variable<&R::SizeDelta, &R::SetSizeDelta>("sizeDelta")
+      .Variable<&R::Pivot, &R::SetPivot>("pivot")
+      .Variable<&R::AnchoredPosition3D, &R::SetAnchoredPosition3D>("anchoredPosition3D")
+      .Variable<&R::OffsetMin, &R::SetOffsetMin>("offsetMin")
+      .Variable<&R::OffsetMax, &R::SetOffsetMax>("offsetMax");
+
+  b.Class<Canvas, Behaviour>("Canvas", "KestoEngine.Canvas")
+      .Constructor<[] { return SceneObject::Create("Canvas")->AddComponent<Canvas>(); }>()
+      .Equality()
+      .Variable<&Canvas::OverrideSorting, &Canvas::SetOverrideSorting>("overrideSorting")
+      .Variable<&Canvas::SortingOrder, &Canvas::SetSortingOrder>("sortingOrder")
+      .Variable<[](Canvas& c) { return c.worldCamera.TryGet(); },
+                [](Canvas& c, Camera* cam) { c.worldCamera = cam; }>("worldCamera");
+
+  b.Enum<TextAnchorView>("TextAnchor");
+
+  using G = CanvasGroup;
+  b.Class<G, Behaviour>("CanvasGroup", "KestoEngine.CanvasGroup")
+      .Constructor<[] { return SceneObject::Create("CanvasGroup")->AddComponent<CanvasGroup>(); }>()
+      .Equality()
+      .Function<[](G& g, float from, float to, float d) {
+        return CanvasGroupExtensions::DoAlpha(&g, from, to, d);
+      }>("DoAlpha", {"initial", "to", "duration"})
+      .Variable<&G::GetAlpha, &G::SetAlpha>("alpha")
+      .Variable<&G::interactable>("interactable")
+      .Variable<&G::blocksRaycasts>("blocksRaycasts");
+
+  using U = UIRectUtility;
+  b.Static<U>("UIRectUtility", "KestoEngine.UIRectUtility")
+      .Function<[](UIRect* r, Vector2 p) {
+        return U::RectangleContainsScreenPoint(Live(r, "UI rectangle"), p, nullptr);
+      },
+                [](UIRect* r, Vector2 p, Camera* c) {
+                  return U::RectangleContainsScreenPoint(Live(r, "UI rectangle"), p, c);
+                },
+                [](UIRect* r, Vector2 p, Camera* c, Vector4) {
+                  return U::RectangleContainsScreenPoint(Live(r, "UI rectangle"), p, c);
+                }>("RectangleContainsScreenPoint", {"rect", "screenPoint", "cam", "offset"})
+      .Function<[](UIRect* r, Vector2 p, Camera* c, Vector2& local) {
+        return U::ScreenPointToLocalPointInRectangle(Live(r, "UI rectangle"), p, c, local);
+      }>("ScreenPointToLocalPointInRectangle", {"rect", "screenPoint", "cam", "localPoint"})
+      .Function<[](Camera* c, Vector2 p) {
+        Camera& cam = Live(c, "camera");
+        Vector3 nearP = cam.ViewportToWorldPoint(
+            Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.nearClipPlane));
+        Vector3 farP = cam.ViewportToWorldPoint(
+            Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.farClipPlane));
+        return Ray(nearP, farP - nearP);
+      }>("ScreenPointToRay", {"cam", "screenPos"})
+      .Function<[](Camera* c, Vector3 w) { return U::WorldToScreenPoint(c, w); }>(
+          "WorldToScreenPoint", {"cam", "worldPoint"});
+
+  b.BeginModule("UIRect");
+  b.Enum<UIRect::Edge>("Edge");
+  b.EndModule();
+}
+
+// ---- KestoEngine.UI ---------------------------------------------------------------------------
+
+void RegisterEngineUIWidgets(tolk::Binder& b) {
+  b.BeginModule("UI");
+  b.Class<GridLayoutGroup, LayoutGroup>("GridLayoutGroup", "KestoEngine.UI.GridLayoutGroup")
+      .Equality()
+      .Variable<&GridLayoutGroup::cellSize>("cellSize")
+      .Variable<&GridLayoutGroup::spacing>("spacing")
+      .Variable<&GridLayoutGroup::constraintCount>("constraintCount");
+
+  using S = Selectable;
+  b.Class<S, UIBehaviour>("Selectable", "KestoEngine.UI.Selectable")
+      .Function<&S::Select>("Select")
+      .Equality()
+      .Variable<[](S& s) { return static_cast<TransitionView>(s.transition); },
+                [](S& s, TransitionView t) { s.transition = static_cast<S::Transition>(t); }>(
+          "transition")
+      .Variable<&S::GetInteractable, &S::SetInteractable>("interactable")
+      .Variable<[](S& s) { return s.GetImage(); }, [](S& s, Graphic* g) { s.targetGraphic = g; }>(
+          "image")
+      .Variable<[](S&) { return static_cast<Object*>(nullptr); }>("animator");
+
+  b.Class<Graphic, UIBehaviour>("Graphic", "KestoEngine.UI.Graphic")
+      .Function<[](Graphic& g) { g.Rebuild(); }, [](Graphic& g, int32_t) { g.Rebuild(); }>(
+          "Rebuild", {"update"})
+      .Function<&Graphic::SetNativeSize>("SetNativeSize")
+      .Function<[](Graphic& g, Vector2 p, Camera* c) { return g.Raycast(p, c); }>(
+          "Raycast", {"sp", "eventCamera"})
+      .Equality()
+      .Variable<&Graphic::GetColor, &Graphic::SetColor>("color")
+      .Variable<&Graphic::raycastTarget>("raycastTarget")
+      .Variable<[](Graphic& g) { return g.GetUIRect(); }>("rectTransform")
+      .Variable<[](Graphic& g) { return g.Depth(); }>("depth")
+      .Variable<[](Graphic& g) { return g.GetCanvas(); }>("canvas")
+      .Variable<[](Graphic& g) { return g.GetMaterial(); },
+                [](Graphic& g, Material* m) { g.SetMaterial(Ref<Material>(m)); }>("material");
+
+  b.Class<CanvasScaler, UIBehaviour>("CanvasScaler", "KestoEngine.UI.CanvasScaler")
+      .Equality()
+      .Variable<&CanvasScaler::referenceResolution>("referenceResolution");
+
+  b.Class<MaskableGraphic, Graphic>("MaskableGraphic", "KestoEngine.UI.MaskableGraphic").Equality();
+
+  b.Class<Button, Selectable>("Button", "KestoEngine.UI.Button")
+      .Function<[](Button& btn, ButtonClickedEvent::Listener f) {
+        ButtonExtensions::SetClickListener(&btn, f);
+      }>("SetClickListener", {"call"})
+      .Function<[](Button& btn, ButtonClickedEvent::Listener f) {
+        ButtonExtensions::AddClickListener(&btn, f);
+      }>("AddClickListener", {"call"})
+      .Equality()
+      .Variable<[](Button& btn) { return EventOf<ButtonClickedEventObject>(btn, btn.onClick); },
+                [](Button& btn, ButtonClickedEventObject* e) { AssignEvent(btn.onClick, e); }>(
+          "onClick");
+
+  b.Class<Toggle, Selectable>("Toggle", "KestoEngine.UI.Toggle")
+      .Function<[](Toggle& t, int32_t) { t.Rebuild(); }>("Rebuild", {"executing"})
+      .Function<[](Toggle& t, ToggleEvent::Listener f) {
+        ToggleExtensions::AddClickListener(&t, f);
+      }>("AddClickListener", {"call"})
+      .Function<[](Toggle& t, ToggleEvent::Listener f) {
+        ToggleExtensions::AddValueChangedListener(&t, f);
+      }>("AddValueChangedListener", {"call"})
+      .Equality()
+      .Variable<[](Toggle& t) { return t.graphic.TryGet(); },
+                [](Toggle& t, Graphic* g) { t.graphic = g; }>("graphic")
+      .Variable<[](Toggle& t) { return EventOf<ToggleEventObject>(t, t.onValueChanged); },
+                [](Toggle& t, ToggleEventObject* e) { AssignEvent(t.onValueChanged, e); }>(
+          "onValueChanged")
+      .Variable<[](Toggle& t) { return t.GetGroup(); },
+                [](Toggle& t, ToggleGroup* g) { t.SetGroup(g); }>("group")
+      .Variable<&Toggle::IsOn, &Toggle::SetIsOn>("isOn");
+
+  b.Class<ToggleGroup, UIBehaviour>("ToggleGroup", "KestoEngine.UI.ToggleGroup").Equality();
+
+  b.Class<UIImage, MaskableGraphic>("UIImage", "KestoEngine.UI.UIImage")
+      .Function<&UIImage::SetNativeSize>("SetNativeSize")
+      .Function<[](UIImage& i, float e, float d) { return FillAmount(i, e, d); }>(
+          "DOFillAmount", {"endValue", "duration"})
+      .Function<[](Graphic& g, float e, float d) { return GraphicFade(g, e, d); }>(
+          "DOFade", {"endValue", "duration"})
+      .Function<[](Graphic& g, Color e, float d) { return GraphicColor(g, e, d); }>(
+          "DOColor", {"endValue", "duration"})
+      .Equality()
+      .Variable<[](UIImage& i) { return i.GetSprite(); },
+                [](UIImage& i, Sprite* s) { i.SetSprite(Ref<Sprite>(s)); }>("sprite")
+      .Variable<[](UIImage& i) { return static_cast<ImageTypeView>(i.GetType()); },
+                [](UIImage& i, ImageTypeView t) { i.SetType(static_cast<UIImage::ImageType>(t)); }>(
+          "type")
+      .Variable<&UIImage::GetFillAmount, &UIImage::SetFillAmount>("fillAmount")
+      .Variable<[](UIImage& i) { return i.GetMaterial(); },
+                [](UIImage& i, Material* m) { i.SetMaterial(Ref<Material>(m)); }>("material")
+      .Variable<[](UIImage& i) { return i.MinWidth(); }>("minWidth")
+      .Variable<[](UIImage& i) { return i.MinHeight(); }>("minHeight")
+      .Variable<[](UIImage& i) { return i.PreferredHeight(); }>("preferredHeight");
+
+  b.Class<UIText, MaskableGraphic>("UIText", "KestoEngine.UI.UIText")
+      .Function<[](UIText& t, int64_t from, int64_t to, float d, TweenCallback done) {
+        return TextExtensions::DoNumberTo(&t, from, to, d, done);
+      }>("DoNumberTo", {"from", "to", "duration", "complete"})
+      .Function<[](UIText& t, float from, float to, float d, TweenCallback done,
+                   ActionOf<float> up) {
+        return TextExtensions::DoFloatNumberTo(&t, from, to, d, done, up);
+      }>("DoFloatNumberTo", {"from", "to", "duration", "complete", "onUpdate"})
+      .Equality()
+      .Variable<[](UIText& t) { return t.GetFont(); },
+                [](UIText& t, Font* f) { t.SetFont(Ref<Font>(f)); }>("font")
+      .Variable<&UIText::GetText, [](UIText& t, std::string s) { t.SetText(std::move(s)); }>("text")
+      .Variable<[](UIText& t) { return static_cast<TextAnchorView>(t.GetAlignment()); },
+                [](UIText& t, TextAnchorView a) { t.SetAlignment(static_cast<TextAnchor>(a)); }>(
+          "alignment")
+      .Variable<&UIText::GetFontSize, &UIText::SetFontSize>("fontSize")
+      .Variable<&UIText::GetLineSpacing, &UIText::SetLineSpacing>("lineSpacing")
+      .Variable<[](UIText& t) { return t.MinWidth(); }>("minWidth")
+      .Variable<[](UIText& t) { return t.MinHeight(); }>("minHeight")
+      .Variable<[](UIText& t) { return t.PreferredHeight(); }>("preferredHeight");
+
+  b.Class<Outline, Shadow>("Outline", "KestoEngine.UI.Outline").Equality();
+
+  using SR = ScrollRect;
+  b.Class<SR, UIBehaviour>("ScrollRect", "KestoEngine.UI.ScrollRect")
+      .Function<[](SR&, int32_t) {}>("Rebuild", {"executing"})
+      .Function<[](SR& s) { return s.IsActive(); }>("IsActive")
+      .Function<[](SR& s, PointerEventData* d) { s.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](SR& s, PointerEventData* d) { s.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<[](SR& s, PointerEventData* d) { s.OnDrag(Live(d, "event data")); }>("OnDrag",
+                                                                                     {"eventData"})
+      .Function<[](SR& s, float from, float to, float d, TweenCallback done) {
+        return ScrollRectExtensions::DoHorizontalPosition(&s, from, to, d, done);
+      }>("DoHorizontalPosition", {"from", "to", "duration", "complete"})
+      .Function<[](SR& s, float from, float to, float d, TweenCallback done) {
+        return ScrollRectExtensions::DoVerticalPosition(&s, from, to, d, done);
+      }>("DoVerticalPosition", {"from", "to", "duration", "complete"})
+      .Equality()
+      .Variable<[](SR& s) { return s.content.TryGet(); }, [](SR& s, UIRect* r) { s.content = r; }>(
+          "content")
+      .Variable<&SR::horizontal>("horizontal")
+      .Variable<&SR::vertical>("vertical")
+      .Variable<[](SR& s) { return s.viewport.TryGet(); },
+                [](SR& s, UIRect* r) { s.viewport = r; }>("viewport")
+      .Variable<[](SR& s) { return EventOf<ScrollRectEventObject>(s, s.onValueChanged); },
+                [](SR& s, ScrollRectEventObject* e) { AssignEvent(s.onValueChanged, e); }>(
+          "onValueChanged")
+      .Variable<&SR::velocity>("velocity")
+      .Variable<&SR::NormalizedPosition, &SR::SetNormalizedPosition>("normalizedPosition")
+      .Variable<&SR::HorizontalNormalizedPosition, &SR::SetHorizontalNormalizedPosition>(
+          "horizontalNormalizedPosition")
+      .Variable<&SR::VerticalNormalizedPosition, &SR::SetVerticalNormalizedPosition>(
+          "verticalNormalizedPosition")
+      .Variable<[](SR& s) { return LayoutUtility::GetMinWidth(s.GetUIRect()); }>("minWidth")
+      .Variable<[](SR& s) { return LayoutUtility::GetMinHeight(s.GetUIRect()); }>("minHeight")
+      .Variable<[](SR& s) { return LayoutUtility::GetPreferredHeight(s.GetUIRect()); }>(
+          "preferredHeight")
+      .Variable<[](SR& s) { return s.GetUIRect(); }>("rectTransform");
+
+  using IF = InputField;
+  b.Class<IF, Selectable>("InputField", "KestoEngine.UI.InputField")
+      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnBeginDrag",
+                                                                               {"eventData"})
+      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnDrag",
+                                                                               {"eventData"})
+      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnEndDrag",
+                                                                               {"eventData"})
+      .Function<[](IF& f, int32_t) { f.GetText(); }>("Rebuild", {"update"})
+      .Function<&IF::ActivateInputField>("ActivateInputField")
+      .Function<[](IF& f, InputFieldEvent::Listener l) {
+        InputFieldExtensions::AddEndEditListener(&f, l);
+      }>("AddEndEditListener", {"call"})
+      .Equality()
+      .Variable<&IF::GetText, [](IF& f, std::string s) { f.SetText(std::move(s)); }>("text")
+      .Variable<&IF::IsFocused>("isFocused")
+      .Variable<[](IF& f) { return f.textComponent.TryGet(); },
+                [](IF& f, UIText* t) { f.textComponent = t; }>("textComponent")
+      .Variable<[](IF& f) { return f.placeholder.TryGet(); },
+                [](IF& f, Graphic* g) { f.placeholder = g; }>("placeholder")
+      .Variable<[](IF& f) { return EventOf<SubmitEventObject>(f, f.onEndEdit); },
+                [](IF& f, SubmitEventObject* e) { AssignEvent(f.onEndEdit, e); }>("onEndEdit")
+      .Variable<[](IF& f) { return EventOf<OnChangeEventObject>(f, f.onValueChanged); },
+                [](IF& f, OnChangeEventObject* e) { AssignEvent(f.onValueChanged, e); }>(
+          "onValueChanged")
+      .Variable<&IF::characterLimit>("characterLimit")
+      .Variable<[](IF& f) { return LayoutUtility::GetMinWidth(f.GetUIRect()); }>("minWidth")
+      .Variable<[](IF& f) { return LayoutUtility::GetMinHeight(f.GetUIRect()); }>("minHeight")
+      .Variable<[](IF& f) { return LayoutUtility::GetPreferredHeight(f.GetUIRect()); }>(
+          "preferredHeight");
+
+  using SL = Slider;
+  b.Class<SL, Selectable>("Slider", "KestoEngine.UI.Slider")
+      .Function<[](SL& s, int32_t) { s.Rebuild(); }>("Rebuild", {"executing"})
+      .Function<[](SL& s, PointerEventData* d) { s.OnDrag(Live(d, "event data")); }>("OnDrag",
+                                                                                     {"eventData"})
+      .Function<[](SL& s, float from, float to, float d, TweenCallback done, bool now) {
+        return SliderExtensions::DoValueLiner(&s, from, to, d, done, now);
+      }>("DoValueLiner", {"from", "to", "duration", "complete", "fromNow"})
+      .Function<[](SL& s, SliderEvent::Listener l) {
+        SliderExtensions::AddValueChangedListener(&s, l);
+      }>("AddValueChangedListener", {"call"})
+      .Function<[](SL& s, float e, float d) { return SliderValue(s, e, d, false); },
+                [](SL& s, float e, float d, bool snap) { return SliderValue(s, e, d, snap); }>(
+          "DOValue", {"endValue", "duration", "snapping"})
+      .Equality()
+      .Variable<[](SL& s) { return static_cast<int32_t>(s.GetDirection()); },
+                [](SL& s, int32_t d) {
+                  s.SetDirection(static_cast<Slider::Direction>(std::clamp(d, 0, 3)));
+                }>("direction")
+      .Variable<&SL::GetMinValue, &SL::SetMinValue>("minValue")
+      .Variable<&SL::GetMaxValue, &SL::SetMaxValue>("maxValue")
+      .Variable<&SL::GetValue, [](SL& s, float v) { s.SetValue(v); }>("value")
+      .Variable<[](SL& s) { return EventOf<SliderEventObject>(s, s.onValueChanged); },
+                [](SL& s, SliderEventObject* e) { AssignEvent(s.onValueChanged, e); }>(
+          "onValueChanged");
+
+  b.Class<LayoutRebuilder, Object>("LayoutRebuilder", "KestoEngine.UI.LayoutRebuilder")
+      .Constructor<[](UIRect* r) { return MakeRef<LayoutRebuilder>(r); }>({"controller"})
+      .Function<[](UIRect* r) { LayoutRebuilder::ForceRebuildLayoutImmediate(r); }>(
+          "ForceRebuildLayoutImmediate", {"layoutRoot"})
+      .Function<[](LayoutRebuilder& l, int32_t) { l.RebuildLayout(); }>("Rebuild", {"executing"})
+      .Function<[](LayoutRebuilder& l) {
+        return static_cast<int32_t>(reinterpret_cast<uintptr_t>(l.Transform()));
+      }>("GetHashCode")
+      .Function<[](LayoutRebuilder& l, LayoutRebuilder* o) { return o && l == *o; }>("Equals",
+                                                                                     {"obj"})
+      .Function<[](LayoutRebuilder& l) {
+        UIRect* r = l.Transform();
+        return std::string("(Layout Rebuilder for) ") + (r ? r->GetSceneObject()->GetName() : "");
+      }>("ToString")
+      .Variable<[](LayoutRebuilder& l) { return l.Transform(); }>("transform");
+
+  using LE = LayoutElement;
+  b.Class<LE, UIBehaviour>("LayoutElement", "KestoEngine.UI.LayoutElement")
+      .Equality()
+      .Variable<[](LE& e) { return e.minWidth; },
+                [](LE& e, float v) {
+                  e.minWidth = v;
+                  e.SetDirty();
+                }>("minWidth")
+      .Variable<[](LE& e) { return e.minHeight; },
+                [](LE& e, float v) {
+                  e.minHeight = v;
+                  e.SetDirty();
+                }>("minHeight")
+      .Variable<[](LE& e) { return e.preferredHeight; },
+                [](LE& e, float v) {
+                  e.preferredHeight = v;
+                  e.SetDirty();
+                }>("preferredHeight")
+      .Variable<[](LE& e) { return e.GetUIRect(); }>("rectTransform");
+
+  b.Class<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>(
+       "HorizontalLayoutGroup", "KestoEngine.UI.HorizontalLayoutGroup")
+      .Equality();
+  b.Class<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup>(
+       "VerticalLayoutGroup", "KestoEngine.UI.VerticalLayoutGroup")
+      .Equality();
+
+  b.Class<Shadow, BaseMeshEffect>("Shadow", "KestoEngine.UI.Shadow")
+      .Function<[](Shadow& s, Color from, Color to, float d, TweenCallback done) {
+        return ShadowExtensions::DoEffectColor(&s, from, to, d, done);
+      }>("DoEffectColor", {"from", "to", "duration", "complete"})
+      .Function<[](Shadow& s, Vector2 from, Vector2 to, float d, TweenCallback done) {
+        return ShadowExtensions::DoEffectDistance(&s, from, to, d, done);
+      }>("DoEffectDistance", {"from", "to", "duration", "complete"})
+      .Equality()
+      .Variable<&Shadow::EffectColor, &Shadow::SetEffectColor>("effectColor")
+      .Variable<&Shadow::EffectDistance, &Shadow::SetEffectDistance>("effectDistance");
+
+  b.Class<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", "KestoEngine.UI.BaseMeshEffect")
+      .Equality();
+
+  b.Class<GraphicRaycaster, BaseRaycaster>("GraphicRaycaster", "KestoEngine.UI.GraphicRaycaster")
+      .Function<[](GraphicRaycaster& g, PointerEventData* d, std::vector<Object*>& out) {
+        std::vector<RaycastResult> hits;
+        g.Raycast(Live(d, "event data"), hits);
+        for (const RaycastResult& h : hits) out.push_back(h.gameObject.TryGet());
+      }>("Raycast", {"eventData", "resultAppendList"})
+      .Equality();
+
+  b.Class<RectMask2D, UIBehaviour>("RectMask2D", "KestoEngine.UI.RectMask2D")
+      .Equality()
+      .Variable<&RectMask2D::padding>("padding")
+      .Variable<[](RectMask2D& m) { return m.GetUIRect(); }>("rectTransform");
+
+  b.Class<RawImage, MaskableGraphic>("RawImage", "KestoEngine.UI.RawImage")
+      .Function<&RawImage::SetNativeSize>("SetNativeSize")
+      .Equality()
+      .Variable<[](RawImage& r) { return r.GetTexture(); },
+                [](RawImage& r, Texture* t) { r.SetTexture(Ref<Texture>(t)); }>("texture");
+
+  using LG = LayoutGroup;
+  b.Class<LG, UIBehaviour>("LayoutGroup", "KestoEngine.UI.LayoutGroup")
+      .Equality()
+      .Variable<[](LG& g) { return g.padding.get(); },
+                [](LG& g, RectOffset* p) {
+                  g.padding = p ? Ref<RectOffset>(p) : MakeRef<RectOffset>();
+                  g.SetDirty();
+                }>("padding")
+      .Variable<[](LG& g) { return static_cast<TextAnchorView>(g.childAlignment); },
+                [](LG& g, TextAnchorView a) {
+                  g.childAlignment = static_cast<TextAnchor>(a);
+                  g.SetDirty();
+                }>("childAlignment")
+      .Variable<[](LG& g) { return g.GetUIRect(); }>("rectTransform")
+      .Variable<[](LG& g) { return g.MinWidth(); }>("minWidth")
+      .Variable<[](LG& g) { return g.MinHeight(); }>("minHeight")
+      .Variable<[](LG& g) { return g.PreferredHeight(); }>("preferredHeight");
+
+  using HV = HorizontalOrVerticalLayoutGroup;
+  b.Class<HV, LayoutGroup>("HorizontalOrVerticalLayoutGroup",
+                           "KestoEngine.UI.HorizontalOrVerticalLayoutGroup")
+      .Equality()
+      .Variable<&HV::spacing>("spacing")
+      .Variable<&HV::childForceExpandWidth>("childForceExpandWidth")
+      .Variable<&HV::childForceExpandHeight>("childForceExpandHeight")
+      .Variable<&HV::childControlWidth>("childControlWidth")
+      .Variable<&HV::childControlHeight>("childControlHeight");
+
+  // The modules named after their widgets.
+  b.BeginModule("Selectable");
+  b.Enum<TransitionView>("Transition");
+  b.EndModule();
+  b.BeginModule("Button");
+  b.Class<ButtonClickedEventObject, UIEvent0>("ButtonClickedEvent",
+                                              "KestoEngine.UI.Button.ButtonClickedEvent")
+      .Constructor<[] { return MakeRef<ButtonClickedEventObject>(); }>();
+  b.EndModule();
+  b.BeginModule("Toggle");
+  b.Class<ToggleEventObject, UIEventBool>("ToggleEvent", "KestoEngine.UI.Toggle.ToggleEvent")
+      .Constructor<[] { return MakeRef<ToggleEventObject>(); }>();
+  b.EndModule();
+  b.BeginModule("UIImage");
+  b.Enum<ImageTypeView>("Type");
+  b.EndModule();
+  b.BeginModule("ScrollRect");
+  b.Class<ScrollRectEventObject, UIEventVector2>("ScrollRectEvent",
+                                                 "KestoEngine.UI.ScrollRect.ScrollRectEvent")
+      .Constructor<[] { return MakeRef<ScrollRectEventObject>(); }>();
+  b.EndModule();
+  b.BeginModule("InputField");
+  b.Class<SubmitEventObject, UIEventString>("SubmitEvent", "KestoEngine.UI.InputField.SubmitEvent")
+      .Constructor<[] { return MakeRef<SubmitEventObject>(); }>();
+  b.Class<OnChangeEventObject, UIEventString>("OnChangeEvent",
+                                              "KestoEngine.UI.InputField.OnChangeEvent")
+      .Constructor<[] { return MakeRef<OnChangeEventObject>(); }>();
+  b.EndModule();
+  b.BeginModule("Slider");
+  b.Class<SliderEventObject, UIEventFloat>("SliderEvent", "KestoEngine.UI.Slider.SliderEvent")
+      .Constructor<[] { return MakeRef<SliderEventObject>(); }>();
+  b.EndModule();
+  b.EndModule();
+}
+
+// ---- KestoEngine.Events -----------------------------------------------------------------------
+
+namespace {
+template <class E>
+void EventTable(tolk::Binder& b, const char* name, const char* host) {
+  b.Class<E, UIEventBase>(name, host)
+      .template Function<[](E& e, typename E::Listener l) { e.AddListener(l); }>("AddListener",
+                                                                                 {"call"})
+      .template Function<[](E& e, typename E::Listener l) { e.RemoveListener(l); }>(
+          "RemoveListener", {"call"})
+      .template Constructor<[] { return MakeRef<E>(); }>();
+}
+}  // namespace
+
+void RegisterEngineUIEvents(tolk::Binder& b) {
+  b.BeginModule("Events");
+  b.Class<UIEventBase, Object>("UIEventBase", "KestoEngine.Events.UIEventBase")
+      .Function<[](UIEventBase& e) { e.RemoveAllListeners(); }>("RemoveAllListeners")
+      .Function<[](UIEventBase& e) { return e.ToString(); }>("ToString");
+  EventTable<UIEvent0>(b, "UIEvent", "KestoEngine.Events.UIEvent");
+  EventTable<UIEventBool>(b, "UIEvent_bool", "KestoEngine.Events.UIEvent<bool>");
+  EventTable<UIEventVector2>(b, "UIEvent_KestoEngine_Vector2",
+                             "KestoEngine.Events.UIEvent<KestoEngine.Vector2>");
+  EventTable<UIEventString>(b, "UIEvent_string", "KestoEngine.Events.UIEvent<string>");
+  EventTable<UIEventInt>(b, "UIEvent_int", "KestoEngine.Events.UIEvent<int>");
+  EventTable<UIEventFloat>(b, "UIEvent_float", "KestoEngine.Events.UIEvent<float>");
+  b.EndModule();
+}
+
+// ---- KestoEngine.EventSystems -----------------------------------------------------------------
+
+void RegisterEngineEventSystems(tolk::Binder& b) {
+  b.BeginModule("EventSystems");
+  b.Class<UIBehaviour, ScriptComponent>("UIBehaviour", "KestoEngine.EventSystems.UIBehaviour")
+      .Function<[](UIBehaviour& u) { return u.IsActive(); }>("IsActive")
+      .Equality();
+  b.Class<BaseEventData, Object>("BaseEventData", "KestoEngine.EventSystems.BaseEventData")
+      .Constructor<[](EventSystem* es) { return MakeRef<BaseEventData>(es); }>({"eventSystem"})
+      .Function<[](BaseEventData& d) { d.Reset(); }>("Reset")
+      .Function<[](BaseEventData& d) { d.Use(); }>("Use")
+      .Variable<[](BaseEventData& d) { return d.Used(); }>("used");
+  using ET = EventTrigger;
+  b.Class<ET, ScriptComponent>("EventTrigger", "KestoEngine.EventSystems.EventTrigger")
+      .Function<[](ET& t, PointerEventData* d) { t.OnDrag(Live(d, "event data")); }>("OnDrag",
+                                                                                     {"eventData"})
+      .Function<[](ET& t, PointerEventData* d) { t.OnDrop(Live(d, "event data")); }>("OnDrop",
+                                                                                     {"eventData"})
+      .Function<[](ET& t, PointerEventData* d) { t.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](ET& t, PointerEventData* d) { t.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<[](ET& t, BaseEventData* d) { t.OnCancel(Live(d, "event data")); }>("OnCancel",
+                                                                                    {"eventData"})
+      .Equality()
+      .Variable<[](ET& t) { return static_cast<int32_t>(t.triggers.size()); }>("triggers");
+  using P = PointerEventData;
+  b.Class<P, BaseEventData>("PointerEventData", "KestoEngine.EventSystems.PointerEventData")
+      .Constructor<[](EventSystem* es) { return MakeRef<PointerEventData>(es); }>({"eventSystem"})
+      .Function<[](P& p) { return p.ToString(); }>("ToString")
+      .Variable<&P::position>("position")
+      .Variable<&P::delta>("delta")
+      .Variable<[](P& p) { return static_cast<int32_t>(p.button); },
+                [](P& p, int32_t b) {
+                  p.button = static_cast<PointerEventData::InputButton>(std::clamp(b, 0, 2));
+                }>("button")
+      .Variable<&P::fingerId>("fingerId")
+      .Variable<[](P& p) { return p.enterEventCamera.TryGet(); }>("enterEventCamera")
+      .Variable<[](P& p) { return p.pressEventCamera.TryGet(); }>("pressEventCamera");
+  b.Class<AxisEventData, BaseEventData>("AxisEventData", "KestoEngine.EventSystems.AxisEventData")
+      .Constructor<[](EventSystem* es) { return MakeRef<AxisEventData>(es); }>({"eventSystem"});
+  b.Class<BaseRaycaster, UIBehaviour>("BaseRaycaster", "KestoEngine.EventSystems.BaseRaycaster")
+      .Function<[](BaseRaycaster& r, PointerEventData* d, std::vector<Object*>& out) {
+        std::vector<RaycastResult> hits;
+        r.Raycast(Live(d, "event data"), hits);
+        for (const RaycastResult& h : hits) out.push_back(h.gameObject.TryGet());
+      }>("Raycast", {"eventData", "resultAppendList"})
+      .Function<[](BaseRaycaster& r) { return r.ToString(); }>("ToString")
+      .Equality();
+  b.EndModule();
+}
+
+}  // namespace Corvath

@@ -1,0 +1,87 @@
+// A UI screen from its template, driven from Lua by raw pointer and text input and read back as
+// pixels: the overlay canvas is drawn over the cleared screen every frame the script waits on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ScriptTestRunner.h"
+#include "kesto/assets/Content.h"
+#include "kesto/events/EventSystem.h"
+#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/RenderPipeline.h"
+#include "kesto/input/Input.h"
+#include "kesto/scene/SceneObject.h"
+#include "tolk/Values.h"
+
+namespace script_test {
+namespace {
+
+using namespace KestoEngine;
+
+constexpr int kSize = 200;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void InstallInputGlobals(lua_State* L) {
+  // push_touch("down" | "move" | "up", finger, x, y): a raw touch, taken at the next frame.
+  lua_pushcfunction(L, [](lua_State* L) -> int {
+    std::string kind = luaL_checkstring(L, 1);
+    InputEvent e;
+    e.kind = kind == "down"   ? InputEvent::Kind::TouchDown
+             : kind == "move" ? InputEvent::Kind::TouchMove
+                              : InputEvent::Kind::TouchUp;
+    e.finger = static_cast<int32_t>(luaL_checkinteger(L, 2));
+    e.position = Vector2(static_cast<float>(luaL_checknumber(L, 3)),
+                         static_cast<float>(luaL_checknumber(L, 4)));
+    Input::Push(e);
+    return 0;
+  });
+  lua_setglobal(L, "push_touch");
+  // push_text(utf8): text typed, as an input method delivers it.
+  lua_pushcfunction(L, [](lua_State* L) -> int {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Text;
+    e.text = luaL_checkstring(L, 1);
+    Input::Push(e);
+    return 0;
+  });
+  lua_setglobal(L, "push_text");
+  // read_pixel(x, y) -> r, g, b of the last frame.
+  lua_pushcfunction(L, [](lua_State* L) -> int {
+    Image img = Graphics::ReadScreen();
+    Color32 c =
+        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
+    lua_pushinteger(L, c.r);
+    lua_pushinteger(L, c.g);
+    lua_pushinteger(L, c.b);
+    return 3;
+  });
+  lua_setglobal(L, "read_pixel");
+}
+
+TEST(UIScripts, AScreenFromItsTemplateTakesPointersAndTextFromLua) {
+  ScriptRuntime runtime;
+  if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
+  Graphics::Device().Resize(kSize, kSize);
+  RenderPipelineManager::Install();
+  SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+  const std::string file = std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/ui/screen.json";
+  Ref<Template> t = Content::ReadTemplate("screen.json", ReadFile(file));
+  Ref<SceneObject> screen = t->Instantiate(nullptr);
+  lua_State* L = runtime.State().L();
+  tolk::PushObject(L, screen.get());
+  lua_setglobal(L, "screen");
+  InstallInputGlobals(L);
+  auto results = runtime.RunFile("ui/screen.lua");
+  EXPECT_FALSE(results.empty());
+  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+}
+
+}  // namespace
+}  // namespace script_test

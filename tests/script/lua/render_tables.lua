@@ -1,0 +1,50 @@
+-- Rendering tables: the two that arrive on require, sprite renderers, and camera rays.
+test("mesh renderers and render textures arrive on require", function()
+  local E = KestoEngine
+  assert(rawget(E, "MeshRenderer") == nil and rawget(E, "RenderTexture") == nil)
+  local MR = require("KestoEngine.MeshRenderer")
+  assert(MR == E.MeshRenderer and require("KestoEngine.MeshRenderer") == MR)
+  local r = E.SceneObject.New("m"):AddComponent(typeof(MR))
+  assert(r.sharedMaterial == nil and r.sortingOrder == 0)
+
+  local RT = require("KestoEngine.RenderTexture")
+  local t = RT.GetTemporary(16, 8)
+  assert(t.width == 16 and t.height == 8)
+  RT.ReleaseTemporary(t)
+  assert(RT.GetTemporary(16, 8) == t, "a released target is handed out again")
+  local copy = RT.New(t)
+  assert(copy.width == 16 and copy.height == 8 and copy ~= t)
+  assert(RT.New(4, 4, 24).width == 4)
+  RT.ReleaseTemporary(copy) -- not from the pool: nothing
+  assert(not pcall(RT.GetTemporary, 0, 8))
+  assert(not pcall(RT.GetTemporary, 1e9, 8))
+  assert(not pcall(RT.New, 16, 16, 7), "no such depth")
+end)
+
+test("sprite renderers keep their sprite and colour", function()
+  local E = KestoEngine
+  local r = E.SceneObject.New("s"):AddComponent(typeof(E.SpriteRenderer))
+  assert(r.sprite == nil and r.color.r == 1)
+  r.color = Color.New(1, 0, 0, 0.5)
+  assert(r.color.g == 0 and r.color.a == 0.5)
+  assert(not pcall(E.Sprite.Create, nil, nil, Vector2.New(0, 0)))
+end)
+
+test("a screen point becomes a ray from the camera", function()
+  local E = KestoEngine
+  local cam = E.SceneObject.New("cam"):AddComponent(typeof(E.Camera))
+  cam.targetTexture = require("KestoEngine.RenderTexture").New(64, 32, 0)
+  local ray = cam:ScreenPointToRay(Vector3.New(32, 16, 0))
+  assert(math.abs(ray.direction.z - 1) < 1e-4, "the centre looks straight ahead")
+  assert(math.abs(ray.origin.z - cam.nearClipPlane) < 1e-3)
+end)
+
+test("a camera's field of view tweens", function()
+  local E = KestoEngine
+  local cam = E.SceneObject.New("cam"):AddComponent(typeof(E.Camera))
+  cam.targetTexture = require("KestoEngine.RenderTexture").New(64, 32, 0)
+  -- The ray through the top edge climbs by the tangent of half the vertical field of view.
+  local function slope() local d = cam:ScreenPointToRay(Vector3.New(32, 32, 0)).direction; return d.y / d.z end
+  cam:DOFieldOfView(30, 5):Complete()
+  assert(math.abs(slope() - math.tan(math.rad(15))) < 1e-3, "slope " .. slope())
+end)
