@@ -45,8 +45,8 @@ TEST(NumbersTest, UnsignedAndCharacterResultsFollowTheirOwnRules) {
     double in;
     uint32_t out;
   } unsignedCases[] = {
-      {-1.0, 4294967295u},     {-0.5, 0},          {-kInf, 2147483648u},
-      {kInf, 4294967295u},     {kNaN, 0},          {4294967294.9, 4294967294u},
+      {-1.0, 4294967295u},         {-0.5, 0},          {-kInf, 2147483648u},
+      {kInf, 4294967295u},         {kNaN, 0},          {4294967294.9, 4294967294u},
       {4294967295.0, 4294967295u}, {5e9, 4294967295u}, {2147483648.5, 2147483648u},
   };
   for (const Case& c : unsignedCases) EXPECT_EQ(tolk::ToUInt32(c.in), c.out) << c.in;
@@ -55,7 +55,8 @@ TEST(NumbersTest, UnsignedAndCharacterResultsFollowTheirOwnRules) {
     double in;
     char16_t out;
   } charCases[] = {
-      {65.7, u'A'}, {65536.0 + 65, u'A'}, {kInf, u'\xFFFF'}, {-kInf, 0}, {kNaN, 0}, {-1.0, u'\xFFFF'},
+      {65.7, u'A'}, {65536.0 + 65, u'A'}, {kInf, u'\xFFFF'}, {-kInf, 0},
+      {kNaN, 0},    {-1.0, u'\xFFFF'},
   };
   for (const CharCase& c : charCases)
     EXPECT_EQ(static_cast<int>(tolk::ToChar16(c.in)), static_cast<int>(c.out)) << c.in;
