@@ -49,8 +49,9 @@ void FindMember(lua_State* L, ClassBox* cb, int key) {
   lua_pushnil(L);
 }
 
-VarBox* AsVar(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(VarBox)) return nullptr;
+// `type` is lua_type at `index`, which the callers have already asked for.
+VarBox* AsVar(lua_State* L, int index, int type) {
+  if (type != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(VarBox)) return nullptr;
   auto* v = static_cast<VarBox*>(lua_touserdata(L, index));
   return v->header.kind == kVarBox ? v : nullptr;
 }
@@ -59,12 +60,14 @@ VarBox* AsVar(lua_State* L, int index) {
 int ClassIndex(lua_State* L) {
   ClassBox* cb = BoxOf(L);
   FindMember(L, cb, 2);
-  if (VarBox* v = AsVar(L, -1)) {
+  const int found = lua_type(L, -1);
+  if (found == LUA_TFUNCTION) return 1;  // a method, the common case
+  if (VarBox* v = AsVar(L, -1, found)) {
     if (!v->get) return luaL_error(L, "property '%s' is write-only", lua_tostring(L, 2));
     lua_settop(L, 1);
     return v->get(L);
   }
-  if (!lua_isnil(L, -1) || lua_type(L, 2) != LUA_TNUMBER) return 1;
+  if (found != LUA_TNIL || lua_type(L, 2) != LUA_TNUMBER) return 1;
   lua_pop(L, 1);
   lua_pushliteral(L, ".geti");
   FindMember(L, cb, lua_gettop(L));
@@ -82,13 +85,14 @@ int ClassIndex(lua_State* L) {
 int ClassNewIndex(lua_State* L) {
   ClassBox* cb = BoxOf(L);
   FindMember(L, cb, 2);
-  if (VarBox* v = AsVar(L, -1)) {
+  const int found = lua_type(L, -1);
+  if (VarBox* v = AsVar(L, -1, found)) {
     if (!v->set) return luaL_error(L, "property '%s' is read-only", lua_tostring(L, 2));
     lua_settop(L, 3);
     lua_remove(L, 2);
     return v->set(L);
   }
-  if (lua_isnil(L, -1) && lua_type(L, 2) == LUA_TNUMBER) {
+  if (found == LUA_TNIL && lua_type(L, 2) == LUA_TNUMBER) {
     lua_pop(L, 1);
     lua_pushliteral(L, ".seti");
     FindMember(L, cb, lua_gettop(L));

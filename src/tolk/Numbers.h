@@ -11,12 +11,13 @@ namespace tolk {
 // Truncates toward zero; NaN gives 0, +inf gives INT32_MIN (kept on purpose), -inf INT32_MIN,
 // other values out of range saturate.
 inline int32_t ToInt32(double v) noexcept {
+  // Inside [-2^31, 2^31) the truncated value fits, so the cast (which truncates) is defined;
+  // NaN fails both comparisons and takes the slow path.
+  if (v >= -2147483648.0 && v < 2147483648.0) [[likely]]
+    return static_cast<int32_t>(v);
   if (std::isnan(v)) return 0;
   if (std::isinf(v)) return std::numeric_limits<int32_t>::min();
-  v = std::trunc(v);
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
+  return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
 // Like ToInt32, except that +inf saturates to INT32_MAX.
@@ -36,7 +37,7 @@ inline uint32_t ToUInt32(double v) noexcept {
   if (std::isnan(v)) return 0;
   if (v < 0) return static_cast<uint32_t>(ToInt32Saturated(v));
   if (v >= 4294967295.0) return 4294967295u;
-  return static_cast<uint32_t>(std::trunc(v));
+  return static_cast<uint32_t>(v);  // truncates; in range here
 }
 
 // Nearest float; magnitudes beyond float's range become infinities.

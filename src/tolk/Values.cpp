@@ -126,9 +126,13 @@ bool IsObjectOf(lua_State* L, int index, const TypeInfo& type) noexcept {
 }
 
 Object* CheckObject(lua_State* L, int index, const TypeInfo& type) {
-  if (lua_isnil(L, index)) return nullptr;
-  auto* b = BoxAt<ObjectBoxData>(L, index, kObjectBox);
-  if (!b) TypeError(L, index, type.name);
+  // One type query serves the nil test and the box test.
+  const int t = lua_type(L, index);
+  if (t == LUA_TNIL) return nullptr;
+  auto* b = t == LUA_TUSERDATA && lua_objlen(L, index) >= sizeof(ObjectBoxData)
+                ? static_cast<ObjectBoxData*>(lua_touserdata(L, index))
+                : nullptr;
+  if (!b || b->header.kind != kObjectBox) TypeError(L, index, type.name);
   Object* o = b->ref.get();
   if (!o->Type().IsA(type))
     throw KestoEngine::InvalidCastException(std::string("Specified cast is not valid: ") +
@@ -161,8 +165,10 @@ int BoxGc(lua_State* L) {
 // ---- numbers, booleans, strings ----------------------------------------------------------
 
 double CheckNumber(lua_State* L, int index) {
-  if (!lua_isnumber(L, index)) TypeError(L, index, "number");
-  return lua_tonumber(L, index);
+  // lua_tonumber gives 0 for anything that is not a number; only a 0 needs the second look.
+  const double n = lua_tonumber(L, index);
+  if (n == 0 && !lua_isnumber(L, index)) TypeError(L, index, "number");
+  return n;
 }
 
 int32_t CheckInt32(lua_State* L, int index) { return ToInt32(CheckNumber(L, index)); }
