@@ -42,67 +42,40 @@ void PassEvent::Pass(PointerEventData& data, F&& deliver) {
   }
 }
 
-void PassPointerClickEvent::OnPointerClick(PointerEventData& data) {
+template <class Handler, auto Method>
+void PassEvent::PassAs(PointerEventData& data) {
   Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<ISubmitHandler>(
-        o, data, [](ISubmitHandler& h, PointerEventData& d) { h.OnSubmit(d); });
-  });
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<IPointerClickHandler>(
-        o, data, [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
+    ExecuteEvents::Execute<Handler>(o, data,
+                                    [](Handler& h, PointerEventData& d) { (h.*Method)(d); });
   });
 }
 
-void PenetratEvent::OnPointerClick(PointerEventData& data) {
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<ISubmitHandler>(
-        o, data, [](ISubmitHandler& h, PointerEventData& d) { h.OnSubmit(d); });
-  });
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<IPointerClickHandler>(
-        o, data, [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
-  });
+void PassEvent::PassClick(PointerEventData& data) {
+  PassAs<ISubmitHandler, &ISubmitHandler::OnSubmit>(data);
+  PassAs<IPointerClickHandler, &IPointerClickHandler::OnPointerClick>(data);
 }
+
+void PassPointerClickEvent::OnPointerClick(PointerEventData& data) { PassClick(data); }
+void PenetratEvent::OnPointerClick(PointerEventData& data) { PassClick(data); }
 
 void PassPointerDownEvent::OnPointerDown(PointerEventData& data) {
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<IPointerDownHandler>(
-        o, data, [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
-  });
+  PassAs<IPointerDownHandler, &IPointerDownHandler::OnPointerDown>(data);
 }
-
 void PassPointerUpEvent::OnPointerUp(PointerEventData& data) {
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<IPointerUpHandler>(
-        o, data, [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
-  });
+  PassAs<IPointerUpHandler, &IPointerUpHandler::OnPointerUp>(data);
 }
-
 void PassDragEvent::OnInitializePotentialDrag(PointerEventData& data) {
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-        o, data, [](IInitializePotentialDragHandler& h, PointerEventData& d) {
-          h.OnInitializePotentialDrag(d);
-        });
-  });
+  PassAs<IInitializePotentialDragHandler,
+         &IInitializePotentialDragHandler::OnInitializePotentialDrag>(data);
 }
 void PassDragEvent::OnBeginDrag(PointerEventData& data) {
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<IBeginDragHandler>(
-        o, data, [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
-  });
+  PassAs<IBeginDragHandler, &IBeginDragHandler::OnBeginDrag>(data);
 }
 void PassDragEvent::OnDrag(PointerEventData& data) {
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<IDragHandler>(o, data,
-                                         [](IDragHandler& h, PointerEventData& d) { h.OnDrag(d); });
-  });
+  PassAs<IDragHandler, &IDragHandler::OnDrag>(data);
 }
 void PassDragEvent::OnEndDrag(PointerEventData& data) {
-  Pass(data, [&](SceneObject* o) {
-    ExecuteEvents::Execute<IEndDragHandler>(
-        o, data, [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
-  });
+  PassAs<IEndDragHandler, &IEndDragHandler::OnEndDrag>(data);
 }
 
 }  // namespace Corvath

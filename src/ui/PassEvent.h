@@ -19,6 +19,11 @@ class PassEvent : public KestoEngine::ScriptComponent {
   // inside its own delivery does nothing; the guard clears even when the delivery throws.
   template <class F>
   void Pass(KestoEngine::PointerEventData& data, F&& deliver);
+  // Passes the event on to the handlers of one kind (`Method` of `Handler`).
+  template <class Handler, auto Method>
+  void PassAs(KestoEngine::PointerEventData& data);
+  // A click passed on as a submit, then (cast again) as a click.
+  void PassClick(KestoEngine::PointerEventData& data);
 
  private:
   bool passing_ = false;

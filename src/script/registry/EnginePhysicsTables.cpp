@@ -1,6 +1,8 @@
 // The engine's physics tables: the queries, colliders, and the preloaded character controller
 // and capsule collider.
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "kesto/physics/CharacterController.h"
@@ -69,6 +71,19 @@ void KestoEngine_ColliderWrap::Register(tolk::Binder& b) {
                 [](C& c, PhysicMaterial* m) { c.SetMaterial(m); }>("material");
 }
 
+namespace {
+// A shape setting of a collider: read as stored, written with the shape made again.
+template <auto Field, class C>
+auto ShapeGet(C& c) {
+  return c.*Field;
+}
+template <auto Field, class C>
+void ShapeSet(C& c, std::remove_cvref_t<decltype(std::declval<C&>().*Field)> v) {
+  c.*Field = v;
+  c.Rebuild();
+}
+}  // namespace
+
 // The preloaded tables: registered by their openers on first require or first object.
 void KestoEngine_CharacterControllerWrap::Register(tolk::Binder& b) {
   using C = CharacterController;
@@ -77,21 +92,9 @@ void KestoEngine_CharacterControllerWrap::Register(tolk::Binder& b) {
       .Function<&C::Move>("Move", {"motion"})
       .Equality()
       .Variable<&C::Velocity>("velocity")
-      .Variable<[](C& c) { return c.radius; },
-                [](C& c, float r) {
-                  c.radius = r;
-                  c.Rebuild();
-                }>("radius")
-      .Variable<[](C& c) { return c.height; },
-                [](C& c, float h) {
-                  c.height = h;
-                  c.Rebuild();
-                }>("height")
-      .Variable<[](C& c) { return c.center; },
-                [](C& c, Vector3 v) {
-                  c.center = v;
-                  c.Rebuild();
-                }>("center");
+      .Variable<&ShapeGet<&C::radius, C>, &ShapeSet<&C::radius, C>>("radius")
+      .Variable<&ShapeGet<&C::height, C>, &ShapeSet<&C::height, C>>("height")
+      .Variable<&ShapeGet<&C::center, C>, &ShapeSet<&C::center, C>>("center");
 }
 
 void KestoEngine_CapsuleColliderWrap::Register(tolk::Binder& b) {
@@ -99,26 +102,10 @@ void KestoEngine_CapsuleColliderWrap::Register(tolk::Binder& b) {
   b.Class<C, Collider>("CapsuleCollider", "KestoEngine.CapsuleCollider")
       .Constructor<&tolk::bind::New<C>>()
       .Equality()
-      .Variable<[](C& c) { return c.center; },
-                [](C& c, Vector3 v) {
-                  c.center = v;
-                  c.Rebuild();
-                }>("center")
-      .Variable<[](C& c) { return c.radius; },
-                [](C& c, float r) {
-                  c.radius = r;
-                  c.Rebuild();
-                }>("radius")
-      .Variable<[](C& c) { return c.height; },
-                [](C& c, float h) {
-                  c.height = h;
-                  c.Rebuild();
-                }>("height")
-      .Variable<[](C& c) { return c.direction; },
-                [](C& c, int32_t d) {
-                  c.direction = d;
-                  c.Rebuild();
-                }>("direction");
+      .Variable<&ShapeGet<&C::center, C>, &ShapeSet<&C::center, C>>("center")
+      .Variable<&ShapeGet<&C::radius, C>, &ShapeSet<&C::radius, C>>("radius")
+      .Variable<&ShapeGet<&C::height, C>, &ShapeSet<&C::height, C>>("height")
+      .Variable<&ShapeGet<&C::direction, C>, &ShapeSet<&C::direction, C>>("direction");
 }
 
 }  // namespace Corvath
