@@ -23,7 +23,8 @@ using namespace KestoEngine;
 using namespace Corvath;
 
 // Square CJK glyphs: at 30 pixels each advances 30.
-const std::string kA = "\xE4\xB8\x80", kB = "\xE4\xBA\x8C", kC = "\xE4\xB8\x89", kD = "\xE5\x9B\x9B";
+const std::string kA = "\xE4\xB8\x80", kB = "\xE4\xBA\x8C", kC = "\xE4\xB8\x89",
+                  kD = "\xE5\x9B\x9B";
 
 class RichTextTest : public testing::Test {
  protected:

@@ -144,6 +144,8 @@ void RegisterUITables(tolk::Binder& b) {
       .Function<[](L& l, L::PointerEventDelegate c) { l.BeginDragEvent += c; }>(
           "AddBeginDragListener", {"call"})
       .Equality();
+  RegisterRichTextGroupTable(b);
+  RegisterGradientTable(b);
 
   b.Class<FPSSampler, ScriptComponent>("FPSSampler", "FPSSampler")
       .Equality()
@@ -159,6 +161,7 @@ void RegisterUITables(tolk::Binder& b) {
   b.BeginModule("UIJoystick");
   b.Enum<JoystickModeView>("JoystickMode");
   b.EndModule();
+  RegisterEmojiTextTable(b);
 }
 
 }  // namespace Corvath
