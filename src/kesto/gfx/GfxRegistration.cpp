@@ -16,10 +16,12 @@ const bool kRegistered = [] {
   GltfModel::RegisterLoaders();
   ComputeShader::RegisterLoader();
   // "builtin:Cube" and the other unit primitives, for content that needs a plain shape.
-  for (auto [name, type] : {std::pair{"Quad", PrimitiveType::Quad},
+  for (auto [name, type] : {std::pair{"Sphere", PrimitiveType::Sphere},
+                            {"Capsule", PrimitiveType::Capsule},
+                            {"Cylinder", PrimitiveType::Cylinder},
                             {"Cube", PrimitiveType::Cube},
                             {"Plane", PrimitiveType::Plane},
-                            {"Sphere", PrimitiveType::Sphere}})
+                            {"Quad", PrimitiveType::Quad}})
     AssetBundle::RegisterBuiltin(name, [type] { return Ref<Asset>(Mesh::CreatePrimitive(type)); });
   return true;
 }();
