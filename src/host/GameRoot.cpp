@@ -36,6 +36,8 @@
 #include "startup/WebGLLoadCache.h"
 #include "tolk/LuaException.h"
 #include "ui/ButtonBehaviours.h"
+#include "ui/layering/richtext/RichTextGroup2.h"
+#include "ui/layering/sorting/OverrideOrderGroupMgr.h"
 
 namespace Corvath {
 
@@ -204,10 +206,14 @@ void GameRoot::OnLoadComplete(const WebGLLoader::LoadResult& result) {
   OnGamePlay();
 }
 
-void GameRoot::OnGamePlay() { StartGame(); }
+void GameRoot::OnGamePlay() {
+  OverrideOrderGroupMgr::Instance()->OnGameStartup();
+  StartGame();
+}
 
 void GameRoot::StartGame() {
   Log::Info("gameroot start game");
+  OverrideOrderGroupMgr::Instance()->OnGameStartup();
   EncryptMgr::InitEncryptKey();
   SetUpLuaState();
   RunStartScript();
@@ -338,6 +344,10 @@ void GameRoot::Restart() {
     if (webGLLuaExcuter) webGLLuaExcuter->Dispose();
     luaLoader.reset();
   }
+  OverrideOrderGroupMgr::Instance()->OnGameStop();
+  EffectOrderGroup::OnGameStop();
+  // The rich-text caches hold objects of the scene going away and a callback of the old scripts.
+  RichTextGroup2::ClearPool();
   KestoEngine::AssetBundle::UnloadAllAssetBundles(true);
   KestoEngine::Resources::UnloadUnusedAssets();
   if (LuaLooper* loop = looper.TryGet()) {
