@@ -135,6 +135,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterUITables(binder);
   binder.BeginModule("Corvath");
   Corvath_Singleton_MaterialMgrWrap::Register(binder);
+  RegisterOverrideOrderSingletonTable(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterSwipeDirection(binder);

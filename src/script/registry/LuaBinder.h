@@ -49,6 +49,9 @@ void RegisterUITables(tolk::Binder& binder);
 void RegisterRichTextGroupTable(tolk::Binder& binder);
 void RegisterGradientTable(tolk::Binder& binder);
 void RegisterEmojiTextTable(tolk::Binder& binder);
+void RegisterOverrideOrderGroupMgrTable(tolk::Binder& binder);
+void RegisterOverrideOrderSingletonTable(tolk::Binder& binder);
+void RegisterSortingMemberTables(tolk::Binder& binder);
 // The sound-effect tables (global module).
 void RegisterSoundTables(tolk::Binder& binder);
 // The platform's tables, each group at its place in the global module (publisher: KQSDK).

@@ -6,6 +6,11 @@
 #include "ui/layering/effects/UIGradient.h"
 #include "ui/layering/emoji/EmojiText.h"
 #include "ui/layering/richtext/RichTextGroup2.h"
+#include "ui/layering/sorting/OverrideOrderGroupMgr.h"
+#include "ui/layering/sorting/UI3DModel.h"
+#include "ui/layering/sorting/UIEffect.h"
+#include "ui/layering/sorting/UIGrey.h"
+#include "ui/layering/sorting/UIOverrideOrder.h"
 
 namespace Corvath {
 
@@ -29,6 +34,45 @@ void RegisterGradientTable(tolk::Binder& b) {
                 [](UIGradient& g, Color c) { g.SetColor1(c); }>("Color1")
       .Variable<[](UIGradient& g) { return g.Color2(); },
                 [](UIGradient& g, Color c) { g.SetColor2(c); }>("Color2");
+}
+
+void RegisterOverrideOrderGroupMgrTable(tolk::Binder& b) {
+  using M = OverrideOrderGroupMgr;
+  b.Class<M, OverrideOrderGroupMgrSingleton>("OverrideOrderGroupMgr", "OverrideOrderGroupMgr")
+      .Constructor<&tolk::bind::New<M>>()
+      .Function<&M::OnGameStop>("OnGameStop")
+      .Function<&M::SetGroupCanvasOrderInterval>("SetGroupCanvasOrderInterval",
+                                                 {"groupCanvasOrderInterval"})
+      .Function<&M::Update>("Update");
+}
+
+void RegisterOverrideOrderSingletonTable(tolk::Binder& b) {
+  using S = OverrideOrderGroupMgrSingleton;
+  b.Class<S, Object>("Singleton_OverrideOrderGroupMgr", "Corvath.Singleton_OverrideOrderGroupMgr")
+      .Constructor<&tolk::bind::New<S>>()
+      .Variable<&S::Instance>("Instance");
+}
+
+void RegisterSortingMemberTables(tolk::Binder& b) {
+  b.Class<UIEffect, MaskableGraphic>("UIEffect", "UIEffect")
+      .Function<&UIEffect::GetTarget>("GetTarget")
+      .Function<&UIEffect::SetIsSupportMask>("SetIsSupportMask", {"isSupportMask"})
+      .Equality();
+  b.Class<UIOverrideOrder, ScriptComponent>("UIOverrideOrder", "UIOverrideOrder")
+      .Function<&UIOverrideOrder::GetTarget>("GetTarget")
+      .Function<&UIOverrideOrder::ResetRootCanvas>("ResetRootCanvas")
+      .Equality();
+  b.Class<UI3DModel, ScriptComponent>("UI3DModel", "UI3DModel")
+      .Function<&UI3DModel::GetTarget>("GetTarget")
+      .Function<&UI3DModel::SetIsGrey>("SetIsGrey", {"isGray"})
+      .Function<&UI3DModel::SetIsSupportClip>("SetIsSupportClip", {"isSupportClip"})
+      .Function<&UI3DModel::OnAddGameobject>("OnAddGameobject", {"targetObj"})
+      .Function<&UI3DModel::OnRemoveGameObject>("OnRemoveGameObject", {"targetObj"})
+      .Equality();
+  b.Class<UIGrey, ScriptComponent>("UIGrey", "UIGrey")
+      .Function<&UIGrey::GetIsGrey>("GetIsGrey")
+      .Function<&UIGrey::SetIsGrey>("SetIsGrey", {"isGrey", "greyMaterial"})
+      .Equality();
 }
 
 void RegisterEmojiTextTable(tolk::Binder& b) {

@@ -145,7 +145,9 @@ void RegisterUITables(tolk::Binder& b) {
           "AddBeginDragListener", {"call"})
       .Equality();
   RegisterRichTextGroupTable(b);
+  RegisterOverrideOrderGroupMgrTable(b);
   RegisterGradientTable(b);
+  RegisterSortingMemberTables(b);
 
   b.Class<FPSSampler, ScriptComponent>("FPSSampler", "FPSSampler")
       .Equality()

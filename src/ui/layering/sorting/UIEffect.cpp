@@ -120,7 +120,7 @@ void UIEffect::UpdateAlpha() {
 
 void UIEffect::TrySetZTestOff() {
   if (!isOffZTest) return;
-  ForEachClone([](Material& m) { m.SetFloat("_ZTest", 8); });
+  ForEachClone([](Material& m) { m.SetInt("_ZTest", 8); });
 }
 
 void UIEffect::ResumeClipMaskState() {
