@@ -11,6 +11,7 @@
 #include "core/Scheduler.h"
 #include "engine/RAZEngine.h"
 #include "kesto/assets/Content.h"
+#include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/RectMask2D.h"
@@ -28,6 +29,9 @@
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Texture.h"
 #include "kesto/input/Input.h"
+#include "kesto/particles/ParticleSystem.h"
+#include "kesto/particles/ParticleSystemRenderer.h"
+#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "render/Executers.h"
@@ -219,6 +223,30 @@ TEST(LayeringScripts, ModelsEffectsAndNestedCanvasesFollowTheWindowsHierarchy) {
   auto results = runtime.RunFile("ui/layering.lua");
   EXPECT_FALSE(results.empty());
   for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+}
+
+TEST(LayeringScripts, EffectParticlesRunOnWhileTimeStandsStillWhenAsked) {
+  Stage stage;
+  SceneObject* window = stage.Window("window", 0);
+  auto run = [&](bool ignore) {
+    SceneObject* o = Stage::Rect(window, "fx", Vector2(0), Vector2(40));
+    o->SetActive(false);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 50;
+    o->AddComponent<ParticleSystemRenderer>();
+    o->AddComponent<Corvath::UIEffect>()->IsIgnoreTimeScale = ignore;
+    o->SetActive(true);
+    for (int i = 0; i < 5; ++i) FrameLoop::Tick();
+    return ps->ParticleCount();
+  };
+  Time::SetFrameStep(0.1f);
+  Time::SetTimeScale(0);
+  // The engine facade's object ticks the frame clock the effect reads.
+  RazEngine::RAZEngine::CheckRuntimeInstance();
+  EXPECT_EQ(run(false), 0);
+  EXPECT_GT(run(true), 0);
+  Time::SetTimeScale(1);
+  Time::SetFrameStep(std::nullopt);
 }
 
 TEST(LayeringScripts, AChatLineOfEmojiTextWithAClickableName) {

@@ -16,6 +16,8 @@
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/gfx/Mesh.h"
 #include "kesto/gfx/Shader.h"
+#include "kesto/particles/ParticleSystem.h"
+#include "kesto/particles/ParticleSystemRenderer.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
@@ -348,6 +350,23 @@ TEST_F(SortingTest, GreyReplacesTheClipOnAModelAndGivesItBack) {
   EXPECT_EQ(m->GetInt("_PostEffectType"), kGrey);
   maskObj->GetComponent<RectMask2D>()->SetEnabled(false);
   EXPECT_EQ(model->CurClipRect(), Vector4(0));
+}
+
+TEST_F(SortingTest, AModelDrawsItsParticlesAfterAllItsMeshes) {
+  SceneObject* holder = Object(window, "model");
+  holder->AddComponent<UIRect>();
+  auto* model = holder->AddComponent<UI3DModel>();
+  MeshRenderer* mesh = Renderer(holder, 100);
+  SceneObject* fx = Object(holder, "fx");
+  fx->AddComponent<ParticleSystem>();
+  auto* particles = fx->AddComponent<ParticleSystemRenderer>();
+  particles->sortingOrder = 5;
+  model->OnAddGameobject(holder);
+  int32_t inc = 0;
+  model->SetOverrideOrder(110, 60, 159, inc);
+  EXPECT_EQ(mesh->sortingOrder, 110);
+  EXPECT_EQ(particles->sortingOrder, 111);
+  EXPECT_EQ(fx->GetLayer(), GameLayers::UI3DEffect());
 }
 
 TEST_F(SortingTest, GreyUIGivesGraphicsTheScriptsMaterialButNotEffects) {

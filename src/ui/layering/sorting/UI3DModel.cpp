@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "kesto/animation/Animator.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/gfx/Camera.h"
+#include "kesto/particles/ParticleSystem.h"
+#include "kesto/particles/ParticleSystemRenderer.h"
+#include "kesto/particles/TrailRenderer.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "render/MaterialMgr.h"
@@ -69,7 +73,8 @@ void UI3DModel::SetUI3DLayer(Renderer* r) {
   SceneObject* o = r->GetSceneObject();
   const int32_t terrain = GameLayers::UI3DTerrain();
   if (terrain >= 0 && o->GetLayer() == terrain) return;
-  const int32_t layer = GameLayers::UI3D();
+  const bool effect = As<ParticleSystemRenderer>(r) || As<TrailRenderer>(r);
+  const int32_t layer = effect ? GameLayers::UI3DEffect() : GameLayers::UI3D();
   if (layer >= 0) o->SetLayer(layer);
 }
 
@@ -136,8 +141,10 @@ void UI3DModel::SetOverrideOrder(int32_t order, int32_t, int32_t maxOrder, int32
   incOrder = 0;
   items_.clear();
   for (const Adopted& a : renderOrignalOrderDic) {
-    // A destroyed renderer sorts by its recorded order alone.
-    items_.push_back({a.renderer.TryGet(), a.order});
+    // Particles after all meshes; a destroyed renderer sorts by its recorded order alone.
+    Renderer* r = a.renderer.TryGet();
+    const bool particles = r && r->GetSceneObject()->GetComponent<ParticleSystem>();
+    items_.push_back({r, particles ? a.order + 60000 : a.order});
   }
   if (items_.empty()) return;
   std::stable_sort(items_.begin(), items_.end(),
@@ -187,6 +194,15 @@ void UI3DModel::OnAddGameobject(SceneObject* targetObj) {
   if (!Alive(targetObj)) return;
   RefreshRendersInGameObject(targetObj);
   SetReOrderRender();
+  // Models keep animating while the UI camera's culling would stop them.
+  if (auto* animator = targetObj->GetComponentInChildren<Animator>(false)) {
+    const bool saved = std::any_of(animatorCullModeDic.begin(), animatorCullModeDic.end(),
+                                   [&](const auto& e) { return e.first.TryGet() == targetObj; });
+    if (!saved)
+      animatorCullModeDic.emplace_back(Handle<SceneObject>(targetObj),
+                                       static_cast<int32_t>(animator->cullingMode));
+    animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+  }
 }
 
 void UI3DModel::OnRemoveGameObject(SceneObject* targetObj) {
@@ -202,10 +218,20 @@ void UI3DModel::OnRemoveGameObject(SceneObject* targetObj) {
     RevertLayer(r);
     Materials().ResumeMaterialsKeywordsAndRenderQueue(r);
   }
+  int32_t mode = static_cast<int32_t>(AnimatorCullingMode::CullUpdateTransforms);
+  for (auto e = animatorCullModeDic.begin(); e != animatorCullModeDic.end(); ++e)
+    if (e->first.TryGet() == targetObj) {
+      mode = e->second;
+      animatorCullModeDic.erase(e);
+      break;
+    }
+  if (auto* animator = targetObj->GetComponentInChildren<Animator>(false))
+    animator->cullingMode = static_cast<AnimatorCullingMode>(mode);
 }
 
 void UI3DModel::Reset() {
   Clear();
+  animatorCullModeDic.clear();
   ResetRootCanvas();
   renderOrignalOrderDic.clear();
   RefreshRendersInGameObject(GetSceneObject());

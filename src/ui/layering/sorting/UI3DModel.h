@@ -83,6 +83,9 @@ class UI3DModel : public KestoEngine::ScriptComponent,
   KestoEngine::Handle<KestoEngine::RectMask2D> lastMask;
   KestoEngine::Handle<KestoEngine::Camera> rootCamera;
   std::vector<RendererItem> items_;
+  // The culling modes to give back, by the object a script added.
+  std::vector<std::pair<KestoEngine::Handle<KestoEngine::SceneObject>, int32_t>>
+      animatorCullModeDic;
 };
 
 }  // namespace Corvath

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/RAZTime.h"
+#include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIRectUtility.h"
+#include "kesto/particles/ParticleSystem.h"
+#include "kesto/particles/ParticleSystemRenderer.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "render/MaterialMgr.h"
@@ -25,7 +29,8 @@ MaterialMgr& Materials() { return *MaterialMgrSingleton::Instance(); }
 }  // namespace
 
 void UIEffect::Describe(Fields<UIEffect>& fields) {
-  fields.Add("isOffZTest", &UIEffect::isOffZTest)
+  fields.Add("IsIgnoreTimeScale", &UIEffect::IsIgnoreTimeScale)
+      .Add("isOffZTest", &UIEffect::isOffZTest)
       .Add("orderOffset", &UIEffect::orderOffset)
       .Add("isSupportMask", &UIEffect::isSupportMask);
 }
@@ -182,6 +187,10 @@ void UIEffect::Clip(Canvas* canvas, const Rect& rect, bool valid) {
 
 void UIEffect::CullChanged(bool cull) {
   culled_ = cull;
+  std::vector<Component*> systems;
+  GetSceneObject()->GetComponentsInChildren(TypeOf<ParticleSystem>(), false, systems);
+  for (Component* c : systems)
+    if (auto* r = c->GetSceneObject()->GetComponent<ParticleSystemRenderer>()) r->SetEnabled(!cull);
   for (const RendererItem& item : renderDic)
     if (Renderer* r = item.renderer.TryGet()) r->SetEnabled(!cull);
 }
@@ -200,6 +209,8 @@ void UIEffect::OnEnable() {
   ResetCanvasGroupList();
   UpdateAlpha();
   TrySetZTestOff();
+  // Stamped now, so an effect first shown while time stands still does not jump by the uptime.
+  timeAtLastFrame = RazEngine::Modules::RAZTime::GetFrameTime();
   isMasked = false;
   isCliped = false;
   TryResumeSharedMaterials();
@@ -232,6 +243,28 @@ void UIEffect::OnDestroy() {
   canvasGroupList.clear();
 }
 
+void UIEffect::OnUpdate() { UpdateEffectInTimeScaleZero(); }
+
 void UIEffect::OnLateUpdate() { UpdateAlpha(); }
+
+void UIEffect::UpdateEffectInTimeScaleZero() {
+  if (!IsIgnoreTimeScale) return;
+  if (!particlesCollected_) {
+    particlesCollected_ = true;
+    std::vector<Component*> systems;
+    GetSceneObject()->GetComponentsInChildren(TypeOf<ParticleSystem>(), true, systems);
+    for (Component* c : systems) particleSystems.emplace_back(static_cast<ParticleSystem*>(c));
+  }
+  const float now = RazEngine::Modules::RAZTime::GetFrameTime();
+  deltaTime = now - timeAtLastFrame;
+  timeAtLastFrame = now;
+  if (std::abs(Time::TimeScale()) >= 1e-6f) return;
+  for (const Handle<ParticleSystem>& h : particleSystems) {
+    ParticleSystem* p = h.TryGet();
+    if (!p) continue;  // destroyed since: passed over
+    p->Simulate(deltaTime, false, false);
+    p->Play(false);
+  }
+}
 
 }  // namespace Corvath

@@ -15,7 +15,8 @@
 
 namespace KestoEngine {
 class CanvasGroup;
-}
+class ParticleSystem;
+}  // namespace KestoEngine
 
 namespace Corvath {
 
@@ -37,6 +38,8 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
 
   // A standing option: the clones draw with "_ZTest" 8 (always) and are kept.
   bool isOffZTest = false;
+  // Lets the particles run on while the engine's time scale is about 0.
+  bool IsIgnoreTimeScale = false;
   int32_t orderOffset = 0;
 
   KestoEngine::SceneObject* GetTarget() override;
@@ -61,6 +64,7 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
   void OnDisable() override;
   void OnParentChanged() override;
   void OnDestroy() override;
+  void OnUpdate() override;
   void OnLateUpdate() override;
 
  protected:
@@ -73,6 +77,7 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
   void TryResumeSharedMaterials();
   void ResumeClipMaskState();
   void CullChanged(bool cull);
+  void UpdateEffectInTimeScaleZero();
   template <class F>
   void ForEachClone(F&& f);
 
@@ -80,6 +85,10 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
   KestoEngine::Handle<KestoEngine::Canvas> groupCanvas;
   std::vector<RendererItem> renderDic;  // recorded at creation, in hierarchy order
   std::vector<RendererItem> sortOrderList;
+  std::vector<KestoEngine::Handle<KestoEngine::ParticleSystem>> particleSystems;
+  bool particlesCollected_ = false;
+  float deltaTime = 0;
+  float timeAtLastFrame = 0;  // seconds of the frame clock
   bool isCliped = false;
   std::vector<KestoEngine::Handle<KestoEngine::CanvasGroup>> canvasGroupList;
   float canvasGroupAlpha = 1;
