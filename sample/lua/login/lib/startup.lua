@@ -8,7 +8,7 @@ local frames = 0
 local state = "downloading"
 local relay
 local common
-local world, hud
+local world, hud, windows
 
 -- The platform: the channel's values come from the settings asset, and the native channel SDK
 -- answers on its own thread; the answer reaches the script in the dispatcher's next pass.
@@ -53,6 +53,9 @@ local function EnterWorld(name, loginCanvas)
   hud.Open(name)
   relay = require("net.Relay")
   relay.Start(GameRoot.GetUpdateUrl(), name, world.ShowOther)
+  windows = require("ui.WindowsView")
+  local SM = KestoEngine.SceneManagement
+  SM.SceneManager.LoadScene("windows", SM.LoadSceneMode.Additive)
   state = "playing"
 end
 
@@ -77,6 +80,7 @@ function GameUpdate()
   if world then
     relay.Update(world.HeroPosition())
     hud.Update()
+    windows.Update(common)
   end
 end
 
