@@ -1,6 +1,8 @@
 // The flowing rich-text group and its flow layout, and the grey button transition.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIImage.h"
@@ -131,6 +133,29 @@ TEST_F(RichTextTest, TheSharedCacheKeepsThirtyOfEachAndPassesOverDeadEntries) {
   group->AddObject(other.get());
   group->Clear();
   EXPECT_TRUE(group->Childrens().empty());
+}
+
+TEST_F(RichTextTest, RefillingAGroupKeepsTheObjectCountSteady) {
+  RichTextGroup2::SetPool(pool->GetTransform(), RichTextGroup2::BackPool());
+  std::function<int(SceneObject*)> count = [&](SceneObject* o) {
+    int n = 1;
+    for (const auto& c : o->Children()) n += count(c.get());
+    return n;
+  };
+  auto all = [&] {
+    int n = 0;
+    for (const auto& r : SceneManager::GetActiveScene()->Roots()) n += count(r.get());
+    return n;
+  };
+  const std::string text = kA + kB + "\n<color=#ff0>" + kC + kD + kA + kB + "</color>\n" + kC;
+  group->AddText(text);
+  group->Clear();
+  const int steady = all();
+  for (int i = 0; i < 100; ++i) {
+    group->AddText(text);
+    group->Clear();
+  }
+  EXPECT_EQ(all(), steady);
 }
 
 TEST_F(RichTextTest, FlowRowsFollowTheirAlignment) {

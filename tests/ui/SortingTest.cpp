@@ -25,6 +25,7 @@
 #include "kesto/scene/Transform.h"
 #include "render/MaterialMgr.h"
 #include "render/OptimizeShaderKeywordAsset.h"
+#include "support/AllocationCounter.h"
 #include "ui/layering/sorting/OverrideOrderGroupMgr.h"
 #include "ui/layering/sorting/UI3DModel.h"
 #include "ui/layering/sorting/UIEffect.h"
@@ -202,6 +203,23 @@ TEST_F(SortingTest, APassDropsOneDeadWindowAndEnds) {
   Mgr().Update();
   EXPECT_EQ(Orders(b), (std::vector<int32_t>{301}));
   (void)a;
+}
+
+TEST_F(SortingTest, AnIdlePassOverFiftyWindowsAllocatesNothing) {
+  for (int w = 0; w < 50; ++w) {
+    SceneObject* o = Object(nullptr, "w");
+    o->AddComponent<UIRect>();
+    o->AddComponent<Canvas>()->SetSortingOrder(w * 100);
+    o->AddComponent<CanvasScaler>();
+    Effect(o, {0, 1});
+    Nested(o);
+  }
+  Frame();
+  Mgr().Update();
+  Mgr().Update();
+  corvath_test::AllocationCounter counter;
+  for (int i = 0; i < 10; ++i) Mgr().Update();
+  EXPECT_EQ(counter.Count(), 0);
 }
 
 TEST_F(SortingTest, OneListenerHoweverOftenTheGameStarts) {
