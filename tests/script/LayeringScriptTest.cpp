@@ -14,6 +14,7 @@
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
+#include "kesto/canvas/MeshEffects.h"
 #include "kesto/canvas/RectMask2D.h"
 #include "kesto/canvas/UIImage.h"
 #include "kesto/canvas/UIRect.h"
@@ -41,6 +42,7 @@
 #include "render/QelRenderPipeline.h"
 #include "render/QualityConfig.h"
 #include "tolk/Values.h"
+#include "ui/layering/effects/UIGradient.h"
 #include "ui/layering/emoji/EmojiText.h"
 #include "ui/layering/emoji/EmojiTextShadow.h"
 #include "ui/layering/sorting/OverrideOrderGroupMgr.h"
@@ -214,9 +216,30 @@ TEST(LayeringScripts, ModelsEffectsAndNestedCanvasesFollowTheWindowsHierarchy) {
   MeshRenderer* fadedQuad = Stage::Quad(faded, Vector2(0), 40, Color(1, 1, 1, 1), true);
   faded->AddComponent<Corvath::UIEffect>();
 
+  // At the left: two white squares with a shadow and a gradient, in the two orders.
+  for (int k = 0; k < 2; ++k) {
+    UIImage* img = Stage::Image(window, k ? "gradientFirst" : "shadowFirst",
+                                Vector2(-85, 25 - 40 * k), Vector2(20), Color(1, 1, 1, 1));
+    SceneObject* o = img->GetSceneObject();
+    auto add = [&](bool shadow) {
+      if (shadow) {
+        auto* s = o->AddComponent<Shadow>();
+        s->SetEffectDistance(Vector2(6, -6));
+        s->SetEffectColor(Color(0, 0, 0, 1));
+      } else {
+        auto* g = o->AddComponent<Corvath::UIGradient>();
+        g->SetGradientMode(Corvath::GradientModeEnum::GlobalFullRect);
+        g->SetColor1(Color(1, 0, 0, 1));
+        g->SetColor2(Color(1, 0, 0, 1));
+      }
+    };
+    add(k == 0);
+    add(k != 0);
+  }
   lua_State* L = runtime.State().L();
   InstallGlobals(L);
   SetGlobal(L, "window", window->GetComponent<Canvas>());
+  SetGlobal(L, "masked", masked->GetComponent<UIRect>());
   SetGlobal(L, "outerGroup", outerGroup);
   SetGlobal(L, "innerGroup", innerGroup);
   SetGlobal(L, "faded", fadedQuad);

@@ -27,6 +27,31 @@ test("a rectangle mask cuts an effect, and what is drawn after it looks the same
   expect(100, 160, 255, 255, 0, "the effect inside the mask")
   expect(60, 160, 0, 0, 255, "the effect outside the mask")
   expect(20, 160, 255, 0, 255, "the image after the mask")
+  -- Scrolled 40 to the right, the effect's left end shows inside the mask; the rest is cut.
+  masked.anchoredPosition = Vector2.New(40, 0)
+  frames(3)
+  expect(120, 160, 255, 255, 0, "the scrolled effect inside the mask")
+  expect(80, 160, 0, 0, 255, "inside the mask, left of the scrolled effect")
+  expect(140, 160, 0, 0, 255, "the scrolled effect outside the mask")
+  expect(20, 160, 255, 0, 255, "the image after the mask, still")
+end)
+
+test("the order of a shadow and a gradient changes the picture", function()
+  frames(3)
+  -- A gradient after the shadow colours the shadow too; before it, the shadow stays black.
+  expect(30, 112, 255, 0, 0, "the shadow coloured by the gradient after it")
+  expect(30, 72, 0, 0, 0, "the shadow after the gradient")
+  expect(12, 122, 255, 0, 0, "the square itself")
+end)
+
+test("the sorting tables", function()
+  local shared = OverrideOrderGroupMgr.Instance
+  assert(shared ~= nil)
+  local other = OverrideOrderGroupMgr.New()
+  assert(other ~= shared, "New makes a separate instance")
+  assert(not pcall(OverrideOrderGroupMgr.New, 1), "New takes no arguments")
+  shared:SetGroupCanvasOrderInterval(0)
+  shared:Update()
 end)
 
 test("two groups at half give a quarter; at one the shared material is back", function()
