@@ -131,14 +131,14 @@ class Stage {
   }
   // A square of `size` canvas units at `at`, drawn by the pipeline, not by the canvas.
   static MeshRenderer* Quad(SceneObject* parent, Vector2 at, float size, Color c,
-                            bool blend = false) {
+                            bool blend = false, const char* shader = "Corvath/Unlit") {
     auto o = SceneObject::Create("quad");
     o->GetTransform()->SetParent(parent->GetTransform(), false);
     o->GetTransform()->SetLocalPosition(Vector3(at, 0));
     o->GetTransform()->SetLocalScale(Vector3(size, size, 1));
     o->AddComponent<MeshFilter>()->mesh = Mesh::CreatePrimitive(PrimitiveType::Quad);
     auto* r = o->AddComponent<MeshRenderer>();
-    Ref<Material> m = MakeRef<Material>(Ref<Shader>(Shader::Find("Corvath/Unlit")));
+    Ref<Material> m = MakeRef<Material>(Ref<Shader>(Shader::Find(shader)));
     m->SetColor("_Color", c);
     m->SetInt("_ZWrite", 0);
     m->SetInt("_Cull", 0);
@@ -204,7 +204,8 @@ TEST(LayeringScripts, ModelsEffectsAndNestedCanvasesFollowTheWindowsHierarchy) {
   SceneObject* mask = Stage::Rect(window, "mask", Vector2(0, 60), Vector2(60, 40));
   mask->AddComponent<RectMask2D>();
   SceneObject* masked = Stage::Rect(mask, "masked", Vector2(0), Vector2(100, 40));
-  Stage::Quad(masked, Vector2(0), 100, Color(1, 1, 0, 1));
+  // Drawn with the particle shader, whose clip path the mask's cut goes through.
+  Stage::Quad(masked, Vector2(0), 100, Color(1, 1, 0, 1), true, "Corvath/Particle");
   masked->AddComponent<Corvath::UIEffect>();
   Stage::Image(window, "after", Vector2(-80, 60), Vector2(20), Color(1, 0, 1, 1));
   // To the right: a faded effect under two canvas groups.
@@ -213,7 +214,8 @@ TEST(LayeringScripts, ModelsEffectsAndNestedCanvasesFollowTheWindowsHierarchy) {
   SceneObject* inner = Stage::Rect(panel, "inner", Vector2(0), Vector2(40));
   auto* innerGroup = inner->AddComponent<CanvasGroup>();
   SceneObject* faded = Stage::Rect(inner, "faded", Vector2(0), Vector2(40));
-  MeshRenderer* fadedQuad = Stage::Quad(faded, Vector2(0), 40, Color(1, 1, 1, 1), true);
+  MeshRenderer* fadedQuad =
+      Stage::Quad(faded, Vector2(0), 40, Color(1, 1, 1, 1), true, "Corvath/Particle");
   faded->AddComponent<Corvath::UIEffect>();
 
   // At the left: two white squares with a shadow and a gradient, in the two orders.
@@ -240,6 +242,7 @@ TEST(LayeringScripts, ModelsEffectsAndNestedCanvasesFollowTheWindowsHierarchy) {
   InstallGlobals(L);
   SetGlobal(L, "window", window->GetComponent<Canvas>());
   SetGlobal(L, "masked", masked->GetComponent<UIRect>());
+  SetGlobal(L, "model", model->GetComponent<Corvath::UI3DModel>());
   SetGlobal(L, "outerGroup", outerGroup);
   SetGlobal(L, "innerGroup", innerGroup);
   SetGlobal(L, "faded", fadedQuad);

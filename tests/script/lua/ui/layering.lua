@@ -44,6 +44,16 @@ test("the order of a shadow and a gradient changes the picture", function()
   expect(12, 122, 255, 0, 0, "the square itself")
 end)
 
+test("a grey model, from Lua", function()
+  frames(8)  -- after the pictures above
+  model:SetIsGrey(true)
+  frames(2)
+  expect(45, 50, 76, 76, 76, "the model in grey")
+  model:SetIsGrey(false)
+  frames(2)
+  expect(45, 50, 255, 0, 0, "the model in colour again")
+end)
+
 test("the sorting tables", function()
   local shared = OverrideOrderGroupMgr.Instance
   assert(shared ~= nil)
