@@ -59,6 +59,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterSoundTables(binder);
   RegisterDeviceToolTables(binder);
   StreamingAssetsWrap::Register(binder);
+  LuaUInt64Wrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
