@@ -16,6 +16,9 @@
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/ListView.h"
+#include "ui/PageView.h"
+#include "ui/UIDrag.h"
 #include "world/ActorQingGong.h"
 #include "world/ClickManager.h"
 
@@ -54,6 +57,14 @@ TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::S
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_PointerEventDelegate", "Corvath.EventTriggerListener.PointerEventDelegate", Corvath::EventTriggerListener::PointerEventDelegate)  // 37
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_BaseEventDelegate", "Corvath.EventTriggerListener.BaseEventDelegate", Corvath::EventTriggerListener::BaseEventDelegate)  // 38
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_AxisEventDelegate", "Corvath.EventTriggerListener.AxisEventDelegate", Corvath::EventTriggerListener::AxisEventDelegate)  // 39
+TOLK_CALLBACK_ROW("Corvath_ListView_GetCellDelegate", "Corvath.ListView.GetCellDelegate", Corvath::ListView::GetCellDelegate)
+TOLK_CALLBACK_ROW("Corvath_ListView_CellCountDelegate", "Corvath.ListView.CellCountDelegate", Corvath::ListView::CellCountDelegate)
+TOLK_CALLBACK_ROW("Corvath_ListView_GetCellSizeDelegate", "Corvath.ListView.GetCellSizeDelegate", Corvath::ListView::GetCellSizeDelegate)
+TOLK_CALLBACK_ROW("Corvath_ListView_RecycleCellDelegate", "Corvath.ListView.RecycleCellDelegate", Corvath::ListView::RecycleCellDelegate)
+TOLK_CALLBACK_ROW("UIDrag_DropCallBackAction", "UIDrag.DropCallBackAction", Corvath::UIDrag::DropCallBackAction)
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_NumberOfCellsDelegate", "PageViewSimpleDelegate.NumberOfCellsDelegate", Corvath::PageViewSimpleDelegate::NumberOfCellsDelegate)
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_CellRefreshDelegate", "PageViewSimpleDelegate.CellRefreshDelegate", Corvath::PageViewSimpleDelegate::CellRefreshDelegate)
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_CellRecycleDelegate", "PageViewSimpleDelegate.CellRecycleDelegate", Corvath::PageViewSimpleDelegate::CellRecycleDelegate)
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", "System.Action_KestoEngine_SceneObject", ActionOf<SceneObject*>)  // 40
 TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", ActionOf<int32_t, std::optional<std::string>>)  // 41
 TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::optional<std::string>>)  // 42

@@ -18,6 +18,7 @@
 #include "kesto/layout/LayoutUtility.h"
 #include "kesto/tween/TransformTweens.h"
 #include "kesto/widgets/Button.h"
+#include "kesto/widgets/Dropdown.h"
 #include "kesto/widgets/InputField.h"
 #include "kesto/widgets/ScrollRect.h"
 #include "kesto/widgets/Slider.h"
@@ -65,6 +66,18 @@ KESTO_DEFINE_TYPE(ScrollRectEventObject)
 KESTO_DEFINE_TYPE(SubmitEventObject)
 KESTO_DEFINE_TYPE(OnChangeEventObject)
 KESTO_DEFINE_TYPE(SliderEventObject)
+KESTO_DEFINE_TYPE(DropdownEventObject)
+
+// One dropdown option as scripts hold it: a copy, given to a dropdown by value.
+class DropdownOptionData final : public Object {
+  KESTO_TYPE(DropdownOptionData, Object)
+
+ public:
+  DropdownOptionData() = default;
+  explicit DropdownOptionData(Dropdown::OptionData o) : data(std::move(o)) {}
+  Dropdown::OptionData data;
+};
+KESTO_DEFINE_TYPE(DropdownOptionData)
 
 namespace {
 
@@ -87,6 +100,14 @@ void AssignEvent(E& e, O* from) {
     return;
   }
   e.CopyListenersFrom(from->Get());
+}
+
+// Options given as script objects; a nil or destroyed entry is an error.
+std::vector<Dropdown::OptionData> OptionsOf(const std::vector<DropdownOptionData*>& in) {
+  std::vector<Dropdown::OptionData> out;
+  out.reserve(in.size());
+  for (DropdownOptionData* o : in) out.push_back(Live(o, "option").data);
+  return out;
 }
 
 // The tween shortcuts of UI rectangles and graphics: their target is the object, so they end
@@ -477,6 +498,38 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](IF& f) { return LayoutUtility::GetPreferredHeight(f.GetUIRect()); }>(
           "preferredHeight");
 
+  using DD = Dropdown;
+  using Options = std::vector<DropdownOptionData*>;
+  b.Class<DD, Selectable>("Dropdown", "KestoEngine.UI.Dropdown")
+      .Function<[](DD& d, Options o) { d.AddOptions(OptionsOf(o)); },
+                [](DD& d, std::vector<std::string> texts) {
+                  std::vector<Dropdown::OptionData> o;
+                  for (std::string& t : texts) o.push_back({std::move(t), nullptr});
+                  d.AddOptions(o);
+                },
+                [](DD& d, std::vector<Sprite*> sprites) {
+                  std::vector<Dropdown::OptionData> o;
+                  for (Sprite* s : sprites) o.push_back({std::string(), Ref<Sprite>(s)});
+                  d.AddOptions(o);
+                }>("AddOptions", {"options"})
+      .Function<&DD::ClearOptions>("ClearOptions")
+      .Function<[](DD& d, BaseEventData* e) { d.OnCancel(Live(e, "event data")); }>("OnCancel",
+                                                                                    {"eventData"})
+      .Function<&DD::Show>("Show")
+      .Function<&DD::Hide>("Hide")
+      .Equality()
+      .Variable<[](DD& d) {
+        std::vector<Ref<DropdownOptionData>> out;
+        for (const Dropdown::OptionData& o : d.Options())
+          out.push_back(MakeRef<DropdownOptionData>(o));
+        return out;
+      },
+                [](DD& d, Options o) { d.SetOptions(OptionsOf(o)); }>("options")
+      .Variable<[](DD& d) { return EventOf<DropdownEventObject>(d, d.onValueChanged); },
+                [](DD& d, DropdownEventObject* e) { AssignEvent(d.onValueChanged, e); }>(
+          "onValueChanged")
+      .Variable<&DD::GetValue, [](DD& d, int32_t v) { d.SetValue(v); }>("value");
+
   using SL = Slider;
   b.Class<SL, Selectable>("Slider", "KestoEngine.UI.Slider")
       .Function<[](SL& s, int32_t) { s.Rebuild(); }>("Rebuild", {"executing"})
@@ -634,6 +687,26 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
   b.Class<OnChangeEventObject, UIEventString>("OnChangeEvent",
                                               "KestoEngine.UI.InputField.OnChangeEvent")
       .Constructor<[] { return MakeRef<OnChangeEventObject>(); }>();
+  b.EndModule();
+  b.BeginModule("Dropdown");
+  using OD = DropdownOptionData;
+  b.Class<OD, Object>("OptionData", "KestoEngine.UI.Dropdown.OptionData")
+      .Constructor<[] { return MakeRef<OD>(); },
+                   [](std::string text) {
+                     return MakeRef<OD>(Dropdown::OptionData{text, nullptr});
+                   },
+                   [](Sprite* image) {
+                     return MakeRef<OD>(Dropdown::OptionData{std::string(), Ref<Sprite>(image)});
+                   },
+                   [](std::string text, Sprite* image) {
+                     return MakeRef<OD>(Dropdown::OptionData{text, Ref<Sprite>(image)});
+                   }>({"text", "image"})
+      .Variable<[](OD& o) { return o.data.text; }, [](OD& o, std::string t) { o.data.text = t; }>(
+          "text")
+      .Variable<[](OD& o) { return o.data.image.get(); },
+                [](OD& o, Sprite* s) { o.data.image = Ref<Sprite>(s); }>("image");
+  b.Class<DropdownEventObject, UIEventInt>("DropdownEvent", "KestoEngine.UI.Dropdown.DropdownEvent")
+      .Constructor<[] { return MakeRef<DropdownEventObject>(); }>();
   b.EndModule();
   b.BeginModule("Slider");
   b.Class<SliderEventObject, UIEventFloat>("SliderEvent", "KestoEngine.UI.Slider.SliderEvent")

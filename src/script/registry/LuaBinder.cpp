@@ -136,6 +136,8 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   Corvath_Singleton_MaterialMgrWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
+  RegisterCallbackConstructors(binder, "UIDrag");
+  RegisterCallbackConstructors(binder, "PageViewSimpleDelegate");
   RegisterSwipeDirection(binder);
   RegisterSkeletalTables(binder);
   RegisterCallbackConstructors(binder, "System");

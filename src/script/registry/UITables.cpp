@@ -4,7 +4,11 @@
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 #include "tolk/Variant.h"
+#include "ui/DropdownEx.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/ListView.h"
+#include "ui/PageView.h"
+#include "ui/UIDrag.h"
 #include "ui/UIEventTable.h"
 #include "ui/UIJoystick.h"
 #include "ui/UINameTable.h"
@@ -51,6 +55,55 @@ T& Live(T* p, const char* what) {
   return *p;
 }
 }  // namespace
+
+// The list views, their script feed, drag and drop, and the dropdown with its two sets.
+void RegisterListTables(tolk::Binder& b) {
+  b.BeginModule("Corvath");
+  using LV = ListView;
+  b.Class<LV, ScriptComponent>("ListView", "Corvath.ListView")
+      .Function<[](LV& l, PointerEventData* d) { l.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](LV& l, PointerEventData* d) { l.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<[](LV& l) { l.Reload(); }, [](LV& l, Action done) { l.Reload(done); }>("Reload",
+                                                                                       {"callback"})
+      .Function<[](LV& l, int32_t i) { l.JumpToIndex(i); },
+                [](LV& l, int32_t i, float offset) { l.JumpToIndex(i, offset); },
+                [](LV& l, int32_t i, float offset, float speed) {
+                  l.JumpToIndex(i, offset, speed);
+                }>("JumpToIndex", {"index", "offset", "speed"})
+      .CallbackConstructor<LV::GetCellSizeDelegate>("GetCellSizeDelegate")
+      .Equality()
+      .Variable<&LV::GetCellSizeDel>("GetCellSizeDel")
+      .Variable<&LV::IsJumping>("IsJumping");
+  b.EndModule();
+
+  b.Class<PageView, ListView>("PageView", "Corvath.PageView")
+      .Equality()
+      .Variable<&PageView::ActiveCellsMiddleIndex>("ActiveCellsMiddleIndex");
+
+  using PD = PageViewSimpleDelegate;
+  b.Class<PD, ScriptComponent>("PageViewSimpleDelegate", "PageViewSimpleDelegate")
+      .CallbackConstructor<PD::CellRefreshDelegate>("CellRefreshDelegate")
+      .CallbackConstructor<PD::NumberOfCellsDelegate>("NumberOfCellsDelegate")
+      .Equality()
+      .Variable<&PD::NumberOfCellsDel>("NumberOfCellsDel")
+      .Variable<&PD::CellRefreshDel>("CellRefreshDel");
+
+  b.Class<UIDrag, ScriptComponent>("UIDrag", "UIDrag")
+      .Function<[](UIDrag& d, PointerEventData* e) { d.OnBeginDrag(Live(e, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](UIDrag& d, PointerEventData* e) { d.OnDrag(Live(e, "event data")); }>(
+          "OnDrag", {"eventData"})
+      .Function<[](UIDrag& d, PointerEventData* e) { d.OnEndDrag(Live(e, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<[](UIDrag& d, PointerEventData* e) { d.OnDrop(Live(e, "event data")); }>(
+          "OnDrop", {"eventData"})
+      .Function<&UIDrag::Resume>("Resume")
+      .Equality();
+
+  b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
+}
 
 void RegisterUITables(tolk::Binder& b) {
   using J = UIJoystick;
@@ -159,6 +212,8 @@ void RegisterUITables(tolk::Binder& b) {
   b.BeginModule("UIJoystick");
   b.Enum<JoystickModeView>("JoystickMode");
   b.EndModule();
+
+  RegisterListTables(b);
 }
 
 }  // namespace Corvath
