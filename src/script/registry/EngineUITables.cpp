@@ -26,6 +26,7 @@
 #include "script/registry/LuaBinder.h"
 #include "script/registry/UIEventObjects.h"
 #include "tolk/Binder.h"
+#include "tolk/Variant.h"
 #include "ui/UIExtensions.h"
 
 namespace Corvath {
@@ -100,6 +101,36 @@ void AssignEvent(E& e, O* from) {
     return;
   }
   e.CopyListenersFrom(from->Get());
+}
+
+// Options given as a list of option entries, of texts or of sprites.
+std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
+  lua_State* L = list.lua ? list.lua->L() : nullptr;
+  if (list.kind != tolk::Variant::Kind::LuaValue || !L)
+    throw ArgumentException("the options are a list");
+  std::vector<tolk::Variant> in;
+  list.lua->Push(L);
+  const int n = static_cast<int>(lua_objlen(L, -1));
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    in.push_back(tolk::ToVariant(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  std::vector<Dropdown::OptionData> out;
+  out.reserve(in.size());
+  for (const tolk::Variant& v : in) {
+    Object* o = v.kind == tolk::Variant::Kind::Object ? v.object.get() : nullptr;
+    if (v.kind == tolk::Variant::Kind::String)
+      out.push_back({v.text, nullptr});
+    else if (auto* entry = As<DropdownOptionData>(o))
+      out.push_back(Live(entry, "option").data);
+    else if (auto* sprite = As<Sprite>(o))
+      out.push_back({std::string(), Ref<Sprite>(sprite)});
+    else
+      throw ArgumentException("an option is an option entry, a text or a sprite");
+  }
+  return out;
 }
 
 // Options given as script objects; a nil or destroyed entry is an error.
@@ -501,17 +532,8 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
   using DD = Dropdown;
   using Options = std::vector<DropdownOptionData*>;
   b.Class<DD, Selectable>("Dropdown", "KestoEngine.UI.Dropdown")
-      .Function<[](DD& d, Options o) { d.AddOptions(OptionsOf(o)); },
-                [](DD& d, std::vector<std::string> texts) {
-                  std::vector<Dropdown::OptionData> o;
-                  for (std::string& t : texts) o.push_back({std::move(t), nullptr});
-                  d.AddOptions(o);
-                },
-                [](DD& d, std::vector<Sprite*> sprites) {
-                  std::vector<Dropdown::OptionData> o;
-                  for (Sprite* s : sprites) o.push_back({std::string(), Ref<Sprite>(s)});
-                  d.AddOptions(o);
-                }>("AddOptions", {"options"})
+      .Function<[](DD& d, tolk::Variant o) { d.AddOptions(OptionsFrom(o)); }>("AddOptions",
+                                                                              {"options"})
       .Function<&DD::ClearOptions>("ClearOptions")
       .Function<[](DD& d, BaseEventData* e) { d.OnCancel(Live(e, "event data")); }>("OnCancel",
                                                                                     {"eventData"})
