@@ -36,6 +36,7 @@ local function LoadCommon()
     print("sample: common says " .. tostring(greeting and greeting.text))
     local SM = KestoEngine.SceneManagement
     SM.SceneManager.LoadScene("terrain", SM.LoadSceneMode.Additive)
+    SM.SceneManager.LoadScene("bag", SM.LoadSceneMode.Additive)
     state = "ready"
   end)
 end
@@ -57,8 +58,10 @@ end, function(ok)
   relay.Start(GameRoot.GetUpdateUrl())
 end)
 
+local bagOpen = false
 function GameUpdate()
   frames = frames + 1
+  if state == "ready" and not bagOpen then bagOpen = require("ui.BagView").Open() end
 end
 
 function GameStop()
