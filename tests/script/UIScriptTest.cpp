@@ -88,5 +88,7 @@ TEST(UIScripts, AScreenFromItsTemplateTakesPointersAndTextFromLua) { RunScreen("
 
 TEST(UIScripts, ListsDragAndDropAndADropdownWorkUnderRealPointers) { RunScreen("lists"); }
 
+TEST(UIScripts, TheRecyclingScrollerWorksUnderRealFlings) { RunScreen("scroller"); }
+
 }  // namespace
 }  // namespace script_test

@@ -8,19 +8,24 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/ListView.h"
 #include "ui/PageView.h"
+#include "ui/ScrollerAdapters.h"
 #include "ui/UIDrag.h"
 #include "ui/UIEventTable.h"
 #include "ui/UIJoystick.h"
 #include "ui/UINameTable.h"
+#include "ui/VarnelScroller.h"
 
 namespace Corvath {
 
 // The joystick modes scripts see by name: Fixed and Dynamic (IntToEnum(2) reaches the third).
 enum class JoystickModeView : int32_t { Fixed = 0, Dynamic = 1 };
+// The scroller's tweens scripts see by name; IntToEnum reaches the other 31.
+enum class ScrollerTweenView : int32_t { immediate = 0, linear = 1 };
 
 }  // namespace Corvath
 
 KESTO_ENUM_NAMES(Corvath::JoystickModeView, {"Fixed", 0}, {"Dynamic", 1})
+KESTO_ENUM_NAMES(Corvath::ScrollerTweenView, {"immediate", 0}, {"linear", 1})
 
 namespace Corvath {
 
@@ -55,6 +60,143 @@ T& Live(T* p, const char* what) {
   return *p;
 }
 }  // namespace
+
+namespace {
+using VS = VarnelScroller;
+using TT = ScrollerTweenView;
+VS::TweenType Tween(TT t) {
+  return static_cast<VS::TweenType>(std::clamp(static_cast<int32_t>(t), 0, 32));
+}
+}  // namespace
+
+// The recycling scroller, its cells, its script feed and its pagers.
+void RegisterScrollerTables(tolk::Binder& b) {
+  b.BeginModule("VarnelUI");
+  b.BeginModule("VarnelScroller");
+  using CV = VarnelScrollerCellView;
+  b.Class<CV, ScriptComponent>("VarnelScrollerCellView",
+                               "VarnelUI.VarnelScroller.VarnelScrollerCellView")
+      .Equality()
+      .Variable<&CV::active>("active");
+  b.Class<VS, ScriptComponent>("VarnelScroller", "VarnelUI.VarnelScroller.VarnelScroller")
+      .Function<[](VS& s) { s.ReloadData(); }, [](VS& s, float f) { s.ReloadData(f); }>(
+          "ReloadData", {"scrollPositionFactor"})
+      .Function<&VS::RefreshActiveCellViews>("RefreshActiveCellViews")
+      .Function<[](VS& s, bool r) { s.RefreshAndReloadActiveCellViews(r); },
+                [](VS& s, bool r, float f) { s.RefreshAndReloadActiveCellViews(r, f); }>(
+          "RefreshAndReloadActiveCellViews", {"recycleCells", "scrollPositionFactor"})
+      .Function<&VS::ClearAll>("ClearAll")
+      .Function<[](VS& s, int32_t d) { s.JumpToDataIndex(d); },
+                [](VS& s, int32_t d, float so) { s.JumpToDataIndex(d, so); },
+                [](VS& s, int32_t d, float so, float co) { s.JumpToDataIndex(d, so, co); },
+                [](VS& s, int32_t d, float so, float co, bool sp) {
+                  s.JumpToDataIndex(d, so, co, sp);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t) {
+                  s.JumpToDataIndex(d, so, co, sp, Tween(t));
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt) {
+                  s.JumpToDataIndex(d, so, co, sp, Tween(t), tt);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt, Action done) {
+                  s.JumpToDataIndex(d, so, co, sp, Tween(t), tt, done);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt, Action done,
+                   bool limit) { s.JumpToDataIndex(d, so, co, sp, Tween(t), tt, done, limit); }>(
+          "JumpToDataIndex", {"dataIndex", "scrollerOffset", "cellOffset", "useSpacing",
+                              "tweenType", "tweenTime", "jumpComplete", "isLimitPos"})
+      .Function<[](VS& s, int32_t d) { s.JumpToDataIndexForce(d); },
+                [](VS& s, int32_t d, float so) { s.JumpToDataIndexForce(d, so); },
+                [](VS& s, int32_t d, float so, float co) { s.JumpToDataIndexForce(d, so, co); },
+                [](VS& s, int32_t d, float so, float co, bool sp) {
+                  s.JumpToDataIndexForce(d, so, co, sp);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t) {
+                  s.JumpToDataIndexForce(d, so, co, sp, Tween(t));
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt) {
+                  s.JumpToDataIndexForce(d, so, co, sp, Tween(t), tt);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt, Action done) {
+                  s.JumpToDataIndexForce(d, so, co, sp, Tween(t), tt, done);
+                }>("JumpToDataIndexForce", {"dataIndex", "scrollerOffset", "cellOffset",
+                                            "useSpacing", "tweenType", "tweenTime", "jumpComplete"})
+      .Function<&VS::Snap>("Snap")
+      .Function<&VS::GetCellViewIndexAtPosition>("GetCellViewIndexAtPosition", {"position"})
+      .Equality()
+      .Variable<&VS::spacing>("spacing")
+      .Variable<[](VS& s) { return s.padding.get(); },
+                [](VS& s, RectOffset* o) {
+                  if (!o) throw ArgumentNullException("padding");
+                  s.padding = Ref<RectOffset>(o);
+                }>("padding")
+      .Variable<[](VS& s) { return static_cast<TT>(s.snapTweenType); },
+                [](VS& s, TT t) { s.snapTweenType = Tween(t); }>("snapTweenType")
+      .Variable<&VS::pivot>("pivot")
+      .Variable<&VS::cellViewVisibilityChanged>("cellViewVisibilityChanged")
+      .Variable<&VS::scrollerScrollingChanged>("scrollerScrollingChanged")
+      .Variable<&VS::scrollerEndScrolled>("scrollerEndScrolled")
+      .Variable<&VS::snapJumpToCenterScrolled>("snapJumpToCenterScrolled")
+      .Variable<&VS::ScrollPosition, &VS::SetScrollPosition>("ScrollPosition")
+      .Variable<&VS::Loop, &VS::SetLoop>("Loop")
+      .Variable<&VS::Velocity, &VS::SetVelocity>("Velocity")
+      .Variable<&VS::EndCellViewIndex>("EndCellViewIndex")
+      .Variable<&VS::GetScrollRect>("ScrollRect");
+  b.BeginModule("VarnelScroller");
+  b.Enum<ScrollerTweenView>("TweenType");
+  b.EndModule();
+  b.EndModule();
+  b.EndModule();
+
+  b.Class<ListViewDelegate, Object>("ListViewDelegate", "ListViewDelegate")
+      .Constructor<[] { return MakeRef<ListViewDelegate>(); }>()
+      .Function<[](ListViewDelegate& d, VS* s) { return d.GetNumberOfCells(s); }>(
+          "GetNumberOfCells", {"scroller"})
+      .Function<[](ListViewDelegate& d, VS* s, int32_t i) { return d.GetCellViewSize(s, i); }>(
+          "GetCellViewSize", {"scroller", "dataIndex"});
+  b.Class<ListViewCell, VarnelScrollerCellView>("ListViewCell", "ListViewCell").Equality();
+  using SD = ListViewSimpleDelegate;
+  b.Class<SD, ScriptComponent>("ListViewSimpleDelegate", "ListViewSimpleDelegate")
+      .Function<[](SD& d, VS* s) { return d.GetNumberOfCells(s); }>("GetNumberOfCells",
+                                                                    {"scroller"})
+      .Function<[](SD& d, VS* s, int32_t i) { return d.GetCellViewSize(s, i); }>(
+          "GetCellViewSize", {"scroller", "dataIndex"})
+      .Function<&SD::CreateCell>("CreateCell")
+      .CallbackConstructor<SD::CellRefreshDelegate>("CellRefreshDelegate")
+      .CallbackConstructor<SD::CellSizeDelegate>("CellSizeDelegate")
+      .CallbackConstructor<SD::NumberOfCellsDelegate>("NumberOfCellsDelegate")
+      .Equality()
+      .Variable<&SD::GetCellPrefab, &SD::SetCellPrefab>("CellPrefab")
+      .Variable<&SD::NumberOfCellsDel>("NumberOfCellsDel")
+      .Variable<&SD::CellSizeDel>("CellSizeDel")
+      .Variable<&SD::CellRefreshDel>("CellRefreshDel");
+  using P1 = ListViewPageScroll;
+  b.Class<P1, ScriptComponent>("ListViewPageScroll", "ListViewPageScroll")
+      .Function<[](P1& p, int32_t page) { p.JumpToPage(page); }>("JumpToPage", {"page"})
+      .Function<[](P1& p) { return p.GetNowPage(); }>("GetNowPage")
+      .Function<[](P1& p, int32_t n) { p.SetPageCount(n); }>("SetPageCount", {"count"})
+      .Function<[](P1& p, int32_t page) { p.JumpToPageImmidate(page); }>("JumpToPageImmidate",
+                                                                         {"page"})
+      .Function<[](P1& p, PointerEventData* d) { p.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](P1& p, PointerEventData* d) { p.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Equality()
+      .Event<&P1::JumpToPageEvent>("JumpToPageEvent");
+  using P2 = ListViewPageScroll2;
+  b.Class<P2, ScriptComponent>("ListViewPageScroll2", "ListViewPageScroll2")
+      .Function<[](P2& p, int32_t page) { p.JumpToPage(page); }>("JumpToPage", {"page"})
+      .Function<[](P2& p, int32_t page) { p.JumpToPageImmidate(page); }>("JumpToPageImmidate",
+                                                                         {"page"})
+      .Function<[](P2& p) { return p.GetNowPage(); }>("GetNowPage")
+      .Function<[](P2& p, int32_t n) { p.SetPageCount(n); }>("SetPageCount", {"count"})
+      .Function<[](P2& p, PointerEventData* d) { p.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](P2& p, PointerEventData* d) { p.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Equality()
+      .Event<&P2::JumpToPageEvent>("JumpToPageEvent");
+}
 
 // The list views, their script feed, drag and drop, and the dropdown with its two sets.
 void RegisterListTables(tolk::Binder& b) {
@@ -103,6 +245,7 @@ void RegisterListTables(tolk::Binder& b) {
       .Equality();
 
   b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
+  RegisterScrollerTables(b);
 }
 
 void RegisterUITables(tolk::Binder& b) {
