@@ -90,5 +90,7 @@ TEST(UIScripts, ListsDragAndDropAndADropdownWorkUnderRealPointers) { RunScreen("
 
 TEST(UIScripts, TheRecyclingScrollerWorksUnderRealFlings) { RunScreen("scroller"); }
 
+TEST(UIScripts, TheLoopScrollViewRefillsItsRingUnderRealDrags) { RunScreen("loop"); }
+
 }  // namespace
 }  // namespace script_test

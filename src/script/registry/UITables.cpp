@@ -1,5 +1,7 @@
 // The UI framework's own tables (global module): the joystick and its modes, the name and event
 // tables of templates, the pointer-event relay, and the frame-rate components.
+#include <list>
+
 #include "host/FrameRate.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
@@ -7,6 +9,7 @@
 #include "ui/DropdownEx.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/ListView.h"
+#include "ui/LoopScrollView.h"
 #include "ui/PageView.h"
 #include "ui/ScrollerAdapters.h"
 #include "ui/UIDrag.h"
@@ -60,6 +63,16 @@ T& Live(T* p, const char* what) {
   return *p;
 }
 }  // namespace
+
+// A loop view's ring of items as scripts hold it: opaque, and assignable to a loop view.
+class LoopItemList final : public Object {
+  KESTO_TYPE(LoopItemList, Object)
+
+ public:
+  LoopItemList() = default;
+  std::list<Handle<SceneObject>> items;
+};
+KESTO_DEFINE_TYPE(LoopItemList)
 
 namespace {
 using VS = VarnelScroller;
@@ -246,6 +259,32 @@ void RegisterListTables(tolk::Binder& b) {
 
   b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
   RegisterScrollerTables(b);
+
+  using LS = LoopScrollView;
+  b.Class<LS, ScriptComponent>("LoopScrollView", "LoopScrollView")
+      .Function<&LS::GetSingleChildNormalizePos>("GetSingleChildNormalizePos")
+      .Function<[](LS& l, LS::FlushAction a) { l.AddFlushListener(a); }>("AddFlushListener",
+                                                                         {"callback"})
+      .Function<&LS::FlushAllChild>("FlushAllChild")
+      .Function<[](LS& l) { l.Move(); }, [](LS& l, float n) { l.Move(n); },
+                [](LS& l, float n, float d) { l.Move(n, d); },
+                [](LS& l, float n, float d, TweenCallback done) { l.Move(n, d, done); }>(
+          "Move", {"stepCount", "duration", "callback"})
+      .Function<[](LS& l, PointerEventData* d) { l.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](LS& l, PointerEventData* d) { l.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<&LS::Snap>("Snap")
+      .Equality()
+      .Variable<&LS::childCount>("childCount")
+      .Variable<[](LS& l) {
+        Ref<LoopItemList> v = MakeRef<LoopItemList>();
+        v->items = l.goLinkedList;
+        return v;
+      },
+                [](LS& l, LoopItemList* v) {
+                  l.goLinkedList = v ? v->items : std::list<Handle<SceneObject>>();
+                }>("goLinkedList");
 }
 
 void RegisterUITables(tolk::Binder& b) {
