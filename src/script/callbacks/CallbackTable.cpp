@@ -19,6 +19,7 @@
 #include "ui/ListView.h"
 #include "ui/PageView.h"
 #include "ui/ScrollerAdapters.h"
+#include "ui/ToggleReactors.h"
 #include "ui/UIDrag.h"
 #include "ui/VarnelScroller.h"
 #include "world/ActorQingGong.h"
@@ -56,6 +57,7 @@ TOLK_CALLBACK_ROW("ClickManager_ClickGroundDelegate", "ClickManager.ClickGroundD
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)  // 33
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)  // 34
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)  // 36
+TOLK_CALLBACK_ROW("Corvath_ToggleClickHandler_PointerEventDelegate", "Corvath.ToggleClickHandler.PointerEventDelegate", Corvath::ToggleClickHandler::PointerEventDelegate)
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_PointerEventDelegate", "Corvath.EventTriggerListener.PointerEventDelegate", Corvath::EventTriggerListener::PointerEventDelegate)  // 37
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_BaseEventDelegate", "Corvath.EventTriggerListener.BaseEventDelegate", Corvath::EventTriggerListener::BaseEventDelegate)  // 38
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_AxisEventDelegate", "Corvath.EventTriggerListener.AxisEventDelegate", Corvath::EventTriggerListener::AxisEventDelegate)  // 39
