@@ -138,6 +138,12 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   Corvath_Singleton_MaterialMgrWrap::Register(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
+  RegisterCallbackConstructors(binder, "VarnelUI");
+  RegisterCallbackConstructors(binder, "UIDrag");
+  RegisterCallbackConstructors(binder, "ListViewDelegate");
+  RegisterCallbackConstructors(binder, "ListViewCell");
+  RegisterCallbackConstructors(binder, "ListViewSimpleDelegate");
+  RegisterCallbackConstructors(binder, "PageViewSimpleDelegate");
   RegisterSwipeDirection(binder);
   RegisterSkeletalTables(binder);
   RegisterCallbackConstructors(binder, "System");
