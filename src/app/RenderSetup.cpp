@@ -10,6 +10,7 @@
 #include "render/QelRenderPipeline.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
+#include "render/modules/GPUInstances.h"
 
 namespace Corvath {
 
@@ -23,6 +24,7 @@ RazEngine::RenderHooks MakeHooks() {
   h.Executers.Dispose = [] { RazEngine::Executers::Instance().Dispose(); };
   h.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
   h.Features.Dispose = [] { RazEngine::Features::Instance().Dispose(); };
+  h.ResetGPUInstances = [] { RazEngine::Modules::GPUInstances::Instance().Dispose(); };
   h.CurrentPipelineAsset = []() -> Ref<KestoEngine::Asset> {
     return KestoEngine::As<RazEngine::QelRenderPipelineAsset>(
         GraphicsSettings::CurrentRenderPipeline());

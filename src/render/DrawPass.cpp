@@ -7,6 +7,7 @@
 #include "render/PipelineContext.h"
 #include "render/RenderPipelineUtil.h"
 #include "render/RenderTextures.h"
+#include "render/modules/GPUInstances.h"
 
 namespace RazEngine {
 
@@ -64,6 +65,7 @@ void DrawPass::Execute(ProcessStep step, PipelineContext& context) {
     RenderPipelineUtil::SetKeyword(context, "OffAlphaTest(On)", ShaderKeywordStrings::OffAlphaTest,
                                    false);
   DrawSkybox(context);
+  Modules::GPUInstances::Instance().Draw(context);
   depthMap->CopyDepthMap(context);
   MainShadowmap::ResolveScreenSpaceShadow(context);
   Features::Instance().Execute(PassEvent::AfterRenderingOpaques, context);

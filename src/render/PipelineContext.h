@@ -74,6 +74,10 @@ class PipelineContext {
   int32_t camerasAttributeFlag = 0;
   int32_t nextCamerasAttributeFlag = 0;
   int32_t curCameraAtrributeFlag = 0;
+  // The last Hi-Z depth chain and the main camera's GPU view-projection of the frame it was
+  // built in; nothing until a chain is built.
+  KestoEngine::Ref<KestoEngine::RenderTexture> lastHizMipmap;
+  glm::mat4 lastVpMatrix{1.0f};
 
   void OnMonitorRenderBegin() { cameraRenderIndex = -1; }
   void OnCameraRenderBegin();

@@ -11,6 +11,8 @@
 
 namespace KestoEngine {
 
+class InstanceBuffer;
+
 enum class MeshTopology : uint8_t { Triangles = 0, Lines = 1, LineStrip = 2, Points = 3 };
 enum class PrimitiveType : uint8_t { Quad, Cube, Plane, Sphere };
 
@@ -64,8 +66,9 @@ class Mesh : public Asset {
   // when a stream's length differs from the vertex count.
   void UploadMeshData();
 
-  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times.
-  void Draw(int subMesh, int instances = 1);
+  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times,
+  // with per-instance attributes from `perInstance` when given.
+  void Draw(int subMesh, int instances = 1, InstanceBuffer* perInstance = nullptr);
   // Live meshes, for leak checks.
   static int LiveCount() noexcept;
 
