@@ -11,6 +11,7 @@
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
 #include "render/modules/GPUInstances.h"
+#include "render/modules/WebGLBoundsCullings.h"
 
 namespace Corvath {
 
@@ -24,6 +25,12 @@ RazEngine::RenderHooks MakeHooks() {
   h.Executers.Dispose = [] { RazEngine::Executers::Instance().Dispose(); };
   h.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
   h.Features.Dispose = [] { RazEngine::Features::Instance().Dispose(); };
+  h.WebGLBoundsCullings.Initialize = [] {
+    RazEngine::Modules::WebGLBoundsCullings::Instance().Initialize();
+  };
+  h.WebGLBoundsCullings.Dispose = [] {
+    RazEngine::Modules::WebGLBoundsCullings::Instance().Dispose();
+  };
   h.ResetGPUInstances = [] { RazEngine::Modules::GPUInstances::Instance().Dispose(); };
   h.CurrentPipelineAsset = []() -> Ref<KestoEngine::Asset> {
     return KestoEngine::As<RazEngine::QelRenderPipelineAsset>(
