@@ -58,6 +58,8 @@ class Mesh : public Asset {
   }
 
   const Bounds& GetBounds() const noexcept { return bounds_; }
+  // Replaces the box culling uses, until the next RecalculateBounds.
+  void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
   void RecalculateBounds();
   void RecalculateNormals();
   // Empties every stream and sub-mesh.
