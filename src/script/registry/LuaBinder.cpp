@@ -71,6 +71,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   WriteHandleWrap::Register(binder);
   MaterialMgrWrap::Register(binder);
   RegisterCameraFadeTable(binder);
+  RegisterRenderFeatureTables(binder);
   RegisterWebChannelTables(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
