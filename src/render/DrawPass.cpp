@@ -7,6 +7,7 @@
 #include "render/PipelineContext.h"
 #include "render/RenderPipelineUtil.h"
 #include "render/RenderTextures.h"
+#include "render/modules/Cullings.h"
 #include "render/modules/GPUInstances.h"
 
 namespace RazEngine {
@@ -165,6 +166,7 @@ void DrawPass::DrawTransparent(PipelineContext& context) {
                                  context.camera->cullingMask, kLayerDefault | kLayerDefaultMidLod));
   }
   depthMap->DrawTransparentDepth(context);
+  Culling::Cullings::Instance().TryGenerateHizMap(context);
   Features::Instance().Execute(PassEvent::AfterRenderingTransparents, context);
 }
 

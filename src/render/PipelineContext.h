@@ -12,6 +12,7 @@
 #include "kesto/gfx/RenderContext.h"
 #include "render/PipelineSettings.h"
 #include "render/PipelineTypes.h"
+#include "render/modules/CullingSetting.h"
 
 namespace RazEngine {
 
@@ -36,6 +37,7 @@ class PipelineContext {
   ClusterSetting* clusterSettingRecord = nullptr;
   ModulesSetting* modulesSettingRecord = nullptr;
   LodSetting* lodSettingRecord = nullptr;
+  Culling::CullingSetting* cullingSettingRecord = nullptr;  // may be unset
   PipelineQualitySetting* qualityRecord = nullptr;
   PipelineOptimizeSetting* optimizeRecord = nullptr;
   PipelinePostProcessingSetting* postProcessingRecord = nullptr;
