@@ -4,6 +4,8 @@
 #include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/gfx/RenderPipelineAsset.h"
+#include "kesto/gfx/Shader.h"
+#include "kesto/physics/Primitives.h"
 #include "render/Executers.h"
 #include "render/Features.h"
 #include "render/PipelineContent.h"
@@ -61,6 +63,10 @@ void SetUpRendering(const std::string& contentDir) {
   KestoEngine::RenderPipelineManager::Install();
   GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
   if (QualityConfig* q = RazEngine::PipelineContent::DefaultQualityConfig()) q->Enable();
+  // Primitives made by scripts are lit like the rest of the world.
+  if (KestoEngine::Shader* lit = KestoEngine::Shader::Find("Corvath/PbrLit"))
+    KestoEngine::Primitives::SetMaterial(
+        KestoEngine::MakeRef<KestoEngine::Material>(Ref<KestoEngine::Shader>(lit)));
 }
 
 }  // namespace Corvath

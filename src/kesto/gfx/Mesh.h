@@ -14,7 +14,15 @@ namespace KestoEngine {
 class InstanceBuffer;
 
 enum class MeshTopology : uint8_t { Triangles = 0, Lines = 1, LineStrip = 2, Points = 3 };
-enum class PrimitiveType : uint8_t { Quad, Cube, Plane, Sphere };
+// The engine's six shapes, numbered as scripts see them.
+enum class PrimitiveType : int32_t {
+  Sphere = 0,
+  Capsule = 1,
+  Cylinder = 2,
+  Cube = 3,
+  Plane = 4,
+  Quad = 5
+};
 
 // The attribute locations every shader's vertex stage reads.
 enum VertexAttribute : uint32_t {
@@ -34,7 +42,8 @@ class Mesh : public Asset {
   ~Mesh() override;
 
   // A unit primitive centred on the origin: a quad in the XY plane facing -Z (towards a camera
-  // that looks along +Z), a cube, a 10x10 plane in XZ facing up, a sphere of radius 0.5.
+  // that looks along +Z), a cube, a 10x10 plane in XZ facing up, a sphere of radius 0.5, and a
+  // capsule and a cylinder of radius 0.5 and height 2 along Y.
   static Ref<Mesh> CreatePrimitive(PrimitiveType type);
 
   // Vertex streams. Every stream but positions may be empty, or as long as positions.

@@ -87,6 +87,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_RuntimePlatformWrap::Register(binder);
   KestoEngine_DataAssetWrap::Register(binder);
   KestoEngine_DebugWrap::Register(binder);
+  KestoEngine_PrimitiveTypeWrap::Register(binder);
   KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
   KestoEngine_AssetBundleRequestWrap::Register(binder);
   KestoEngine_AssetBundleWrap::Register(binder);
