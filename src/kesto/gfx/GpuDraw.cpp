@@ -336,17 +336,17 @@ void GpuDraw::ApplyState(const RenderState& s) {
 namespace {
 // Binds the program, values and state of one pass; null when the pass does not exist.
 ShaderProgram* Prepare(Material& material, int pass, const PropertySheet* block,
-                       const RenderStateBlock* override, bool instanced) {
+                       const RenderStateBlock* override, bool instanced, bool skinned = false) {
   material.CheckAlive();
   Shader* shader = material.GetShader();
   if (!shader || pass < 0 || pass >= shader->PassCount()) return nullptr;
   ShaderProgram* program =
-      &shader->Variant(pass, material.Keywords(), ShaderGlobals::Keywords(), instanced);
+      &shader->Variant(pass, material.Keywords(), ShaderGlobals::Keywords(), instanced, skinned);
   RenderState state = GpuDraw::ResolveState(material, pass, block);
   if (override) override->Apply(state);
   if (program->failed) {
     static const KeywordSet none;
-    program = &Shader::ErrorShader()->Variant(0, none, none, instanced);
+    program = &Shader::ErrorShader()->Variant(0, none, none, instanced, skinned);
   }
   UseProgram(program->program);
   const uint32_t materialVersion = material.Values().Version();
@@ -382,7 +382,10 @@ ShaderProgram* Prepare(Material& material, int pass, const PropertySheet* block,
 bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Material& material,
                    int pass, const PropertySheet* block, const RenderStateBlock* override,
                    int instances) {
-  ShaderProgram* program = Prepare(material, pass, block, override, false);
+  // A mesh with bones is skinned when the draw brings the bone matrices.
+  static const int32_t bones = PropertyIds::Get("kesto_BoneMatrices");
+  const bool skinned = mesh.HasSkin() && block && block->GetTexture(bones);
+  ShaderProgram* program = Prepare(material, pass, block, override, false, skinned);
   if (!program) return false;
   SetBuiltins(*program, objectToWorld);
   mesh.Draw(subMesh, instances);

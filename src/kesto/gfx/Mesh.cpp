@@ -202,6 +202,9 @@ void Mesh::Clear() {
   uv.clear();
   uv2.clear();
   colors.clear();
+  boneWeights.clear();
+  boneIndices.clear();
+  bindposes.clear();
   subMeshes_.assign(1, SubMesh{});
   bounds_ = Bounds();
   dirty_ = true;
@@ -220,6 +223,11 @@ void Mesh::CheckStreams() const {
   check(uv.size(), "uv");
   check(uv2.size(), "uv2");
   check(colors.size(), "colors");
+  check(boneWeights.size(), "boneWeights");
+  check(boneIndices.size(), "boneIndices");
+  if (boneWeights.size() != boneIndices.size())
+    throw ArgumentException("mesh " + GetName() +
+                            ": bone weights and bone indices differ in count");
   for (const SubMesh& s : subMeshes_)
     for (uint32_t i : s.indices)
       if (i >= n)
@@ -253,8 +261,8 @@ void Mesh::Upload() {
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  size_t total =
-      Bytes(vertices) + Bytes(normals) + Bytes(tangents) + Bytes(uv) + Bytes(uv2) + Bytes(colors);
+  size_t total = Bytes(vertices) + Bytes(normals) + Bytes(tangents) + Bytes(uv) + Bytes(uv2) +
+                 Bytes(colors) + Bytes(boneWeights) + Bytes(boneIndices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
   size_t offset = 0;
   auto stream = [&](const auto& data, GLuint location, GLint size, GLenum type, bool norm,
@@ -279,6 +287,9 @@ void Mesh::Upload() {
   stream(uv, kAttribUV0, 2, GL_FLOAT, false, zero);
   stream(uv2, kAttribUV1, 2, GL_FLOAT, false, zero);
   stream(colors, kAttribColor, 4, GL_UNSIGNED_BYTE, true, white);
+  static const float unweighted[4] = {0, 0, 0, 0};
+  stream(boneWeights, kAttribBoneWeights, 4, GL_FLOAT, false, unweighted);
+  stream(boneIndices, kAttribBoneIndices, 4, GL_FLOAT, false, unweighted);
   std::vector<uint32_t> all;
   for (SubMesh& s : subMeshes_) {
     s.firstIndex = static_cast<uint32_t>(all.size());

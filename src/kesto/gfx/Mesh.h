@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <vector>
 
 #include "kesto/assets/Asset.h"
@@ -32,6 +33,8 @@ enum VertexAttribute : uint32_t {
   kAttribUV0 = 3,
   kAttribUV1 = 4,
   kAttribColor = 5,
+  kAttribBoneWeights = 6,
+  kAttribBoneIndices = 7,
 };
 
 class Mesh : public Asset {
@@ -53,6 +56,13 @@ class Mesh : public Asset {
   std::vector<Vector2> uv;
   std::vector<Vector2> uv2;
   std::vector<Color32> colors;
+  // Skinning: up to four bones a vertex, their weights and their indices (whole numbers, into
+  // the skinned renderer's bones), and one bind pose a bone (the bone's world-to-local matrix at
+  // binding time, relative to the mesh). Both streams are empty or as long as positions.
+  std::vector<Vector4> boneWeights;
+  std::vector<Vector4> boneIndices;
+  std::vector<glm::mat4> bindposes;
+  bool HasSkin() const noexcept { return !boneWeights.empty(); }
 
   int SubMeshCount() const noexcept { return static_cast<int>(subMeshes_.size()); }
   void SetSubMeshCount(int count);

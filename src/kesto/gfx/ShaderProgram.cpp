@@ -43,10 +43,41 @@ vec3 kesto_ShadeSH(vec3 n) {
 }
 )";
 
+// A skinned draw reads the bind-pose streams and blends up to four bone matrices a vertex,
+// kept as three rows each in the float texture kesto_BoneMatrices; kesto_SkinBones is how many
+// of a vertex's bones count (1, 2 or 4). The usual names then give the skinned values, so
+// every shader skins without a change.
 const char* kVertexPrelude = R"(invariant gl_Position;
+#ifdef KESTO_SKINNED
+layout(location = 0) in vec3 kesto_BindPosition;
+layout(location = 1) in vec3 kesto_BindNormal;
+layout(location = 2) in vec4 kesto_BindTangent;
+layout(location = 6) in vec4 kesto_BoneWeights;
+layout(location = 7) in vec4 kesto_BoneIndices;
+uniform highp sampler2D kesto_BoneMatrices;
+uniform float kesto_SkinBones;
+mat4 kesto_Bone(float index) {
+  int i = int(index + 0.5) * 3;
+  vec4 r0 = texelFetch(kesto_BoneMatrices, ivec2(i, 0), 0);
+  vec4 r1 = texelFetch(kesto_BoneMatrices, ivec2(i + 1, 0), 0);
+  vec4 r2 = texelFetch(kesto_BoneMatrices, ivec2(i + 2, 0), 0);
+  return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
+}
+mat4 kesto_SkinMatrix() {
+  vec4 w = kesto_BoneWeights;
+  if (kesto_SkinBones < 1.5) w = vec4(1.0, 0.0, 0.0, 0.0);
+  else if (kesto_SkinBones < 2.5) w = vec4(w.xy / max(w.x + w.y, 1e-6), 0.0, 0.0);
+  return kesto_Bone(kesto_BoneIndices.x) * w.x + kesto_Bone(kesto_BoneIndices.y) * w.y +
+         kesto_Bone(kesto_BoneIndices.z) * w.z + kesto_Bone(kesto_BoneIndices.w) * w.w;
+}
+#define kesto_Position ((kesto_SkinMatrix() * vec4(kesto_BindPosition, 1.0)).xyz)
+#define kesto_Normal (mat3(kesto_SkinMatrix()) * kesto_BindNormal)
+#define kesto_Tangent vec4(mat3(kesto_SkinMatrix()) * kesto_BindTangent.xyz, kesto_BindTangent.w)
+#else
 layout(location = 0) in vec3 kesto_Position;
 layout(location = 1) in vec3 kesto_Normal;
 layout(location = 2) in vec4 kesto_Tangent;
+#endif
 layout(location = 3) in vec2 kesto_UV0;
 layout(location = 4) in vec2 kesto_UV1;
 layout(location = 5) in vec4 kesto_Color;

@@ -16,6 +16,7 @@ namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(Texture)
 KESTO_DEFINE_TYPE(Texture2D)
+KESTO_DEFINE_TYPE(FloatTexture)
 KESTO_DEFINE_TYPE(RenderTexture)
 
 namespace {
@@ -209,6 +210,41 @@ void Texture2D::RegisterLoaders() {
   AssetLoaders::Register(".png", load);
   AssetLoaders::Register(".jpg", load);
   AssetLoaders::Register(".jpeg", load);
+}
+
+// ---- FloatTexture -------------------------------------------------------------------------------
+
+FloatTexture::FloatTexture() {
+  width_ = height_ = 1;
+  filter_ = FilterMode::Point;
+  wrap_ = WrapMode::Clamp;
+}
+
+void FloatTexture::SetTexels(std::span<const glm::vec4> texels) {
+  texels_.assign(texels.begin(), texels.end());
+  width_ = std::max<int>(1, static_cast<int>(texels_.size()));
+  dirty_ = true;
+}
+
+void FloatTexture::Upload() {
+  if (Current() && !dirty_ && !samplerDirty_) return;
+  if (!Current()) {
+    MakeName();
+    allocated_ = 0;
+    dirty_ = true;
+  }
+  glBindTexture(GL_TEXTURE_2D, name_);
+  if (dirty_) {
+    const int n = static_cast<int>(texels_.size());
+    if (n > allocated_) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, n, 1, 0, GL_RGBA, GL_FLOAT, texels_.data());
+      allocated_ = n;
+    } else if (n > 0) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, 1, GL_RGBA, GL_FLOAT, texels_.data());
+    }
+    dirty_ = false;
+  }
+  if (samplerDirty_) ApplySampler(false);
 }
 
 bool SupportsRenderTextureFormat(RenderTextureFormat format) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,26 @@ class Texture2D : public Texture {
   bool linear_ = false;
   bool dirty_ = true;
   int baseLevel_ = 0;  // the quality level's texture limit, as last applied
+};
+
+// A row of 32-bit float texels that shaders read with texelFetch, unfiltered: data such as
+// bone matrices that change every frame. Grows to the longest row it was given.
+class FloatTexture : public Texture {
+  KESTO_TYPE(FloatTexture, Texture)
+
+ public:
+  FloatTexture();
+  // Replaces the texels (RGBA each); sent at the next bind.
+  void SetTexels(std::span<const glm::vec4> texels);
+  const std::vector<glm::vec4>& Texels() const noexcept { return texels_; }
+
+ protected:
+  void Upload() override;
+
+ private:
+  std::vector<glm::vec4> texels_;
+  int allocated_ = 0;  // texels the GPU texture holds
+  bool dirty_ = true;
 };
 
 // Colour formats, numbered as content and settings store them. Float formats need float
