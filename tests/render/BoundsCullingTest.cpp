@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "render/modules/CPUCullingUtility.h"
 #include "render/modules/WebGLBoundsCullings.h"
+#include "support/AllocationCounter.h"
 
 namespace render_test {
 namespace {
@@ -65,7 +66,14 @@ TEST_F(BoundsCulling, TheWindowGoesOnWhereTheBudgetEndedIt) {
   Frame();
   ASSERT_EQ(recorder.calls.size(), 100u);
   EXPECT_EQ(recorder.calls.back().second, 99);
-  EXPECT_EQ(Module().NextIndex(), 100);
+  recorder.calls.reserve(1000);
+  {
+    corvath_test::AllocationCounter allocations;
+    Module().CullingInWeb(pipeline->forwardRender()->pipelineContext());
+    EXPECT_EQ(allocations.Count(), 0);
+  }
+  ASSERT_EQ(recorder.calls.size(), 150u);  // a frame's scan allocates nothing
+  EXPECT_EQ(Module().NextIndex(), 150);
 }
 
 TEST_F(BoundsCulling, FreeSlotsCostNothingAndAFreedSlotIsListedOnce) {

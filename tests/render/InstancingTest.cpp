@@ -130,6 +130,21 @@ TEST_F(Instancing, HandlesGrowForeverAndBuiltDataIsKeptWhileRegistered) {
   EXPECT_TRUE(g.Find(d)->isDirty);
 }
 
+TEST_F(Instancing, TwoHundredBatchesOfFiveHundredAreTwoHundredDrawsBuiltOnce) {
+  matrices.resize(500);
+  Frame();
+  int64_t draws = GpuDraw::Stats().draws;
+  Frame();
+  const int64_t empty = GpuDraw::Stats().draws - draws;
+  std::vector<int32_t> keys;
+  for (int b = 0; b < 200; ++b) keys.push_back(Add({}, -1));
+  Frame();
+  draws = GpuDraw::Stats().draws;
+  Frame();
+  EXPECT_EQ(GpuDraw::Stats().draws - draws - empty, 200);
+  for (int32_t k : keys) EXPECT_EQ(GPUInstances::Instance().Find(k)->instances->UploadCount(), 1);
+}
+
 TEST_F(Instancing, ASceneComponentRegistersItsBatchesWhileEnabled) {
   auto o = SceneObject::Create("scene");
   auto* scene = o->AddComponent<RazEngine::Modules::RAZScene>();

@@ -10,6 +10,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 #include "world/GameLayers.h"
 #include "world/SceneOptimize.h"
@@ -99,7 +100,11 @@ TEST_F(SceneCulling, The200ObjectWindowWalksTheListAcrossFrames) {
   EXPECT_EQ(s->curCheckCullingIndex, 200);
   EXPECT_FALSE(s->cullingList[199].isActive);
   EXPECT_TRUE(s->cullingList[200].isActive);  // not reached yet
-  s->UpdateCull();
+  {
+    corvath_test::AllocationCounter allocations;
+    s->UpdateCull();
+    EXPECT_EQ(allocations.Count(), 0);
+  }
   EXPECT_EQ(s->curCheckCullingIndex, 0);
   EXPECT_FALSE(s->cullingList[200].isActive);
 }
