@@ -19,6 +19,8 @@
 #include "render/PipelineContent.h"
 #include "render/PipelineContext.h"
 #include "render/QelRenderPipelineAsset.h"
+#include "render/modules/Effects.h"
+#include "render/modules/RAZEffect.h"
 #include "render/modules/WebGLBoundsCullings.h"
 #include "world/SceneOptimize.h"
 
@@ -85,6 +87,36 @@ void BM_DistanceCullingFrame10000_baseline(benchmark::State& state) {
   RunDistanceCulling(state, 2000);
 }
 BENCHMARK(BM_DistanceCullingFrame10000_baseline);
+
+void RunEffectBudget(benchmark::State& state, int entries) {
+  SceneManager::Register("bench", [] { return std::vector<Ref<SceneObject>>{}; });
+  SceneManager::LoadSceneNow("bench");
+  Ref<RazEngine::QelRenderPipelineAsset> asset =
+      RazEngine::QelRenderPipelineAsset::CreateWithDefaults();
+  asset->modulesSetting.Get().effect.useCulling = true;
+  RazEngine::PipelineContext context(asset.get());
+  context.AssemblySetting();
+  Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
+  for (int i = 0; i < entries; ++i) {
+    auto o = SceneObject::Create("fx");
+    o->GetTransform()->SetPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
+    o->AddComponent<MeshFilter>()->mesh = quad;
+    auto* r = o->AddComponent<MeshRenderer>();
+    o->SetActive(false);
+    o->AddComponent<RazEngine::Modules::RAZEffect>()->cullingRendererList.push_back({r, 1});
+    o->SetActive(true);
+  }
+  auto& effects = RazEngine::Modules::Effects::Instance();
+  // Every effect visited once: culling on, boxes registered; from then on they are at rest.
+  for (int i = 0; i < entries / 50 + 2; ++i) effects.UpdateCulling(context);
+  for (auto _ : state) effects.UpdateCulling(context);
+  Shutdown::Run();
+}
+
+void BM_EffectBudgetFrame10000(benchmark::State& state) { RunEffectBudget(state, 10000); }
+BENCHMARK(BM_EffectBudgetFrame10000);
+void BM_EffectBudgetFrame10000_baseline(benchmark::State& state) { RunEffectBudget(state, 2000); }
+BENCHMARK(BM_EffectBudgetFrame10000_baseline);
 
 constexpr int kBatches = 200, kPerBatch = 500;
 

@@ -5,6 +5,7 @@
 #include "render/Features.h"
 #include "render/RenderPipelineUtil.h"
 #include "render/modules/Cullings.h"
+#include "render/modules/Effects.h"
 
 namespace RazEngine {
 
@@ -48,6 +49,7 @@ void ForwardRender::MonitorRenderBegin(KestoEngine::RenderContext& context,
     flag |= DrawPass::GetAttributeFlag(c);
     flag |= Features::Instance().GetAttributeFlag(c);
     flag |= Culling::Cullings::Instance().GetAttributeFlag(c);
+    flag |= Modules::Effects::Instance().GetAttributeFlag(c);
     if (flag & (kAttrDepthMap | kAttrIncludeTransparentDepthMap)) flag |= kAttrIntermediate;
     if (c.quality().useIntermediate) flag |= kAttrIntermediate;
     attributeFlags_.push_back(flag);
