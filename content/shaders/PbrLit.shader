@@ -22,7 +22,7 @@
 @property _Cull int 2
 @property _Metallic float 0
 @property _Smoothness float 0.5
-@keywords _ALPHATEST_ON _OFF_ALPHA_TEST _MAIN_LIGHT_SHADOWS _MAIN_LIGHT_SHADOWS_CASCADE _SHADOWS_SOFT _ADDITIONAL_LIGHTS FOG_LINEAR FOG_EXP FOG_EXP2 ENABLE_POST_EFFECT _MIXED_LIGHTING_SUBTRACTIVE
+@keywords _ALPHATEST_ON _OFF_ALPHA_TEST _MAIN_LIGHT_SHADOWS _MAIN_LIGHT_SHADOWS_CASCADE _SHADOWS_SOFT _ADDITIONAL_LIGHTS FOG_LINEAR FOG_EXP FOG_EXP2 ENABLE_VERTICAL_FOG ENABLE_POST_EFFECT _MIXED_LIGHTING_SUBTRACTIVE
 @common
 // Shared by every pass of the shader.
 uniform vec4 _Color;
@@ -86,6 +86,18 @@ uniform vec4 _CascadeShadowSplitSpheres3;
 uniform vec4 _CascadeShadowSplitSphereRadii;
 uniform vec4 kesto_FogColor;
 uniform vec4 kesto_FogParams;
+// Height fog: colour, then (density, start height, end height); full below the end height.
+uniform vec4 _VerticalFogColor;
+uniform vec4 _VerticalFogParam;
+vec3 VerticalFog(vec3 color, vec3 p) {
+#ifdef ENABLE_VERTICAL_FOG
+  float span = _VerticalFogParam.y - _VerticalFogParam.z;
+  float h = span != 0.0 ? clamp((_VerticalFogParam.y - p.y) / span, 0.0, 1.0) : 1.0;
+  return mix(color, _VerticalFogColor.rgb, h * clamp(_VerticalFogParam.x, 0.0, 1.0));
+#else
+  return color;
+#endif
+}
 float MainLightShadow(vec3 p) {
 #ifdef _MAIN_LIGHT_SHADOWS
 #ifdef _MAIN_LIGHT_SHADOWS_CASCADE
@@ -138,7 +150,7 @@ vec3 Fog(vec3 color, vec3 p) {
 #else
   float f = 1.0;
 #endif
-  return mix(kesto_FogColor.rgb, color, f);
+  return VerticalFog(mix(kesto_FogColor.rgb, color, f), p);
 }
 vec3 PostEffect(vec3 c) {
 #ifdef ENABLE_POST_EFFECT

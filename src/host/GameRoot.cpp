@@ -13,6 +13,7 @@
 #include "host/CrashReporter.h"
 #include "host/EncryptMgr.h"
 #include "host/EventDispatcher.h"
+#include "host/FrameRate.h"
 #include "host/LuaCall.h"
 #include "host/LuaLog.h"
 #include "host/LuaRoutines.h"
@@ -401,6 +402,12 @@ std::string GameRoot::GetQueryContent() {
 void GameRoot::OnEnterGameScene() {
   GameRoot* r = Instance();
   if (r && r->luaLoader) r->luaLoader->DisposeLoginAB();
+}
+
+FPSSampler* GameRoot::GetFPSSampler() {
+  KestoEngine::SceneObject* o = GetSceneObject();
+  FPSSampler* sampler = o->GetComponent<FPSSampler>();
+  return sampler ? sampler : o->AddComponent<FPSSampler>();
 }
 
 std::string GameRoot::GetDebugTrackback() {

@@ -11,6 +11,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/InstanceBuffer.h"
 
 namespace KestoEngine {
 
@@ -300,7 +301,7 @@ void Mesh::Upload() {
   dirty_ = false;
 }
 
-void Mesh::Draw(int subMesh, int instances) {
+void Mesh::Draw(int subMesh, int instances, InstanceBuffer* perInstance) {
   CheckAlive();
   if (subMesh < 0 || subMesh >= SubMeshCount())
     throw ArgumentOutOfRangeException("mesh " + GetName() + " has no sub-mesh " +
@@ -309,9 +310,11 @@ void Mesh::Draw(int subMesh, int instances) {
   glBindVertexArray(vao_);
   const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
   if (s.indices.empty() || instances < 1) return;
+  if (perInstance) perInstance->Attach();
   glDrawElementsInstanced(GlTopology(s.topology), static_cast<GLsizei>(s.indices.size()),
                           GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t{s.firstIndex} * 4),
                           instances);
+  if (perInstance) InstanceBuffer::Detach();
 }
 
 Ref<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {

@@ -12,6 +12,8 @@
 
 namespace KestoEngine {
 
+class InstanceBuffer;
+
 enum class MeshTopology : uint8_t { Triangles = 0, Lines = 1, LineStrip = 2, Points = 3 };
 // The engine's six shapes, numbered as scripts see them.
 enum class PrimitiveType : int32_t {
@@ -75,6 +77,8 @@ class Mesh : public Asset {
   }
 
   const Bounds& GetBounds() const noexcept { return bounds_; }
+  // Replaces the box culling uses, until the next RecalculateBounds.
+  void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
   void RecalculateBounds();
   void RecalculateNormals();
   // Empties every stream and sub-mesh.
@@ -83,8 +87,9 @@ class Mesh : public Asset {
   // when a stream's length differs from the vertex count.
   void UploadMeshData();
 
-  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times.
-  void Draw(int subMesh, int instances = 1);
+  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times,
+  // with per-instance attributes from `perInstance` when given.
+  void Draw(int subMesh, int instances = 1, InstanceBuffer* perInstance = nullptr);
   // Live meshes, for leak checks.
   static int LiveCount() noexcept;
 

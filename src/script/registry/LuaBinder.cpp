@@ -59,6 +59,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterSoundTables(binder);
   RegisterDeviceToolTables(binder);
   StreamingAssetsWrap::Register(binder);
+  LuaUInt64Wrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
@@ -71,6 +72,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   WriteHandleWrap::Register(binder);
   MaterialMgrWrap::Register(binder);
   RegisterCameraFadeTable(binder);
+  RegisterRenderFeatureTables(binder);
   RegisterWebChannelTables(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
@@ -138,6 +140,12 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterOverrideOrderSingletonTable(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
+  RegisterCallbackConstructors(binder, "VarnelUI");
+  RegisterCallbackConstructors(binder, "UIDrag");
+  RegisterCallbackConstructors(binder, "ListViewDelegate");
+  RegisterCallbackConstructors(binder, "ListViewCell");
+  RegisterCallbackConstructors(binder, "ListViewSimpleDelegate");
+  RegisterCallbackConstructors(binder, "PageViewSimpleDelegate");
   RegisterSwipeDirection(binder);
   RegisterSkeletalTables(binder);
   RegisterCallbackConstructors(binder, "System");

@@ -28,6 +28,7 @@ void RegisterEditorResourceMgrTable(tolk::Binder& binder);
 void RegisterMoveableObjectTable(tolk::Binder& binder);
 void RegisterCameraFollowTable(tolk::Binder& binder);
 void RegisterCameraFadeTable(tolk::Binder& binder);
+void RegisterRenderFeatureTables(tolk::Binder& binder);
 // ClickManager, then ClickableObject.
 void RegisterClickTables(tolk::Binder& binder);
 void RegisterGameLayersTable(tolk::Binder& binder);

@@ -1,5 +1,6 @@
 -- The sample's play screen over the world: the player's name and the count of others in the
--- upper left, the stick in the lower left and the leap button in the lower right.
+-- upper left, the bag button in the upper right, the stick in the lower left and the leap
+-- button in the lower right.
 local E = KestoEngine
 local UI = KestoEngine.UI
 local W = require("ui.Widgets")
@@ -27,14 +28,31 @@ function HudView.Open(name)
   stick:AddIsTouchedListener(System.Action_bool_int(function(held) World.StickHeld(held) end))
   stick:AddDragUpdateListener(System.Action_float_float(function(x, y) World.Stick(x, y) end))
 
-  local leapObj = W.Rect(canvasObj, "LeapButton", Vector2.New(1, 0), Vector2.New(1, 0), Vector2.New(-150, 150), Vector2.New(170, 170))
+  local leapObj = W.Rect(canvasObj, "LeapButton", Vector2.New(1, 0), Vector2.New(1, 0), Vector2.New(-130, 105), Vector2.New(150, 150))
   W.Image(leapObj, 0.78, 0.42, 0.14, 0.9)
   W.Label(leapObj, "轻功", 40)
   local leap = leapObj:AddComponent(typeof(UI.Button))
   leap:AddClickListener(E.Events.KestoAction(function()
     World.Leap()
   end))
-  World.controls = {stickObj.transform, leapObj.transform}
+  -- The bag (its own scene's canvas) opens and closes with the button in the upper right.
+  local bagObj = W.Rect(canvasObj, "BagButton", Vector2.New(1, 1), Vector2.New(1, 1), Vector2.New(-90, -40), Vector2.New(140, 60))
+  W.Image(bagObj, 0.3, 0.22, 0.14, 0.9)
+  W.Label(bagObj, "背包", 30)
+  local bagButton = bagObj:AddComponent(typeof(UI.Button))
+  local bagFed = false
+  bagButton:AddClickListener(E.Events.KestoAction(function()
+    local bag = require("ui.BagView")
+    local canvas = bag.canvas
+    if not canvas then return end
+    canvas:SetActive(not canvas.activeSelf)
+    leapObj:SetActive(not canvas.activeSelf) -- the bag's pages sit where the button is
+    if canvas.activeSelf and not bagFed then
+      bagFed = bag.Open()
+      table.insert(World.controls, canvas.transform:Find("Bag"))
+    end
+  end))
+  World.controls = {stickObj.transform, leapObj.transform, bagObj.transform}
   HudView.name = name
   return {stick = stick, leap = leap}
 end

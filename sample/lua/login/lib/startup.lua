@@ -39,6 +39,7 @@ local function LoadCommon()
     print("sample: common says " .. tostring(greeting and greeting.text))
     local SM = KestoEngine.SceneManagement
     SM.SceneManager.LoadScene("terrain", SM.LoadSceneMode.Additive)
+    SM.SceneManager.LoadScene("bag", SM.LoadSceneMode.Additive)
     common = bundle
     state = "ready"
   end)
@@ -75,8 +76,10 @@ end, function(ok)
   LoadCommon()
 end)
 
+local bagStowed = false
 function GameUpdate()
   frames = frames + 1
+  if common and not bagStowed then bagStowed = require("ui.BagView").Stow() end
   if world then
     relay.Update(world.HeroPosition())
     hud.Update()
