@@ -193,6 +193,10 @@ void OverrideOrderGroupMgr::RefreshOrder(OverrideOrderGroupItem& group) {
   }
 }
 
+int32_t EffectOrderGroup::curOrder = 0;
+std::unordered_map<std::string, int32_t> EffectOrderGroup::groupOrder;
+std::vector<std::string> EffectOrderGroup::invalidDic;
+
 void EffectOrderGroup::OnGameStop() {
   curOrder = 0;
   groupOrder.clear();

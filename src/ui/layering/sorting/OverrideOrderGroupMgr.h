@@ -98,9 +98,9 @@ class OverrideOrderGroupMgr : public OverrideOrderGroupMgrSingleton {
 class EffectOrderGroup {
  public:
   static void OnGameStop();
-  static inline int32_t curOrder = 0;
-  static inline std::unordered_map<std::string, int32_t> groupOrder;
-  static inline std::vector<std::string> invalidDic;
+  static int32_t curOrder;
+  static std::unordered_map<std::string, int32_t> groupOrder;
+  static std::vector<std::string> invalidDic;
 };
 
 }  // namespace Corvath

@@ -23,6 +23,11 @@ using namespace KestoEngine;
 
 KESTO_DEFINE_TYPE(UIEffect)
 
+const char* const UIEffect::StencilPropertyName[6] = {"_StencilComp",     "_Stencil",
+                                                      "_StencilOp",       "_StencilWriteMask",
+                                                      "_StencilReadMask", "_ColorMask"};
+const int32_t UIEffect::StencilPropertyValue[6] = {8, 0, 0, 255, 255, 15};
+
 namespace {
 OverrideOrderGroupMgr& Mgr() { return *OverrideOrderGroupMgrSingleton::Instance(); }
 MaterialMgr& Materials() { return *MaterialMgrSingleton::Instance(); }

@@ -28,10 +28,9 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
     KestoEngine::Handle<KestoEngine::Renderer> renderer;
     int32_t order = 0;
   };
-  static constexpr const char* StencilPropertyName[6] = {"_StencilComp",     "_Stencil",
-                                                         "_StencilOp",       "_StencilWriteMask",
-                                                         "_StencilReadMask", "_ColorMask"};
-  static constexpr int32_t StencilPropertyValue[6] = {8, 0, 0, 255, 255, 15};
+  // The stencil properties of the clone materials and their unmasked values, index for index.
+  static const char* const StencilPropertyName[6];
+  static const int32_t StencilPropertyValue[6];
 
   UIEffect() = default;
   static void Describe(KestoEngine::Fields<UIEffect>& fields);
