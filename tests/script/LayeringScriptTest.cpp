@@ -252,6 +252,7 @@ TEST(LayeringScripts, ModelsEffectsAndNestedCanvasesFollowTheWindowsHierarchy) {
 }
 
 TEST(LayeringScripts, EffectParticlesRunOnWhileTimeStandsStillWhenAsked) {
+  ScriptRuntime runtime;  // the scene, and the shutdown that ends the test clean
   Stage stage;
   SceneObject* window = stage.Window("window", 0);
   auto run = [&](bool ignore) {
