@@ -148,6 +148,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterCallbackConstructors(binder, "PageViewSimpleDelegate");
   RegisterSwipeDirection(binder);
   RegisterSkeletalTables(binder);
+  RegisterCallbackConstructors(binder, "KestoSkeletal.Engine");
   RegisterCallbackConstructors(binder, "System");
   binder.BeginModule("System");
   RegisterRuntimeCollections(binder);
