@@ -87,6 +87,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_LogTypeWrap::Register(binder);
   KestoEngine_RuntimePlatformWrap::Register(binder);
   KestoEngine_DataAssetWrap::Register(binder);
+  KestoEngine_ShaderVariantCollectionWrap::Register(binder);
   KestoEngine_DebugWrap::Register(binder);
   KestoEngine_PrimitiveTypeWrap::Register(binder);
   KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
