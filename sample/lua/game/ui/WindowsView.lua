@@ -66,13 +66,28 @@ end
 -- Called every frame: the windows' scene loads in the frame after it is asked for.
 function WindowsView.Update(bundle)
   if chat then
-    local model = character.transform:Find("Frame/Model/HeroModel")
+    local model = character.activeSelf and character.transform:Find("Frame/Model/HeroModel")
     if model then model:Rotate(0, 40 * E.Time.deltaTime, 0) end
     return
   end
   chat = E.SceneObject.Find("ChatWindow")
   character = E.SceneObject.Find("CharacterWindow")
-  if chat and character then Open(bundle) end
+  if chat and character then
+    Open(bundle)
+    character:SetActive(false) -- until the play screen's button opens it
+    if WindowsView.onOpen then WindowsView.onOpen(chat, character) end
+  end
+end
+
+function WindowsView.IsCharacterShown()
+  return character ~= nil and character.activeSelf
+end
+
+-- The character window, shown or hidden; false before the windows are there.
+function WindowsView.ToggleCharacter()
+  if not character then return false end
+  character:SetActive(not character.activeSelf)
+  return character.activeSelf
 end
 
 return WindowsView
