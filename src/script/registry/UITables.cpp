@@ -12,6 +12,8 @@
 #include "ui/LoopScrollView.h"
 #include "ui/PageView.h"
 #include "ui/ScrollerAdapters.h"
+#include "ui/ToggleReactors.h"
+#include "ui/TweenedWidgets.h"
 #include "ui/UIDrag.h"
 #include "ui/UIEventTable.h"
 #include "ui/UIJoystick.h"
@@ -259,6 +261,12 @@ void RegisterListTables(tolk::Binder& b) {
 
   b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
   RegisterScrollerTables(b);
+
+  b.Class<FloatTween, ScriptComponent>("FloatTween", "FloatTween")
+      .Equality()
+      .Variable<[] { return static_cast<int32_t>(FloatTween::speed); },
+                [](int32_t v) { FloatTween::SetSpeed(v); }>("speed")
+      .Variable<&FloatTween::distance>("distance");
 
   using LS = LoopScrollView;
   b.Class<LS, ScriptComponent>("LoopScrollView", "LoopScrollView")
