@@ -6,6 +6,7 @@
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 #include "tolk/Variant.h"
+#include "ui/DrawingWidgets.h"
 #include "ui/DropdownEx.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/ListView.h"
@@ -261,6 +262,24 @@ void RegisterListTables(tolk::Binder& b) {
 
   b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
   RegisterScrollerTables(b);
+
+  b.Class<MeshSprite, ScriptComponent>("MeshSprite", "MeshSprite")
+      .Equality()
+      .Variable<&MeshSprite::GetSprite,
+                [](MeshSprite& m, Sprite* s) { m.SetSprite(Ref<Sprite>(s)); }>("sprite");
+  b.Class<NodePrefabList, ScriptComponent>("NodePrefabList", "NodePrefabList")
+      .Equality()
+      .Variable<[](NodePrefabList& l) { return l.nodeList; },
+                [](NodePrefabList& l, std::vector<NodePrefabElement*> v) {
+                  l.nodeList.assign(v.begin(), v.end());
+                }>("nodeList");
+  b.Class<NodePrefabElement, Object>("NodePrefabElement", "NodePrefabElement")
+      .Constructor<[] { return MakeRef<NodePrefabElement>(); },
+                   [](SceneObject* o) { return MakeRef<NodePrefabElement>(o); }>({"prefab"})
+      .Variable<&NodePrefabElement::GetTemplate, &NodePrefabElement::SetTemplate>("prefab");
+  b.BeginModule("Corvath");
+  b.Class<CircleImage, UIImage>("CircleImage", "Corvath.CircleImage").Equality();
+  b.EndModule();
 
   b.Class<FloatTween, ScriptComponent>("FloatTween", "FloatTween")
       .Equality()
