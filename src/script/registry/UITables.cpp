@@ -13,6 +13,7 @@
 #include "ui/LoopScrollView.h"
 #include "ui/PageView.h"
 #include "ui/ScrollerAdapters.h"
+#include "ui/TextAndLayoutAdapters.h"
 #include "ui/ToggleReactors.h"
 #include "ui/TweenedWidgets.h"
 #include "ui/UIDrag.h"
@@ -263,6 +264,9 @@ void RegisterListTables(tolk::Binder& b) {
   b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
   RegisterScrollerTables(b);
 
+  b.Class<SafeAreaAdpater, ScriptComponent>("SafeAreaAdpater", "SafeAreaAdpater")
+      .Function<[](SceneObject* o) { return SafeAreaAdpater::Bind(o); }>("Bind", {"go"})
+      .Equality();
   b.Class<MeshSprite, ScriptComponent>("MeshSprite", "MeshSprite")
       .Equality()
       .Variable<&MeshSprite::GetSprite,
