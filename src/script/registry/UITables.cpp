@@ -9,6 +9,7 @@
 #include "ui/DrawingWidgets.h"
 #include "ui/DropdownEx.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/FollowWidgets.h"
 #include "ui/ListView.h"
 #include "ui/LoopScrollView.h"
 #include "ui/PageView.h"
@@ -264,6 +265,29 @@ void RegisterListTables(tolk::Binder& b) {
   b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
   RegisterScrollerTables(b);
 
+  b.Class<UIAttachName, ScriptComponent>("UIAttachName", "UIAttachName")
+      .Equality()
+      .Variable<[](UIAttachName& a) { return a.target.TryGet(); },
+                [](UIAttachName& a, Transform* t) { a.target = t; }>("target")
+      .Variable<[](UIAttachName& a) { return a.parent.TryGet(); },
+                [](UIAttachName& a, Transform* t) { a.parent = t; }>("parent");
+  using FT = UIFollowTarget;
+  b.Class<FT, ScriptComponent>("UIFollowTarget", "UIFollowTarget")
+      .Function<[](Vector3 p, Camera* cam, Canvas* canvas, UIRect* rt) {
+        return FT::CalculateScreenPosition(p, cam, canvas, rt);
+      }>("CalculateScreenPosition", {"position", "camera", "canvas", "transform"})
+      .Equality()
+      .Variable<[](FT& f) { return f.target.TryGet(); }, [](FT& f, Transform* t) { f.target = t; }>(
+          "Target")
+      .Variable<[](FT& f) { return f.canvas.TryGet(); }, [](FT& f, Canvas* c) { f.canvas = c; }>(
+          "Canvas")
+      .Variable<[](FT& f) { return f.gameCamera.TryGet(); },
+                [](FT& f, Camera* c) { f.gameCamera = c; }>("Camera");
+  using FD = UIFollowDistance;
+  b.Class<FD, ScriptComponent>("UIFollowDistance", "UIFollowDistance")
+      .Equality()
+      .Variable<&FD::MaxDistance, &FD::SetMaxDistance>("MaxDistance")
+      .Variable<&FD::TargetTransform, &FD::SetTargetTransform>("TargetTransform");
   b.Class<SafeAreaAdpater, ScriptComponent>("SafeAreaAdpater", "SafeAreaAdpater")
       .Function<[](SceneObject* o) { return SafeAreaAdpater::Bind(o); }>("Bind", {"go"})
       .Equality();
