@@ -11,6 +11,7 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/FollowWidgets.h"
 #include "ui/ListView.h"
+#include "ui/LoadingWidgets.h"
 #include "ui/LoopScrollView.h"
 #include "ui/PageView.h"
 #include "ui/ScrollerAdapters.h"
@@ -305,8 +306,16 @@ void RegisterListTables(tolk::Binder& b) {
       .Constructor<[] { return MakeRef<NodePrefabElement>(); },
                    [](SceneObject* o) { return MakeRef<NodePrefabElement>(o); }>({"prefab"})
       .Variable<&NodePrefabElement::GetTemplate, &NodePrefabElement::SetTemplate>("prefab");
+  b.Class<AccordionElement, Toggle>("AccordionElement", "Corvath.AccordionElement")
+      .Function<&AccordionElement::Refresh>("Refresh")
+      .Equality();
   b.BeginModule("Corvath");
   b.Class<CircleImage, UIImage>("CircleImage", "Corvath.CircleImage").Equality();
+  b.Class<LoadRawImageURL, ScriptComponent>("LoadRawImageURL", "Corvath.LoadRawImageURL")
+      .Equality()
+      .Variable<&LoadRawImageURL::url>("url")
+      .Variable<&LoadRawImageURL::URL,
+                [](LoadRawImageURL& l, std::string u) { l.SetURL(std::move(u)); }>("URL");
   b.EndModule();
 
   b.Class<FloatTween, ScriptComponent>("FloatTween", "FloatTween")
