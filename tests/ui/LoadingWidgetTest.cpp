@@ -101,7 +101,9 @@ TEST_F(LoadingWidgetTest, OnlyTheLastOfTwoQuickAddressesIsShown) {
   // The first answer is dropped whenever it comes: the image never shows it.
   for (int i = 0; i < 40; ++i) {
     Frames(1);
-    if (auto* t = dynamic_cast<Texture2D*>(image->GetTexture())) ASSERT_NE(t->Width(), 5);
+    if (auto* t = dynamic_cast<Texture2D*>(image->GetTexture())) {
+      ASSERT_NE(t->Width(), 5);
+    }
   }
   auto* tex = dynamic_cast<Texture2D*>(image->GetTexture());
   ASSERT_NE(tex, nullptr);
