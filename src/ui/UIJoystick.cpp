@@ -62,7 +62,8 @@ void UIJoystick::Subscribe(bool on) {
       list -= handler;
   };
   if (on) G::Start();
-  if (on) weixinTouches_ = WebGLChannelAgent::IsWeixin();
+  // Without platform settings (tools, tests) the platform is not the mini-game one.
+  if (on) weixinTouches_ = WebGLChannelAgent::HasPlatSetting() && WebGLChannelAgent::IsWeixin();
   if (weixinTouches_) {
     // On the mini-game platform the touches come from its own source, in every mode.
     using W = WebGLWXTouch;

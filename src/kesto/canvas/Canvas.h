@@ -141,7 +141,7 @@ class Canvas : public Behaviour {
   // Writes one graphic's vertices into the mesh at `at` (appending when at the end); returns
   // its box.
   void WriteVertices(Graphic* g, const glm::mat4& m, size_t at, Vector2& lo, Vector2& hi);
-  Key KeyOf(Graphic* g);
+  Key KeyOf(Graphic* g, Material* instead = nullptr);
   void Collect(SceneObject* o, bool top);
   void BuildBatches();
   void LayerByOverlap();
@@ -151,6 +151,8 @@ class Canvas : public Behaviour {
 
   std::vector<Drawn> drawnState_;
   std::vector<Graphic*> drawn_;
+  // Beside drawn_: the entry draws its mask's pop instead of the graphic itself.
+  std::vector<bool> drawnPop_;
   std::vector<Batch> batches_;
   // Working storage of a build, kept between builds.
   std::vector<Batch> old_;
