@@ -12,6 +12,9 @@
 #include "render/QelRenderPipeline.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
+#include "render/modules/Effects.h"
+#include "render/modules/GPUInstances.h"
+#include "render/modules/WebGLBoundsCullings.h"
 
 namespace Corvath {
 
@@ -25,6 +28,15 @@ RazEngine::RenderHooks MakeHooks() {
   h.Executers.Dispose = [] { RazEngine::Executers::Instance().Dispose(); };
   h.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
   h.Features.Dispose = [] { RazEngine::Features::Instance().Dispose(); };
+  h.Effects.Initialize = [] { RazEngine::Modules::Effects::Instance().Initialize(); };
+  h.Effects.Dispose = [] { RazEngine::Modules::Effects::Instance().Dispose(); };
+  h.WebGLBoundsCullings.Initialize = [] {
+    RazEngine::Modules::WebGLBoundsCullings::Instance().Initialize();
+  };
+  h.WebGLBoundsCullings.Dispose = [] {
+    RazEngine::Modules::WebGLBoundsCullings::Instance().Dispose();
+  };
+  h.ResetGPUInstances = [] { RazEngine::Modules::GPUInstances::Instance().Dispose(); };
   h.CurrentPipelineAsset = []() -> Ref<KestoEngine::Asset> {
     return KestoEngine::As<RazEngine::QelRenderPipelineAsset>(
         GraphicsSettings::CurrentRenderPipeline());

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include "kesto/base/Time.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -17,7 +18,7 @@ bool CullingParameters::FromCamera(const Camera& camera, CullingParameters& out)
   Transform* t = camera.GetTransform();
   out.worldToCamera = camera.WorldToCameraMatrix();
   out.projection = camera.ProjectionMatrix();
-  out.planes = PlanesFromMatrix(out.projection * out.worldToCamera);
+  out.planes = camera.CalculateFrustumPlanes();
   out.position = t->Position();
   out.forward = t->Forward();
   out.cullingMask = camera.cullingMask;
@@ -53,7 +54,14 @@ bool SphereInside(const FrustumPlanes& planes, const Vector3& c, float radius) {
 }
 }  // namespace
 
+namespace {
+int64_t g_lastCullFrame = -1;
+}  // namespace
+
+int64_t CullingSystem::LastCullFrame() noexcept { return g_lastCullFrame; }
+
 void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
+  g_lastCullFrame = Time::FrameCount();
   out.parameters = params;
   out.renderers.clear();
   out.visibleLights.clear();

@@ -61,6 +61,9 @@ class CullingSystem {
  public:
   // Fills `out` (its storage reused). Marks each renderer visible or not.
   static void Cull(const CullingParameters& params, CullingResults& out);
+  // The frame count (Time::FrameCount) of the last cull; -1 before any. Whoever reads a
+  // renderer's visibility asks this first, as a renderer no camera looked at is not hidden.
+  static int64_t LastCullFrame() noexcept;
 };
 
 }  // namespace KestoEngine

@@ -82,6 +82,31 @@ class GltfReader {
     return out;
   }
 
+  // Whole numbers of an accessor of unsigned bytes or shorts (bone indices).
+  std::vector<uint32_t> Unsigneds(int index, int components, const std::string& what) const {
+    View v = Accessor(index, what);
+    if (v.components != components)
+      Fail(what + " has " + std::to_string(v.components) + " components, not " +
+           std::to_string(components));
+    std::vector<uint32_t> out(v.count * static_cast<size_t>(components));
+    for (size_t i = 0; i < v.count; ++i)
+      for (int c = 0; c < components; ++c) {
+        const uint8_t* p = v.data + i * v.stride;
+        uint32_t n = 0;
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+          n = p[c];
+        } else if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+          uint16_t s;
+          std::memcpy(&s, p + c * 2, 2);
+          n = s;
+        } else {
+          Fail(what + " must be unsigned bytes or shorts");
+        }
+        out[i * components + c] = n;
+      }
+    return out;
+  }
+
   std::vector<uint32_t> Indices(int index, size_t vertexCount, const std::string& what) const {
     View v = Accessor(index, what);
     if (v.components != 1) Fail(what + " must be scalars");
@@ -187,10 +212,27 @@ void AddPrimitive(const GltfReader& r, const tinygltf::Primitive& p, Mesh& mesh,
       mesh.tangents.emplace_back(-tangent[i * 4], tangent[i * 4 + 1], tangent[i * 4 + 2],
                                  -tangent[i * 4 + 3]);
   }
-  bool streamsAgree = (mesh.normals.empty() || mesh.normals.size() == mesh.vertices.size()) &&
-                      (mesh.uv.empty() || mesh.uv.size() == mesh.vertices.size()) &&
-                      (mesh.uv2.empty() || mesh.uv2.size() == mesh.vertices.size()) &&
-                      (mesh.tangents.empty() || mesh.tangents.size() == mesh.vertices.size());
+  auto joints = p.attributes.find("JOINTS_0");
+  auto weights = p.attributes.find("WEIGHTS_0");
+  if ((joints == p.attributes.end()) != (weights == p.attributes.end()))
+    r.Fail(what + " has one of JOINTS_0 and WEIGHTS_0 without the other");
+  if (joints != p.attributes.end()) {
+    std::vector<uint32_t> j = r.Unsigneds(joints->second, 4, what + " JOINTS_0");
+    std::vector<float> w = stream("WEIGHTS_0", 4);
+    if (j.size() / 4 != count)
+      r.Fail(what + " JOINTS_0 has " + std::to_string(j.size() / 4) + " entries for " +
+             std::to_string(count) + " positions");
+    for (size_t i = 0; i < count; ++i) {
+      mesh.boneIndices.emplace_back(j[i * 4], j[i * 4 + 1], j[i * 4 + 2], j[i * 4 + 3]);
+      mesh.boneWeights.emplace_back(w[i * 4], w[i * 4 + 1], w[i * 4 + 2], w[i * 4 + 3]);
+    }
+  }
+  bool streamsAgree =
+      (mesh.normals.empty() || mesh.normals.size() == mesh.vertices.size()) &&
+      (mesh.boneWeights.empty() || mesh.boneWeights.size() == mesh.vertices.size()) &&
+      (mesh.uv.empty() || mesh.uv.size() == mesh.vertices.size()) &&
+      (mesh.uv2.empty() || mesh.uv2.size() == mesh.vertices.size()) &&
+      (mesh.tangents.empty() || mesh.tangents.size() == mesh.vertices.size());
   if (!streamsAgree) r.Fail(what + ": its primitives do not share the same vertex attributes");
   std::vector<uint32_t> idx;
   if (p.indices >= 0) {
@@ -208,7 +250,8 @@ void AddPrimitive(const GltfReader& r, const tinygltf::Primitive& p, Mesh& mesh,
   mesh.SetIndices(idx, topology, sub);
 }
 
-void ReadNodes(const GltfReader& r, const tinygltf::Model& m, GltfModel& out) {
+// Returns each file node's index in the model's parent-first order.
+std::vector<int> ReadNodes(const GltfReader& r, const tinygltf::Model& m, GltfModel& out) {
   std::vector<int> parent(m.nodes.size(), -1);
   for (size_t i = 0; i < m.nodes.size(); ++i)
     for (int c : m.nodes[i].children) {
@@ -233,9 +276,13 @@ void ReadNodes(const GltfReader& r, const tinygltf::Model& m, GltfModel& out) {
     if (n.mesh >= static_cast<int>(m.meshes.size()) || n.mesh < -1)
       r.Fail("node " + std::to_string(i) + " names mesh " + std::to_string(n.mesh) +
              ", which does not exist");
+    if (n.skin >= static_cast<int>(m.skins.size()) || n.skin < -1)
+      r.Fail("node " + std::to_string(i) + " names skin " + std::to_string(n.skin) +
+             ", which does not exist");
     GltfNode g;
     g.name = n.name;
     g.mesh = n.mesh;
+    g.skin = n.skin;
     int p = parent[static_cast<size_t>(i)];
     g.parent = p < 0 ? -1 : newIndex[static_cast<size_t>(p)];
     if (n.translation.size() == 3)
@@ -251,6 +298,111 @@ void ReadNodes(const GltfReader& r, const tinygltf::Model& m, GltfModel& out) {
       g.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
                  static_cast<float>(n.scale[2])};
     out.nodes.push_back(g);
+  }
+  return newIndex;
+}
+
+// glTF's matrices mirrored on X like everything else: S M S, S = diag(-1, 1, 1, 1).
+glm::mat4 Mirrored(const float* columnMajor) {
+  glm::mat4 m;
+  std::memcpy(&m[0][0], columnMajor, sizeof(float) * 16);
+  const glm::mat4 s(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0),
+                    glm::vec4(0, 0, 0, 1));
+  return s * m * s;
+}
+
+void ReadSkins(const GltfReader& r, const tinygltf::Model& m, const std::vector<int>& newIndex,
+               GltfModel& out) {
+  for (size_t i = 0; i < m.skins.size(); ++i) {
+    const tinygltf::Skin& s = m.skins[i];
+    const std::string what = "skin " + std::to_string(i);
+    GltfSkin skin;
+    skin.name = s.name;
+    for (int j : s.joints) {
+      if (j < 0 || static_cast<size_t>(j) >= m.nodes.size())
+        r.Fail(what + " names joint node " + std::to_string(j) + ", which does not exist");
+      skin.joints.push_back(newIndex[static_cast<size_t>(j)]);
+    }
+    if (s.inverseBindMatrices >= 0) {
+      std::vector<float> f = r.Floats(s.inverseBindMatrices, 16, what + " inverseBindMatrices");
+      if (f.size() / 16 < skin.joints.size())
+        r.Fail(what + " has " + std::to_string(f.size() / 16) + " inverse bind matrices for " +
+               std::to_string(skin.joints.size()) + " joints");
+      for (size_t k = 0; k < skin.joints.size(); ++k)
+        skin.inverseBindMatrices.push_back(Mirrored(&f[k * 16]));
+    } else {
+      skin.inverseBindMatrices.assign(skin.joints.size(), glm::mat4(1.0f));
+    }
+    out.skins.push_back(std::move(skin));
+  }
+  // A skinned mesh takes the bind poses of the first skin drawn with it; its bone indices must
+  // name joints of that skin.
+  for (const GltfNode& n : out.nodes) {
+    if (n.mesh < 0 || n.skin < 0) continue;
+    Mesh& mesh = *out.meshes[static_cast<size_t>(n.mesh)];
+    const GltfSkin& skin = out.skins[static_cast<size_t>(n.skin)];
+    for (const Vector4& b : mesh.boneIndices)
+      for (int c = 0; c < 4; ++c)
+        if (static_cast<size_t>(b[c]) >= skin.joints.size())
+          r.Fail("mesh " + mesh.GetName() + " names joint " + std::to_string(int(b[c])) +
+                 " of skin " + std::to_string(n.skin) + ", which has " +
+                 std::to_string(skin.joints.size()));
+    if (mesh.bindposes.empty()) mesh.bindposes = skin.inverseBindMatrices;
+  }
+}
+
+void ReadAnimations(const GltfReader& r, const tinygltf::Model& m, const std::vector<int>& newIndex,
+                    GltfModel& out) {
+  for (size_t a = 0; a < m.animations.size(); ++a) {
+    const tinygltf::Animation& ga = m.animations[a];
+    GltfAnimation anim;
+    anim.name = ga.name.empty() ? "animation " + std::to_string(a) : ga.name;
+    for (size_t c = 0; c < ga.channels.size(); ++c) {
+      const tinygltf::AnimationChannel& ch = ga.channels[c];
+      const std::string what = "animation " + std::to_string(a) + " channel " + std::to_string(c);
+      GltfChannel out;
+      if (ch.target_path == "translation")
+        out.path = GltfChannel::Path::Translation;
+      else if (ch.target_path == "rotation")
+        out.path = GltfChannel::Path::Rotation;
+      else if (ch.target_path == "scale")
+        out.path = GltfChannel::Path::Scale;
+      else
+        continue;  // morph weights drive nothing here
+      if (ch.target_node < 0 || static_cast<size_t>(ch.target_node) >= m.nodes.size())
+        r.Fail(what + " targets node " + std::to_string(ch.target_node) + ", which does not exist");
+      if (ch.sampler < 0 || static_cast<size_t>(ch.sampler) >= ga.samplers.size())
+        r.Fail(what + " names sampler " + std::to_string(ch.sampler) + ", which does not exist");
+      const tinygltf::AnimationSampler& s = ga.samplers[static_cast<size_t>(ch.sampler)];
+      out.node = newIndex[static_cast<size_t>(ch.target_node)];
+      out.step = s.interpolation == "STEP";
+      const bool cubic = s.interpolation == "CUBICSPLINE";
+      out.times = r.Floats(s.input, 1, what + " input");
+      for (size_t k = 1; k < out.times.size(); ++k)
+        if (out.times[k] < out.times[k - 1]) r.Fail(what + ": key times go backwards");
+      const int comps = out.path == GltfChannel::Path::Rotation ? 4 : 3;
+      std::vector<float> v = r.Floats(s.output, comps, what + " output");
+      const size_t per = cubic ? 3 : 1;
+      if (v.size() / comps != out.times.size() * per)
+        r.Fail(what + " has " + std::to_string(v.size() / comps) + " values for " +
+               std::to_string(out.times.size()) + " keys");
+      for (size_t k = 0; k < out.times.size(); ++k) {
+        const float* x = &v[(k * per + (cubic ? 1 : 0)) * comps];
+        switch (out.path) {
+          case GltfChannel::Path::Translation:
+            out.values.emplace_back(-x[0], x[1], x[2], 0);
+            break;
+          case GltfChannel::Path::Rotation:
+            out.values.emplace_back(x[0], -x[1], -x[2], x[3]);
+            break;
+          case GltfChannel::Path::Scale:
+            out.values.emplace_back(x[0], x[1], x[2], 0);
+            break;
+        }
+      }
+      anim.channels.push_back(std::move(out));
+    }
+    out.animations.push_back(std::move(anim));
   }
 }
 
@@ -331,7 +483,9 @@ Ref<GltfModel> GltfModel::Load(std::span<const uint8_t> bytes, std::string_view 
     mesh->UploadMeshData();
     model->meshes.push_back(mesh);
   }
-  ReadNodes(r, m, *model);
+  const std::vector<int> newIndex = ReadNodes(r, m, *model);
+  ReadSkins(r, m, newIndex, *model);
+  ReadAnimations(r, m, newIndex, *model);
   for (const tinygltf::Image& img : m.images) {
     if (img.width < 1 || img.height < 1 || img.image.size() != size_t(img.width) * img.height * 4)
       r.Fail("image " + img.name + " has no pixels");

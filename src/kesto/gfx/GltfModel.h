@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,9 +25,35 @@ struct GltfNode {
   std::string name;
   int parent = -1;  // index into nodes; -1 for a root
   int mesh = -1;    // index into meshes; -1 for none
+  int skin = -1;    // index into skins; -1 for none
   Vector3 position{0.0f};
   Rotation rotation;
   Vector3 scale{1.0f};
+};
+
+// The bones of a skinned mesh: nodes by index, and each one's inverse bind matrix (the identity
+// when the file gives none).
+struct GltfSkin {
+  std::string name;
+  std::vector<int> joints;
+  std::vector<glm::mat4> inverseBindMatrices;
+};
+
+// One animated property of one node: key times in seconds and the values at them (a position or
+// a scale in xyz, a rotation as a quaternion x, y, z, w), already in the engine's space. Cubic
+// spline keys keep their values and drop their tangents.
+struct GltfChannel {
+  enum class Path : uint8_t { Translation, Rotation, Scale };
+  int node = -1;
+  Path path = Path::Translation;
+  bool step = false;  // held until the next key, instead of blended towards it
+  std::vector<float> times;
+  std::vector<glm::vec4> values;
+};
+
+struct GltfAnimation {
+  std::string name;
+  std::vector<GltfChannel> channels;
 };
 
 class GltfModel : public Asset {
@@ -45,6 +73,8 @@ class GltfModel : public Asset {
   std::vector<Ref<Mesh>> meshes;  // one a glTF mesh; its primitives are its sub-meshes
   std::vector<GltfNode> nodes;    // parents before children
   std::vector<Ref<Texture2D>> textures;
+  std::vector<GltfSkin> skins;
+  std::vector<GltfAnimation> animations;
 
   // ".gltf" (with embedded buffers, as bundles hold no loose files beside it) and ".glb".
   static void RegisterLoaders();

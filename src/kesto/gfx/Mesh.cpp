@@ -11,6 +11,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/InstanceBuffer.h"
 
 namespace KestoEngine {
 
@@ -201,6 +202,9 @@ void Mesh::Clear() {
   uv.clear();
   uv2.clear();
   colors.clear();
+  boneWeights.clear();
+  boneIndices.clear();
+  bindposes.clear();
   subMeshes_.assign(1, SubMesh{});
   bounds_ = Bounds();
   dirty_ = true;
@@ -219,6 +223,11 @@ void Mesh::CheckStreams() const {
   check(uv.size(), "uv");
   check(uv2.size(), "uv2");
   check(colors.size(), "colors");
+  check(boneWeights.size(), "boneWeights");
+  check(boneIndices.size(), "boneIndices");
+  if (boneWeights.size() != boneIndices.size())
+    throw ArgumentException("mesh " + GetName() +
+                            ": bone weights and bone indices differ in count");
   for (const SubMesh& s : subMeshes_)
     for (uint32_t i : s.indices)
       if (i >= n)
@@ -252,8 +261,8 @@ void Mesh::Upload() {
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  size_t total =
-      Bytes(vertices) + Bytes(normals) + Bytes(tangents) + Bytes(uv) + Bytes(uv2) + Bytes(colors);
+  size_t total = Bytes(vertices) + Bytes(normals) + Bytes(tangents) + Bytes(uv) + Bytes(uv2) +
+                 Bytes(colors) + Bytes(boneWeights) + Bytes(boneIndices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
   size_t offset = 0;
   auto stream = [&](const auto& data, GLuint location, GLint size, GLenum type, bool norm,
@@ -278,6 +287,9 @@ void Mesh::Upload() {
   stream(uv, kAttribUV0, 2, GL_FLOAT, false, zero);
   stream(uv2, kAttribUV1, 2, GL_FLOAT, false, zero);
   stream(colors, kAttribColor, 4, GL_UNSIGNED_BYTE, true, white);
+  static const float unweighted[4] = {0, 0, 0, 0};
+  stream(boneWeights, kAttribBoneWeights, 4, GL_FLOAT, false, unweighted);
+  stream(boneIndices, kAttribBoneIndices, 4, GL_FLOAT, false, unweighted);
   std::vector<uint32_t> all;
   for (SubMesh& s : subMeshes_) {
     s.firstIndex = static_cast<uint32_t>(all.size());
@@ -289,7 +301,7 @@ void Mesh::Upload() {
   dirty_ = false;
 }
 
-void Mesh::Draw(int subMesh, int instances) {
+void Mesh::Draw(int subMesh, int instances, InstanceBuffer* perInstance) {
   CheckAlive();
   if (subMesh < 0 || subMesh >= SubMeshCount())
     throw ArgumentOutOfRangeException("mesh " + GetName() + " has no sub-mesh " +
@@ -298,9 +310,11 @@ void Mesh::Draw(int subMesh, int instances) {
   glBindVertexArray(vao_);
   const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
   if (s.indices.empty() || instances < 1) return;
+  if (perInstance) perInstance->Attach();
   glDrawElementsInstanced(GlTopology(s.topology), static_cast<GLsizei>(s.indices.size()),
                           GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t{s.firstIndex} * 4),
                           instances);
+  if (perInstance) InstanceBuffer::Detach();
 }
 
 Ref<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <vector>
 
 #include "kesto/assets/Asset.h"
@@ -10,6 +11,8 @@
 #include "kesto/base/Color.h"
 
 namespace KestoEngine {
+
+class InstanceBuffer;
 
 enum class MeshTopology : uint8_t { Triangles = 0, Lines = 1, LineStrip = 2, Points = 3 };
 // The engine's six shapes, numbered as scripts see them.
@@ -30,6 +33,8 @@ enum VertexAttribute : uint32_t {
   kAttribUV0 = 3,
   kAttribUV1 = 4,
   kAttribColor = 5,
+  kAttribBoneWeights = 6,
+  kAttribBoneIndices = 7,
 };
 
 class Mesh : public Asset {
@@ -51,6 +56,13 @@ class Mesh : public Asset {
   std::vector<Vector2> uv;
   std::vector<Vector2> uv2;
   std::vector<Color32> colors;
+  // Skinning: up to four bones a vertex, their weights and their indices (whole numbers, into
+  // the skinned renderer's bones), and one bind pose a bone (the bone's world-to-local matrix at
+  // binding time, relative to the mesh). Both streams are empty or as long as positions.
+  std::vector<Vector4> boneWeights;
+  std::vector<Vector4> boneIndices;
+  std::vector<glm::mat4> bindposes;
+  bool HasSkin() const noexcept { return !boneWeights.empty(); }
 
   int SubMeshCount() const noexcept { return static_cast<int>(subMeshes_.size()); }
   void SetSubMeshCount(int count);
@@ -65,6 +77,8 @@ class Mesh : public Asset {
   }
 
   const Bounds& GetBounds() const noexcept { return bounds_; }
+  // Replaces the box culling uses, until the next RecalculateBounds.
+  void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
   void RecalculateBounds();
   void RecalculateNormals();
   // Empties every stream and sub-mesh.
@@ -73,8 +87,9 @@ class Mesh : public Asset {
   // when a stream's length differs from the vertex count.
   void UploadMeshData();
 
-  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times.
-  void Draw(int subMesh, int instances = 1);
+  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times,
+  // with per-instance attributes from `perInstance` when given.
+  void Draw(int subMesh, int instances = 1, InstanceBuffer* perInstance = nullptr);
   // Live meshes, for leak checks.
   static int LiveCount() noexcept;
 

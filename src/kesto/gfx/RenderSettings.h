@@ -65,3 +65,5 @@ struct RenderSettings {
 };
 
 }  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::AmbientMode, {"Skybox", 0}, {"Trilight", 1}, {"Flat", 3})

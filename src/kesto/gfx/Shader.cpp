@@ -429,7 +429,7 @@ std::string_view Shader::DefaultTexture(int32_t propertyId) const {
 }
 
 ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const KeywordSet& global,
-                               bool instanced) {
+                               bool instanced, bool skinned) {
   const ShaderPass& p = Pass(pass);
   uint64_t bits = 0;
   std::vector<std::string> defines;
@@ -438,7 +438,7 @@ ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const Keywo
   if (instanced) bits |= 1ull << 63;
   // The sub-shader is part of the key: a LOD change picks other passes.
   auto sub = static_cast<int>(Active() - subShaders_.data());
-  auto key = std::make_pair(sub * 1024 + pass, bits);
+  auto key = std::make_pair((skinned ? 1 << 24 : 0) + sub * 1024 + pass, bits);
   auto it = cache_->variants.find(key);
   if (it != cache_->variants.end() &&
       (it->second.failed || it->second.generation == Graphics::Generation()))
@@ -446,6 +446,7 @@ ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const Keywo
   for (size_t i = 0; i < keywords_.size(); ++i)
     if (bits & (1ull << i)) defines.push_back(keywords_[i]);
   if (instanced) defines.push_back("INSTANCING_ON");
+  if (skinned) defines.push_back("KESTO_SKINNED");
   ++g_compiles;
   ShaderProgram compiled =
       CompileProgram(file_, p.vertex, p.vertexLine, p.fragment, p.fragmentLine, defines);

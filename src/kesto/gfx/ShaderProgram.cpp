@@ -20,8 +20,11 @@ precision highp int;
 precision highp sampler2D;
 precision highp sampler2DShadow;
 #if defined(INSTANCING_ON) && defined(KESTO_VERTEX)
-uniform mat4 kesto_InstanceMatrices[32];
-#define kesto_ObjectToWorld kesto_InstanceMatrices[gl_InstanceID]
+layout(location = 6) in mat4 kesto_InstanceMatrix;
+layout(location = 10) in vec4 kesto_InstanceData0;
+layout(location = 11) in vec4 kesto_InstanceData1;
+layout(location = 12) in vec4 kesto_InstanceData2;
+#define kesto_ObjectToWorld kesto_InstanceMatrix
 #else
 uniform mat4 kesto_ObjectToWorld;
 #endif
@@ -40,10 +43,41 @@ vec3 kesto_ShadeSH(vec3 n) {
 }
 )";
 
+// A skinned draw reads the bind-pose streams and blends up to four bone matrices a vertex,
+// kept as three rows each in the float texture kesto_BoneMatrices; kesto_SkinBones is how many
+// of a vertex's bones count (1, 2 or 4). The usual names then give the skinned values, so
+// every shader skins without a change.
 const char* kVertexPrelude = R"(invariant gl_Position;
+#ifdef KESTO_SKINNED
+layout(location = 0) in vec3 kesto_BindPosition;
+layout(location = 1) in vec3 kesto_BindNormal;
+layout(location = 2) in vec4 kesto_BindTangent;
+layout(location = 6) in vec4 kesto_BoneWeights;
+layout(location = 7) in vec4 kesto_BoneIndices;
+uniform highp sampler2D kesto_BoneMatrices;
+uniform float kesto_SkinBones;
+mat4 kesto_Bone(float index) {
+  int i = int(index + 0.5) * 3;
+  vec4 r0 = texelFetch(kesto_BoneMatrices, ivec2(i, 0), 0);
+  vec4 r1 = texelFetch(kesto_BoneMatrices, ivec2(i + 1, 0), 0);
+  vec4 r2 = texelFetch(kesto_BoneMatrices, ivec2(i + 2, 0), 0);
+  return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
+}
+mat4 kesto_SkinMatrix() {
+  vec4 w = kesto_BoneWeights;
+  if (kesto_SkinBones < 1.5) w = vec4(1.0, 0.0, 0.0, 0.0);
+  else if (kesto_SkinBones < 2.5) w = vec4(w.xy / max(w.x + w.y, 1e-6), 0.0, 0.0);
+  return kesto_Bone(kesto_BoneIndices.x) * w.x + kesto_Bone(kesto_BoneIndices.y) * w.y +
+         kesto_Bone(kesto_BoneIndices.z) * w.z + kesto_Bone(kesto_BoneIndices.w) * w.w;
+}
+#define kesto_Position ((kesto_SkinMatrix() * vec4(kesto_BindPosition, 1.0)).xyz)
+#define kesto_Normal (mat3(kesto_SkinMatrix()) * kesto_BindNormal)
+#define kesto_Tangent vec4(mat3(kesto_SkinMatrix()) * kesto_BindTangent.xyz, kesto_BindTangent.w)
+#else
 layout(location = 0) in vec3 kesto_Position;
 layout(location = 1) in vec3 kesto_Normal;
 layout(location = 2) in vec4 kesto_Tangent;
+#endif
 layout(location = 3) in vec2 kesto_UV0;
 layout(location = 4) in vec2 kesto_UV1;
 layout(location = 5) in vec4 kesto_Color;
@@ -110,7 +144,6 @@ BuiltinUniform BuiltinOf(std::string_view name) {
   if (name == "kesto_MatrixV") return BuiltinUniform::MatrixV;
   if (name == "kesto_MatrixP") return BuiltinUniform::MatrixP;
   if (name == "kesto_MatrixVP") return BuiltinUniform::MatrixVP;
-  if (name == "kesto_InstanceMatrices") return BuiltinUniform::InstanceMatrices;
   return BuiltinUniform::None;
 }
 
@@ -136,6 +169,7 @@ void ReadUniforms(ShaderProgram& p) {
     if (auto bracket = n.find('['); bracket != std::string_view::npos) n = n.substr(0, bracket);
     ProgramUniform u;
     u.location = glGetUniformLocation(p.program, name);
+    if (u.location < 0) continue;  // a member of a uniform block
     u.type = type;
     u.size = size;
     u.builtin = BuiltinOf(n);
@@ -145,6 +179,17 @@ void ReadUniforms(ShaderProgram& p) {
       glUniform1i(u.location, u.unit);
     }
     p.uniforms.push_back(u);
+  }
+  // Uniform blocks read global constant buffers: block i at binding point i.
+  GLint blocks = 0;
+  glGetProgramiv(p.program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+  for (GLint i = 0; i < blocks; ++i) {
+    char name[256];
+    GLsizei length = 0;
+    glGetActiveUniformBlockName(p.program, static_cast<GLuint>(i), sizeof name, &length, name);
+    glUniformBlockBinding(p.program, static_cast<GLuint>(i), static_cast<GLuint>(i));
+    p.blocks.push_back({PropertyIds::Get(std::string_view(name, static_cast<size_t>(length))),
+                        static_cast<uint32_t>(i)});
   }
 }
 
@@ -191,6 +236,7 @@ void FreeProgram(ShaderProgram& program) {
     GpuObjects::Free(GpuObjectKind::Program, program.program);
   program.program = 0;
   program.uniforms.clear();
+  program.blocks.clear();
 }
 
 }  // namespace KestoEngine

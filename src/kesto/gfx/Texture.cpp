@@ -16,6 +16,7 @@ namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(Texture)
 KESTO_DEFINE_TYPE(Texture2D)
+KESTO_DEFINE_TYPE(FloatTexture)
 KESTO_DEFINE_TYPE(RenderTexture)
 
 namespace {
@@ -211,6 +212,41 @@ void Texture2D::RegisterLoaders() {
   AssetLoaders::Register(".jpeg", load);
 }
 
+// ---- FloatTexture -------------------------------------------------------------------------------
+
+FloatTexture::FloatTexture() {
+  width_ = height_ = 1;
+  filter_ = FilterMode::Point;
+  wrap_ = WrapMode::Clamp;
+}
+
+void FloatTexture::SetTexels(std::span<const glm::vec4> texels) {
+  texels_.assign(texels.begin(), texels.end());
+  width_ = std::max<int>(1, static_cast<int>(texels_.size()));
+  dirty_ = true;
+}
+
+void FloatTexture::Upload() {
+  if (Current() && !dirty_ && !samplerDirty_) return;
+  if (!Current()) {
+    MakeName();
+    allocated_ = 0;
+    dirty_ = true;
+  }
+  glBindTexture(GL_TEXTURE_2D, name_);
+  if (dirty_) {
+    const int n = static_cast<int>(texels_.size());
+    if (n > allocated_) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, n, 1, 0, GL_RGBA, GL_FLOAT, texels_.data());
+      allocated_ = n;
+    } else if (n > 0) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, 1, GL_RGBA, GL_FLOAT, texels_.data());
+    }
+    dirty_ = false;
+  }
+  if (samplerDirty_) ApplySampler(false);
+}
+
 bool SupportsRenderTextureFormat(RenderTextureFormat format) {
   switch (format) {
     case RenderTextureFormat::ARGBHalf:
@@ -393,6 +429,24 @@ Image RenderTexture::ReadPixels(int mipLevel) {
       Graphics::ReadPixels(0, 0, std::max(1, width_ >> mipLevel), std::max(1, height_ >> mipLevel));
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
   return img;
+}
+
+std::vector<float> RenderTexture::ReadRedFloats(int mipLevel) {
+  CheckAlive();
+  if (!HasColor() || mipLevel < 0 || mipLevel >= MipLevels())
+    throw ArgumentOutOfRangeException("render texture " + GetName() + " has no colour level " +
+                                      std::to_string(mipLevel));
+  Upload();
+  const int w = std::max(1, width_ >> mipLevel), h = std::max(1, height_ >> mipLevel);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, mipLevel);
+  std::vector<float> rgba(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, rgba.data());
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+  std::vector<float> red(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < red.size(); ++i) red[i] = rgba[i * 4];
+  return red;
 }
 
 void RenderTexture::GenerateMips() {

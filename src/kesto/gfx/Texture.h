@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "kesto/assets/Asset.h"
 #include "kesto/gfx/Image.h"
@@ -93,6 +95,26 @@ class Texture2D : public Texture {
   int baseLevel_ = 0;  // the quality level's texture limit, as last applied
 };
 
+// A row of 32-bit float texels that shaders read with texelFetch, unfiltered: data such as
+// bone matrices that change every frame. Grows to the longest row it was given.
+class FloatTexture : public Texture {
+  KESTO_TYPE(FloatTexture, Texture)
+
+ public:
+  FloatTexture();
+  // Replaces the texels (RGBA each); sent at the next bind.
+  void SetTexels(std::span<const glm::vec4> texels);
+  const std::vector<glm::vec4>& Texels() const noexcept { return texels_; }
+
+ protected:
+  void Upload() override;
+
+ private:
+  std::vector<glm::vec4> texels_;
+  int allocated_ = 0;  // texels the GPU texture holds
+  bool dirty_ = true;
+};
+
 // Colour formats, numbered as content and settings store them. Float formats need float
 // render targets (GpuCapabilities); without them they fall back to ARGB32.
 enum class RenderTextureFormat : uint8_t {
@@ -167,6 +189,8 @@ class RenderTexture : public Texture {
   // The pixels of the colour texture (RGBA8), bottom row first. Throws
   // InvalidOperationException for a depth-only target.
   Image ReadPixels(int mipLevel = 0);
+  // The red channel of a float colour target (RFloat, RHalf, ARGBHalf), bottom row first.
+  std::vector<float> ReadRedFloats(int mipLevel = 0);
   // Builds the mip maps of the colour texture after drawing.
   void GenerateMips();
 

@@ -59,6 +59,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterSoundTables(binder);
   RegisterDeviceToolTables(binder);
   StreamingAssetsWrap::Register(binder);
+  LuaUInt64Wrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
@@ -71,6 +72,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   WriteHandleWrap::Register(binder);
   MaterialMgrWrap::Register(binder);
   RegisterCameraFadeTable(binder);
+  RegisterRenderFeatureTables(binder);
   RegisterWebChannelTables(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
@@ -135,6 +137,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterUITables(binder);
   binder.BeginModule("Corvath");
   Corvath_Singleton_MaterialMgrWrap::Register(binder);
+  RegisterOverrideOrderSingletonTable(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
   RegisterCallbackConstructors(binder, "VarnelUI");

@@ -443,6 +443,10 @@ void RegisterUITables(tolk::Binder& b) {
       .Function<[](L& l, L::PointerEventDelegate c) { l.BeginDragEvent += c; }>(
           "AddBeginDragListener", {"call"})
       .Equality();
+  RegisterRichTextGroupTable(b);
+  RegisterOverrideOrderGroupMgrTable(b);
+  RegisterGradientTable(b);
+  RegisterSortingMemberTables(b);
 
   b.Class<FPSSampler, ScriptComponent>("FPSSampler", "FPSSampler")
       .Equality()
@@ -460,6 +464,7 @@ void RegisterUITables(tolk::Binder& b) {
   b.EndModule();
 
   RegisterListTables(b);
+  RegisterEmojiTextTable(b);
 }
 
 }  // namespace Corvath

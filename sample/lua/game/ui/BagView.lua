@@ -17,11 +17,21 @@ local function ItemColour(i)
   return Color.New(0.35 + 0.6 * rgb[1], 0.35 + 0.6 * rgb[2], 0.35 + 0.6 * rgb[3], 1)
 end
 
+-- The bag waits hidden, from its scene's first frame, until the play screen's button opens it.
+function BagView.Stow()
+  if BagView.canvas then return true end
+  local canvas = E.SceneObject.Find("BagCanvas")
+  if not canvas then return false end
+  canvas:SetActive(false)
+  BagView.canvas = canvas
+  return true
+end
+
 local function Child(o, path) return o.transform:Find(path).sceneObject end
 
 -- Returns false until the bag scene is there.
 function BagView.Open()
-  local canvas = E.SceneObject.Find("BagCanvas")
+  local canvas = BagView.canvas or E.SceneObject.Find("BagCanvas")
   if not canvas then return false end
   local bag = Child(canvas, "Bag")
   local feed = bag:GetComponent(typeof(PageViewSimpleDelegate))

@@ -1,0 +1,292 @@
+#include "kesto/animation/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "kesto/base/Shutdown.h"
+#include "kesto/gfx/GltfModel.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(AnimationClip)
+
+int32_t StringToHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return static_cast<int32_t>(h);
+}
+
+float AnimationClip::WrapTime(float time, AnimationWrapMode mode) const {
+  if (length <= 0) return 0;
+  if (mode == AnimationWrapMode::Default) mode = wrapMode;
+  switch (mode) {
+    case AnimationWrapMode::Loop:
+    case AnimationWrapMode::Default: {
+      float t = std::fmod(time, length);
+      return t < 0 ? t + length : t;
+    }
+    case AnimationWrapMode::PingPong: {
+      float t = std::fmod(std::fabs(time), 2 * length);
+      return t > length ? 2 * length - t : t;
+    }
+    default:
+      return std::clamp(time, 0.0f, length);
+  }
+}
+
+namespace {
+
+// The key interval of t: i with times[i] <= t < times[i + 1], and the fraction inside it.
+size_t Find(const std::vector<float>& times, float t, float& f) {
+  if (t <= times.front()) {
+    f = 0;
+    return 0;
+  }
+  if (t >= times.back()) {
+    f = 0;
+    return times.size() - 1;
+  }
+  auto it = std::upper_bound(times.begin(), times.end(), t);
+  size_t i = static_cast<size_t>(it - times.begin()) - 1;
+  const float span = times[i + 1] - times[i];
+  f = span > 0 ? (t - times[i]) / span : 0;
+  return i;
+}
+
+glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
+  if (glm::dot(a, b) < 0) b = -b;
+  return glm::normalize(a * (1 - f) + b * f);
+}
+
+}  // namespace
+
+void AnimationClip::Sample(const BoneTrack& track, float time, Vector3& position,
+                           glm::quat& rotation, Vector3& scale) const {
+  float f;
+  if (!track.positionTimes.empty()) {
+    size_t i = Find(track.positionTimes, time, f);
+    position = track.step || f == 0 ? track.positions[i]
+                                    : glm::mix(track.positions[i], track.positions[i + 1], f);
+  }
+  if (!track.rotationTimes.empty()) {
+    size_t i = Find(track.rotationTimes, time, f);
+    rotation = track.step || f == 0 ? track.rotations[i]
+                                    : Nlerp(track.rotations[i], track.rotations[i + 1], f);
+  }
+  if (!track.scaleTimes.empty()) {
+    size_t i = Find(track.scaleTimes, time, f);
+    scale =
+        track.step || f == 0 ? track.scales[i] : glm::mix(track.scales[i], track.scales[i + 1], f);
+  }
+}
+
+namespace {
+
+std::map<int32_t, std::pair<Ref<GltfModel>, std::vector<Ref<AnimationClip>>>>& ModelClips() {
+  static std::map<int32_t, std::pair<Ref<GltfModel>, std::vector<Ref<AnimationClip>>>> cache;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Shutdown::Register([] { ModelClips().clear(); });
+  }
+  return cache;
+}
+
+std::vector<Ref<AnimationClip>> BuildClips(const GltfModel& model) {
+  // Node paths from the instance root: the model's root nodes are its children.
+  std::vector<std::string> paths(model.nodes.size());
+  for (size_t i = 0; i < model.nodes.size(); ++i) {
+    const GltfNode& n = model.nodes[i];
+    const std::string name = n.name.empty() ? "node " + std::to_string(i) : n.name;
+    paths[i] = n.parent < 0 ? name : paths[static_cast<size_t>(n.parent)] + "/" + name;
+  }
+  std::vector<Ref<AnimationClip>> clips;
+  for (const GltfAnimation& a : model.animations) {
+    Ref<AnimationClip> clip = MakeRef<AnimationClip>();
+    clip->SetName(a.name);
+    clip->wrapMode = AnimationWrapMode::Loop;
+    std::map<int, size_t> trackOf;
+    for (const GltfChannel& c : a.channels) {
+      auto [it, fresh] = trackOf.emplace(c.node, clip->tracks.size());
+      if (fresh) {
+        clip->tracks.emplace_back();
+        clip->tracks.back().path = paths[static_cast<size_t>(c.node)];
+      }
+      BoneTrack& t = clip->tracks[it->second];
+      t.step = t.step || c.step;
+      switch (c.path) {
+        case GltfChannel::Path::Translation:
+          t.positionTimes = c.times;
+          t.positions.clear();
+          for (const glm::vec4& v : c.values) t.positions.emplace_back(v);
+          break;
+        case GltfChannel::Path::Rotation:
+          t.rotationTimes = c.times;
+          t.rotations.clear();
+          for (const glm::vec4& v : c.values) t.rotations.push_back(glm::quat(v.w, v.x, v.y, v.z));
+          break;
+        case GltfChannel::Path::Scale:
+          t.scaleTimes = c.times;
+          t.scales.clear();
+          for (const glm::vec4& v : c.values) t.scales.emplace_back(v);
+          break;
+      }
+      if (!c.times.empty()) clip->length = std::max(clip->length, c.times.back());
+    }
+    clips.push_back(clip);
+  }
+  return clips;
+}
+
+}  // namespace
+
+const std::vector<Ref<AnimationClip>>& AnimationClip::FromModel(const GltfModel& model) {
+  auto& cache = ModelClips();
+  auto it = cache.find(model.GetInstanceID());
+  if (it == cache.end())
+    it = cache
+             .emplace(
+                 model.GetInstanceID(),
+                 std::make_pair(Ref<GltfModel>(const_cast<GltfModel*>(&model)), BuildClips(model)))
+             .first;
+  return it->second.second;
+}
+
+AnimationClip* AnimationClip::FindInModel(const GltfModel& model, std::string_view name) {
+  for (const Ref<AnimationClip>& c : FromModel(model))
+    if (c->GetName() == name) return c.get();
+  return nullptr;
+}
+
+// ---- BoneRig -----------------------------------------------------------------------------------
+
+void BoneRig::Build(Transform* root) {
+  bones_.clear();
+  paths_.clear();
+  bindings_.clear();
+  if (!root) return;
+  struct Item {
+    Transform* t;
+    std::string path;
+  };
+  std::vector<Item> stack{{root, ""}};
+  while (!stack.empty()) {
+    Item item = std::move(stack.back());
+    stack.pop_back();
+    bones_.emplace_back(item.t);
+    paths_.push_back(item.path);
+    for (int c = item.t->ChildCount() - 1; c >= 0; --c) {
+      Transform* child = item.t->GetChild(c);
+      const std::string& name = child->GetSceneObject()->GetName();
+      stack.push_back({child, item.path.empty() ? name : item.path + "/" + name});
+    }
+  }
+}
+
+int BoneRig::IndexOf(std::string_view path) const {
+  for (size_t i = 0; i < paths_.size(); ++i)
+    if (paths_[i] == path) return static_cast<int>(i);
+  return -1;
+}
+
+const std::vector<int>& BoneRig::Binding(const AnimationClip& clip) {
+  for (auto& [c, b] : bindings_)
+    if (c == &clip) return b;
+  std::vector<int> b;
+  for (const BoneTrack& t : clip.tracks) b.push_back(IndexOf(t.path));
+  bindings_.emplace_back(&clip, std::move(b));
+  return bindings_.back().second;
+}
+
+// ---- Pose ---------------------------------------------------------------------------------------
+
+void Pose::Reset(size_t bones) {
+  position_.assign(bones, Vector3(0));
+  scale_.assign(bones, Vector3(0));
+  rotation_.assign(bones, glm::quat(0, 0, 0, 0));
+  weight_.assign(bones, 0.0f);
+}
+
+void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w) {
+  if (w <= 0) return;
+  const std::vector<int>& binding = skeleton.Binding(clip);
+  for (size_t k = 0; k < clip.tracks.size(); ++k) {
+    const int b = binding[k];
+    if (b < 0 || static_cast<size_t>(b) >= weight_.size()) continue;
+    Transform* t = skeleton.Bone(static_cast<size_t>(b));
+    if (!t) continue;
+    Vector3 p = t->LocalPosition(), s = t->LocalScale();
+    glm::quat r = t->LocalRotation().q;
+    clip.Sample(clip.tracks[k], time, p, r, s);
+    const size_t i = static_cast<size_t>(b);
+    position_[i] += p * w;
+    scale_[i] += s * w;
+    if (glm::dot(rotation_[i], r) < 0) r = -r;
+    rotation_[i] += r * w;
+    weight_[i] += w;
+  }
+}
+
+void Pose::Get(size_t i, Vector3& p, glm::quat& r, Vector3& s, float& w) const {
+  w = weight_[i];
+  if (w <= 0) return;
+  p = position_[i] / w;
+  s = scale_[i] / w;
+  r = glm::normalize(rotation_[i]);
+}
+
+void Pose::LayOver(Pose& base, float layerWeight) const {
+  for (size_t i = 0; i < weight_.size() && i < base.weight_.size(); ++i) {
+    if (weight_[i] <= 0) continue;
+    Vector3 p, s;
+    glm::quat r;
+    float w;
+    Get(i, p, r, s, w);
+    const float f = std::clamp(std::min(w, 1.0f) * layerWeight, 0.0f, 1.0f);
+    if (base.weight_[i] <= 0) {
+      base.position_[i] = p * f;
+      base.scale_[i] = s * f;
+      base.rotation_[i] = r * f;
+      base.weight_[i] = f;
+      continue;
+    }
+    Vector3 bp, bs;
+    glm::quat br;
+    float bw;
+    base.Get(i, bp, br, bs, bw);
+    if (glm::dot(br, r) < 0) r = -r;
+    base.position_[i] = glm::mix(bp, p, f) * bw;
+    base.scale_[i] = glm::mix(bs, s, f) * bw;
+    base.rotation_[i] = glm::normalize(br * (1 - f) + r * f) * bw;
+  }
+}
+
+void Pose::Apply(BoneRig& skeleton) const {
+  for (size_t i = 0; i < weight_.size() && i < skeleton.Size(); ++i) {
+    if (weight_[i] <= 0) continue;
+    Transform* t = skeleton.Bone(i);
+    if (!t) continue;
+    Vector3 p, s;
+    glm::quat r;
+    float w;
+    Get(i, p, r, s, w);
+    if (w < 1) {
+      glm::quat cur = t->LocalRotation().q;
+      if (glm::dot(cur, r) < 0) r = -r;
+      p = glm::mix(t->LocalPosition(), p, w);
+      s = glm::mix(t->LocalScale(), s, w);
+      r = glm::normalize(cur * (1 - w) + r * w);
+    }
+    t->SetLocalPosition(p);
+    t->SetLocalRotation(Rotation(r));
+    t->SetLocalScale(s);
+  }
+}
+
+}  // namespace KestoEngine

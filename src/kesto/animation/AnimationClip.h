@@ -1,0 +1,114 @@
+// Animation clips: keyed positions, rotations and scales of the nodes under an animated root,
+// each node named by its path from the root ("Hips/Spine"; "" is the root itself). Clips come
+// from the animations of glTF models. A BoneRig is the set of transforms under one root with
+// those paths, and a Pose accumulates weighted samples of clips for it and writes the blend.
+#pragma once
+
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kesto/assets/Asset.h"
+#include "kesto/base/Fields.h"
+#include "kesto/base/Handle.h"
+#include "kesto/base/Vector.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+class GltfModel;
+
+// How a clip's time runs past its length.
+enum class AnimationWrapMode : uint8_t {
+  Default = 0,  // the clip's own, or the player's
+  Once = 1,     // plays once and ends (clamped while it is held)
+  Loop = 2,
+  PingPong = 4,
+  ClampForever = 8
+};
+
+// The engine's name hash of parameters, states and tags: 32-bit FNV-1a, as a signed integer.
+int32_t StringToHash(std::string_view name);
+
+struct BoneTrack {
+  std::string path;
+  std::vector<float> positionTimes, rotationTimes, scaleTimes;
+  std::vector<Vector3> positions;
+  std::vector<glm::quat> rotations;
+  std::vector<Vector3> scales;
+  bool step = false;  // values hold until the next key
+};
+
+class AnimationClip : public Asset {
+  KESTO_TYPE(AnimationClip, Asset)
+
+ public:
+  AnimationClip() = default;
+
+  float length = 0;  // seconds; the last key's time
+  AnimationWrapMode wrapMode = AnimationWrapMode::Default;
+  std::vector<BoneTrack> tracks;
+
+  bool Empty() const noexcept { return tracks.empty(); }
+  // Clip time for a play time under a wrap mode (Default counts as Loop when `loops`).
+  float WrapTime(float time, AnimationWrapMode mode) const;
+
+  // The track's values at a clip time; a channel without keys is left as it is.
+  void Sample(const BoneTrack& track, float time, Vector3& position, glm::quat& rotation,
+              Vector3& scale) const;
+
+  // The clips of a model's animations, paths from the model's instance root, in file order.
+  // Made once a model and kept while the model lives.
+  static const std::vector<Ref<AnimationClip>>& FromModel(const GltfModel& model);
+  // A model's clip by name; null when it has none.
+  static AnimationClip* FindInModel(const GltfModel& model, std::string_view name);
+};
+
+// The transforms under a root by path, depth-first, the root first with path "".
+class BoneRig {
+ public:
+  void Build(Transform* root);
+  int IndexOf(std::string_view path) const;
+  size_t Size() const noexcept { return bones_.size(); }
+  Transform* Bone(size_t i) const { return bones_[i].TryGet(); }
+  const std::string& Path(size_t i) const { return paths_[i]; }
+  Transform* Root() const { return bones_.empty() ? nullptr : bones_[0].TryGet(); }
+  // Bone index of every track of the clip (-1 where the skeleton lacks its path); cached.
+  const std::vector<int>& Binding(const AnimationClip& clip);
+
+ private:
+  std::vector<Handle<Transform>> bones_;
+  std::vector<std::string> paths_;
+  std::vector<std::pair<const AnimationClip*, std::vector<int>>> bindings_;
+};
+
+// Weighted samples of clips on one skeleton, blended and written to its transforms. Storage
+// stays between frames, so a warm frame allocates nothing.
+class Pose {
+ public:
+  void Reset(size_t bones);
+  // Adds the clip at clip time `time` with weight w.
+  void Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w);
+  // Lays this pose over `base` by its own total weights clamped to `layerWeight` (bones this
+  // pose does not touch keep base's values).
+  void LayOver(Pose& base, float layerWeight) const;
+  // Writes every touched bone's blend; a bone whose weights add to less than 1 keeps the rest
+  // of its current value.
+  void Apply(BoneRig& skeleton) const;
+  size_t Size() const noexcept { return weight_.size(); }
+
+  // The blend of bone i (valid where its weight is above 0).
+  void Get(size_t i, Vector3& p, glm::quat& r, Vector3& s, float& w) const;
+
+ private:
+  std::vector<Vector3> position_, scale_;
+  std::vector<glm::quat> rotation_;
+  std::vector<float> weight_;
+};
+
+}  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::AnimationWrapMode, {"Default", 0}, {"Once", 1}, {"Loop", 2},
+                 {"PingPong", 4}, {"ClampForever", 8})

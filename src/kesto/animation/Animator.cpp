@@ -1,0 +1,534 @@
+#include "kesto/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
+#include "kesto/gfx/Culling.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(Animator)
+
+namespace {
+
+enum Hook { kEnter, kUpdate, kExit };
+
+struct State {
+  std::vector<Animator*> enabled;
+  std::vector<Handle<Animator>> walk;  // reused each frame
+  int work = -1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// Behaviour copies keep their references as they are.
+class SameObjects : public CloneMap {
+ public:
+  Object* Map(Object* o) const override { return o; }
+};
+
+void StartPhase() {
+  auto& s = S();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Shutdown::Register([] { S().work = -1; });
+  }
+  if (s.work < 0)
+    s.work =
+        FrameLoop::AddWork(FramePhase::Animate, 10, [] { Animator::UpdateAll(Time::DeltaTime()); });
+}
+
+}  // namespace
+
+void Animator::Describe(Fields<Animator>& fields) {
+  fields.Add("controller", &Animator::controller_)
+      .Add("speed", &Animator::speed)
+      .Add("cullingMode", &Animator::cullingMode);
+}
+
+RuntimeAnimatorController* Animator::GetController() const {
+  return Alive(controller_.get()) ? controller_.get() : nullptr;
+}
+
+void Animator::SetController(Ref<RuntimeAnimatorController> controller) {
+  controller_ = std::move(controller);
+  bound_ = false;
+  if (IsActiveAndEnabled()) Bind();
+}
+
+void Animator::Rebind() { Bind(); }
+
+void Animator::Bind() {
+  ++generation_;
+  bound_ = false;
+  params_.clear();
+  layers_.clear();
+  RuntimeAnimatorController* rc = GetController();
+  AnimatorController* c = rc ? rc->Base() : nullptr;
+  skeleton_.Build(OwnerOrNull() ? GetTransform() : nullptr);
+  renderers_.clear();
+  if (OwnerOrNull()) {
+    std::vector<Component*> found;
+    GetSceneObject()->GetComponentsInChildren(TypeOf<Renderer>(), true, found);
+    for (Component* r : found) renderers_.emplace_back(static_cast<Renderer*>(r));
+  }
+  if (!c) return;
+  for (const AnimatorControllerParameter& p : c->parameters)
+    params_.push_back(Param{p.NameHash(), p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
+  for (const AnimatorControllerLayer& def : c->layers) {
+    Layer l;
+    l.weight = layers_.empty() ? 1.0f : def.defaultWeight;
+    // Each animator gets its own behaviours: they may keep state of their own.
+    for (const AnimatorState& s : def.states) {
+      BehaviourList copy;
+      CodecOf<BehaviourList>().Copy(&copy, &s.behaviours, SameObjects());
+      l.behaviours.push_back(std::move(copy.items));
+    }
+    layers_.push_back(std::move(l));
+  }
+  poses_.resize(layers_.size());
+  bound_ = true;
+  ResetStates();
+}
+
+void Animator::ResetStates() {
+  AnimatorController* c = GetController() ? GetController()->Base() : nullptr;
+  if (!c) return;
+  for (size_t i = 0; i < params_.size() && i < c->parameters.size(); ++i) {
+    const AnimatorControllerParameter& p = c->parameters[i];
+    params_[i].f = p.defaultFloat;
+    params_[i].i = p.defaultInt;
+    params_[i].b = p.defaultBool;
+  }
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const AnimatorControllerLayer& def = c->layers[i];
+    Layer& l = layers_[i];
+    l.state = def.states.empty() ? -1 : 0;
+    if (!def.defaultState.empty()) {
+      const int s = FindState(static_cast<int>(i), StringToHash(def.defaultState));
+      if (s >= 0) l.state = s;
+    }
+    l.time = 0;
+    l.next = -1;
+    l.fade = l.fadeLength = 0;
+    l.entered = false;
+    l.weight = i == 0 ? 1.0f : def.defaultWeight;
+  }
+}
+
+void Animator::OnEnable() {
+  auto& list = S().enabled;
+  slot_ = static_cast<int32_t>(list.size());
+  list.push_back(this);
+  StartPhase();
+  // A re-enabled animator starts afresh.
+  Bind();
+}
+
+void Animator::OnDisable() {
+  auto& list = S().enabled;
+  if (slot_ >= 0 && static_cast<size_t>(slot_) < list.size() && list[slot_] == this) {
+    list[slot_] = list.back();
+    list[slot_]->slot_ = slot_;
+    list.pop_back();
+  }
+  slot_ = -1;
+}
+
+// ---- parameters ---------------------------------------------------------------------------------
+
+Animator::Param* Animator::FindParam(int32_t hash) {
+  for (Param& p : params_)
+    if (p.hash == hash) return &p;
+  return nullptr;
+}
+
+const Animator::Param* Animator::FindParam(int32_t hash) const {
+  for (const Param& p : params_)
+    if (p.hash == hash) return &p;
+  return nullptr;
+}
+
+namespace {
+void Missing(int32_t hash) { Log::Warning("Parameter '{}' does not exist.", hash); }
+}  // namespace
+
+float Animator::GetFloat(int32_t id) const {
+  const Param* p = FindParam(id);
+  if (!p) Missing(id);
+  return p ? p->f : 0.0f;
+}
+void Animator::SetFloat(int32_t id, float v) {
+  if (Param* p = FindParam(id))
+    p->f = v;
+  else
+    Missing(id);
+}
+int32_t Animator::GetInteger(int32_t id) const {
+  const Param* p = FindParam(id);
+  if (!p) Missing(id);
+  return p ? p->i : 0;
+}
+void Animator::SetInteger(int32_t id, int32_t v) {
+  if (Param* p = FindParam(id))
+    p->i = v;
+  else
+    Missing(id);
+}
+bool Animator::GetBool(int32_t id) const {
+  const Param* p = FindParam(id);
+  if (!p) Missing(id);
+  return p && p->b;
+}
+void Animator::SetBool(int32_t id, bool v) {
+  if (Param* p = FindParam(id))
+    p->b = v;
+  else
+    Missing(id);
+}
+void Animator::SetTrigger(int32_t id) { SetBool(id, true); }
+void Animator::ResetTrigger(int32_t id) { SetBool(id, false); }
+
+std::vector<AnimatorParameterInfo> Animator::Parameters() const {
+  std::vector<AnimatorParameterInfo> out;
+  AnimatorController* c = GetController() ? GetController()->Base() : nullptr;
+  if (!c) return out;
+  for (const AnimatorControllerParameter& p : c->parameters)
+    out.push_back({p.name, p.NameHash(), p.type});
+  return out;
+}
+
+// ---- states -------------------------------------------------------------------------------------
+
+const AnimatorControllerLayer* Animator::LayerDef(int layer) const {
+  AnimatorController* c = GetController() ? GetController()->Base() : nullptr;
+  if (!c || layer < 0 || static_cast<size_t>(layer) >= c->layers.size() ||
+      static_cast<size_t>(layer) >= layers_.size())
+    return nullptr;
+  return &c->layers[static_cast<size_t>(layer)];
+}
+
+int Animator::FindState(int layer, int32_t hash) const {
+  const AnimatorControllerLayer* def = LayerDef(layer);
+  if (!def) return -1;
+  for (size_t i = 0; i < def->states.size(); ++i) {
+    const std::string& name = def->states[i].name;
+    if (StringToHash(name) == hash || StringToHash(def->name + "." + name) == hash)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+float Animator::StateSpeed(int layer, int state) const {
+  const AnimatorControllerLayer* def = LayerDef(layer);
+  if (!def || state < 0) return 1;
+  const AnimatorState& s = def->states[static_cast<size_t>(state)];
+  float v = s.speed;
+  if (!s.speedParameter.empty())
+    if (const Param* p = FindParam(StringToHash(s.speedParameter))) v *= p->f;
+  return v;
+}
+
+float Animator::StateLength(int layer, int state) const {
+  const AnimatorControllerLayer* def = LayerDef(layer);
+  if (!def || state < 0) return 0;
+  AnimationClip* clip = GetController()->ClipFor(def->states[static_cast<size_t>(state)].clip);
+  return clip ? clip->length : 0;
+}
+
+AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
+  AnimatorStateInfo info;
+  const AnimatorControllerLayer* def = LayerDef(layer);
+  if (!def || state < 0) return info;
+  const AnimatorState& s = def->states[static_cast<size_t>(state)];
+  info.shortNameHash = StringToHash(s.name);
+  info.fullPathHash = StringToHash(def->name + "." + s.name);
+  info.tagHash = StringToHash(s.tag);
+  info.length = StateLength(layer, state);
+  info.normalizedTime = info.length > 0 ? time / info.length : 0;
+  info.speed = s.speed;
+  info.speedMultiplier = StateSpeed(layer, state) / (s.speed != 0 ? s.speed : 1);
+  info.loop = s.loop;
+  return info;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return 0;
+  return layers_[static_cast<size_t>(layer)].weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return;
+  layers_[static_cast<size_t>(layer)].weight = weight;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+  const Layer& l = layers_[static_cast<size_t>(layer)];
+  return Info(layer, l.state, l.time);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+  const Layer& l = layers_[static_cast<size_t>(layer)];
+  return l.next < 0 ? AnimatorStateInfo{} : Info(layer, l.next, l.nextTime);
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return layer >= 0 && static_cast<size_t>(layer) < layers_.size() &&
+         layers_[static_cast<size_t>(layer)].next >= 0;
+}
+
+bool Animator::HasState(int layer, int32_t stateHash) const {
+  return FindState(layer, stateHash) >= 0;
+}
+
+void Animator::Play(int32_t stateHash, int layer, std::optional<float> normalizedTime) {
+  if (!bound_) return;
+  if (layer < 0)
+    for (int i = 0; i < LayerCount() && layer < 0; ++i)
+      if (FindState(i, stateHash) >= 0) layer = i;
+  const int s = FindState(layer, stateHash);
+  if (s < 0) {
+    Log::Warning("Animator.Play: state {} not found in layer {}", stateHash, layer);
+    return;
+  }
+  Layer& l = layers_[static_cast<size_t>(layer)];
+  const float length = StateLength(layer, s);
+  if (l.state != s || normalizedTime) {
+    if (l.entered && l.state >= 0 && l.state != s && !CallBehaviours(layer, l.state, kExit, l.time))
+      return;
+    l.entered = l.state == s && l.entered;
+  }
+  if (l.state != s) l.time = 0;
+  l.state = s;
+  if (normalizedTime) l.time = *normalizedTime * length;
+  l.next = -1;
+  l.fade = l.fadeLength = 0;
+}
+
+void Animator::CrossFadeInFixedTime(int32_t stateHash, float seconds, int layer,
+                                    float fixedTimeOffset, float normalizedTransitionTime) {
+  if (!bound_) return;
+  if (layer < 0)
+    for (int i = 0; i < LayerCount() && layer < 0; ++i)
+      if (FindState(i, stateHash) >= 0) layer = i;
+  const int s = FindState(layer, stateHash);
+  if (s < 0) return;
+  const float length = StateLength(layer, s);
+  StartTransition(layer, s, seconds, length > 0 ? fixedTimeOffset / length : 0);
+  Layer& l = layers_[static_cast<size_t>(layer)];
+  l.fade = normalizedTransitionTime * seconds;
+}
+
+void Animator::CrossFade(int32_t stateHash, float normalizedDuration, int layer,
+                         float normalizedTimeOffset) {
+  if (!bound_) return;
+  if (layer < 0)
+    for (int i = 0; i < LayerCount() && layer < 0; ++i)
+      if (FindState(i, stateHash) >= 0) layer = i;
+  if (layer < 0) return;
+  const Layer& l = layers_[static_cast<size_t>(layer)];
+  const float seconds = normalizedDuration * StateLength(layer, l.state);
+  const int s = FindState(layer, stateHash);
+  if (s < 0) return;
+  StartTransition(layer, s, seconds, normalizedTimeOffset);
+}
+
+void Animator::StartTransition(int layer, int to, float seconds, float offsetNormalized) {
+  Layer& l = layers_[static_cast<size_t>(layer)];
+  if (l.state < 0 || seconds <= 0) {
+    Play(LayerDef(layer)->states[static_cast<size_t>(to)].name, layer, offsetNormalized);
+    return;
+  }
+  l.next = to;
+  l.nextTime = offsetNormalized * StateLength(layer, to);
+  l.fade = 0;
+  l.fadeLength = seconds;
+  CallBehaviours(layer, to, kEnter, l.nextTime);
+}
+
+bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
+  for (const AnimatorCondition& c : t.conditions) {
+    const Param* p = FindParam(StringToHash(c.parameter));
+    if (!p) return false;
+    const float v =
+        p->type == AnimatorControllerParameterType::Float ? p->f : static_cast<float>(p->i);
+    bool ok = false;
+    switch (c.mode) {
+      case AnimatorConditionMode::If:
+        ok = p->b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = !p->b;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = v == c.threshold;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = v != c.threshold;
+        break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
+  for (const AnimatorCondition& c : t.conditions)
+    if (Param* p = FindParam(StringToHash(c.parameter)))
+      if (p->type == AnimatorControllerParameterType::Trigger) p->b = false;
+}
+
+bool Animator::CallBehaviours(int layer, int state, int hook, float time) {
+  if (state < 0 || static_cast<size_t>(layer) >= layers_.size()) return true;
+  Handle<Animator> self(this);
+  const uint32_t generation = generation_;
+  const AnimatorStateInfo info = Info(layer, state, time);
+  // Copies of the references: a behaviour may reach a script that rebinds this animator.
+  const std::vector<Ref<StateMachineBehaviour>> list =
+      layers_[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(state)];
+  for (const Ref<StateMachineBehaviour>& b : list) {
+    if (!b) continue;
+    if (hook == kEnter)
+      b->OnStateEnter(*this, info, layer);
+    else if (hook == kUpdate)
+      b->OnStateUpdate(*this, info, layer);
+    else
+      b->OnStateExit(*this, info, layer);
+    if (!self || !IsActiveAndEnabled() || generation_ != generation) return false;
+  }
+  return true;
+}
+
+// No renderer under the animator was seen by the last cull (a cull happened lately).
+bool Animator::Culled() {
+  if (cullingMode == AnimatorCullingMode::AlwaysAnimate || renderers_.empty()) return false;
+  if (CullingSystem::LastCullFrame() < Time::FrameCount() - 1) return false;
+  for (const Handle<Renderer>& h : renderers_)
+    if (Renderer* r = h.TryGet())
+      if (r->IsVisible()) return false;
+  return true;
+}
+
+void Animator::Update(float dt) {
+  if (!bound_ || !Alive(GetController())) return;
+  const bool culled = Culled();
+  if (culled && cullingMode == AnimatorCullingMode::CullCompletely) return;
+  const AnimatorController* c = GetController()->Base();
+  Handle<Animator> self(this);
+  const uint32_t generation = generation_;
+  for (size_t li = 0; li < layers_.size(); ++li) {
+    const int layer = static_cast<int>(li);
+    const AnimatorControllerLayer& def = c->layers[li];
+    if (layers_[li].state < 0) continue;
+    if (!layers_[li].entered) {
+      layers_[li].entered = true;
+      if (!CallBehaviours(layer, layers_[li].state, kEnter, layers_[li].time)) return;
+    }
+    Layer& l = layers_[li];
+    const float length = StateLength(layer, l.state);
+    const float before = length > 0 ? l.time / length : 0;
+    l.time += dt * StateSpeed(layer, l.state);
+    if (l.next >= 0) {
+      l.nextTime += dt * StateSpeed(layer, l.next);
+      l.fade += dt;
+      if (l.fade >= l.fadeLength) {
+        const int old = l.state;
+        const float oldTime = l.time;
+        l.state = l.next;
+        l.time = l.nextTime;
+        l.next = -1;
+        l.fade = l.fadeLength = 0;
+        if (!CallBehaviours(layer, old, kExit, oldTime)) return;
+      }
+    } else {
+      const float now = length > 0 ? l.time / length : 0;
+      for (const AnimatorStateTransition& t : def.transitions) {
+        const bool any = t.from == "Any";
+        const int from = any ? -2 : FindState(layer, StringToHash(t.from));
+        if (!any && from != l.state) continue;
+        const int to = FindState(layer, StringToHash(t.to));
+        if (to < 0 || (any && to == l.state && !t.canTransitionToSelf)) continue;
+        if (t.hasExitTime) {
+          // Once in each loop, as the normalised time passes the exit time.
+          const bool passed = std::floor(before - t.exitTime) < std::floor(now - t.exitTime) ||
+                              (before == 0 && now >= t.exitTime);
+          if (!passed) continue;
+        } else if (t.conditions.empty()) {
+          continue;  // a transition needs a condition or an exit time
+        }
+        if (!ConditionsHold(t)) continue;
+        ConsumeTriggers(t);
+        const float seconds = t.hasFixedDuration ? t.duration : t.duration * length;
+        StartTransition(layer, to, seconds, t.offset);
+        if (!self || generation_ != generation) return;
+        break;
+      }
+    }
+    if (!CallBehaviours(layer, layers_[li].state, kUpdate, layers_[li].time)) return;
+    if (layers_[li].next >= 0 &&
+        !CallBehaviours(layer, layers_[li].next, kUpdate, layers_[li].nextTime))
+      return;
+  }
+  if (culled && cullingMode == AnimatorCullingMode::CullUpdateTransforms) return;
+  Sample();
+}
+
+void Animator::Sample() {
+  RuntimeAnimatorController* rc = GetController();
+  const AnimatorController* c = rc->Base();
+  const size_t bones = skeleton_.Size();
+  for (size_t li = 0; li < layers_.size(); ++li) {
+    Layer& l = layers_[li];
+    Pose& pose = poses_[li];
+    pose.Reset(bones);
+    if (l.state < 0) continue;
+    const AnimatorControllerLayer& def = c->layers[li];
+    auto add = [&](int state, float time, float w) {
+      const AnimatorState& s = def.states[static_cast<size_t>(state)];
+      AnimationClip* clip = rc->ClipFor(s.clip);
+      if (!clip) return;
+      const float t =
+          clip->WrapTime(time, s.loop ? AnimationWrapMode::Loop : AnimationWrapMode::ClampForever);
+      pose.Add(skeleton_, *clip, t, w);
+    };
+    const float f =
+        l.next >= 0 && l.fadeLength > 0 ? std::clamp(l.fade / l.fadeLength, 0.0f, 1.0f) : 0;
+    add(l.state, l.time, 1 - f);
+    if (l.next >= 0) add(l.next, l.nextTime, f);
+  }
+  for (size_t li = 1; li < layers_.size(); ++li) poses_[li].LayOver(poses_[0], layers_[li].weight);
+  if (!poses_.empty()) poses_[0].Apply(skeleton_);
+}
+
+void Animator::UpdateAll(float deltaTime) {
+  auto& s = S();
+  // Handles: an animator's behaviours may reach scripts that disable or destroy animators.
+  s.walk.clear();
+  for (Animator* a : s.enabled) s.walk.emplace_back(a);
+  for (Handle<Animator>& h : s.walk) {
+    Animator* a = h.TryGet();
+    if (!a || !a->IsActiveAndEnabled()) continue;
+    a->Update(deltaTime * a->speed);
+  }
+}
+
+}  // namespace KestoEngine

@@ -1,0 +1,115 @@
+#include "kesto/animation/SkinnedMeshRenderer.h"
+
+#include <glm/matrix.hpp>
+
+#include "kesto/base/Matrix4.h"
+#include "kesto/gfx/ShaderProperties.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(SkinnedMeshRenderer)
+
+SkinnedMeshRenderer::SkinnedMeshRenderer() : boneTexture_(MakeRef<FloatTexture>()) {}
+
+void SkinnedMeshRenderer::Describe(Fields<SkinnedMeshRenderer>& fields) {
+  fields.Add("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
+      .Add("bones", &SkinnedMeshRenderer::bones)
+      .Add("rootBone", &SkinnedMeshRenderer::rootBone)
+      .Add("quality", &SkinnedMeshRenderer::quality)
+      .Add("skinnedMotionVectors", &SkinnedMeshRenderer::skinnedMotionVectors);
+}
+
+Transform* SkinnedMeshRenderer::Root() {
+  Transform* r = rootBone.TryGet();
+  return r ? r : GetTransform();
+}
+
+glm::mat4 SkinnedMeshRenderer::LocalToWorld() { return Root()->LocalToWorld(); }
+
+Bounds SkinnedMeshRenderer::WorldBounds() {
+  Mesh* m = Alive(sharedMesh.get()) ? sharedMesh.get() : nullptr;
+  Bounds local = localBounds;
+  if (local.extents == Vector3(0) && m) local = m->GetBounds();
+  return local.Transformed(Matrix4(LocalToWorld()));
+}
+
+void SkinnedMeshRenderer::ComputeMatrices() {
+  Mesh* m = Alive(sharedMesh.get()) ? sharedMesh.get() : nullptr;
+  const size_t n = m ? m->bindposes.size() : 0;
+  matrices_.resize(n);
+  const glm::mat4 toRoot = glm::inverse(Root()->LocalToWorld());
+  for (size_t i = 0; i < n; ++i) {
+    Transform* bone = i < bones.size() ? bones[i].TryGet() : nullptr;
+    matrices_[i] = bone ? toRoot * bone->LocalToWorld() * m->bindposes[i] : glm::mat4(1.0f);
+  }
+}
+
+const std::vector<glm::mat4>& SkinnedMeshRenderer::SkinMatrices() {
+  ComputeMatrices();
+  return matrices_;
+}
+
+Mesh* SkinnedMeshRenderer::MeshFor(const Camera* camera) {
+  Mesh* m = Alive(sharedMesh.get()) ? sharedMesh.get() : nullptr;
+  if (!m || !camera || !m->HasSkin()) return m;
+  ComputeMatrices();
+  // Three rows of each affine matrix; at least one bone, so the texture is never empty.
+  texels_.resize(std::max<size_t>(matrices_.size(), 1) * 3);
+  if (matrices_.empty()) texels_.assign(3, glm::vec4(0));
+  for (size_t i = 0; i < matrices_.size(); ++i) {
+    const glm::mat4 t = glm::transpose(matrices_[i]);
+    texels_[i * 3] = t[0];
+    texels_[i * 3 + 1] = t[1];
+    texels_[i * 3 + 2] = t[2];
+  }
+  boneTexture_->SetTexels(texels_);
+  static const int32_t texId = PropertyIds::Get("kesto_BoneMatrices");
+  static const int32_t bonesId = PropertyIds::Get("kesto_SkinBones");
+  MaterialPropertyBlock block = PropertyBlock() ? *PropertyBlock() : MaterialPropertyBlock();
+  block.SetTexture(texId, boneTexture_);
+  block.SetFloat(bonesId, quality == SkinQuality::Auto ? 4.0f : static_cast<float>(quality));
+  SetPropertyBlock(block);
+  return m;
+}
+
+void SkinnedMeshRenderer::BakeMesh(Mesh& out) {
+  Mesh* m = Alive(sharedMesh.get()) ? sharedMesh.get() : nullptr;
+  out.Clear();
+  if (!m) return;
+  ComputeMatrices();
+  // Into this renderer's own space: the matrices are in the root bone's.
+  const glm::mat4 toSelf = glm::inverse(GetTransform()->LocalToWorld()) * Root()->LocalToWorld();
+  const int most = quality == SkinQuality::Auto ? 4 : static_cast<int>(quality);
+  out.vertices.resize(m->vertices.size());
+  out.normals.resize(m->normals.size());
+  for (size_t v = 0; v < m->vertices.size(); ++v) {
+    glm::mat4 skin(1.0f);
+    if (m->HasSkin()) {
+      Vector4 w = m->boneWeights[v];
+      if (most == 1) w = {1, 0, 0, 0};
+      if (most == 2) {
+        const float sum = std::max(w.x + w.y, 1e-6f);
+        w = {w.x / sum, w.y / sum, 0, 0};
+      }
+      skin = glm::mat4(0.0f);
+      for (int k = 0; k < 4; ++k) {
+        const size_t b = static_cast<size_t>(m->boneIndices[v][k] + 0.5f);
+        skin += (b < matrices_.size() ? matrices_[b] : glm::mat4(1.0f)) * w[k];
+      }
+    }
+    const glm::mat4 full = toSelf * skin;
+    out.vertices[v] = Vector3(full * glm::vec4(m->vertices[v], 1));
+    if (v < m->normals.size())
+      out.normals[v] = glm::normalize(Vector3(full * glm::vec4(m->normals[v], 0)));
+  }
+  out.uv = m->uv;
+  out.colors = m->colors;
+  out.SetSubMeshCount(m->SubMeshCount());
+  for (int s = 0; s < m->SubMeshCount(); ++s)
+    out.SetIndices(m->GetIndices(s), m->GetTopology(s), s);
+  out.UploadMeshData();
+}
+
+}  // namespace KestoEngine

@@ -1,0 +1,54 @@
+// A mesh deformed by bones on the GPU. Each frame it is drawn, the renderer works out one matrix
+// a bone, from the bone's world matrix and its bind pose, relative to the root bone, and hands
+// them to the draw in a float texture; the skinned shader variant blends them. A bone slot may be
+// empty and there may be more bones than bind poses: an empty slot, or a bind pose without a
+// bone, leaves its vertices where the bind pose put them; bones past the bind poses are unused.
+#pragma once
+
+#include <vector>
+
+#include "kesto/base/Handle.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/Texture.h"
+
+namespace KestoEngine {
+
+// How many bones a vertex follows: Auto is all four the mesh gives.
+enum class SkinQuality : uint8_t { Auto = 0, Bone1 = 1, Bone2 = 2, Bone4 = 4 };
+
+class SkinnedMeshRenderer : public Renderer {
+  KESTO_TYPE(SkinnedMeshRenderer, Renderer)
+
+ public:
+  SkinnedMeshRenderer();
+  static void Describe(Fields<SkinnedMeshRenderer>& fields);
+
+  Ref<Mesh> sharedMesh;
+  std::vector<Handle<Transform>> bones;
+  Handle<Transform> rootBone;  // the space the matrices are in; this object's when unset
+  SkinQuality quality = SkinQuality::Auto;
+  bool skinnedMotionVectors = false;
+  // The box in the root bone's space; the mesh's own box when left empty.
+  Bounds localBounds;
+
+  // The skinned mesh as it stands now, on the CPU, in this renderer's own space.
+  void BakeMesh(Mesh& out);
+  // One matrix a bind pose, root-bone relative, as the last draw (or a call here) computed them.
+  const std::vector<glm::mat4>& SkinMatrices();
+
+  Mesh* MeshFor(const Camera* camera) override;
+  glm::mat4 LocalToWorld() override;
+  Bounds WorldBounds() override;
+  Bounds BoundsOf(const Mesh&, const glm::mat4&) override { return WorldBounds(); }
+
+ private:
+  Transform* Root();
+  void ComputeMatrices();
+  std::vector<glm::mat4> matrices_;
+  std::vector<glm::vec4> texels_;
+  Ref<FloatTexture> boneTexture_;
+};
+
+}  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::SkinQuality, {"Auto", 0}, {"Bone1", 1}, {"Bone2", 2}, {"Bone4", 4})

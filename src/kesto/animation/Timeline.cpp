@@ -1,0 +1,316 @@
+#include "kesto/animation/Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kesto/animation/Animator.h"
+#include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
+#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(TrackAsset)
+KESTO_DEFINE_TYPE(TimelineAsset)
+KESTO_DEFINE_TYPE(PlayableDirector)
+
+namespace {
+
+struct State {
+  std::vector<PlayableDirector*> enabled;
+  std::vector<Handle<PlayableDirector>> walk;
+  int work = -1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void StartPhase() {
+  auto& s = S();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Shutdown::Register([] { S().work = -1; });
+  }
+  // After animators and clip players: a timeline has the last word on what it binds.
+  if (s.work < 0)
+    s.work = FrameLoop::AddWork(FramePhase::Animate, 30,
+                                [] { PlayableDirector::StepAll(Time::DeltaTime()); });
+}
+
+Ref<TrackAsset> MakeTrack(const TimelineTrackDef& def, TrackAsset* parent) {
+  Ref<TrackAsset> t = MakeRef<TrackAsset>();
+  t->SetName(def.name);
+  t->kind = def.kind;
+  t->muted = def.muted;
+  t->clips = def.clips;
+  t->parent = parent;
+  for (const TimelineTrackDef& c : def.children) t->childTracks.push_back(MakeTrack(c, t.get()));
+  return t;
+}
+
+void Outputs(const std::vector<Ref<TrackAsset>>& tracks, std::vector<PlayableBinding>& out) {
+  for (const Ref<TrackAsset>& t : tracks) {
+    if (t->kind == TimelineTrackKind::Group) {
+      Outputs(t->childTracks, out);
+      continue;
+    }
+    out.push_back({t->GetName(), t.get()});
+  }
+}
+
+}  // namespace
+
+void TimelineClipDef::Describe(Fields<TimelineClipDef>& fields) {
+  fields.Add("start", &TimelineClipDef::start)
+      .Add("duration", &TimelineClipDef::duration)
+      .Add("clip", &TimelineClipDef::clip)
+      .Add("clipIn", &TimelineClipDef::clipIn)
+      .Add("speed", &TimelineClipDef::speed);
+}
+
+void TimelineTrackDef::Describe(Fields<TimelineTrackDef>& fields) {
+  fields.Add("name", &TimelineTrackDef::name)
+      .Add("kind", &TimelineTrackDef::kind)
+      .Add("muted", &TimelineTrackDef::muted)
+      .Add("clips", &TimelineTrackDef::clips)
+      .Add("children", &TimelineTrackDef::children);
+}
+
+float TrackAsset::End() const {
+  float end = 0;
+  for (const TimelineClipDef& c : clips) end = std::max(end, c.start + c.duration);
+  for (const Ref<TrackAsset>& t : childTracks) end = std::max(end, t->End());
+  return end;
+}
+
+void TimelineAsset::Describe(Fields<TimelineAsset>& fields) {
+  fields.Add("models", &TimelineAsset::models)
+      .Add("clips", &TimelineAsset::clips)
+      .Add("tracks", &TimelineAsset::tracks)
+      .Add("fixedDuration", &TimelineAsset::fixedDuration);
+}
+
+void TimelineAsset::Build() {
+  if (built_) return;
+  built_ = true;
+  for (const TimelineTrackDef& d : tracks) roots_.push_back(MakeTrack(d, nullptr));
+}
+
+const std::vector<Ref<TrackAsset>>& TimelineAsset::GetRootTracks() {
+  Build();
+  return roots_;
+}
+
+std::vector<PlayableBinding> TimelineAsset::Outputs() {
+  std::vector<PlayableBinding> out;
+  KestoEngine::Outputs(GetRootTracks(), out);
+  return out;
+}
+
+double TimelineAsset::Duration() {
+  if (fixedDuration > 0) return fixedDuration;
+  float end = 0;
+  for (const Ref<TrackAsset>& t : GetRootTracks()) end = std::max(end, t->End());
+  return end;
+}
+
+AnimationClip* TimelineAsset::ClipFor(std::string_view name) const {
+  for (const Ref<AnimationClip>& c : clips)
+    if (Alive(c.get()) && c->GetName() == name) return c.get();
+  for (const Ref<GltfModel>& m : models)
+    if (Alive(m.get()))
+      if (AnimationClip* c = AnimationClip::FindInModel(*m, name)) return c;
+  return nullptr;
+}
+
+// ---- PlayableDirector ---------------------------------------------------------------------------
+
+void PlayableDirector::Binding::Describe(Fields<Binding>& fields) {
+  fields.Add("track", &Binding::track).Add("target", &Binding::target);
+}
+
+void PlayableDirector::Describe(Fields<PlayableDirector>& fields) {
+  fields.Add("playableAsset", &PlayableDirector::playableAsset)
+      .Add("bindings", &PlayableDirector::bindings)
+      .Add("playOnAwake", &PlayableDirector::playOnAwake)
+      .Add("extrapolationMode", &PlayableDirector::extrapolationMode);
+}
+
+double PlayableDirector::Duration() {
+  return Alive(playableAsset.get()) ? playableAsset->Duration() : 0;
+}
+
+Object* PlayableDirector::GetGenericBinding(TrackAsset* track) const {
+  if (!track) return nullptr;
+  for (const auto& [t, o] : generic_)
+    if (t.get() == track) return o.TryGet();
+  for (const Binding& b : bindings)
+    if (b.track == track->GetName()) return b.target.TryGet();
+  return nullptr;
+}
+
+void PlayableDirector::SetGenericBinding(TrackAsset* track, Object* value) {
+  if (!track) return;
+  for (auto it = bound_.begin(); it != bound_.end(); ++it)
+    if (it->first == track) {
+      bound_.erase(it);
+      break;
+    }
+  for (auto& [t, o] : generic_)
+    if (t.get() == track) {
+      o = value;
+      return;
+    }
+  generic_.emplace_back(Ref<TrackAsset>(track), Handle<Object>(value));
+}
+
+void PlayableDirector::RebuildGraph() {
+  graph_.clear();
+  graphBuilt_ = true;
+  if (!Alive(playableAsset.get())) return;
+  std::vector<PlayableBinding> outs = playableAsset->Outputs();
+  for (const PlayableBinding& b : outs) {
+    bool muted = b.sourceObject->muted;
+    for (TrackAsset* p = b.sourceObject->parent; p; p = p->parent) muted = muted || p->muted;
+    graph_.push_back({Ref<TrackAsset>(b.sourceObject), muted});
+  }
+}
+
+void PlayableDirector::Play() {
+  if (!Alive(playableAsset.get())) return;
+  RebuildGraph();
+  state_ = PlayState::Playing;
+  Evaluate();
+}
+
+void PlayableDirector::Stop() {
+  state_ = PlayState::Paused;
+  time = 0;
+  graph_.clear();
+  graphBuilt_ = false;
+}
+
+void PlayableDirector::Pause() {
+  if (state_ == PlayState::Playing) state_ = PlayState::Paused;
+}
+
+void PlayableDirector::Resume() {
+  if (graphBuilt_) state_ = PlayState::Playing;
+}
+
+PlayableDirector::Bound* PlayableDirector::BoundOf(TrackAsset* track) {
+  Object* o = GetGenericBinding(track);
+  SceneObject* target = nullptr;
+  if (auto* so = dynamic_cast<SceneObject*>(o))
+    target = so;
+  else if (auto* c = dynamic_cast<Component*>(o); c && c->OwnerOrNull())
+    target = c->GetSceneObject();
+  for (auto& [t, b] : bound_)
+    if (t == track) {
+      if (b->object.TryGet() == target && target) return b.get();
+      b->object = target;
+      if (target) b->skeleton.Build(target->GetTransform());
+      return target ? b.get() : nullptr;
+    }
+  if (!target) return nullptr;
+  auto b = std::make_unique<Bound>();
+  b->object = target;
+  b->skeleton.Build(target->GetTransform());
+  bound_.emplace_back(track, std::move(b));
+  return bound_.back().second.get();
+}
+
+void PlayableDirector::EvaluateTrack(const Live& live) {
+  if (live.muted) return;
+  TrackAsset* track = live.track.get();
+  Bound* b = BoundOf(track);
+  if (!b) return;
+  const float t = static_cast<float>(time);
+  const TimelineClipDef* active = nullptr;
+  for (const TimelineClipDef& c : track->clips)
+    if (t >= c.start && t < c.start + c.duration) active = &c;
+  if (track->kind == TimelineTrackKind::Activation) {
+    b->object->SetActive(active != nullptr);
+    return;
+  }
+  // Past a track's last clip it holds that clip's end.
+  const bool holding = !active && !track->clips.empty() && t >= track->End();
+  if (holding) {
+    active = &track->clips.back();
+    for (const TimelineClipDef& c : track->clips)
+      if (c.start + c.duration > active->start + active->duration) active = &c;
+  }
+  if (!active) return;
+  AnimationClip* clip = playableAsset->ClipFor(active->clip);
+  if (!clip) return;
+  const float local =
+      std::min(t - active->start, active->duration) * active->speed + active->clipIn;
+  b->pose.Reset(b->skeleton.Size());
+  const AnimationWrapMode wrap =
+      holding ? AnimationWrapMode::ClampForever : AnimationWrapMode::Loop;
+  b->pose.Add(b->skeleton, *clip, clip->WrapTime(local, wrap), 1);
+  b->pose.Apply(b->skeleton);
+}
+
+void PlayableDirector::Evaluate() {
+  if (!graphBuilt_ || !Alive(playableAsset.get())) return;
+  for (const Live& l : graph_) EvaluateTrack(l);
+}
+
+void PlayableDirector::Step(float dt) {
+  if (state_ != PlayState::Playing) return;
+  time += dt;
+  const double end = Duration();
+  if (time >= end) {
+    switch (extrapolationMode) {
+      case DirectorWrapMode::Hold:
+        time = end;
+        break;
+      case DirectorWrapMode::Loop:
+        time = end > 0 ? std::fmod(time, end) : 0;
+        break;
+      case DirectorWrapMode::None:
+        time = end;
+        Evaluate();
+        Stop();
+        return;
+    }
+  }
+  Evaluate();
+}
+
+void PlayableDirector::StepAll(float deltaTime) {
+  auto& s = S();
+  s.walk.clear();
+  for (PlayableDirector* d : s.enabled) s.walk.emplace_back(d);
+  for (Handle<PlayableDirector>& h : s.walk)
+    if (PlayableDirector* d = h.TryGet(); d && d->IsActiveAndEnabled()) d->Step(deltaTime);
+}
+
+void PlayableDirector::OnCreate() {
+  if (playOnAwake) Play();
+}
+
+void PlayableDirector::OnEnable() {
+  auto& list = S().enabled;
+  slot_ = static_cast<int32_t>(list.size());
+  list.push_back(this);
+  StartPhase();
+}
+
+void PlayableDirector::OnDisable() {
+  auto& list = S().enabled;
+  if (slot_ >= 0 && static_cast<size_t>(slot_) < list.size() && list[slot_] == this) {
+    list[slot_] = list.back();
+    list[slot_]->slot_ = slot_;
+    list.pop_back();
+  }
+  slot_ = -1;
+}
+
+}  // namespace KestoEngine

@@ -1,0 +1,399 @@
+#include "kesto/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <numbers>
+
+#include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
+#include "kesto/gfx/Culling.h"
+#include "kesto/particles/ParticleSystemRenderer.h"
+#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(ParticleSystem)
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+
+struct State {
+  std::vector<ParticleSystem*> enabled;
+  int work = -1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// The particle phase steps every system once a frame; started with the first enabled system.
+void StartPhase() {
+  auto& s = S();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Shutdown::Register([] { S().work = -1; });  // the frame loop forgets its work at shutdown
+  }
+  if (s.work < 0)
+    s.work = FrameLoop::AddWork(FramePhase::Particles, 0,
+                                [] { ParticleSystem::StepAll(Time::DeltaTime()); });
+}
+
+}  // namespace
+
+void ParticleBurst::Describe(Fields<ParticleBurst>& fields) {
+  fields.Add("time", &ParticleBurst::time)
+      .Add("count", &ParticleBurst::count)
+      .Add("cycles", &ParticleBurst::cycles)
+      .Add("interval", &ParticleBurst::interval);
+}
+
+void ParticleArrays::Reserve(size_t n) {
+  position.reserve(n);
+  velocity.reserve(n);
+  age.reserve(n);
+  lifetime.reserve(n);
+  startSize.reserve(n);
+  startColor.reserve(n);
+}
+
+void ParticleArrays::Resize(size_t n) {
+  position.resize(n);
+  velocity.resize(n);
+  age.resize(n);
+  lifetime.resize(n);
+  startSize.resize(n);
+  startColor.resize(n);
+  count = n;
+}
+
+void ParticleArrays::Kill(size_t i) {
+  const size_t last = count - 1;
+  position[i] = position[last];
+  velocity[i] = velocity[last];
+  age[i] = age[last];
+  lifetime[i] = lifetime[last];
+  startSize[i] = startSize[last];
+  startColor[i] = startColor[last];
+  Resize(last);
+}
+
+void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {
+  fields.Add("duration", &ParticleSystem::duration)
+      .Add("looping", &ParticleSystem::looping)
+      .Add("playOnAwake", &ParticleSystem::playOnAwake)
+      .Add("startDelay", &ParticleSystem::startDelay)
+      .Add("startLifetime", &ParticleSystem::startLifetime, "seconds, uniform between the two")
+      .Add("startSpeed", &ParticleSystem::startSpeed)
+      .Add("startSize", &ParticleSystem::startSize)
+      .Add("startColor", &ParticleSystem::startColor)
+      .Add("gravityModifier", &ParticleSystem::gravityModifier)
+      .Add("simulationSpace", &ParticleSystem::simulationSpace)
+      .Add("simulationSpeed", &ParticleSystem::simulationSpeed)
+      .Add("maxParticles", &ParticleSystem::maxParticles)
+      .Add("randomSeed", &ParticleSystem::randomSeed)
+      .Add("cullingMode", &ParticleSystem::cullingMode)
+      .Add("rateOverTime", &ParticleSystem::rateOverTime)
+      .Add("bursts", &ParticleSystem::bursts)
+      .Add("shapeType", &ParticleSystem::shapeType)
+      .Add("radius", &ParticleSystem::radius)
+      .Add("angle", &ParticleSystem::angle)
+      .Add("boxSize", &ParticleSystem::boxSize)
+      .Add("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+      .Add("sizeOverLifetimeEnabled", &ParticleSystem::sizeOverLifetimeEnabled)
+      .Add("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return S().enabled; }
+
+void ParticleSystem::OnCreate() {
+  random_.Seed(randomSeed ? randomSeed : Random::Shared().NextBits());
+  particles_.Reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+}
+
+void ParticleSystem::OnEnable() {
+  auto& list = S().enabled;
+  slot_ = static_cast<int32_t>(list.size());
+  list.push_back(this);
+  StartPhase();
+  if (playOnAwake && IsStopped() && !IsAlive()) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+  auto& list = S().enabled;
+  if (slot_ >= 0 && static_cast<size_t>(slot_) < list.size() && list[slot_] == this) {
+    list[slot_] = list.back();
+    list[slot_]->slot_ = slot_;
+    list.pop_back();
+  }
+  slot_ = -1;
+}
+
+template <class F>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
+  if (!withChildren || !OwnerOrNull()) {
+    f(*this);
+    return;
+  }
+  std::vector<Component*> systems;
+  GetSceneObject()->GetComponentsInChildren(TypeOf<ParticleSystem>(), true, systems);
+  std::vector<Handle<ParticleSystem>> handles;
+  for (Component* c : systems) handles.emplace_back(static_cast<ParticleSystem*>(c));
+  for (auto& h : handles)
+    if (h) f(*h);
+}
+
+bool ParticleSystem::IsAlive() const noexcept {
+  return particles_.count > 0 || (state_ != State::Stopped && emitting_);
+}
+
+void ParticleSystem::Restart() {
+  time_ = 0;
+  rateCarry_ = 0;
+  catchup_ = 0;
+  delayLeft_ = startDelay;
+  emitting_ = true;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+    if (p.state_ == State::Paused) {
+      p.state_ = State::Playing;
+      return;
+    }
+    if (p.state_ == State::Playing) return;
+    p.state_ = State::Playing;
+    p.Restart();
+  });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p.state_ = State::Paused; });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+  ForSelfAndChildren(withChildren, [behavior](ParticleSystem& p) {
+    p.state_ = State::Stopped;
+    p.emitting_ = false;
+    p.time_ = 0;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p.particles_.Resize(0);
+  });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+    p.particles_.Resize(0);
+    p.ComputeBounds();
+  });
+}
+
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart, bool fixedTimeStep) {
+  ForSelfAndChildren(withChildren, [=](ParticleSystem& p) {
+    if (restart) {
+      p.particles_.Resize(0);
+      p.Restart();
+    } else if (p.state_ == State::Stopped && !p.IsAlive()) {
+      p.Restart();
+    }
+    p.state_ = State::Paused;
+    float left = std::max(t, 0.0f);
+    const float step = fixedTimeStep ? Time::FixedDeltaTime() : left;
+    while (left > 0) {
+      const float dt = std::min(step > 0 ? step : left, left);
+      p.Step(dt);
+      left -= dt;
+    }
+  });
+}
+
+void ParticleSystem::Emit(int count) {
+  if (count > 0) Spawn(count);
+  ComputeBounds();
+}
+
+// New particles at the shape, heading out of it, in the simulation space.
+void ParticleSystem::Spawn(int count) {
+  const size_t room = static_cast<size_t>(std::max(maxParticles, 0));
+  const bool world = simulationSpace == ParticleSystemSimulationSpace::World && OwnerOrNull();
+  glm::mat4 toWorld(1.0f);
+  if (world) toWorld = GetTransform()->LocalToWorld();
+  for (int k = 0; k < count && particles_.count < room; ++k) {
+    Vector3 pos(0), dir(0, 0, 1);
+    switch (shapeType) {
+      case ParticleShapeType::Point:
+        break;
+      case ParticleShapeType::Sphere:
+        dir = random_.OnUnitSphere();
+        pos = dir * (radius * random_.Value());
+        break;
+      case ParticleShapeType::Hemisphere: {
+        dir = random_.OnUnitSphere();
+        if (dir.z < 0) dir.z = -dir.z;
+        pos = dir * (radius * random_.Value());
+        break;
+      }
+      case ParticleShapeType::Cone: {
+        const Vector2 disc = random_.InsideUnitCircle();
+        const float spread = std::tan(angle * std::numbers::pi_v<float> / 180.0f);
+        pos = Vector3(disc.x * radius, disc.y * radius, 0);
+        dir = glm::normalize(Vector3(disc.x * spread, disc.y * spread, 1));
+        break;
+      }
+      case ParticleShapeType::Box:
+        pos =
+            Vector3(random_.Range(-0.5f, 0.5f) * boxSize.x, random_.Range(-0.5f, 0.5f) * boxSize.y,
+                    random_.Range(-0.5f, 0.5f) * boxSize.z);
+        break;
+      case ParticleShapeType::Circle: {
+        const float a = random_.Value() * 2 * std::numbers::pi_v<float>;
+        dir = Vector3(std::cos(a), std::sin(a), 0);
+        pos = dir * (radius * random_.Value());
+        break;
+      }
+    }
+    Vector3 vel = dir * random_.Range(startSpeed.x, startSpeed.y);
+    if (world) {
+      pos = Vector3(toWorld * glm::vec4(pos, 1));
+      vel = Vector3(toWorld * glm::vec4(vel, 0));
+    }
+    const size_t i = particles_.count;
+    particles_.Resize(i + 1);
+    particles_.position[i] = pos;
+    particles_.velocity[i] = vel;
+    particles_.age[i] = 0;
+    particles_.lifetime[i] = std::max(random_.Range(startLifetime.x, startLifetime.y), 1e-4f);
+    particles_.startSize[i] = random_.Range(startSize.x, startSize.y);
+    particles_.startColor[i] = startColor;
+  }
+}
+
+// The rate's share of (from, to] and every burst whose time falls in it.
+void ParticleSystem::EmitForStep(float from, float to) {
+  rateCarry_ += std::max(rateOverTime, 0.0f) * (to - from);
+  // A rate times a step that makes a whole number must give that number despite rounding.
+  const int byRate = static_cast<int>(std::floor(rateCarry_ + 1e-4f));
+  rateCarry_ -= static_cast<float>(byRate);
+  int count = byRate;
+  for (const ParticleBurst& b : bursts)
+    for (int c = 0; c < std::max(b.cycles, 1); ++c) {
+      const float at = b.time + static_cast<float>(c) * b.interval;
+      if ((at > from || (from == 0 && at == 0)) && at <= to) count += std::max(b.count, 0);
+    }
+  Spawn(count);
+}
+
+void ParticleSystem::UpdateParticles(float dt) {
+  ParticleArrays& p = particles_;
+  const float fall = -kGravity * gravityModifier * dt;
+  for (size_t i = 0; i < p.count;) {
+    p.age[i] += dt;
+    if (p.age[i] >= p.lifetime[i]) {
+      p.Kill(i);
+      continue;
+    }
+    p.velocity[i].y += fall;
+    p.position[i] += p.velocity[i] * dt;
+    ++i;
+  }
+}
+
+void ParticleSystem::Step(float dt) {
+  if (dt <= 0 || (state_ == State::Stopped && particles_.count == 0)) return;
+  UpdateParticles(dt);
+  if (emitting_ && state_ != State::Stopped) {
+    float left = dt;
+    if (delayLeft_ > 0) {
+      const float wait = std::min(delayLeft_, left);
+      delayLeft_ -= wait;
+      left -= wait;
+    }
+    // Up to the end of the loop at a time; the step's rest then runs in the next loop.
+    while (left > 0 && emitting_) {
+      const float loopEnd = std::max(duration, 1e-4f);
+      const float room = loopEnd - time_;
+      const float take = std::min(left, room);
+      const bool ends = take >= room - 1e-6f;  // steps that add up to the loop end it
+      const float to = ends ? loopEnd : time_ + take;
+      EmitForStep(time_, to);
+      time_ = to;
+      left -= take;
+      if (!ends) break;
+      if (looping)
+        time_ = 0;
+      else
+        emitting_ = false;
+    }
+  }
+  if (state_ == State::Playing && !IsAlive()) state_ = State::Stopped;
+  ComputeBounds();
+}
+
+Bounds ParticleSystem::ParticleBounds() {
+  if (!OwnerOrNull()) return bounds_;
+  const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
+  Bounds b = local ? bounds_.Transformed(Matrix4(GetTransform()->LocalToWorld())) : bounds_;
+  if (particles_.count == 0) return Bounds(GetTransform()->Position(), Vector3(0));
+  b.Encapsulate(GetTransform()->Position());
+  return b;
+}
+
+void ParticleSystem::ComputeBounds() {
+  const ParticleArrays& p = particles_;
+  if (p.count == 0) {
+    bounds_ = Bounds(Vector3(0), Vector3(0));
+    return;
+  }
+  Vector3 lo(INFINITY), hi(-INFINITY);
+  float size = 0;
+  for (size_t i = 0; i < p.count; ++i) {
+    lo = glm::min(lo, p.position[i]);
+    hi = glm::max(hi, p.position[i]);
+    size = std::max(size, SizeOf(i));
+  }
+  bounds_ = Bounds::FromMinMax(lo - Vector3(size), hi + Vector3(size));
+}
+
+Color ParticleSystem::ColorOf(size_t i) const {
+  const Color start = particles_.startColor[i];
+  if (colorOverLifetime.Empty()) return start;
+  return start * colorOverLifetime.Evaluate(particles_.age[i] / particles_.lifetime[i]);
+}
+
+float ParticleSystem::SizeOf(size_t i) const {
+  const float start = particles_.startSize[i];
+  if (!sizeOverLifetimeEnabled) return start;
+  return start * sizeOverLifetime.Evaluate(particles_.age[i] / particles_.lifetime[i]);
+}
+
+// Off screen by the last cull: a camera looked this or the last frame and did not see it.
+bool ParticleSystem::CulledNow() {
+  if (cullingMode == ParticleSystemCullingMode::AlwaysSimulate) return false;
+  if (cullingMode == ParticleSystemCullingMode::Automatic && !looping) return false;
+  auto* r = GetSceneObject()->GetComponent<ParticleSystemRenderer>();
+  if (!r || !r->IsActiveAndEnabled() || r->forceRenderingOff) return false;
+  if (CullingSystem::LastCullFrame() < Time::FrameCount() - 1) return false;
+  return !r->IsVisible();
+}
+
+void ParticleSystem::StepAll(float deltaTime) {
+  // A step reaches no script, so the list stays as it is while it runs.
+  auto& list = S().enabled;
+  for (size_t i = 0; i < list.size(); ++i) {
+    ParticleSystem* p = list[i];
+    if (p->IsPaused() || !p->IsAlive()) continue;
+    const float dt = deltaTime * p->simulationSpeed;
+    if (p->CulledNow()) {
+      if (p->cullingMode == ParticleSystemCullingMode::PauseAndCatchup) p->catchup_ += dt;
+      continue;
+    }
+    p->Step(dt + p->catchup_);
+    p->catchup_ = 0;
+  }
+}
+
+}  // namespace KestoEngine

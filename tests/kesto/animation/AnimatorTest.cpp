@@ -1,0 +1,404 @@
+// Clips, the animator and its controllers, the clip player and the timeline, on a root with one
+// bone, stepped by whole frames of a fixed clock; skinning checked against the test model's keys
+// and on the GPU against the CPU.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "../gfx/GfxTestSupport.h"
+#include "kesto/animation/Animation.h"
+#include "kesto/animation/Animator.h"
+#include "kesto/animation/ModelInstance.h"
+#include "kesto/animation/SkinnedMeshRenderer.h"
+#include "kesto/animation/Timeline.h"
+#include "kesto/assets/Content.h"
+#include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/Culling.h"
+#include "kesto/gfx/GpuDraw.h"
+#include "kesto/gfx/RenderContext.h"
+#include "kesto/gfx/RenderPipeline.h"
+#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+namespace gfx_test {
+
+// Records its calls as "Enter:Run", "Update:Run", "Exit:Run".
+class JournalBehaviour : public StateMachineBehaviour {
+  KESTO_TYPE(JournalBehaviour, StateMachineBehaviour)
+ public:
+  static void Describe(Fields<JournalBehaviour>& fields) {
+    fields.Add("label", &JournalBehaviour::label);
+  }
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+  std::string label;
+  void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
+    Log().push_back("Enter:" + label);
+  }
+  void OnStateUpdate(Animator&, const AnimatorStateInfo& s, int) override {
+    Log().push_back("Update:" + label);
+    lastNormalized = s.normalizedTime;
+  }
+  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override {
+    Log().push_back("Exit:" + label);
+  }
+  float lastNormalized = 0;
+};
+KESTO_DEFINE_TYPE(JournalBehaviour)
+
+namespace {
+
+constexpr float kDt = 0.1f;
+
+// A clip that moves "Bone" along x from `from` to `to` over `length` seconds.
+Ref<AnimationClip> Slide(const char* name, float from, float to, float length = 1) {
+  Ref<AnimationClip> c = MakeRef<AnimationClip>();
+  c->SetName(name);
+  c->length = length;
+  c->wrapMode = AnimationWrapMode::Loop;
+  BoneTrack t;
+  t.path = "Bone";
+  t.positionTimes = {0, length};
+  t.positions = {{from, 0, 0}, {to, 0, 0}};
+  c->tracks.push_back(t);
+  return c;
+}
+
+const char* kController = R"({"kind": "data", "type": "AnimatorController",
+  "parameters": [{"name": "speed", "type": "Float"}, {"name": "cast", "type": "Trigger"},
+                 {"name": "hurt", "type": "Bool"}],
+  "layers": [{"name": "Base Layer", "defaultState": "Idle",
+    "states": [{"name": "Idle", "clip": "idle", "behaviours": [{"type": "JournalBehaviour", "label": "Idle"}]},
+               {"name": "Run", "clip": "run", "behaviours": [{"type": "JournalBehaviour", "label": "Run"}]},
+               {"name": "Cast", "clip": "cast", "loop": false}],
+    "transitions": [
+      {"from": "Idle", "to": "Run", "duration": 0.4,
+       "conditions": [{"mode": "Greater", "parameter": "speed", "threshold": 0.5}]},
+      {"from": "Any", "to": "Cast", "duration": 0,
+       "conditions": [{"mode": "If", "parameter": "cast"}]},
+      {"from": "Cast", "to": "Idle", "duration": 0, "hasExitTime": true, "exitTime": 1}]},
+   {"name": "Upper", "defaultWeight": 0, "states": [{"name": "Hold", "clip": "hold"}]}]})";
+
+// Draws every queue with the default light mode.
+class PlainPipeline : public RenderPipeline {
+ public:
+  void Render(RenderContext& ctx, std::span<Camera* const> cameras) override {
+    for (Camera* c : cameras) {
+      ctx.SetupCameraProperties(*c);
+      glClearColor(0, 0, 0, 1);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      GpuDraw::InvalidateState();
+      CullingParameters p;
+      if (!CullingParameters::FromCamera(*c, p)) continue;
+      ctx.Cull(p, culling);
+      DrawingSettings d(ShaderTags::Get(Shader::kDefaultLightMode),
+                        {kSortCommonOpaque, p.position, p.forward});
+      ctx.DrawRenderers(culling, d, FilteringSettings{RenderQueueRange::All()});
+    }
+  }
+  CullingResults culling;
+};
+
+class AnimatorTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
+    SceneManager::LoadSceneNow("empty");
+    Time::SetFrameStep(kDt);
+    JournalBehaviour::Log().clear();
+  }
+  void TearDown() override { Shutdown::Run(); }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) FrameLoop::Tick();
+  }
+
+  // A root with one child "Bone" and an animator on the root.
+  Animator* MakeActor(Ref<RuntimeAnimatorController> controller) {
+    auto root = SceneObject::Create("actor");
+    bone = SceneObject::Create("Bone")->GetTransform();
+    bone->SetParent(root->GetTransform());
+    auto* a = root->AddComponent<Animator>();
+    a->SetController(std::move(controller));
+    return a;
+  }
+
+  Ref<AnimatorController> Controller() {
+    Ref<AnimatorController> c(
+        static_cast<AnimatorController*>(Content::ReadData("hero.json", kController).get()));
+    c->clips = {Slide("idle", 0, 0), Slide("run", 0, 10), Slide("cast", 5, 5, 0.3f),
+                Slide("hold", -4, -4)};
+    return c;
+  }
+
+  float X() const { return bone->LocalPosition().x; }
+  Transform* bone = nullptr;
+};
+
+TEST_F(AnimatorTest, ConditionsCrossFadeIntoAStateWhoseTimeGrowsPastOne) {
+  Animator* a = MakeActor(Controller());
+  Frames(2);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  a->SetFloat("speed", 1.0f);
+  Frames(1);  // the transition starts this frame
+  EXPECT_TRUE(a->IsInTransition(0));
+  EXPECT_TRUE(a->GetNextAnimatorStateInfo(0).IsName("Run"));
+  Frames(1);  // 0.1 of 0.4 s: Run (at 0.1 s, x = 1) weighs a quarter... of x = 2
+  EXPECT_NEAR(X(), 0.25f * 1.0f + 0.0f, 1e-4);
+  Frames(3);  // the fade ends: Run alone, 0.4 s in
+  EXPECT_FALSE(a->IsInTransition(0));
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Run"));
+  Frames(11);  // 1.5 s into Run: the second loop, halfway
+  EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.5f, 1e-4);
+  EXPECT_NEAR(X(), 5, 1e-3);
+}
+
+TEST_F(AnimatorTest, TriggersAreUsedOnceAndExitTimeReturns) {
+  Animator* a = MakeActor(Controller());
+  Frames(1);
+  a->SetTrigger(Animator::StringToHash("cast"));
+  Frames(1);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Cast"));
+  EXPECT_FALSE(a->GetBool("cast"));  // used by the transition
+  EXPECT_NEAR(X(), 5, 1e-4);
+  Frames(4);  // 0.3 s clip ends: exit time 1 takes it back
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  // Unknown parameters are ignored.
+  a->SetFloat("nothing", 1);
+  EXPECT_EQ(a->GetFloat("nothing"), 0);
+}
+
+TEST_F(AnimatorTest, BehavioursHearEnterUpdateAndExitOfTheirOwnState) {
+  Animator* a = MakeActor(Controller());
+  Frames(1);
+  a->Play("Run");
+  Frames(1);
+  a->Play("Idle");
+  Frames(1);
+  EXPECT_EQ(JournalBehaviour::Log(),
+            (std::vector<std::string>{"Enter:Idle", "Update:Idle", "Exit:Idle", "Enter:Run",
+                                      "Update:Run", "Exit:Run", "Enter:Idle", "Update:Idle"}));
+  // Each animator has its own copies.
+  Animator* other = MakeActor(Controller());
+  EXPECT_NE(a->GetBehaviours<JournalBehaviour>()[0], other->GetBehaviours<JournalBehaviour>()[0]);
+}
+
+TEST_F(AnimatorTest, ALayerOverridesByItsWeight) {
+  Animator* a = MakeActor(Controller());
+  Frames(1);
+  EXPECT_NEAR(X(), 0, 1e-5);
+  a->SetLayerWeight(1, 0.25f);
+  Frames(1);
+  EXPECT_NEAR(X(), -1, 1e-4);  // a quarter of the way to -4
+  a->SetLayerWeight(1, 1);
+  Frames(1);
+  EXPECT_NEAR(X(), -4, 1e-4);
+}
+
+TEST_F(AnimatorTest, AnOverrideControllerSwapsClipsAndReEnablingRestarts) {
+  Ref<AnimatorOverrideController> o = MakeRef<AnimatorOverrideController>();
+  o->runtimeAnimatorController = Controller();
+  o->clips = {Slide("walk", 7, 7)};
+  o->overrides = {{"idle", "walk"}};
+  Animator* a = MakeActor(o);
+  Frames(1);
+  EXPECT_NEAR(X(), 7, 1e-5);  // Idle plays the override
+  EXPECT_EQ(o->ClipFor("run")->GetName(), "run");
+  a->SetFloat("speed", 1);
+  a->Play("Run");
+  Frames(3);
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  EXPECT_EQ(a->GetFloat("speed"), 0);
+}
+
+TEST_F(AnimatorTest, CullCompletelyStopsAnUnseenAnimator) {
+  Animator* a = MakeActor(Controller());
+  RenderPipelineManager::SetPipeline(MakeRef<PlainPipeline>());
+  a->cullingMode = AnimatorCullingMode::CullCompletely;
+  auto* r = bone->GetSceneObject()->AddComponent<SkinnedMeshRenderer>();
+  r->sharedMesh = Mesh::CreatePrimitive(PrimitiveType::Cube);
+  a->Rebind();
+  auto cam = SceneObject::Create("cam");
+  cam->AddComponent<Camera>();
+  cam->GetTransform()->SetPosition({0, 0, 10});  // looking along +z, away from the actor
+  a->Play("Run");
+  auto frame = [] {
+    FrameLoop::Tick();
+    RenderPipelineManager::RenderFrame();
+  };
+  frame();  // no camera had looked yet: it animates
+  const float before = a->GetCurrentAnimatorStateInfo(0).normalizedTime;
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, before);
+  a->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+  frame();
+  EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, before);
+}
+
+TEST_F(AnimatorTest, TheClipPlayerPlaysCrossFadesAndEndsAOnceClip) {
+  auto root = SceneObject::Create("fx");
+  bone = SceneObject::Create("Bone")->GetTransform();
+  bone->SetParent(root->GetTransform());
+  auto* anim = root->AddComponent<Animation>();
+  anim->AddClip(Slide("a", 0, 2), "a");
+  Ref<AnimationClip> once = Slide("b", 10, 10, 0.3f);
+  once->wrapMode = AnimationWrapMode::Once;
+  anim->AddClip(once, "b");
+  EXPECT_TRUE(anim->Play("a"));
+  EXPECT_FALSE(anim->Play("none"));
+  Frames(5);
+  EXPECT_NEAR(X(), 1, 1e-4);
+  anim->CrossFade("b", 0.2f);
+  Frames(1);
+  EXPECT_NEAR(X(), 0.5f * 1.2f + 0.5f * 10, 1e-3);
+  Frames(2);
+  EXPECT_FALSE(anim->IsPlaying("a"));
+  EXPECT_FALSE(anim->IsPlaying("b"));  // 0.3 s played once
+  EXPECT_FALSE(anim->IsPlaying());
+}
+
+TEST_F(AnimatorTest, ATimelineMovesBoundObjectsSkipsMutedTracksAndHoldsOrStops) {
+  Ref<TimelineAsset> tl(static_cast<TimelineAsset*>(Content::ReadData("cg.json", R"({
+    "kind": "data", "type": "TimelineAsset", "tracks": [
+      {"name": "Hero", "clips": [{"start": 0, "duration": 1, "clip": "move"}]},
+      {"name": "Group", "kind": "Group", "children": [
+        {"name": "Extra", "clips": [{"start": 0, "duration": 1, "clip": "move"}]}]}]})")
+                                                        .get()));
+  Ref<AnimationClip> move = MakeRef<AnimationClip>();
+  move->SetName("move");
+  move->length = 1;
+  BoneTrack t;  // the bound object itself
+  t.positionTimes = {0, 1};
+  t.positions = {{0, 0, 0}, {0, 0, 4}};
+  move->tracks.push_back(t);
+  tl->clips = {move};
+  auto dir = SceneObject::Create("cg")->AddComponent<PlayableDirector>();
+  dir->playableAsset = tl;
+  auto hero = SceneObject::Create("hero"), extra = SceneObject::Create("extra");
+  std::vector<PlayableBinding> outs = tl->Outputs();
+  ASSERT_EQ(outs.size(), 2u);
+  EXPECT_EQ(outs[1].streamName, "Extra");
+  dir->SetGenericBinding(outs[0].sourceObject, hero.get());
+  dir->SetGenericBinding(outs[1].sourceObject, extra.get());
+  EXPECT_EQ(tl->Duration(), 1);
+  outs[1].sourceObject->muted = true;
+  dir->extrapolationMode = DirectorWrapMode::Hold;
+  dir->Play();
+  outs[1].sourceObject->muted = false;  // read at the rebuild only
+  Frames(5);
+  EXPECT_NEAR(hero->GetTransform()->Position().z, 2, 1e-4);
+  EXPECT_EQ(extra->GetTransform()->Position().z, 0);
+  Frames(10);
+  EXPECT_EQ(dir->State(), PlayState::Playing);  // held at the end
+  EXPECT_NEAR(hero->GetTransform()->Position().z, 4, 1e-4);
+  // Rebuilt, the track now unmuted moves too; without hold the end stops the director.
+  dir->Stop();
+  dir->extrapolationMode = DirectorWrapMode::None;
+  dir->Play();
+  Frames(3);
+  EXPECT_NEAR(extra->GetTransform()->Position().z, 1.2f, 1e-4);
+  Frames(8);
+  EXPECT_EQ(dir->State(), PlayState::Paused);
+}
+
+constexpr const char* kSimpleSkin = "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf";
+
+TEST_F(AnimatorTest, TheTestModelsSkinBendsAsItsKeysSay) {
+  Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
+  ASSERT_EQ(model->skins.size(), 1u);
+  auto root = SceneObject::Create("model");
+  std::vector<SceneObject*> nodes = ModelInstance::Build(*model, nullptr, root->GetTransform());
+  auto* skin = nodes[0]->GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(skin, nullptr);
+  auto* anim = root->AddComponent<Animation>();
+  anim->model = model;
+  ASSERT_EQ(anim->GetClipCount(), 1);
+  ClipState* s = anim->States()[0].get();
+  anim->Play(s->GetName());
+  Mesh baked;
+  // At 1 s the upper joint has turned 90 degrees about z (keys 0, 0, 0.707, 0.707).
+  struct Case {
+    float time;
+    Vector3 top, middle;  // vertex 8 (all upper joint) and 4 (half each)
+  } cases[] = {{0, {0.5f, 2, 0}, {0.5f, 1, 0}}, {1, {1, 0.5f, 0}, {0.25f, 0.75f, 0}}};
+  for (const Case& k : cases) {
+    s->time = k.time;
+    anim->Sample();
+    skin->BakeMesh(baked);
+    EXPECT_NEAR(baked.vertices[8].x, k.top.x, 2e-3) << k.time;
+    EXPECT_NEAR(baked.vertices[8].y, k.top.y, 2e-3) << k.time;
+    EXPECT_NEAR(baked.vertices[4].x, k.middle.x, 2e-3) << k.time;
+    EXPECT_NEAR(baked.vertices[4].y, k.middle.y, 2e-3) << k.time;
+  }
+}
+
+TEST_F(AnimatorTest, GpuSkinningDrawsWhatTheCpuBakes) {
+  RenderPipelineManager::SetPipeline(MakeRef<PlainPipeline>());
+  Ref<Material> white = MakeRef<Material>(Shader::Parse(R"(@shader Test/White
+@pass Forward
+@cull Off
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+out vec4 c;
+void main() { c = vec4(1.0); }
+)",
+                                                        "test/white.shader"));
+  Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
+  auto root = SceneObject::Create("model");
+  std::vector<SceneObject*> nodes = ModelInstance::Build(*model, white.get(), root->GetTransform());
+  auto* skin = nodes[0]->GetComponent<SkinnedMeshRenderer>();
+  auto* anim = root->AddComponent<Animation>();
+  anim->model = model;
+  ClipState* s = anim->States()[0].get();
+  anim->Play(s->GetName());
+  s->time = 1;
+  anim->Sample();
+  auto cam = SceneObject::Create("cam");
+  cam->AddComponent<Camera>()->fieldOfView = 60;
+  cam->GetTransform()->SetPosition({0.5f, 1, -4});
+  RenderPipelineManager::RenderFrame();
+  Image gpu = Graphics::ReadScreen();
+  // The same pose baked on the CPU and drawn as a plain mesh.
+  Ref<Mesh> baked = MakeRef<Mesh>();
+  skin->BakeMesh(*baked);
+  skin->SetEnabled(false);
+  auto plain = SceneObject::Create("plain");
+  plain->AddComponent<MeshFilter>()->mesh = baked;
+  plain->AddComponent<MeshRenderer>()->SetSharedMaterial(white);
+  RenderPipelineManager::RenderFrame();
+  Image cpu = Graphics::ReadScreen();
+  int lit = 0, differ = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      lit += gpu.At(x, y).r > 128;
+      differ += (gpu.At(x, y).r > 128) != (cpu.At(x, y).r > 128);
+    }
+  EXPECT_GT(lit, 50);
+  EXPECT_LE(differ, 8);  // edge pixels may round either way
+  // The bent pose covers pixels the bind pose leaves dark: the top now points to +x.
+  s->time = 0;
+  anim->Sample();
+  skin->SetEnabled(true);
+  plain->SetActive(false);
+  RenderPipelineManager::RenderFrame();
+  Image rest = Graphics::ReadScreen();
+  int moved = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) moved += (rest.At(x, y).r > 128) != (gpu.At(x, y).r > 128);
+  EXPECT_GT(moved, 50);
+}
+
+}  // namespace
+}  // namespace gfx_test
