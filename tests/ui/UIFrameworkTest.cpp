@@ -20,6 +20,7 @@
 #include "platform/web/WebGLWXTouch.h"
 #include "ui/ButtonBehaviours.h"
 #include "ui/PassEvent.h"
+#include "ui/UIDrag.h"
 #include "ui/UIEventTable.h"
 #include "ui/UIExtensions.h"
 #include "ui/UIJoystick.h"
@@ -282,6 +283,33 @@ TEST_F(UIFrameworkTest, OnTheMiniGamePlatformTheStickFollowsTheMiniGameTouches) 
   DestroyImmediate(stickObj);
   WebGLWXTouch::OnWxTouchStart(touch(0, 50, 50));  // gone: nothing listens any more
   WebGLChannelAgent::UsePlatSetting(nullptr);
+}
+
+TEST_F(UIFrameworkTest, ADragLiftsOntoAnAuthoredCanvasAndGivesItsSortingBack) {
+  SceneObject* item = Box(canvas->GetSceneObject(), "item", Vector2(10), Vector2(20));
+  auto* own = item->AddComponent<Canvas>();
+  own->SetSortingOrder(5);
+  auto* drag = item->AddComponent<UIDrag>();
+  PointerEventData data(nullptr);
+  drag->OnBeginDrag(data);
+  EXPECT_FALSE(drag->Lifted()) << "a drag that is not allowed lifts nothing";
+  drag->isCanDrag = true;
+  drag->OnBeginDrag(data);
+  EXPECT_EQ(item->GetComponent<Canvas>(), own);
+  EXPECT_TRUE(own->OverrideSorting());
+  EXPECT_EQ(own->SortingOrder(), UIDrag::kDragSortingOrder);
+  drag->OnEndDrag(data);
+  ASSERT_EQ(item->GetComponent<Canvas>(), own) << "the authored canvas stays";
+  EXPECT_FALSE(own->OverrideSorting());
+  EXPECT_EQ(own->OwnSortingOrder(), 5);
+  // Without a canvas of its own, the one the drag adds goes again.
+  SceneObject* plain = Box(canvas->GetSceneObject(), "plain", Vector2(40), Vector2(20));
+  auto* d2 = plain->AddComponent<UIDrag>();
+  d2->isCanDrag = true;
+  d2->OnBeginDrag(data);
+  EXPECT_NE(plain->GetComponent<Canvas>(), nullptr);
+  d2->OnEndDrag(data);
+  EXPECT_EQ(plain->GetComponent<Canvas>(), nullptr);
 }
 
 TEST_F(UIFrameworkTest, BehavioursFlipReorderAndReportSounds) {

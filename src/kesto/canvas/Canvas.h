@@ -49,6 +49,8 @@ class Canvas : public Behaviour {
   // The own order of a root or overriding canvas; a nested one without override reports its
   // root's.
   int SortingOrder() const;
+  // The order set on this canvas, whether it overrides its parents' or not.
+  int OwnSortingOrder() const noexcept { return sortingOrder_; }
   void SetSortingOrder(int order);
   int SortingLayerID() const;
   void SetSortingLayerID(int id);
