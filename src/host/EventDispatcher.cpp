@@ -1,5 +1,7 @@
 #include "host/EventDispatcher.h"
 
+#include "ui/UIMouseClick.h"
+
 #include "host/LuaCall.h"
 #include "kesto/base/Handle.h"
 #include "tolk/Values.h"
@@ -33,10 +35,21 @@ EventDispatcher::~EventDispatcher() = default;
 
 EventDispatcher* EventDispatcher::Instance() { return Current().TryGet(); }
 
-void EventDispatcher::OnCreate() { Current() = this; }
+void EventDispatcher::OnCreate() {
+  Current() = this;
+  // The UI's click reports come here while this dispatcher is the current one.
+  UIMouseClick::ClickEffectHook = [](Object* instance, Object* effects, Object* canvas,
+                                     Object* transform) {
+    if (EventDispatcher* d = Instance())
+      d->OnUIMouseClickEffect(instance, effects, canvas, transform);
+  };
+}
 
 void EventDispatcher::OnDestroy() {
-  if (Current().TryGet() == this) Current() = nullptr;
+  if (Current().TryGet() == this) {
+    Current() = nullptr;
+    UIMouseClick::ClickEffectHook = nullptr;
+  }
 }
 
 void EventDispatcher::OnGameObjAttachEnable(Component* c) {

@@ -25,7 +25,7 @@ void UIDrag::OnBeginDrag(PointerEventData&) {
   if (!canvas) canvas = GetSceneObject()->AddComponent<Canvas>();
   if (!lifted_) {
     savedOverride_ = canvas->OverrideSorting();
-    savedOrder_ = canvas->SortingOrder();
+    savedOrder_ = canvas->OwnSortingOrder();
   }
   canvas->SetOverrideSorting(true);
   canvas->SetSortingOrder(kDragSortingOrder);

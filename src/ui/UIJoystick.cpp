@@ -1,5 +1,8 @@
 #include "ui/UIJoystick.h"
 
+#include "platform/web/WebGLChannelAgent.h"
+#include "platform/web/WebGLWXTouch.h"
+
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -59,7 +62,24 @@ void UIJoystick::Subscribe(bool on) {
       list -= handler;
   };
   if (on) G::Start();
-  if (mode == JoystickMode::Dynamic) {
+  // Without platform settings (tools, tests) the platform is not the mini-game one.
+  if (on) weixinTouches_ = WebGLChannelAgent::HasPlatSetting() && WebGLChannelAgent::IsWeixin();
+  if (weixinTouches_) {
+    // On the mini-game platform the touches come from its own source, in every mode.
+    using W = WebGLWXTouch;
+    auto start = TouchStartHandler::Bind<&UIJoystick::InternalOnDragBeginHandler>(this);
+    auto move = TouchDownHandler::Bind<&UIJoystick::InternalDragHandler>(this);
+    auto end = TouchUpHandler::Bind<&UIJoystick::InternalOnDragEndHandler>(this);
+    if (on) {
+      W::AddTouchStart(start);
+      W::AddTouchDown(move);
+      W::AddTouchUp(end);
+    } else {
+      W::RemoveTouchStart(start);
+      W::RemoveTouchDown(move);
+      W::RemoveTouchUp(end);
+    }
+  } else if (mode == JoystickMode::Dynamic) {
     edit(G::On_SwipeStart, G::SwipeStartHandler::Bind<&UIJoystick::GestureBegin>(this));
     edit(G::On_Swipe, G::SwipeHandler::Bind<&UIJoystick::GestureMove>(this));
     edit(G::On_SwipeEnd, G::SwipeEndHandler::Bind<&UIJoystick::GestureEnd>(this));

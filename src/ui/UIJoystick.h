@@ -81,6 +81,7 @@ class UIJoystick : public KestoEngine::ScriptComponent {
   float lastEventTime_ = 0;
   int fingerIndex_ = -1;
   bool isTouched_ = false;
+  bool weixinTouches_ = false;  // subscribed to the mini-game touch source
 };
 
 }  // namespace Corvath

@@ -92,5 +92,7 @@ TEST(UIScripts, TheRecyclingScrollerWorksUnderRealFlings) { RunScreen("scroller"
 
 TEST(UIScripts, TheLoopScrollViewRefillsItsRingUnderRealDrags) { RunScreen("loop"); }
 
+TEST(UIScripts, ChineseGlyphsLandInVerticalColumns) { RunScreen("vtext"); }
+
 }  // namespace
 }  // namespace script_test

@@ -15,8 +15,12 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/tween/Tweens.h"
+#include "platform/web/WebGLChannelAgent.h"
+#include "platform/web/WebGLPlatSetting.h"
+#include "platform/web/WebGLWXTouch.h"
 #include "ui/ButtonBehaviours.h"
 #include "ui/PassEvent.h"
+#include "ui/UIDrag.h"
 #include "ui/UIEventTable.h"
 #include "ui/UIExtensions.h"
 #include "ui/UIJoystick.h"
@@ -247,6 +251,65 @@ TEST_F(UIFrameworkTest, TheStickHoldsFingerZeroWithinItsRadiusAndLetsGoWhenDestr
   EXPECT_TRUE(EventSystem::s_raycastIsStopInFirstTouch);
   DestroyImmediate(stickObj);
   EXPECT_FALSE(EventSystem::s_raycastIsStopInFirstTouch);
+}
+
+TEST_F(UIFrameworkTest, OnTheMiniGamePlatformTheStickFollowsTheMiniGameTouches) {
+  using RazEngine::WebGL::WebGLPlatSetting;
+  Ref<WebGLPlatSetting> setting = MakeRef<WebGLPlatSetting>();
+  setting->platType = RazEngine::WebGL::WebGLPlatType::Weixin;
+  WebGLChannelAgent::UsePlatSetting(setting);
+  SceneObject* stickObj = Box(canvas->GetSceneObject(), "stick", Vector2(0), Vector2(100, 100));
+  auto thumb = SceneObject::Create("thumb");
+  thumb->AddComponent<UIRect>();
+  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
+  auto* stick = stickObj->AddComponent<UIJoystick>();
+  Canvas::ForceUpdateCanvases();
+  using RazEngine::WebGL::WxTouch;
+  using RazEngine::WebGL::WxTouchEvent;
+  auto touch = [](int id, float x, float y) {
+    WxTouch t;
+    t.identifier = id;
+    t.clientX = x;
+    t.clientY = y;
+    return WxTouchEvent{{t}};
+  };
+  WebGLWXTouch::OnWxTouchStart(touch(0, 50, 50));
+  EXPECT_TRUE(stick->IsTouched());
+  WebGLWXTouch::OnWxTouchMove(touch(0, 200, 0));
+  EXPECT_NEAR(stick->Offset().x, 80, 1e-3f);
+  WebGLWXTouch::OnWxTouchEnd(touch(0, 200, 0));
+  EXPECT_FALSE(stick->IsTouched());
+  EXPECT_FALSE(EventSystem::s_raycastIsStopInFirstTouch);
+  DestroyImmediate(stickObj);
+  WebGLWXTouch::OnWxTouchStart(touch(0, 50, 50));  // gone: nothing listens any more
+  WebGLChannelAgent::UsePlatSetting(nullptr);
+}
+
+TEST_F(UIFrameworkTest, ADragLiftsOntoAnAuthoredCanvasAndGivesItsSortingBack) {
+  SceneObject* item = Box(canvas->GetSceneObject(), "item", Vector2(10), Vector2(20));
+  auto* own = item->AddComponent<Canvas>();
+  own->SetSortingOrder(5);
+  auto* drag = item->AddComponent<UIDrag>();
+  PointerEventData data(nullptr);
+  drag->OnBeginDrag(data);
+  EXPECT_FALSE(drag->Lifted()) << "a drag that is not allowed lifts nothing";
+  drag->isCanDrag = true;
+  drag->OnBeginDrag(data);
+  EXPECT_EQ(item->GetComponent<Canvas>(), own);
+  EXPECT_TRUE(own->OverrideSorting());
+  EXPECT_EQ(own->SortingOrder(), UIDrag::kDragSortingOrder);
+  drag->OnEndDrag(data);
+  ASSERT_EQ(item->GetComponent<Canvas>(), own) << "the authored canvas stays";
+  EXPECT_FALSE(own->OverrideSorting());
+  EXPECT_EQ(own->OwnSortingOrder(), 5);
+  // Without a canvas of its own, the one the drag adds goes again.
+  SceneObject* plain = Box(canvas->GetSceneObject(), "plain", Vector2(40), Vector2(20));
+  auto* d2 = plain->AddComponent<UIDrag>();
+  d2->isCanDrag = true;
+  d2->OnBeginDrag(data);
+  EXPECT_NE(plain->GetComponent<Canvas>(), nullptr);
+  d2->OnEndDrag(data);
+  EXPECT_EQ(plain->GetComponent<Canvas>(), nullptr);
 }
 
 TEST_F(UIFrameworkTest, BehavioursFlipReorderAndReportSounds) {

@@ -1,5 +1,7 @@
 #include "kesto/canvas/Canvas.h"
 
+#include "kesto/canvas/Mask.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -154,6 +156,7 @@ void Canvas::ReleaseBatches() {
   for (Batch& b : batches_) UIMaterials::Release(b.material);
   batches_.clear();
   drawn_.clear();
+  drawnPop_.clear();
   drawnState_.clear();
 }
 
@@ -236,8 +239,8 @@ Canvas::Rebatch Canvas::NeedsBatching() {
   return r;
 }
 
-Canvas::Key Canvas::KeyOf(Graphic* g) {
-  Key key{g->MaterialForRendering(), g->MainTexture(), g->HasClipRect(),
+Canvas::Key Canvas::KeyOf(Graphic* g, Material* instead) {
+  Key key{instead ? instead : g->MaterialForRendering(), g->MainTexture(), g->HasClipRect(),
           g->HasClipRect() ? g->ClipRect() : Rect()};
   if (!key.material) key.material = UIMaterials::DefaultMaterial();
   return key;
@@ -304,13 +307,21 @@ void Canvas::Collect(SceneObject* o, bool top) {
     if (auto* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->overrideSorting_)
       return;  // batched on its own
   }
+  Graphic* masking = nullptr;
   for (const Ref<Component>& comp : o->Components())
     if (auto* g = As<Graphic>(comp.get()); g && g->IsActiveAndEnabled()) {
       g->depth_ = static_cast<int>(drawn_.size());
       g->drawnBy_ = this;
       drawn_.push_back(g);
+      drawnPop_.push_back(false);
+      masking = g;
     }
   for (const Ref<SceneObject>& child : o->Children()) Collect(child.get(), false);
+  // After its children a mask takes its stencil bit back off.
+  if (auto* m = o->GetComponent<Mask>(); m && masking && m->MaskEnabled() && m->PopDraw()) {
+    drawn_.push_back(masking);
+    drawnPop_.push_back(true);
+  }
 }
 
 void Canvas::BuildBatches() {
@@ -319,6 +330,7 @@ void Canvas::BuildBatches() {
   for (Graphic* g : drawn_)
     if (g) g->depth_ = -1;
   drawn_.clear();
+  drawnPop_.clear();
   Collect(GetSceneObject(), true);
   drawnState_.clear();
   old_.swap(batches_);
@@ -337,13 +349,22 @@ void Canvas::BuildBatches() {
   // 1. Every drawn graphic's vertices in canvas space, in tree order, with its batch key and box.
   items_.clear();
   keys_.clear();
-  for (Graphic* g : drawn_) {
+  for (size_t d = 0; d < drawn_.size(); ++d) {
+    Graphic* g = drawn_[d];
     if (!g) continue;
+    const bool pop = drawnPop_[d];
+    Material* popMaterial = nullptr;
+    if (pop) {
+      auto* m = g->GetComponent<Mask>();
+      popMaterial = m ? m->PopMaterial() : nullptr;
+      if (!popMaterial) continue;
+    }
     Transform* t = g->GetTransform();
+    // A pop is never patched in place: any change to its graphic batches again.
     drawnState_.push_back({g, t->Version(), g->BuildVersion(), -1});
     const VertexHelper& vh = g->Geometry();
     if (vh.CurrentIndexCount() == 0 || g->IsCulled()) continue;
-    Key key = KeyOf(g);
+    Key key = KeyOf(g, popMaterial);
     int keyIndex = -1;
     for (size_t k = 0; k < keys_.size() && keyIndex < 0; ++k)
       if (keys_[k] == key) keyIndex = static_cast<int>(k);
@@ -359,7 +380,7 @@ void Canvas::BuildBatches() {
     it.vertexCount = static_cast<uint32_t>(vh.Vertices().size());
     for (size_t i = 0; i < vh.Indices().size(); ++i) it.indexSum += (i + 1) * (vh.Indices()[i] + 1);
     WriteVertices(g, it.toCanvas, mesh.vertices.size(), it.lo, it.hi);
-    drawnState_.back().item = static_cast<int>(items_.size());
+    if (!pop) drawnState_.back().item = static_cast<int>(items_.size());
     items_.push_back(it);
   }
 

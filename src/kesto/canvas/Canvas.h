@@ -49,6 +49,8 @@ class Canvas : public Behaviour {
   // The own order of a root or overriding canvas; a nested one without override reports its
   // root's.
   int SortingOrder() const;
+  // The order set on this canvas, whether it overrides its parents' or not.
+  int OwnSortingOrder() const noexcept { return sortingOrder_; }
   void SetSortingOrder(int order);
   int SortingLayerID() const;
   void SetSortingLayerID(int id);
@@ -141,7 +143,7 @@ class Canvas : public Behaviour {
   // Writes one graphic's vertices into the mesh at `at` (appending when at the end); returns
   // its box.
   void WriteVertices(Graphic* g, const glm::mat4& m, size_t at, Vector2& lo, Vector2& hi);
-  Key KeyOf(Graphic* g);
+  Key KeyOf(Graphic* g, Material* instead = nullptr);
   void Collect(SceneObject* o, bool top);
   void BuildBatches();
   void LayerByOverlap();
@@ -151,6 +153,8 @@ class Canvas : public Behaviour {
 
   std::vector<Drawn> drawnState_;
   std::vector<Graphic*> drawn_;
+  // Beside drawn_: the entry draws its mask's pop instead of the graphic itself.
+  std::vector<bool> drawnPop_;
   std::vector<Batch> batches_;
   // Working storage of a build, kept between builds.
   std::vector<Batch> old_;

@@ -1,5 +1,7 @@
 #include "kesto/canvas/Graphic.h"
 
+#include "kesto/canvas/Mask.h"
+
 #include <cmath>
 
 #include "kesto/canvas/Canvas.h"
@@ -245,6 +247,32 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) {
   return true;
 }
 
-Ref<Material> MaskableGraphic::ModifiedMaterial() { return Graphic::ModifiedMaterial(); }
+Ref<Material> MaskableGraphic::ModifiedMaterial() {
+  Ref<Material> m = Graphic::ModifiedMaterial();
+  StencilMaterial::Remove(maskMaterial_);
+  maskMaterial_ = nullptr;
+  // The graphic a mask draws with writes the stencil; the others below it test it.
+  auto* own = GetComponent<Mask>();
+  const bool masking = own && own->MaskEnabled();
+  stencilDepth_ = maskable ? Mask::StencilDepth(GetTransform()) : 0;
+  if (stencilDepth_ <= 0 || masking || stencilDepth_ > 8) return m;
+  const int bits = (1 << stencilDepth_) - 1;
+  maskMaterial_ = StencilMaterial::Add(
+      m.get(), {bits, StencilOp::Keep, CompareFunction::Equal, bits, 0, false});
+  return maskMaterial_;
+}
+
+void MaskableGraphic::OnDisable() {
+  Graphic::OnDisable();
+  StencilMaterial::Remove(maskMaterial_);
+  maskMaterial_ = nullptr;
+  SetMaterialDirty();
+}
+
+void MaskableGraphic::OnDestroy() {
+  Graphic::OnDestroy();
+  StencilMaterial::Remove(maskMaterial_);
+  maskMaterial_ = nullptr;
+}
 
 }  // namespace KestoEngine

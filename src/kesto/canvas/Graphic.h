@@ -148,8 +148,13 @@ class MaskableGraphic : public Graphic {
   MaskableGraphic() = default;
   Ref<Material> ModifiedMaterial() override;
 
+ public:
+  void OnDisable() override;
+  void OnDestroy() override;
+
  private:
   int stencilDepth_ = 0;
+  Ref<Material> maskMaterial_;  // held in the stencil cache while drawn masked
 };
 
 }  // namespace KestoEngine

@@ -16,12 +16,14 @@ struct Tag {
   int begin = 0, end = 0;  // UTF-16 units, end exclusive
   float size = 0;
   Color color;
+  int material = 0;
 };
 
 struct Style {
   int bold = 0, italic = 0;
   std::vector<float> sizes;
   std::vector<Color> colors;
+  std::vector<int> materials;
 };
 
 void DecodeUtf8(std::string_view s, std::vector<char16_t>& out) {
@@ -129,7 +131,11 @@ Tag ParseTag(const std::vector<char16_t>& u, int at) {
     t.kind = TagKind::Color;
     t.color = *c;
   } else if (name == "material" && !value.empty()) {
+    char* stop = nullptr;
+    long v = std::strtol(value.c_str(), &stop, 10);
+    if (*stop != '\0' || v < 0 || v > 255) return Tag{};
     t.kind = TagKind::Material;
+    t.material = static_cast<int>(v);
   }
   return t;
 }
@@ -158,12 +164,14 @@ struct TextGenerator::Item {
   float size = 0;     // pixel size of its line height
   GlyphInfo glyph;
   Color32 color;
+  int material = 0;  // the <material=N> it lies in; 0 outside any
   bool hasGlyph = false;
   bool hidden = false;  // a matched tag, or the second half of a surrogate pair
 };
 
 void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& s, bool emit) {
   verts_.clear();
+  quadMaterials_.clear();
   chars_.clear();
   lines_.clear();
   widest_ = height_ = 0;
@@ -244,6 +252,12 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
           else
             style.colors.push_back(tag.color);
           break;
+        case TagKind::Material:
+          if (tag.closing)
+            style.materials.pop_back();
+          else
+            style.materials.push_back(tag.material);
+          break;
         default:
           break;
       }
@@ -263,6 +277,7 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
     }
     it.cp = cp;
     it.color = ToColor32(style.colors.empty() ? s.color : style.colors.back());
+    it.material = style.materials.empty() ? 0 : style.materials.back();
     if (cp == '\n') {
       startLine(i + 1);
       continue;
@@ -354,6 +369,7 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
   lines_.resize(static_cast<size_t>(std::max(kept, 1)));
 
   verts_.reserve(static_cast<size_t>(n) * 4);
+  quadMaterials_.clear();
   chars_.reserve(static_cast<size_t>(n) + 1);
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool any = false;
@@ -383,6 +399,7 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
     verts_.push_back(UIVertex::Simple(Vector3(hi.x, hi.y, 0), c, Vector2(uvHi.x, uvHi.y)));
     verts_.push_back(UIVertex::Simple(Vector3(hi.x, lo.y, 0), c, Vector2(uvHi.x, uvLo.y)));
     verts_.push_back(UIVertex::Simple(Vector3(lo.x, lo.y, 0), c, Vector2(uvLo.x, uvLo.y)));
+    quadMaterials_.push_back(it.material);
   }
   {
     float endX = box.x, endY = box.YMax();

@@ -68,6 +68,9 @@ class TextGenerator {
   void Populate(std::string_view text, const TextGenerationSettings& settings);
   // Vertices four a quad, corners upper left, upper right, lower right, lower left.
   const std::vector<UIVertex>& Verts() const noexcept { return verts_; }
+  // One a quad of Verts: the material index its <material=N> tag gives, 0 outside any. The UI
+  // draws every quad with its one material; a text mesh draws each index with its own.
+  const std::vector<int>& QuadMaterials() const noexcept { return quadMaterials_; }
   // One a UTF-16 unit of the text, and one past the end.
   const std::vector<UICharInfo>& Characters() const noexcept { return chars_; }
   const std::vector<UILineInfo>& Lines() const noexcept { return lines_; }
@@ -85,6 +88,7 @@ class TextGenerator {
   void Layout(std::string_view text, const TextGenerationSettings& settings, bool emit);
 
   std::vector<UIVertex> verts_;
+  std::vector<int> quadMaterials_;
   std::vector<UICharInfo> chars_;
   std::vector<UILineInfo> lines_;
   std::vector<char16_t> units_;

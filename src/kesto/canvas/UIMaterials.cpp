@@ -18,16 +18,18 @@ const char* kDefaultShader = R"(@shader UI/Default
 @property _Stencil int 0
 @property _StencilComp int 8
 @property _StencilOp int 0
+@property _StencilReadMask int 255
+@property _StencilWriteMask int 255
 @property _ZTest int 4
 @property _ColorMask int 15
-@keywords UI_CLIP_RECT
+@keywords UI_CLIP_RECT UI_HIDDEN
 @pass Default
 @lightmode RAZDefaultUnlit
 @blend SrcAlpha OneMinusSrcAlpha
 @cull Off
 @zwrite Off
 @ztest [_ZTest]
-@stencil ref [_Stencil] comp [_StencilComp] pass [_StencilOp]
+@stencil ref [_Stencil] comp [_StencilComp] pass [_StencilOp] readmask [_StencilReadMask] writemask [_StencilWriteMask]
 @vertex
 out vec2 uv;
 out vec4 tint;
@@ -53,6 +55,9 @@ void main() {
   c.a *= inside.x * inside.y;
 #endif
   if (c.a <= 0.001) discard;
+#ifdef UI_HIDDEN
+  c = vec4(0.0);  // the stencil is written where it would draw, and nothing shows
+#endif
   fragColor = c;
 }
 )";

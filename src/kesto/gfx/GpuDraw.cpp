@@ -271,7 +271,15 @@ RenderState GpuDraw::ResolveState(Material& material, int pass, const PropertySh
   s.zWrite = Read(p.zWrite, material, block) != 0;
   s.colorMask = p.colorMask;
   s.stencil = p.stencilState;
-  if (p.stencil) s.stencil.ref = static_cast<uint8_t>(Read(p.stencilRef, material, block));
+  if (p.stencil) {
+    s.stencil.ref = static_cast<uint8_t>(Read(p.stencilRef, material, block));
+    s.stencil.readMask = static_cast<uint8_t>(Read(p.stencilReadMask, material, block));
+    s.stencil.writeMask = static_cast<uint8_t>(Read(p.stencilWriteMask, material, block));
+    s.stencil.compare = static_cast<CompareFunction>(Read(p.stencilComp, material, block));
+    s.stencil.pass = static_cast<StencilOp>(Read(p.stencilPass, material, block));
+    s.stencil.fail = static_cast<StencilOp>(Read(p.stencilFail, material, block));
+    s.stencil.zFail = static_cast<StencilOp>(Read(p.stencilZFail, material, block));
+  }
   return s;
 }
 

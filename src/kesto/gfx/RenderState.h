@@ -71,6 +71,12 @@ struct PassState {
   uint8_t colorMask = 0xf;  // bits R=8, G=4, B=2, A=1
   bool stencil = false;
   StateValue stencilRef{0};
+  // Each stencil setting is a fixed value or a material property, like the other states.
+  StateValue stencilComp{static_cast<int32_t>(CompareFunction::Always)};
+  StateValue stencilPass{static_cast<int32_t>(StencilOp::Keep)};
+  StateValue stencilFail{static_cast<int32_t>(StencilOp::Keep)};
+  StateValue stencilZFail{static_cast<int32_t>(StencilOp::Keep)};
+  StateValue stencilReadMask{0xff}, stencilWriteMask{0xff};
   StencilState stencilState;
 };
 

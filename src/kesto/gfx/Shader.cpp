@@ -294,16 +294,22 @@ class ShaderParser {
       if (key == "ref") {
         st.stencilRef = v.front() == '[' ? Value(v, {}) : StateValue{Number(v), -1};
       } else if (key == "readmask") {
-        st.stencilState.readMask = static_cast<uint8_t>(Number(v));
+        st.stencilReadMask = v.front() == '[' ? Value(v, {}) : StateValue{Number(v), -1};
+        st.stencilState.readMask = static_cast<uint8_t>(st.stencilReadMask.value);
       } else if (key == "writemask") {
-        st.stencilState.writeMask = static_cast<uint8_t>(Number(v));
+        st.stencilWriteMask = v.front() == '[' ? Value(v, {}) : StateValue{Number(v), -1};
+        st.stencilState.writeMask = static_cast<uint8_t>(st.stencilWriteMask.value);
       } else if (key == "comp") {
-        st.stencilState.compare = static_cast<CompareFunction>(Value(v, compares).value);
+        st.stencilComp = Value(v, compares);
+        if (st.stencilComp.propertyId < 0)
+          st.stencilState.compare = static_cast<CompareFunction>(st.stencilComp.value);
       } else if (key == "pass" || key == "fail" || key == "zfail") {
-        auto op = static_cast<StencilOp>(Value(v, ops).value);
-        (key == "pass"   ? st.stencilState.pass
-         : key == "fail" ? st.stencilState.fail
-                         : st.stencilState.zFail) = op;
+        StateValue op = Value(v, ops);
+        (key == "pass" ? st.stencilPass : key == "fail" ? st.stencilFail : st.stencilZFail) = op;
+        if (op.propertyId < 0)
+          (key == "pass"   ? st.stencilState.pass
+           : key == "fail" ? st.stencilState.fail
+                           : st.stencilState.zFail) = static_cast<StencilOp>(op.value);
       } else {
         Fail("unknown @stencil setting " + std::string(key));
       }

@@ -6,12 +6,18 @@
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 #include "tolk/Variant.h"
+#include "ui/DrawingWidgets.h"
 #include "ui/DropdownEx.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/FollowWidgets.h"
 #include "ui/ListView.h"
+#include "ui/LoadingWidgets.h"
 #include "ui/LoopScrollView.h"
 #include "ui/PageView.h"
 #include "ui/ScrollerAdapters.h"
+#include "ui/TextAndLayoutAdapters.h"
+#include "ui/ToggleReactors.h"
+#include "ui/TweenedWidgets.h"
 #include "ui/UIDrag.h"
 #include "ui/UIEventTable.h"
 #include "ui/UIJoystick.h"
@@ -259,6 +265,64 @@ void RegisterListTables(tolk::Binder& b) {
 
   b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
   RegisterScrollerTables(b);
+
+  b.Class<UIAttachName, ScriptComponent>("UIAttachName", "UIAttachName")
+      .Equality()
+      .Variable<[](UIAttachName& a) { return a.target.TryGet(); },
+                [](UIAttachName& a, Transform* t) { a.target = t; }>("target")
+      .Variable<[](UIAttachName& a) { return a.parent.TryGet(); },
+                [](UIAttachName& a, Transform* t) { a.parent = t; }>("parent");
+  using FT = UIFollowTarget;
+  b.Class<FT, ScriptComponent>("UIFollowTarget", "UIFollowTarget")
+      .Function<[](Vector3 p, Camera* cam, Canvas* canvas, UIRect* rt) {
+        return FT::CalculateScreenPosition(p, cam, canvas, rt);
+      }>("CalculateScreenPosition", {"position", "camera", "canvas", "transform"})
+      .Equality()
+      .Variable<[](FT& f) { return f.target.TryGet(); }, [](FT& f, Transform* t) { f.target = t; }>(
+          "Target")
+      .Variable<[](FT& f) { return f.canvas.TryGet(); }, [](FT& f, Canvas* c) { f.canvas = c; }>(
+          "Canvas")
+      .Variable<[](FT& f) { return f.gameCamera.TryGet(); },
+                [](FT& f, Camera* c) { f.gameCamera = c; }>("Camera");
+  using FD = UIFollowDistance;
+  b.Class<FD, ScriptComponent>("UIFollowDistance", "UIFollowDistance")
+      .Equality()
+      .Variable<&FD::MaxDistance, &FD::SetMaxDistance>("MaxDistance")
+      .Variable<&FD::TargetTransform, &FD::SetTargetTransform>("TargetTransform");
+  b.Class<SafeAreaAdpater, ScriptComponent>("SafeAreaAdpater", "SafeAreaAdpater")
+      .Function<[](SceneObject* o) { return SafeAreaAdpater::Bind(o); }>("Bind", {"go"})
+      .Equality();
+  b.Class<MeshSprite, ScriptComponent>("MeshSprite", "MeshSprite")
+      .Equality()
+      .Variable<&MeshSprite::GetSprite,
+                [](MeshSprite& m, Sprite* s) { m.SetSprite(Ref<Sprite>(s)); }>("sprite");
+  b.Class<NodePrefabList, ScriptComponent>("NodePrefabList", "NodePrefabList")
+      .Equality()
+      .Variable<[](NodePrefabList& l) { return l.nodeList; },
+                [](NodePrefabList& l, std::vector<NodePrefabElement*> v) {
+                  l.nodeList.assign(v.begin(), v.end());
+                }>("nodeList");
+  b.Class<NodePrefabElement, Object>("NodePrefabElement", "NodePrefabElement")
+      .Constructor<[] { return MakeRef<NodePrefabElement>(); },
+                   [](SceneObject* o) { return MakeRef<NodePrefabElement>(o); }>({"prefab"})
+      .Variable<&NodePrefabElement::GetTemplate, &NodePrefabElement::SetTemplate>("prefab");
+  b.Class<AccordionElement, Toggle>("AccordionElement", "Corvath.AccordionElement")
+      .Function<&AccordionElement::Refresh>("Refresh")
+      .Equality();
+  b.BeginModule("Corvath");
+  b.Class<CircleImage, UIImage>("CircleImage", "Corvath.CircleImage").Equality();
+  b.Class<LoadRawImageURL, ScriptComponent>("LoadRawImageURL", "Corvath.LoadRawImageURL")
+      .Equality()
+      .Variable<&LoadRawImageURL::url>("url")
+      .Variable<&LoadRawImageURL::URL,
+                [](LoadRawImageURL& l, std::string u) { l.SetURL(std::move(u)); }>("URL");
+  b.EndModule();
+
+  b.Class<FloatTween, ScriptComponent>("FloatTween", "FloatTween")
+      .Equality()
+      .Variable<[] { return static_cast<int32_t>(FloatTween::speed); },
+                [](int32_t v) { FloatTween::SetSpeed(v); }>("speed")
+      .Variable<&FloatTween::distance>("distance");
 
   using LS = LoopScrollView;
   b.Class<LS, ScriptComponent>("LoopScrollView", "LoopScrollView")

@@ -8,6 +8,7 @@
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/CanvasUpdate.h"
+#include "kesto/canvas/Mask.h"
 #include "kesto/canvas/MeshEffects.h"
 #include "kesto/canvas/RectMask2D.h"
 #include "kesto/canvas/UIImage.h"
@@ -17,6 +18,7 @@
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Texture.h"
+#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/skeletal/SkeletonGraphic.h"
@@ -335,6 +337,40 @@ TEST_F(CanvasTest, RectMaskCutsPixelsAndHits) {
   shot = Frame();
   EXPECT_PRED2(Near2, shot.At(48, 8), kGreen);
   EXPECT_FALSE(outside->IsCulled());
+}
+
+TEST_F(CanvasTest, AStencilMaskCutsWhatIsBelowItAndItsPopLeavesLaterSiblingsWhole) {
+  Canvas* canvas = MakeCanvas();
+  // A red mask on the left half, a green child across the whole width, then a masked blue
+  // square under a second mask on the right, drawn after the first one's pop.
+  UIImage* maskImage =
+      Box(canvas->GetSceneObject(), Vector2(0, 0), Vector2(32, 32), Color(1, 0, 0, 1));
+  auto* mask = maskImage->GetSceneObject()->AddComponent<Mask>();
+  Box(maskImage->GetSceneObject(), Vector2(0, 0), Vector2(64, 16), Color(0, 1, 0, 1));
+  UIImage* second =
+      Box(canvas->GetSceneObject(), Vector2(32, 0), Vector2(32, 32), Color(0, 0, 0, 1));
+  second->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+  Box(second->GetSceneObject(), Vector2(-32, 20), Vector2(64, 8), Color(0, 0, 1, 1));
+  KestoEngine::Image shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(8, 8), kGreen) << "inside the mask";
+  EXPECT_PRED2(Near2, shot.At(8, 24), kRed) << "the mask's own graphic";
+  EXPECT_PRED2(Near2, shot.At(48, 8), kBlack) << "the child outside the mask is cut";
+  EXPECT_PRED2(Near2, shot.At(48, 24), kBlue) << "inside the second mask";
+  EXPECT_PRED2(Near2, shot.At(16, 24), kRed) << "the second mask's child outside it is cut";
+  EXPECT_GT(StencilMaterial::CachedCount(), 0);
+  // Without the first mask's pop its bit stays, and the second mask's child shows through it.
+  mask->SetPopDraw(false);
+  shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(16, 24), kBlue);
+  mask->SetPopDraw(true);
+  // A hidden mask graphic writes no colour, and masks that go give their materials back.
+  mask->SetShowMaskGraphic(false);
+  shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(8, 24), kBlack);
+  EXPECT_PRED2(Near2, shot.At(8, 8), kGreen);
+  DestroyImmediate(canvas->GetSceneObject());
+  Frame();
+  EXPECT_EQ(StencilMaterial::CachedCount(), 0);
 }
 
 }  // namespace canvas_test

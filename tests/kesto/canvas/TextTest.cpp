@@ -5,8 +5,10 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/TextGenerator.h"
+#include "kesto/canvas/TextMesh.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIText.h"
+#include "kesto/gfx/Mesh.h"
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -122,6 +124,19 @@ TEST(TextGenerator, TagsChangeSizeColourAndWeight) {
   EXPECT_GT(g.GetPreferredWidth("<b>A</b>", Settings()), plainWidth);
 }
 
+TEST(TextGenerator, AMaterialTagNamesTheMaterialOfItsQuads) {
+  TextGenerator g;
+  g.Populate("ab<material=2>cd</material>e<material=x>f</material>", Settings());
+  // The bad tag is plain text; the good one's quads carry its number.
+  const std::vector<int>& m = g.QuadMaterials();
+  ASSERT_EQ(m.size(), static_cast<size_t>(Quads(g)));
+  EXPECT_EQ(m[0], 0);
+  EXPECT_EQ(m[2], 2);
+  EXPECT_EQ(m[3], 2);
+  EXPECT_EQ(m[4], 0);
+  EXPECT_EQ(m.back(), 0);
+}
+
 class TextDrawTest : public gfx_test::GfxTest {
  protected:
   void SetUp() override {
@@ -131,6 +146,26 @@ class TextDrawTest : public gfx_test::GfxTest {
   }
   void TearDown() override { Shutdown::Run(); }
 };
+
+TEST_F(TextDrawTest, ATextMeshPutsEachMaterialsTextInItsOwnSubMesh) {
+  auto o = SceneObject::Create("sign");
+  auto* filter = o->AddComponent<MeshFilter>();
+  auto* renderer = o->AddComponent<MeshRenderer>();
+  auto* text = o->AddComponent<TextMesh>();
+  text->SetText("你好<material=1>世界</material>");
+  text->Rebuild();
+  ASSERT_TRUE(filter->mesh);
+  const Mesh& m = *filter->mesh;
+  ASSERT_EQ(m.SubMeshCount(), 2);
+  EXPECT_EQ(m.GetIndices(0).size(), 12u);  // two glyphs of two triangles
+  EXPECT_EQ(m.GetIndices(1).size(), 12u);
+  EXPECT_NE(renderer->GetSharedMaterial(), nullptr) << "a material that draws the font";
+  // A tenth of a unit a pixel at character size 1: 20 pixels tall is about 2 units.
+  text->fontSize = 20;
+  text->SetText("字");
+  text->Rebuild();
+  EXPECT_NEAR(filter->mesh->GetBounds().extents.y * 2, 2, 0.6f);
+}
 
 TEST_F(TextDrawTest, ChineseGlyphsReachTheScreen) {
   auto ui = SceneObject::Create("ui");
