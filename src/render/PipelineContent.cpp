@@ -1,5 +1,7 @@
 #include "render/PipelineContent.h"
 
+#include "kesto/assets/AssetBundle.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,12 @@ void PipelineContent::Load(const std::string& dir) {
       next.pipelines[p.stem().string()] = pipeline;
     else if (auto* quality = KestoEngine::As<QualityConfig>(a.get()))
       next.quality = quality;
+  }
+  // Content names a built-in shader as "builtin:" and its name ("builtin:Corvath/GradientSky").
+  for (const Ref<KestoEngine::Shader>& shader : next.shaders) {
+    const std::string name = shader->GetName();
+    KestoEngine::AssetBundle::RegisterBuiltin(
+        name, [name] { return Ref<KestoEngine::Asset>(KestoEngine::Shader::Find(name)); });
   }
   if (auto it = next.pipelines.find("pipeline"); it != next.pipelines.end())
     next.pipeline = it->second;
