@@ -1,6 +1,5 @@
 #include "render/PipelineContent.h"
 
-#include "kesto/assets/AssetBundle.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,9 +8,11 @@
 #include <sstream>
 #include <vector>
 
+#include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
+#include "render/OptimizeShaderKeywordAsset.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
 
@@ -30,6 +31,8 @@ struct Kept {
   Ref<QelRenderPipelineAsset> pipeline;
   std::map<std::string, Ref<QelRenderPipelineAsset>, std::less<>> pipelines;
   Ref<Corvath::QualityConfig> quality;
+  // The post-effect keywords of the built-in shaders (grey, clip and the rest).
+  Ref<OptimizeShaderKeywordAsset> keywords;
   bool loaded = false;
 };
 Kept& K() {
@@ -79,6 +82,11 @@ void PipelineContent::Load(const std::string& dir) {
     else if (auto* quality = KestoEngine::As<QualityConfig>(a.get()))
       next.quality = quality;
   }
+  for (const auto& p : Files(root / "misc", ".json")) {
+    Ref<KestoEngine::DataAsset> a =
+        KestoEngine::Content::ReadData(p.filename().string(), ReadFile(p));
+    if (auto* k = KestoEngine::As<OptimizeShaderKeywordAsset>(a.get())) next.keywords = k;
+  }
   // Content names a built-in shader as "builtin:" and its name ("builtin:Corvath/GradientSky").
   for (const Ref<KestoEngine::Shader>& shader : next.shaders) {
     const std::string name = shader->GetName();
@@ -89,6 +97,7 @@ void PipelineContent::Load(const std::string& dir) {
     next.pipeline = it->second;
   next.loaded = true;
   K() = std::move(next);
+  if (K().keywords) K().keywords->Enable();
 }
 
 bool PipelineContent::IsLoaded() noexcept { return K().loaded; }

@@ -59,6 +59,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterSoundTables(binder);
   RegisterDeviceToolTables(binder);
   StreamingAssetsWrap::Register(binder);
+  LuaUInt64Wrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
@@ -137,8 +138,15 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterUITables(binder);
   binder.BeginModule("Corvath");
   Corvath_Singleton_MaterialMgrWrap::Register(binder);
+  RegisterOverrideOrderSingletonTable(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
+  RegisterCallbackConstructors(binder, "VarnelUI");
+  RegisterCallbackConstructors(binder, "UIDrag");
+  RegisterCallbackConstructors(binder, "ListViewDelegate");
+  RegisterCallbackConstructors(binder, "ListViewCell");
+  RegisterCallbackConstructors(binder, "ListViewSimpleDelegate");
+  RegisterCallbackConstructors(binder, "PageViewSimpleDelegate");
   RegisterSwipeDirection(binder);
   RegisterSkeletalTables(binder);
   RegisterCallbackConstructors(binder, "System");

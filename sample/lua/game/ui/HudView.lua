@@ -1,5 +1,6 @@
 -- The sample's play screen over the world: the player's name and the count of others in the
--- upper left, the stick in the lower left and the leap button in the lower right.
+-- upper left, the character and bag buttons at the top, the stick in the lower left and the
+-- leap button in the lower right.
 local E = KestoEngine
 local UI = KestoEngine.UI
 local W = require("ui.Widgets")
@@ -27,14 +28,49 @@ function HudView.Open(name)
   stick:AddIsTouchedListener(System.Action_bool_int(function(held) World.StickHeld(held) end))
   stick:AddDragUpdateListener(System.Action_float_float(function(x, y) World.Stick(x, y) end))
 
-  local leapObj = W.Rect(canvasObj, "LeapButton", Vector2.New(1, 0), Vector2.New(1, 0), Vector2.New(-150, 150), Vector2.New(170, 170))
+  local leapObj = W.Rect(canvasObj, "LeapButton", Vector2.New(1, 0), Vector2.New(1, 0), Vector2.New(-130, 105), Vector2.New(150, 150))
   W.Image(leapObj, 0.78, 0.42, 0.14, 0.9)
   W.Label(leapObj, "轻功", 40)
   local leap = leapObj:AddComponent(typeof(UI.Button))
   leap:AddClickListener(E.Events.KestoAction(function()
     World.Leap()
   end))
-  World.controls = {stickObj.transform, leapObj.transform}
+  -- The bag (its own scene's canvas) and the character window open and close with the buttons
+  -- at the top; one at a time, since both sit on the right.
+  local bag = require("ui.BagView")
+  local windows = require("ui.WindowsView")
+  local function Button(name, text, x)
+    local o = W.Rect(canvasObj, name, Vector2.New(0.5, 1), Vector2.New(0.5, 1), Vector2.New(x, -40), Vector2.New(140, 60))
+    W.Image(o, 0.3, 0.22, 0.14, 0.9)
+    W.Label(o, text, 30)
+    return o, o:AddComponent(typeof(UI.Button))
+  end
+  local bagFed = false
+  local function ShowBag(on)
+    local canvas = bag.canvas
+    if not canvas then return end
+    canvas:SetActive(on)
+    leapObj:SetActive(not on) -- the bag's pages sit where the button is
+    if on and not bagFed then
+      bagFed = bag.Open()
+      table.insert(World.controls, canvas.transform:Find("Bag"))
+    end
+  end
+  local characterObj, characterButton = Button("CharacterButton", "角色", 60)
+  local bagObj, bagButton = Button("BagButton", "背包", 220)
+  bagButton:AddClickListener(E.Events.KestoAction(function()
+    local on = not (bag.canvas and bag.canvas.activeSelf)
+    if on and windows.IsCharacterShown() then windows.ToggleCharacter() end
+    ShowBag(on)
+  end))
+  characterButton:AddClickListener(E.Events.KestoAction(function()
+    if windows.ToggleCharacter() then ShowBag(false) end
+  end))
+  windows.onOpen = function(chat, character)
+    table.insert(World.controls, chat.transform:GetChild(0))
+    table.insert(World.controls, character.transform:Find("Frame"))
+  end
+  World.controls = {stickObj.transform, leapObj.transform, bagObj.transform, characterObj.transform}
   HudView.name = name
   return {stick = stick, leap = leap}
 end

@@ -196,7 +196,9 @@ function World.Enter(bundle)
     local w = E.UIRectUtility.WorldToScreenPoint(camera, hit.point)
     local p = Vector2.New(w.x, w.y)
     for _, r in ipairs(World.controls) do
-      if E.UIRectUtility.RectangleContainsScreenPoint(r, p) then return end
+      if r.sceneObject.activeInHierarchy and E.UIRectUtility.RectangleContainsScreenPoint(r, p) then
+        return
+      end
     end
     World.WalkTo(hit.point.x, hit.point.z)
   end))

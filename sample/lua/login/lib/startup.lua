@@ -8,7 +8,7 @@ local frames = 0
 local state = "downloading"
 local relay
 local common
-local world, hud
+local world, hud, windows
 
 -- The platform: the channel's values come from the settings asset, and the native channel SDK
 -- answers on its own thread; the answer reaches the script in the dispatcher's next pass.
@@ -39,6 +39,7 @@ local function LoadCommon()
     print("sample: common says " .. tostring(greeting and greeting.text))
     local SM = KestoEngine.SceneManagement
     SM.SceneManager.LoadScene("terrain", SM.LoadSceneMode.Additive)
+    SM.SceneManager.LoadScene("bag", SM.LoadSceneMode.Additive)
     common = bundle
     state = "ready"
   end)
@@ -53,6 +54,9 @@ local function EnterWorld(name, loginCanvas)
   hud.Open(name)
   relay = require("net.Relay")
   relay.Start(GameRoot.GetUpdateUrl(), name, world.ShowOther)
+  windows = require("ui.WindowsView")
+  local SM = KestoEngine.SceneManagement
+  SM.SceneManager.LoadScene("windows", SM.LoadSceneMode.Additive)
   state = "playing"
 end
 
@@ -72,11 +76,14 @@ end, function(ok)
   LoadCommon()
 end)
 
+local bagStowed = false
 function GameUpdate()
   frames = frames + 1
+  if common and not bagStowed then bagStowed = require("ui.BagView").Stow() end
   if world then
     relay.Update(world.HeroPosition())
     hud.Update()
+    windows.Update(common)
   end
 end
 
