@@ -1,6 +1,5 @@
 #include "render/PipelineContent.h"
 
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
