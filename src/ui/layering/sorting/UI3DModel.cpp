@@ -13,6 +13,7 @@
 #include "kesto/scene/Transform.h"
 #include "render/MaterialMgr.h"
 #include "render/OptimizeShaderKeywordAsset.h"
+#include "render/modules/RAZEffect.h"
 #include "ui/layering/sorting/OverrideOrderGroupMgr.h"
 #include "world/GameLayers.h"
 
@@ -203,6 +204,9 @@ void UI3DModel::OnAddGameobject(SceneObject* targetObj) {
                                        static_cast<int32_t>(animator->cullingMode));
     animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
   }
+  // An effect shown in the UI is drawn whole: no budget culling, tier or LOD.
+  if (auto* effect = targetObj->GetComponent<RazEngine::Modules::RAZEffect>())
+    effect->DisableOptimizeInUI();
 }
 
 void UI3DModel::OnRemoveGameObject(SceneObject* targetObj) {
@@ -227,6 +231,8 @@ void UI3DModel::OnRemoveGameObject(SceneObject* targetObj) {
     }
   if (auto* animator = targetObj->GetComponentInChildren<Animator>(false))
     animator->cullingMode = static_cast<AnimatorCullingMode>(mode);
+  if (auto* effect = targetObj->GetComponent<RazEngine::Modules::RAZEffect>())
+    effect->ResumeOptimizeInUI();
 }
 
 void UI3DModel::Reset() {
