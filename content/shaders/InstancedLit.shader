@@ -73,6 +73,7 @@ void main() {
 }
 @fragment
 uniform sampler2D kesto_Lightmap;
+uniform int _CullMode;
 in vec2 uv;
 in vec2 lightmapUV;
 in vec3 positionWS;
@@ -85,7 +86,10 @@ void main() {
 #ifdef LIGHTMAP_ON
   vec3 light = texture(kesto_Lightmap, lightmapUV).rgb;
 #else
-  vec3 light = probe + _MainLightColor.rgb * max(dot(n, _MainLightDirection.xyz), 0.0);
+  float ndl = dot(n, _MainLightDirection.xyz);
+  // Two-sided batches (_CullMode off: thin foliage) let light through from either side.
+  ndl = _CullMode == 0 ? 0.25 + 0.5 * abs(ndl) : max(ndl, 0.0);
+  vec3 light = probe + _MainLightColor.rgb * ndl;
 #endif
   fragColor = vec4(Fog(albedo.rgb * light, positionWS), albedo.a);
 }

@@ -22,7 +22,7 @@
 @property _Cull int 2
 @property _SpecColor color 0.2 0.2 0.2 1
 @property _Shininess float 32
-@keywords _ALPHATEST_ON _OFF_ALPHA_TEST _MAIN_LIGHT_SHADOWS _MAIN_LIGHT_SHADOWS_CASCADE _SHADOWS_SOFT _ADDITIONAL_LIGHTS FOG_LINEAR FOG_EXP FOG_EXP2 ENABLE_VERTICAL_FOG ENABLE_POST_EFFECT _MIXED_LIGHTING_SUBTRACTIVE
+@keywords _ALPHATEST_ON _OFF_ALPHA_TEST _MAIN_LIGHT_SHADOWS _MAIN_LIGHT_SHADOWS_CASCADE _SHADOWS_SOFT _ADDITIONAL_LIGHTS FOG_LINEAR FOG_EXP FOG_EXP2 ENABLE_VERTICAL_FOG _SCREEN_SPACE_OCCLUSION ENABLE_POST_EFFECT _MIXED_LIGHTING_SUBTRACTIVE
 @common
 // Shared by every pass of the shader.
 uniform vec4 _Color;
@@ -86,6 +86,18 @@ uniform vec4 _CascadeShadowSplitSpheres3;
 uniform vec4 _CascadeShadowSplitSphereRadii;
 uniform vec4 kesto_FogColor;
 uniform vec4 kesto_FogParams;
+// Screen-space occlusion: the picture's occlusion texture darkens toward its colour.
+uniform sampler2D _ScreenSpaceOcclusionTexture;
+uniform vec4 _ScreenSpaceOcclusionColor;
+uniform vec4 _ScreenParams;
+vec3 Occlusion(vec3 color) {
+#if defined(_SCREEN_SPACE_OCCLUSION) && !defined(KESTO_VERTEX)
+  float ao = texture(_ScreenSpaceOcclusionTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
+  return mix(_ScreenSpaceOcclusionColor.rgb * color, color, ao);
+#else
+  return color;
+#endif
+}
 // Height fog: colour, then (density, start height, end height); full below the end height.
 uniform vec4 _VerticalFogColor;
 uniform vec4 _VerticalFogParam;
@@ -205,7 +217,7 @@ void main() {
     color += Shade(albedo.rgb, n, v, l, _AdditionalLightsColor[i].rgb * attenuation);
   }
 #endif
-  fragColor = vec4(Fog(PostEffect(color), positionWS), albedo.a * _AlphaMultiplier);
+  fragColor = vec4(Fog(PostEffect(Occlusion(color)), positionWS), albedo.a * _AlphaMultiplier);
 }
 @pass Forward_Mid
 @lightmode Forward_Mid
@@ -237,7 +249,7 @@ void main() {
   vec3 color = albedo.rgb * kesto_ShadeSH(n);
   color += Shade(albedo.rgb, n, v, _MainLightDirection.xyz,
                  _MainLightColor.rgb * MainLightShadow(positionWS));
-  fragColor = vec4(Fog(PostEffect(color), positionWS), albedo.a * _AlphaMultiplier);
+  fragColor = vec4(Fog(PostEffect(Occlusion(color)), positionWS), albedo.a * _AlphaMultiplier);
 }
 @pass DepthOnly
 @lightmode DepthOnly

@@ -12,6 +12,7 @@
 #include "render/QelRenderPipeline.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
+#include "render/modules/AdaptivePerformances.h"
 #include "render/modules/Effects.h"
 #include "render/modules/GPUInstances.h"
 #include "render/modules/WebGLBoundsCullings.h"
@@ -36,6 +37,12 @@ RazEngine::RenderHooks MakeHooks() {
   h.WebGLBoundsCullings.Dispose = [] {
     RazEngine::Modules::WebGLBoundsCullings::Instance().Dispose();
   };
+  h.AdaptivePerformances.Initialize = [] {
+    RazEngine::AdaptivePerformances::Instance().Initialize();
+  };
+  h.AdaptivePerformances.Dispose = [] { RazEngine::AdaptivePerformances::Instance().Dispose(); };
+  h.WebGLJobs.Initialize = [] { RazEngine::WebGLJobs::Instance().Initialize(); };
+  h.WebGLJobs.Dispose = [] { RazEngine::WebGLJobs::Instance().Dispose(); };
   h.ResetGPUInstances = [] { RazEngine::Modules::GPUInstances::Instance().Dispose(); };
   h.CurrentPipelineAsset = []() -> Ref<KestoEngine::Asset> {
     return KestoEngine::As<RazEngine::QelRenderPipelineAsset>(

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "kesto/base/Exceptions.h"
 #include "kesto/scene/SceneObject.h"
 
 namespace Corvath {
@@ -74,6 +75,14 @@ Transform* TransformExtensions::FindByName(Transform* transform, std::string_vie
                                            std::string_view name2, std::string_view name3) {
   if (!transform) ComponentExtensions::FailNull();
   return Search(transform, {name1, name2, name3});
+}
+
+std::string TransformExtensions::GetHierarchyName(KestoEngine::Transform* root) {
+  if (!root) throw KestoEngine::NullReferenceException("the transform is missing");
+  std::string name = root->GetSceneObject()->GetName();
+  for (KestoEngine::Transform* t = root->GetParent(); t; t = t->GetParent())
+    name = t->GetSceneObject()->GetName() + "/" + name;
+  return name;
 }
 
 }  // namespace Corvath

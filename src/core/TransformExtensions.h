@@ -2,6 +2,7 @@
 // by path (direct children only, inactive ones included) or by name (the whole subtree).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "kesto/scene/Transform.h"
@@ -13,6 +14,9 @@ class TransformExtensions {
   static void SetPosition(KestoEngine::Transform* transform, float x, float y, float z);
   static void SetLocalPosition(KestoEngine::Transform* transform, float x, float y, float z);
   static void SetLocalScale(KestoEngine::Transform* transform, float x, float y, float z);
+  // The names from the root down to the transform, joined by "/"; throws
+  // NullReferenceException for a missing transform.
+  static std::string GetHierarchyName(KestoEngine::Transform* transform);
 
   // The empty path is the transform itself. Otherwise the path is split at every "/" (empty
   // pieces count) and each piece names a direct child of the one before; null at the first

@@ -6,6 +6,7 @@
 #include "render/RenderPipelineUtil.h"
 #include "render/modules/Cullings.h"
 #include "render/modules/Effects.h"
+#include "render/modules/Profilings.h"
 
 namespace RazEngine {
 
@@ -26,7 +27,17 @@ ForwardRender::ForwardRender(QelRenderPipelineAsset* asset) : pipelineContext_(a
 ForwardRender::~ForwardRender() = default;
 
 void ForwardRender::Run(ProcessStep step) {
-  for (const PipelineExecuteItem& item : executeList) item.execute->Execute(step, pipelineContext_);
+  using Analyze::ProfilingLevel;
+  using Analyze::Profilings;
+  for (const PipelineExecuteItem& item : executeList) {
+    if (step == ProcessStep::PipelineDispose) {
+      item.execute->Execute(step, pipelineContext_);
+      continue;
+    }
+    Profilings::Begin(item.name, ProfilingLevel::Level2);
+    item.execute->Execute(step, pipelineContext_);
+    Profilings::End(item.name, ProfilingLevel::Level2);
+  }
 }
 
 void ForwardRender::SetCamera(KestoEngine::Camera* camera) { pipelineContext_.SetCamera(camera); }

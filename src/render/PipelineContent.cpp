@@ -1,7 +1,5 @@
 #include "render/PipelineContent.h"
 
-#include "render/OptimizeShaderKeywordAsset.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +7,11 @@
 #include <sstream>
 #include <vector>
 
+#include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
+#include "render/OptimizeShaderKeywordAsset.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
 
@@ -85,6 +85,12 @@ void PipelineContent::Load(const std::string& dir) {
     Ref<KestoEngine::DataAsset> a =
         KestoEngine::Content::ReadData(p.filename().string(), ReadFile(p));
     if (auto* k = KestoEngine::As<OptimizeShaderKeywordAsset>(a.get())) next.keywords = k;
+  }
+  // Content names a built-in shader as "builtin:" and its name ("builtin:Corvath/GradientSky").
+  for (const Ref<KestoEngine::Shader>& shader : next.shaders) {
+    const std::string name = shader->GetName();
+    KestoEngine::AssetBundle::RegisterBuiltin(
+        name, [name] { return Ref<KestoEngine::Asset>(KestoEngine::Shader::Find(name)); });
   }
   if (auto it = next.pipelines.find("pipeline"); it != next.pipelines.end())
     next.pipeline = it->second;

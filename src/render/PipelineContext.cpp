@@ -1,5 +1,7 @@
 #include "render/PipelineContext.h"
 
+#include "render/modules/Profilings.h"
+
 #include "kesto/gfx/Shader.h"
 #include "render/Cameras.h"
 #include "render/ModulesSetting.h"
@@ -60,6 +62,8 @@ void PipelineContext::AssemblySetting() {
   setting->GetSetting(*this);
   KestoEngine::Shader::globalMaximumLOD = static_cast<int>(quality().shaderQuality);
   RenderBufferAction::isEnableOptimize = optimize().useRenderBuffAction;
+  Analyze::Profilings::maxProfillingLevel =
+      analyzeSettingRecord ? analyzeSettingRecord->profillingLevel : 0;
 }
 
 KestoEngine::Material* PipelineContext::TryGetSharedMaterial(KestoEngine::Shader* shader) {

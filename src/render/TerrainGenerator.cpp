@@ -123,7 +123,8 @@ void ProceduralTerrain::OnCreate() {
   Ref<Material> m = MakeRef<Material>(Ref<Shader>(s));
   m->SetColor("_Color", color);
   renderer->SetSharedMaterial(std::move(m));
-  renderer->renderingLayerMask = kLayerDefault | kLayerShadowCaster;
+  // Shown in planar reflections too: hills mirror in the water below them.
+  renderer->renderingLayerMask = kLayerDefault | kLayerShadowCaster | kLayerReflection;
   // Solid ground: actors stand on it and rays find it.
   MeshCollider* collider = o->GetComponent<MeshCollider>();
   if (!collider) collider = o->AddComponent<MeshCollider>();

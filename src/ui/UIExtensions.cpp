@@ -1,5 +1,7 @@
 #include "ui/UIExtensions.h"
 
+#include "core/TransformExtensions.h"
+
 #include <memory>
 
 #include "core/Scheduler.h"
@@ -211,11 +213,7 @@ void RawImageExtensions::LoadUrlImg(RawImage* image, const std::string& url,
 }
 
 std::string UITransformExtensions::GetHierarchyName(Transform* root) {
-  if (!root) throw NullReferenceException("the transform is missing");
-  std::string name = root->GetSceneObject()->GetName();
-  for (Transform* t = root->GetParent(); t; t = t->GetParent())
-    name = t->GetSceneObject()->GetName() + "/" + name;
-  return name;
+  return TransformExtensions::GetHierarchyName(root);
 }
 
 }  // namespace Corvath

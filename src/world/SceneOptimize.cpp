@@ -13,6 +13,7 @@ using namespace KestoEngine;
 
 KESTO_DEFINE_TYPE(SceneOptimize)
 KESTO_DEFINE_TYPE(CameraCullingDistance)
+KESTO_DEFINE_TYPE(SceneOptimizeMgr)
 
 Handle<SceneOptimize> SceneOptimizeMgr::sceneOptimize;
 

@@ -88,9 +88,12 @@ class SceneOptimize final : public KestoEngine::ScriptComponent {
   std::vector<KestoEngine::Component*> scratch_;
 };
 
-// The scripts' front of the current scene's optimiser.
-class SceneOptimizeMgr {
+// The scripts' front of the current scene's optimiser; an object of it has no use.
+class SceneOptimizeMgr final : public KestoEngine::Object {
+  KESTO_TYPE(SceneOptimizeMgr, KestoEngine::Object)
+
  public:
+  SceneOptimizeMgr() = default;
   static SceneOptimize* GetSceneOptimizer();
   static void SetCenterPoint(KestoEngine::Transform* centerPoint);
   static void SetCullDistances(const std::vector<float>* layerDistances);

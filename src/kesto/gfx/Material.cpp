@@ -64,7 +64,8 @@ Texture* Material::GetTexture(std::string_view name) const {
 
 bool Material::HasProperty(std::string_view name) const {
   int32_t id = PropertyIds::Get(name);
-  return values_.Has(id) || (shader_ && shader_->Defaults().Has(id));
+  return values_.Has(id) ||
+         (shader_ && (shader_->Defaults().Has(id) || shader_->DeclaresTexture(id)));
 }
 
 namespace {

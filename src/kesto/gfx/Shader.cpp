@@ -428,6 +428,12 @@ std::string_view Shader::DefaultTexture(int32_t propertyId) const {
   return "white";
 }
 
+bool Shader::DeclaresTexture(int32_t propertyId) const {
+  for (const auto& [id, which] : textureDefaults_)
+    if (id == propertyId) return true;
+  return false;
+}
+
 ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const KeywordSet& global,
                                bool instanced, bool skinned) {
   const ShaderPass& p = Pass(pass);

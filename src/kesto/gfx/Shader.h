@@ -110,6 +110,8 @@ class Shader : public Asset {
   const PropertySheet& Defaults() const noexcept { return defaults_; }
   // The default texture names of texture properties ("white" when none was given).
   std::string_view DefaultTexture(int32_t propertyId) const;
+  // Whether the header declares a texture property of that id.
+  bool DeclaresTexture(int32_t propertyId) const;
 
   // The program for a pass under the enabled material and global keywords; compiled on the
   // first request and kept. Never null: a failed compile gives the error program.

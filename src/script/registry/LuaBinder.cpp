@@ -73,6 +73,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   MaterialMgrWrap::Register(binder);
   RegisterCameraFadeTable(binder);
   RegisterRenderFeatureTables(binder);
+  RegisterSceneModuleTables(binder);
   RegisterWebChannelTables(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);

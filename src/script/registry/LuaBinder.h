@@ -29,6 +29,7 @@ void RegisterMoveableObjectTable(tolk::Binder& binder);
 void RegisterCameraFollowTable(tolk::Binder& binder);
 void RegisterCameraFadeTable(tolk::Binder& binder);
 void RegisterRenderFeatureTables(tolk::Binder& binder);
+void RegisterSceneModuleTables(tolk::Binder& binder);
 // ClickManager, then ClickableObject.
 void RegisterClickTables(tolk::Binder& binder);
 void RegisterGameLayersTable(tolk::Binder& binder);

@@ -204,7 +204,7 @@ void UI3DModel::OnAddGameobject(SceneObject* targetObj) {
                                        static_cast<int32_t>(animator->cullingMode));
     animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
   }
-  // An effect shown in the UI draws whole: its culling and quality optimisation wait.
+  // An effect shown in the UI is drawn whole: no budget culling, tier or LOD.
   if (auto* effect = targetObj->GetComponent<RazEngine::Modules::RAZEffect>())
     effect->DisableOptimizeInUI();
 }

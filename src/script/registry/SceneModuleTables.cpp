@@ -1,0 +1,51 @@
+// The scene modules scripts reach: the follower, the minimap camera, the scene optimiser's
+// front, the camera culling distances, the scene effect limit marker and the effect budget's
+// per-effect component.
+#include "render/modules/RAZEffect.h"
+#include "script/registry/LuaBinder.h"
+#include "tolk/Binder.h"
+#include "world/FollowTarget.h"
+#include "world/MinimapCamera.h"
+#include "world/SceneData.h"
+#include "world/SceneOptimize.h"
+
+namespace Corvath {
+
+using KestoEngine::ScriptComponent;
+
+void RegisterSceneModuleTables(tolk::Binder& b) {
+  b.Class<FollowTarget, ScriptComponent>("FollowTarget", "FollowTarget")
+      .Function<&FollowTarget::Follow>("Follow", {"target", "complete"})
+      .Equality();
+  b.Class<LimitSceneEffects, ScriptComponent>("LimitSceneEffects", "LimitSceneEffects").Equality();
+  using M = MinimapCamera;
+  b.Class<M, ScriptComponent>("MinimapCamera", "Corvath.MinimapCamera")
+      .Function<&M::TransformWorldToUV>("TransformWorldToUV", {"pos"})
+      .Function<&M::TransformUVToWorld>("TransformUVToWorld", {"uv"})
+      .Variable<&M::Instance>("Instance")
+      .Variable<&M::mapTexture>("MapTexture")
+      .Equality();
+  using O = SceneOptimizeMgr;
+  b.Class<O, KestoEngine::Object>("SceneOptimizeMgr", "SceneOptimizeMgr")
+      .Constructor<&tolk::bind::New<O>>()
+      .Function<&O::SetCenterPoint>("SetCenterPoint", {"centerPoint"})
+      .Function<&O::SetCullDistanceFactor>("SetCullDistanceFactor", {"factor"})
+      .Function<[](bool enable) { O::SetCullEnable(enable); },
+                [](bool enable, bool immediately) { O::SetCullEnable(enable, immediately); }>(
+          "SetCullEnable", {"enable", "immediately"})
+      .Function<&O::UnloadSceneAsync>("UnloadSceneAsync", {"sceneName"});
+  b.Class<CameraCullingDistance, ScriptComponent>("CameraCullingDistance", "CameraCullingDistance")
+      .Function<&CameraCullingDistance::UpdateDistances>("UpdateDistances")
+      .Equality();
+  using E = RazEngine::Modules::RAZEffect;
+  b.Class<E, ScriptComponent>("RAZEffect", "RazEngine.Modules.RAZEffect")
+      .Function<&E::OnFirstFrame>("OnFirstFrame")
+      .Function<&E::OnDestroy>("OnDestroy")
+      .Function<&E::OnEnable>("OnEnable")
+      .Function<&E::OnDisable>("OnDisable")
+      .Function<&E::SetOverrideQualityLevel>("SetOverrideQualityLevel", {"overrideQualityLevel"})
+      .Function<&E::SetQualityLevel>("SetQualityLevel", {"qualityLevel"})
+      .Equality();
+}
+
+}  // namespace Corvath
