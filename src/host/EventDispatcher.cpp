@@ -33,10 +33,15 @@ EventDispatcher::~EventDispatcher() = default;
 
 EventDispatcher* EventDispatcher::Instance() { return Current().TryGet(); }
 
-void EventDispatcher::OnCreate() { Current() = this; }
+// The attach points and raw images of the world report here while this instance lives.
+void EventDispatcher::OnCreate() {
+  Current() = this;
+  AttachReports::Install(this);
+}
 
 void EventDispatcher::OnDestroy() {
   if (Current().TryGet() == this) Current() = nullptr;
+  if (AttachReports::Installed() == this) AttachReports::Install(nullptr);
 }
 
 void EventDispatcher::OnGameObjAttachEnable(Component* c) {

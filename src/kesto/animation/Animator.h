@@ -28,6 +28,7 @@ enum class AnimatorCullingMode : uint8_t {
 };
 
 struct AnimatorStateInfo {
+  static constexpr const char* kScriptValue = "AnimatorStateInfo";
   int32_t fullPathHash = 0;   // hash of "Layer.State"
   int32_t shortNameHash = 0;  // hash of the state's name
   int32_t tagHash = 0;
@@ -164,7 +165,7 @@ class Animator : public Behaviour {
   uint32_t generation_ = 0;  // grows at every bind; a call out that rebinds ends the update
   std::vector<Param> params_;
   std::vector<Layer> layers_;
-  Skeleton skeleton_;
+  BoneSet skeleton_;
   std::vector<Pose> poses_;  // one a layer
   std::vector<Handle<Renderer>> renderers_;
   int32_t slot_ = -1;

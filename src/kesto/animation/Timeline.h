@@ -135,7 +135,7 @@ class PlayableDirector : public Behaviour {
   };
   struct Bound {
     Handle<SceneObject> object;
-    Skeleton skeleton;
+    BoneSet skeleton;
     Pose pose;
   };
   void EvaluateTrack(const Live& live);

@@ -65,3 +65,5 @@ struct RenderSettings {
 };
 
 }  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::FogMode, {"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3})
