@@ -18,6 +18,7 @@
 #include "kesto/animation/Animator.h"
 #include "kesto/animation/ModelInstance.h"
 #include "kesto/assets/Content.h"
+#include "kesto/gfx/Shader.h"
 #include "kesto/particles/ParticleSystem.h"
 #include "kesto/scene/Instantiate.h"
 #include "kesto/scene/SceneObject.h"
@@ -51,7 +52,13 @@ int SpawnHero(lua_State* L) {
   auto* controller = static_cast<AnimatorController*>(data.get());
   controller->models = {model};
   auto hero = SceneObject::Create("Hero");
-  ModelInstance::Build(*model, nullptr, hero->GetTransform());
+  // Red where the game's shaders are loaded (the render scripts), undrawn elsewhere.
+  Ref<Material> red;
+  if (Shader* unlit = Shader::Find("Corvath/Unlit")) {
+    red = MakeRef<Material>(Ref<Shader>(unlit));
+    red->SetColor("_Color", {1, 0, 0, 1});
+  }
+  ModelInstance::Build(*model, red.get(), hero->GetTransform());
   auto* a = hero->AddComponent<Animator>();
   a->SetController(Ref<RuntimeAnimatorController>(controller));
   tolk::PushObject(L, a);

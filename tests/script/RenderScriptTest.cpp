@@ -45,8 +45,8 @@ void SetGlobal(lua_State* L, const char* name, Object* o) {
   lua_setglobal(L, name);
 }
 
-TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
-  ScriptRuntime runtime;
+// The offscreen device and the game's pipeline, started as the engine facade does.
+void StartPipeline() {
   if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
   Graphics::Device().Resize(kSize, kSize);
   RazEngine::PipelineContent::Load(std::string(CORVATH_SOURCE_DIR) + "/content");
@@ -59,7 +59,25 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   RenderPipelineManager::Install();
   GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
   RazEngine::PipelineContent::DefaultQualityConfig()->Enable();
+}
 
+void AddPixelReader(lua_State* L) {
+  // read_pixel(x, y) -> r, g, b of the last frame.
+  lua_pushcfunction(L, [](lua_State* L) -> int {
+    Image img = Graphics::ReadScreen();
+    Color32 c =
+        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
+    lua_pushinteger(L, c.r);
+    lua_pushinteger(L, c.g);
+    lua_pushinteger(L, c.b);
+    return 3;
+  });
+  lua_setglobal(L, "read_pixel");
+}
+
+TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
+  ScriptRuntime runtime;
+  StartPipeline();
   auto cam = SceneObject::Create("cam");
   cam->SetTag("MainCamera");
   auto* camera = cam->AddComponent<Camera>();
@@ -82,17 +100,7 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   SetGlobal(L, "flagged", flagged);
   SetGlobal(L, "a", a);
   SetGlobal(L, "b", b);
-  // read_pixel(x, y) -> r, g, b of the last frame.
-  lua_pushcfunction(L, [](lua_State* L) -> int {
-    Image img = Graphics::ReadScreen();
-    Color32 c =
-        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
-    lua_pushinteger(L, c.r);
-    lua_pushinteger(L, c.g);
-    lua_pushinteger(L, c.b);
-    return 3;
-  });
-  lua_setglobal(L, "read_pixel");
+  AddPixelReader(L);
   // gpu_objects() -> a sum that grows with every live render texture, mesh, pooled target and
   // compiled shader variant.
   lua_pushcfunction(L, [](lua_State* L) -> int {
@@ -103,6 +111,25 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   lua_setglobal(L, "gpu_objects");
 
   auto results = runtime.RunFile("render/quality.lua");
+  EXPECT_FALSE(results.empty());
+  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  RazEngine::RAZEngine::DisposeEngine();
+}
+
+// The hero from the side, skinned on the GPU: a parameter set by the script swings its legs.
+TEST(RenderScripts, AParameterSetFromLuaMovesSkinnedPixels) {
+  ScriptRuntime runtime;
+  StartPipeline();
+  auto cam = SceneObject::Create("cam");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 60;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0, 0, 0, 1};
+  cam->GetTransform()->SetPosition({3, 1, 0});
+  cam->GetTransform()->SetEulerAngles({0, -90, 0});
+  AddPixelReader(runtime.State().L());
+  auto results = runtime.RunFile("render/hero.lua");
   EXPECT_FALSE(results.empty());
   for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
   RazEngine::RAZEngine::DisposeEngine();
