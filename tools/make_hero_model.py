@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample's hero: a skinned figure of boxes on seven bones, with the clips idle, run
-and cast, as one glTF 2 file with its buffer embedded.
+and cast, as one glTF 2 file with its buffer embedded; and beside it block.gltf, a unit cube
+for the stage and the target.
 
-    tools/make_hero_model.py sample/assets/hero/hero.gltf
+    tools/make_hero_model.py sample/assets/common/hero.gltf
 
 Every vertex follows one bone. The bind pose stands the figure on the origin, facing +Z."""
 import base64
@@ -44,9 +45,9 @@ FACES = [  # normal, then two axes spanning the face (counter-clockwise seen fro
 ]
 
 
-def mesh():
+def mesh(boxes=BOXES):
     pos, nrm, joints, weights, idx = [], [], [], [], []
-    for centre, size, bone in BOXES:
+    for centre, size, bone in boxes:
         half = [s / 2 for s in size]
         for n, u, v in FACES:
             base = len(pos)
@@ -175,5 +176,28 @@ def main(out):
         f.write("\n")
 
 
+def block(out):
+    FLOAT, UINT = 5126, 5125
+    b = Buffer()
+    pos, nrm, _, _, idx = mesh([((0.0, 0.0, 0.0), (1.0, 1.0, 1.0), "Hips")])
+    a_pos = b.add("3f", pos, "VEC3", FLOAT, True)
+    a_nrm = b.add("3f", nrm, "VEC3", FLOAT)
+    a_idx = b.add("I", idx, "SCALAR", UINT)
+    doc = {
+        "asset": {"version": "2.0", "generator": "tools/make_hero_model.py"},
+        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"name": "Block", "mesh": 0}],
+        "meshes": [{"name": "Block", "primitives": [{
+            "attributes": {"POSITION": a_pos, "NORMAL": a_nrm}, "indices": a_idx}]}],
+        "buffers": [{"byteLength": len(b.data), "uri": "data:application/octet-stream;base64," +
+                     base64.b64encode(bytes(b.data)).decode()}],
+        "bufferViews": b.views, "accessors": b.accessors,
+    }
+    with open(out, "w") as f:
+        json.dump(doc, f, separators=(",", ":"))
+        f.write("\n")
+
+
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "sample/assets/hero/hero.gltf")
+    path = sys.argv[1] if len(sys.argv) > 1 else "sample/assets/common/hero.gltf"
+    main(path)
+    block(path.rsplit("/", 1)[0] + "/block.gltf" if "/" in path else "block.gltf")

@@ -1,6 +1,6 @@
 // Scene pieces for the animation and effect scripts, which have no API to load models or author
 // components:
-//   spawn_hero()            the sample's skinned hero (sample/assets/hero/hero.gltf) under a new
+//   spawn_hero()            the sample's skinned hero (sample/assets/common/hero.gltf) under a new
 //                           object "Hero", with an animator running tests/script/lua/data/
 //                           hero_controller.json; returns the animator
 //   make_projectile(x,y,z, delay...)  a flying projectile at the point, one flight a delay,
@@ -45,7 +45,7 @@ std::string ReadFile(const std::string& path) {
 int SpawnHero(lua_State* L) {
   static Ref<GltfModel> model;
   if (!model)
-    model = GltfModel::LoadFile(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/hero/hero.gltf");
+    model = GltfModel::LoadFile(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/hero.gltf");
   const std::string file =
       std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/data/hero_controller.json";
   Ref<DataAsset> data = Content::ReadData(file, ReadFile(file));

@@ -402,3 +402,36 @@ void main() { c = vec4(1.0); }
 
 }  // namespace
 }  // namespace gfx_test
+
+namespace gfx_test {
+namespace {
+
+// glTF's counter-clockwise front faces stay front faces: a closed box drawn with back faces
+// culled shows its near face, whose colour is the near face's own.
+TEST_F(AnimatorTest, AGltfBoxShowsItsOutsideWithBackFacesCulled) {
+  RenderPipelineManager::SetPipeline(MakeRef<PlainPipeline>());
+  Ref<Material> facing = MakeRef<Material>(Shader::Parse(R"(@shader Test/Facing
+@pass Forward
+@cull Back
+@vertex
+out vec3 n;
+void main() { n = kesto_Normal; gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+in vec3 n;
+out vec4 c;
+void main() { c = vec4(max(-n.z, 0.0), max(n.z, 0.0), 0.0, 1.0); }
+)",
+                                                         "test/facing.shader"));
+  Ref<GltfModel> box =
+      GltfModel::LoadFile(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/block.gltf");
+  auto root = SceneObject::Create("box");
+  root->GetTransform()->SetPosition({0, 0, 3});
+  ModelInstance::Build(*box, facing.get(), root->GetTransform());
+  SceneObject::Create("cam")->AddComponent<Camera>();
+  RenderPipelineManager::RenderFrame();
+  // The near face looks along -z, towards the camera: red, not the far face's green.
+  EXPECT_EQ(Graphics::ReadScreen().At(32, 32), Color32(255, 0, 0, 255));
+}
+
+}  // namespace
+}  // namespace gfx_test

@@ -192,9 +192,10 @@ TEST_F(ParticleTest, AParticleIsDrawnWithItsColourThroughTheTransparentQueue) {
   p->Emit(1);
   RenderPipelineManager::RenderFrame();
   Image img = Graphics::ReadScreen();
-  // A 2-unit quad at 4 units under 90 degrees spans a quarter of the screen: pixels 24 to 39.
-  EXPECT_EQ(img.At(32, 32), Color32(0, 255, 0, 255));
-  EXPECT_EQ(img.At(26, 38), Color32(0, 255, 0, 255));
+  // A 2-unit quad at 4 units under 90 degrees spans a quarter of the screen, pixels 24 to 39,
+  // as a round spot: full green in the middle, nothing at the quad's corners or outside it.
+  EXPECT_TRUE(Near(img.At(32, 32), Color32(0, 255, 0, 255), 6)) << img.At(32, 32).g;
+  EXPECT_EQ(img.At(25, 38), Color32(0, 0, 0, 255));
   EXPECT_EQ(img.At(20, 32), Color32(0, 0, 0, 255));
 }
 

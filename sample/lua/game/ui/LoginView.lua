@@ -1,5 +1,6 @@
 -- The sample's login screen, built from script: a title, two fields, a login button and the
--- movement stick in the lower left corner. Clicking login greets the typed name.
+-- movement stick in the lower left corner. Clicking login greets the typed name and puts the
+-- form away, so that the world shows behind the stick and the greeting.
 local E = KestoEngine
 local UI = KestoEngine.UI
 
@@ -76,6 +77,10 @@ function LoginView.Open()
     if name == "" then name = "少侠" end
     statusText.text = "欢迎, " .. name .. "!"
     print("sample: login clicked by " .. name)
+    for i = 0, canvasObj.transform.childCount - 1 do
+      local child = canvasObj.transform:GetChild(i)
+      if child.name ~= "Joystick" and child.name ~= "Status" then child.sceneObject:SetActive(false) end
+    end
   end))
 
   -- The stick: a base with its knob, in the lower left.

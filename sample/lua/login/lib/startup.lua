@@ -6,6 +6,7 @@ print_log("sample: startup.lua runs")
 local frames = 0
 local state = "downloading"
 local relay
+local hero
 
 -- The platform: the channel's values come from the settings asset, and the native channel SDK
 -- answers on its own thread; the answer reaches the script in the dispatcher's next pass.
@@ -36,6 +37,8 @@ local function LoadCommon()
     print("sample: common says " .. tostring(greeting and greeting.text))
     local SM = KestoEngine.SceneManagement
     SM.SceneManager.LoadScene("terrain", SM.LoadSceneMode.Additive)
+    SM.SceneManager.LoadScene("hero", SM.LoadSceneMode.Additive)
+    hero = require("world.Hero")
     state = "ready"
   end)
 end
@@ -59,6 +62,7 @@ end)
 
 function GameUpdate()
   frames = frames + 1
+  if hero then hero.Update(KestoEngine.Time.deltaTime) end
 end
 
 function GameStop()
