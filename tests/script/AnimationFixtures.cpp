@@ -45,7 +45,8 @@ std::string ReadFile(const std::string& path) {
 int SpawnHero(lua_State* L) {
   static Ref<GltfModel> model;
   if (!model)
-    model = GltfModel::LoadFile(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/hero.gltf");
+    model =
+        GltfModel::LoadFile(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/hero.gltf");
   const std::string file =
       std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/data/hero_controller.json";
   Ref<DataAsset> data = Content::ReadData(file, ReadFile(file));
