@@ -94,6 +94,23 @@ void Animator::Bind() {
       BehaviourList copy;
       CodecOf<BehaviourList>().Copy(&copy, &s.behaviours, SameObjects());
       l.behaviours.push_back(std::move(copy.items));
+      l.shortHash.push_back(StringToHash(s.name));
+      l.fullHash.push_back(StringToHash(def.name + "." + s.name));
+      l.speedParam.push_back(s.speedParameter.empty() ? 0 : StringToHash(s.speedParameter));
+      l.clips.push_back(rc->ClipFor(s.clip));
+    }
+    auto index = [&](const std::string& name) {
+      const int32_t h = StringToHash(name);
+      for (size_t i = 0; i < l.shortHash.size(); ++i)
+        if (l.shortHash[i] == h) return static_cast<int>(i);
+      return -1;
+    };
+    for (const AnimatorStateTransition& t : def.transitions) {
+      l.from.push_back(t.from == "Any" ? -2 : index(t.from));
+      l.to.push_back(index(t.to));
+      std::vector<int32_t> hashes;
+      for (const AnimatorCondition& c : t.conditions) hashes.push_back(StringToHash(c.parameter));
+      l.conditions.push_back(std::move(hashes));
     }
     layers_.push_back(std::move(l));
   }
@@ -220,31 +237,26 @@ const AnimatorControllerLayer* Animator::LayerDef(int layer) const {
 }
 
 int Animator::FindState(int layer, int32_t hash) const {
-  const AnimatorControllerLayer* def = LayerDef(layer);
-  if (!def) return -1;
-  for (size_t i = 0; i < def->states.size(); ++i) {
-    const std::string& name = def->states[i].name;
-    if (StringToHash(name) == hash || StringToHash(def->name + "." + name) == hash)
-      return static_cast<int>(i);
-  }
+  if (!LayerDef(layer)) return -1;
+  const Layer& l = layers_[static_cast<size_t>(layer)];
+  for (size_t i = 0; i < l.shortHash.size(); ++i)
+    if (l.shortHash[i] == hash || l.fullHash[i] == hash) return static_cast<int>(i);
   return -1;
 }
 
 float Animator::StateSpeed(int layer, int state) const {
   const AnimatorControllerLayer* def = LayerDef(layer);
   if (!def || state < 0) return 1;
-  const AnimatorState& s = def->states[static_cast<size_t>(state)];
-  float v = s.speed;
-  if (!s.speedParameter.empty())
-    if (const Param* p = FindParam(StringToHash(s.speedParameter))) v *= p->f;
+  float v = def->states[static_cast<size_t>(state)].speed;
+  if (const int32_t h = layers_[static_cast<size_t>(layer)].speedParam[static_cast<size_t>(state)])
+    if (const Param* p = FindParam(h)) v *= p->f;
   return v;
 }
 
 float Animator::StateLength(int layer, int state) const {
-  const AnimatorControllerLayer* def = LayerDef(layer);
-  if (!def || state < 0) return 0;
-  AnimationClip* clip = GetController()->ClipFor(def->states[static_cast<size_t>(state)].clip);
-  return clip ? clip->length : 0;
+  if (!LayerDef(layer) || state < 0) return 0;
+  const AnimationClip* clip = layers_[static_cast<size_t>(layer)].clips[static_cast<size_t>(state)];
+  return Alive(clip) ? clip->length : 0;
 }
 
 AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
@@ -252,8 +264,9 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
   const AnimatorControllerLayer* def = LayerDef(layer);
   if (!def || state < 0) return info;
   const AnimatorState& s = def->states[static_cast<size_t>(state)];
-  info.shortNameHash = StringToHash(s.name);
-  info.fullPathHash = StringToHash(def->name + "." + s.name);
+  const Layer& l = layers_[static_cast<size_t>(layer)];
+  info.shortNameHash = l.shortHash[static_cast<size_t>(state)];
+  info.fullPathHash = l.fullHash[static_cast<size_t>(state)];
   info.tagHash = StringToHash(s.tag);
   info.length = StateLength(layer, state);
   info.normalizedTime = info.length > 0 ? time / info.length : 0;
@@ -359,9 +372,11 @@ void Animator::StartTransition(int layer, int to, float seconds, float offsetNor
   CallBehaviours(layer, to, kEnter, l.nextTime);
 }
 
-bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const Param* p = FindParam(StringToHash(c.parameter));
+bool Animator::ConditionsHold(const AnimatorStateTransition& t,
+                              const std::vector<int32_t>& hashes) const {
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    const Param* p = FindParam(hashes[k]);
     if (!p) return false;
     const float v =
         p->type == AnimatorControllerParameterType::Float ? p->f : static_cast<float>(p->i);
@@ -391,21 +406,24 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
-  for (const AnimatorCondition& c : t.conditions)
-    if (Param* p = FindParam(StringToHash(c.parameter)))
+void Animator::ConsumeTriggers(const std::vector<int32_t>& hashes) {
+  for (int32_t h : hashes)
+    if (Param* p = FindParam(h))
       if (p->type == AnimatorControllerParameterType::Trigger) p->b = false;
 }
 
 bool Animator::CallBehaviours(int layer, int state, int hook, float time) {
   if (state < 0 || static_cast<size_t>(layer) >= layers_.size()) return true;
+  if (layers_[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(state)].empty())
+    return true;
   Handle<Animator> self(this);
   const uint32_t generation = generation_;
   const AnimatorStateInfo info = Info(layer, state, time);
-  // Copies of the references: a behaviour may reach a script that rebinds this animator.
-  const std::vector<Ref<StateMachineBehaviour>> list =
-      layers_[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(state)];
-  for (const Ref<StateMachineBehaviour>& b : list) {
+  // Index by index, each held while it runs: a behaviour may reach a script that rebinds this
+  // animator, which ends the walk before the list is read again.
+  const auto& list = layers_[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(state)];
+  for (size_t k = 0; k < list.size(); ++k) {
+    const Ref<StateMachineBehaviour> b = list[k];
     if (!b) continue;
     if (hook == kEnter)
       b->OnStateEnter(*this, info, layer);
@@ -461,11 +479,11 @@ void Animator::Update(float dt) {
       }
     } else {
       const float now = length > 0 ? l.time / length : 0;
-      for (const AnimatorStateTransition& t : def.transitions) {
-        const bool any = t.from == "Any";
-        const int from = any ? -2 : FindState(layer, StringToHash(t.from));
-        if (!any && from != l.state) continue;
-        const int to = FindState(layer, StringToHash(t.to));
+      for (size_t ti = 0; ti < def.transitions.size(); ++ti) {
+        const AnimatorStateTransition& t = def.transitions[ti];
+        const bool any = l.from[ti] == -2;
+        if (!any && l.from[ti] != l.state) continue;
+        const int to = l.to[ti];
         if (to < 0 || (any && to == l.state && !t.canTransitionToSelf)) continue;
         if (t.hasExitTime) {
           // Once in each loop, as the normalised time passes the exit time.
@@ -475,8 +493,8 @@ void Animator::Update(float dt) {
         } else if (t.conditions.empty()) {
           continue;  // a transition needs a condition or an exit time
         }
-        if (!ConditionsHold(t)) continue;
-        ConsumeTriggers(t);
+        if (!ConditionsHold(t, l.conditions[ti])) continue;
+        ConsumeTriggers(l.conditions[ti]);
         const float seconds = t.hasFixedDuration ? t.duration : t.duration * length;
         StartTransition(layer, to, seconds, t.offset);
         if (!self || generation_ != generation) return;
@@ -504,8 +522,8 @@ void Animator::Sample() {
     const AnimatorControllerLayer& def = c->layers[li];
     auto add = [&](int state, float time, float w) {
       const AnimatorState& s = def.states[static_cast<size_t>(state)];
-      AnimationClip* clip = rc->ClipFor(s.clip);
-      if (!clip) return;
+      AnimationClip* clip = l.clips[static_cast<size_t>(state)];
+      if (!Alive(clip)) return;
       const float t =
           clip->WrapTime(time, s.loop ? AnimationWrapMode::Loop : AnimationWrapMode::ClampForever);
       pose.Add(skeleton_, *clip, t, w);

@@ -142,6 +142,12 @@ class Animator : public Behaviour {
     float weight = 1;
     bool entered = false;  // the current state's enter call has been made
     std::vector<std::vector<Ref<StateMachineBehaviour>>> behaviours;  // a list a state
+    // Hashes and indices worked out at binding, so that a frame hashes no text.
+    std::vector<int32_t> shortHash, fullHash;      // a state's name, and "Layer.State"
+    std::vector<int32_t> speedParam;               // a state's speed parameter hash; 0 for none
+    std::vector<AnimationClip*> clips;             // a state's clip (its controller holds it)
+    std::vector<int> from, to;                     // a transition's states; -2 for any
+    std::vector<std::vector<int32_t>> conditions;  // a transition's condition parameter hashes
   };
   void Bind();
   void ResetStates();
@@ -152,8 +158,8 @@ class Animator : public Behaviour {
   float StateSpeed(int layer, int state) const;
   float StateLength(int layer, int state) const;
   AnimatorStateInfo Info(int layer, int state, float time) const;
-  bool ConditionsHold(const AnimatorStateTransition& t) const;
-  void ConsumeTriggers(const AnimatorStateTransition& t);
+  bool ConditionsHold(const AnimatorStateTransition& t, const std::vector<int32_t>& hashes) const;
+  void ConsumeTriggers(const std::vector<int32_t>& hashes);
   void StartTransition(int layer, int to, float seconds, float offsetNormalized);
   // Calls a behaviour hook on every behaviour of the state; false when the animator died.
   bool CallBehaviours(int layer, int state, int hook, float time);

@@ -435,3 +435,31 @@ void main() { c = vec4(max(-n.z, 0.0), max(n.z, 0.0), 0.0, 1.0); }
 
 }  // namespace
 }  // namespace gfx_test
+
+#include "support/AllocationCounter.h"
+
+namespace gfx_test {
+namespace {
+
+TEST_F(AnimatorTest, AWarmCrossFadeUpToTheSkinMatricesAllocatesNothing) {
+  Ref<AnimatorController> c = Controller();
+  for (auto& s : c->layers[0].states) s.behaviours.items.clear();  // they log, allocating
+  Animator* a = MakeActor(c);
+  auto* skin = a->GetSceneObject()->AddComponent<SkinnedMeshRenderer>();
+  skin->sharedMesh = MakeRef<Mesh>();
+  skin->sharedMesh->bindposes.assign(2, glm::mat4(1.0f));
+  skin->bones = {Handle<Transform>(a->GetTransform()), Handle<Transform>(bone)};
+  Frames(2);
+  a->CrossFadeInFixedTime(StringToHash("Run"), 100);
+  Frames(2);
+  (void)skin->SkinMatrices();
+  corvath_test::AllocationCounter count;
+  for (int i = 0; i < 5; ++i) {
+    a->Update(kDt);
+    (void)skin->SkinMatrices();
+  }
+  EXPECT_EQ(count.Count(), 0);
+}
+
+}  // namespace
+}  // namespace gfx_test

@@ -265,3 +265,24 @@ TEST_F(ParticleTest, ATrailKeepsThePointsOfItsLastSecondsAndClears) {
 
 }  // namespace
 }  // namespace gfx_test
+
+#include "support/AllocationCounter.h"
+
+namespace gfx_test {
+namespace {
+
+TEST_F(ParticleTest, ASteadySystemStepsWithoutAllocating) {
+  ParticleSystem* p = MakeSystem();
+  p->rateOverTime = 100;
+  p->startLifetime = {0.5f, 0.5f};
+  p->bursts = {{0.05f, 10, 1, 0.01f}};
+  p->duration = 1;
+  Frames(30);  // three loops: the arrays have grown to what the system needs
+  corvath_test::AllocationCounter count;
+  for (int i = 0; i < 30; ++i) p->Step(kDt);
+  EXPECT_EQ(count.Count(), 0);
+  EXPECT_GT(p->ParticleCount(), 40);
+}
+
+}  // namespace
+}  // namespace gfx_test
