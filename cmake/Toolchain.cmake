@@ -13,12 +13,14 @@ endif()
 # One float behaviour everywhere: no contraction, no fast-math.
 add_compile_options(-Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
 
+# The sanitizer builds keep line tables only (-g1): their reports still carry file
+# and line, and every test program stays a fraction of its full-debug size.
 set(CORVATH_SANITIZE "" CACHE STRING "address, thread or empty")
 if(CORVATH_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 elseif(CORVATH_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=thread)
 endif()

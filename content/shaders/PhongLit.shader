@@ -13,13 +13,16 @@
 @property _PostEffectColor color 1 1 1 1
 @property _DissolveTex texture gray
 @property _DissolveAmount float 0
+@property _ClipRect vector 0 0 0 0
+@property _AlphaMultiplier float 1
+@property _ZTest int 4
 @property _SrcBlend int 1
 @property _DstBlend int 0
 @property _ZWrite int 1
 @property _Cull int 2
 @property _SpecColor color 0.2 0.2 0.2 1
 @property _Shininess float 32
-@keywords _ALPHATEST_ON _OFF_ALPHA_TEST _MAIN_LIGHT_SHADOWS _MAIN_LIGHT_SHADOWS_CASCADE _SHADOWS_SOFT _ADDITIONAL_LIGHTS FOG_LINEAR FOG_EXP FOG_EXP2 ENABLE_POST_EFFECT _MIXED_LIGHTING_SUBTRACTIVE
+@keywords _ALPHATEST_ON _OFF_ALPHA_TEST _MAIN_LIGHT_SHADOWS _MAIN_LIGHT_SHADOWS_CASCADE _SHADOWS_SOFT _ADDITIONAL_LIGHTS FOG_LINEAR FOG_EXP FOG_EXP2 ENABLE_VERTICAL_FOG ENABLE_POST_EFFECT _MIXED_LIGHTING_SUBTRACTIVE
 @common
 // Shared by every pass of the shader.
 uniform vec4 _Color;
@@ -30,11 +33,16 @@ uniform int _PostEffectType;
 uniform vec4 _PostEffectColor;
 uniform sampler2D _DissolveTex;
 uniform float _DissolveAmount;
+// Screen pixels (xMin, yMin, xMax, yMax) outside which nothing is drawn under kMaskClipRect.
+uniform vec4 _ClipRect;
+// The fade of the UI above a model or effect shown in a window.
+uniform float _AlphaMultiplier;
 // Post-effect bits of "_PostEffectType", honoured while ENABLE_POST_EFFECT is on.
 const int kNormalGray = 1;
 const int kMultiColor = 2;
 const int kDissolve = 4;
 const int kHDTexture = 8;
+const int kMaskClipRect = 16;
 vec4 Albedo(vec2 uv) {
 #ifdef ENABLE_POST_EFFECT
   if ((_PostEffectType & kHDTexture) != 0) return texture(_HDTex, uv) * _Color;
@@ -54,6 +62,9 @@ void Clip(vec4 albedo, vec2 uv, bool forward) {
 #endif
 #ifdef ENABLE_POST_EFFECT
   if ((_PostEffectType & kDissolve) != 0 && texture(_DissolveTex, uv).r < _DissolveAmount) discard;
+  if (forward && (_PostEffectType & kMaskClipRect) != 0 &&
+      (any(lessThan(gl_FragCoord.xy, _ClipRect.xy)) || any(greaterThan(gl_FragCoord.xy, _ClipRect.zw))))
+    discard;
 #endif
 }
 #endif
@@ -75,6 +86,18 @@ uniform vec4 _CascadeShadowSplitSpheres3;
 uniform vec4 _CascadeShadowSplitSphereRadii;
 uniform vec4 kesto_FogColor;
 uniform vec4 kesto_FogParams;
+// Height fog: colour, then (density, start height, end height); full below the end height.
+uniform vec4 _VerticalFogColor;
+uniform vec4 _VerticalFogParam;
+vec3 VerticalFog(vec3 color, vec3 p) {
+#ifdef ENABLE_VERTICAL_FOG
+  float span = _VerticalFogParam.y - _VerticalFogParam.z;
+  float h = span != 0.0 ? clamp((_VerticalFogParam.y - p.y) / span, 0.0, 1.0) : 1.0;
+  return mix(color, _VerticalFogColor.rgb, h * clamp(_VerticalFogParam.x, 0.0, 1.0));
+#else
+  return color;
+#endif
+}
 float MainLightShadow(vec3 p) {
 #ifdef _MAIN_LIGHT_SHADOWS
 #ifdef _MAIN_LIGHT_SHADOWS_CASCADE
@@ -127,7 +150,7 @@ vec3 Fog(vec3 color, vec3 p) {
 #else
   float f = 1.0;
 #endif
-  return mix(kesto_FogColor.rgb, color, f);
+  return VerticalFog(mix(kesto_FogColor.rgb, color, f), p);
 }
 vec3 PostEffect(vec3 c) {
 #ifdef ENABLE_POST_EFFECT
@@ -148,6 +171,7 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
 @lightmode Forward
 @blend [_SrcBlend] [_DstBlend]
 @zwrite [_ZWrite]
+@ztest [_ZTest]
 @cull [_Cull]
 @vertex
 out vec2 uv;
@@ -181,12 +205,13 @@ void main() {
     color += Shade(albedo.rgb, n, v, l, _AdditionalLightsColor[i].rgb * attenuation);
   }
 #endif
-  fragColor = vec4(Fog(PostEffect(color), positionWS), albedo.a);
+  fragColor = vec4(Fog(PostEffect(color), positionWS), albedo.a * _AlphaMultiplier);
 }
 @pass Forward_Mid
 @lightmode Forward_Mid
 @blend [_SrcBlend] [_DstBlend]
 @zwrite [_ZWrite]
+@ztest [_ZTest]
 @cull [_Cull]
 @vertex
 out vec2 uv;
@@ -212,7 +237,7 @@ void main() {
   vec3 color = albedo.rgb * kesto_ShadeSH(n);
   color += Shade(albedo.rgb, n, v, _MainLightDirection.xyz,
                  _MainLightColor.rgb * MainLightShadow(positionWS));
-  fragColor = vec4(Fog(PostEffect(color), positionWS), albedo.a);
+  fragColor = vec4(Fog(PostEffect(color), positionWS), albedo.a * _AlphaMultiplier);
 }
 @pass DepthOnly
 @lightmode DepthOnly

@@ -10,6 +10,9 @@
 @property _PostEffectColor color 1 1 1 1
 @property _DissolveTex texture gray
 @property _DissolveAmount float 0
+@property _ClipRect vector 0 0 0 0
+@property _AlphaMultiplier float 1
+@property _ZTest int 4
 @property _SrcBlend int 1
 @property _DstBlend int 0
 @property _ZWrite int 1
@@ -25,11 +28,16 @@ uniform int _PostEffectType;
 uniform vec4 _PostEffectColor;
 uniform sampler2D _DissolveTex;
 uniform float _DissolveAmount;
+// Screen pixels (xMin, yMin, xMax, yMax) outside which nothing is drawn under kMaskClipRect.
+uniform vec4 _ClipRect;
+// The fade of the UI above a model or effect shown in a window.
+uniform float _AlphaMultiplier;
 // Post-effect bits of "_PostEffectType", honoured while ENABLE_POST_EFFECT is on.
 const int kNormalGray = 1;
 const int kMultiColor = 2;
 const int kDissolve = 4;
 const int kHDTexture = 8;
+const int kMaskClipRect = 16;
 vec4 Albedo(vec2 uv) {
 #ifdef ENABLE_POST_EFFECT
   if ((_PostEffectType & kHDTexture) != 0) return texture(_HDTex, uv) * _Color;
@@ -49,6 +57,9 @@ void Clip(vec4 albedo, vec2 uv, bool forward) {
 #endif
 #ifdef ENABLE_POST_EFFECT
   if ((_PostEffectType & kDissolve) != 0 && texture(_DissolveTex, uv).r < _DissolveAmount) discard;
+  if (forward && (_PostEffectType & kMaskClipRect) != 0 &&
+      (any(lessThan(gl_FragCoord.xy, _ClipRect.xy)) || any(greaterThan(gl_FragCoord.xy, _ClipRect.zw))))
+    discard;
 #endif
 }
 #endif
@@ -59,6 +70,7 @@ uniform vec4 kesto_FogParams;
 @lightmode RAZDefaultUnlit
 @blend [_SrcBlend] [_DstBlend]
 @zwrite [_ZWrite]
+@ztest [_ZTest]
 @cull [_Cull]
 @vertex
 out vec2 uv;
@@ -89,7 +101,7 @@ void main() {
   float x = d * kesto_FogParams.x;
   c = mix(kesto_FogColor.rgb, c, clamp(exp2(-x * x), 0.0, 1.0));
 #endif
-  fragColor = vec4(c, albedo.a);
+  fragColor = vec4(c, albedo.a * _AlphaMultiplier);
 }
 @pass DepthOnly
 @lightmode DepthOnly

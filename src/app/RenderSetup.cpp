@@ -4,12 +4,17 @@
 #include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/gfx/RenderPipelineAsset.h"
+#include "kesto/gfx/Shader.h"
+#include "kesto/physics/Primitives.h"
 #include "render/Executers.h"
 #include "render/Features.h"
 #include "render/PipelineContent.h"
 #include "render/QelRenderPipeline.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
+#include "render/modules/Effects.h"
+#include "render/modules/GPUInstances.h"
+#include "render/modules/WebGLBoundsCullings.h"
 
 namespace Corvath {
 
@@ -23,6 +28,15 @@ RazEngine::RenderHooks MakeHooks() {
   h.Executers.Dispose = [] { RazEngine::Executers::Instance().Dispose(); };
   h.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
   h.Features.Dispose = [] { RazEngine::Features::Instance().Dispose(); };
+  h.Effects.Initialize = [] { RazEngine::Modules::Effects::Instance().Initialize(); };
+  h.Effects.Dispose = [] { RazEngine::Modules::Effects::Instance().Dispose(); };
+  h.WebGLBoundsCullings.Initialize = [] {
+    RazEngine::Modules::WebGLBoundsCullings::Instance().Initialize();
+  };
+  h.WebGLBoundsCullings.Dispose = [] {
+    RazEngine::Modules::WebGLBoundsCullings::Instance().Dispose();
+  };
+  h.ResetGPUInstances = [] { RazEngine::Modules::GPUInstances::Instance().Dispose(); };
   h.CurrentPipelineAsset = []() -> Ref<KestoEngine::Asset> {
     return KestoEngine::As<RazEngine::QelRenderPipelineAsset>(
         GraphicsSettings::CurrentRenderPipeline());
@@ -52,6 +66,10 @@ void SetUpRendering(const std::string& contentDir) {
   KestoEngine::RenderPipelineManager::Install();
   GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
   if (QualityConfig* q = RazEngine::PipelineContent::DefaultQualityConfig()) q->Enable();
+  // Primitives made by scripts are lit like the rest of the world.
+  if (KestoEngine::Shader* lit = KestoEngine::Shader::Find("Corvath/PbrLit"))
+    KestoEngine::Primitives::SetMaterial(
+        KestoEngine::MakeRef<KestoEngine::Material>(Ref<KestoEngine::Shader>(lit)));
 }
 
 }  // namespace Corvath

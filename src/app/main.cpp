@@ -11,6 +11,7 @@
 #include "host/GameRoot.h"
 #include "host/TolkReRegister.h"
 #include "host/WebGLLoaderView.h"
+#include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
@@ -20,7 +21,11 @@
 namespace {
 
 // `corvath api [--json]`: the live registry, bound into a fresh state.
-int PrintApi(bool json) {
+int PrintApi(bool json, bool fields) {
+  if (fields) {
+    std::cout << KestoEngine::Content::FieldReference();
+    return 0;
+  }
   tolk::LuaState state;
   Corvath::TolkReRegister::Register(state);
   Corvath::DelegateFactory::Init();
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
   bool json = false;
   auto* api = app.add_subcommand("api", "print the script API as a Markdown reference");
   api->add_flag("--json", json, "print it as JSON instead");
+  bool fields = false;
+  api->add_flag("--fields", fields, "print what content may set on each class instead");
 
   Corvath::App::PlayOptions play;
   std::string size;
@@ -94,7 +101,7 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   try {
-    if (*api) return PrintApi(json);
+    if (*api) return PrintApi(json, fields);
     if (*pack) {
       const auto r = Corvath::App::PackGame(game, out, Corvath::App::ContentDir());
       std::fprintf(stderr, "packed %s: version %s, %d Lua bundles, %d asset bundles\n",

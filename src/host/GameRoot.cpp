@@ -13,6 +13,7 @@
 #include "host/CrashReporter.h"
 #include "host/EncryptMgr.h"
 #include "host/EventDispatcher.h"
+#include "host/FrameRate.h"
 #include "host/LuaCall.h"
 #include "host/LuaLog.h"
 #include "host/LuaRoutines.h"
@@ -36,6 +37,8 @@
 #include "startup/WebGLLoadCache.h"
 #include "tolk/LuaException.h"
 #include "ui/ButtonBehaviours.h"
+#include "ui/layering/richtext/RichTextGroup2.h"
+#include "ui/layering/sorting/OverrideOrderGroupMgr.h"
 
 namespace Corvath {
 
@@ -204,10 +207,14 @@ void GameRoot::OnLoadComplete(const WebGLLoader::LoadResult& result) {
   OnGamePlay();
 }
 
-void GameRoot::OnGamePlay() { StartGame(); }
+void GameRoot::OnGamePlay() {
+  OverrideOrderGroupMgr::Instance()->OnGameStartup();
+  StartGame();
+}
 
 void GameRoot::StartGame() {
   Log::Info("gameroot start game");
+  OverrideOrderGroupMgr::Instance()->OnGameStartup();
   EncryptMgr::InitEncryptKey();
   SetUpLuaState();
   RunStartScript();
@@ -338,6 +345,10 @@ void GameRoot::Restart() {
     if (webGLLuaExcuter) webGLLuaExcuter->Dispose();
     luaLoader.reset();
   }
+  OverrideOrderGroupMgr::Instance()->OnGameStop();
+  EffectOrderGroup::OnGameStop();
+  // The rich-text caches hold objects of the scene going away and a callback of the old scripts.
+  RichTextGroup2::ClearPool();
   KestoEngine::AssetBundle::UnloadAllAssetBundles(true);
   KestoEngine::Resources::UnloadUnusedAssets();
   if (LuaLooper* loop = looper.TryGet()) {
@@ -391,6 +402,12 @@ std::string GameRoot::GetQueryContent() {
 void GameRoot::OnEnterGameScene() {
   GameRoot* r = Instance();
   if (r && r->luaLoader) r->luaLoader->DisposeLoginAB();
+}
+
+FPSSampler* GameRoot::GetFPSSampler() {
+  KestoEngine::SceneObject* o = GetSceneObject();
+  FPSSampler* sampler = o->GetComponent<FPSSampler>();
+  return sampler ? sampler : o->AddComponent<FPSSampler>();
 }
 
 std::string GameRoot::GetDebugTrackback() {

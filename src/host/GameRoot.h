@@ -29,6 +29,8 @@
 
 namespace Corvath {
 
+class FPSSampler;
+
 class GameRoot final : public KestoEngine::ScriptComponent {
   KESTO_TYPE(GameRoot, KestoEngine::ScriptComponent)
 
@@ -65,6 +67,8 @@ class GameRoot final : public KestoEngine::ScriptComponent {
   static void OnEnterGameScene();
   static std::string GetAliasResPath(const std::string& path) { return path; }
   std::string GetDebugTrackback();
+  // The frame-rate sampler on this root's scene object, added when missing.
+  FPSSampler* GetFPSSampler();
   static void SetIsCollectGraphicMem(bool value);
   static bool IsCollectGraphicMem() noexcept;
   static bool IsUseAndroid64() { return true; }

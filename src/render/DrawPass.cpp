@@ -7,6 +7,8 @@
 #include "render/PipelineContext.h"
 #include "render/RenderPipelineUtil.h"
 #include "render/RenderTextures.h"
+#include "render/modules/Cullings.h"
+#include "render/modules/GPUInstances.h"
 
 namespace RazEngine {
 
@@ -64,6 +66,7 @@ void DrawPass::Execute(ProcessStep step, PipelineContext& context) {
     RenderPipelineUtil::SetKeyword(context, "OffAlphaTest(On)", ShaderKeywordStrings::OffAlphaTest,
                                    false);
   DrawSkybox(context);
+  Modules::GPUInstances::Instance().Draw(context);
   depthMap->CopyDepthMap(context);
   MainShadowmap::ResolveScreenSpaceShadow(context);
   Features::Instance().Execute(PassEvent::AfterRenderingOpaques, context);
@@ -163,6 +166,7 @@ void DrawPass::DrawTransparent(PipelineContext& context) {
                                  context.camera->cullingMask, kLayerDefault | kLayerDefaultMidLod));
   }
   depthMap->DrawTransparentDepth(context);
+  Culling::Cullings::Instance().TryGenerateHizMap(context);
   Features::Instance().Execute(PassEvent::AfterRenderingTransparents, context);
 }
 

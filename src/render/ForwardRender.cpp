@@ -4,6 +4,8 @@
 #include "render/Executers.h"
 #include "render/Features.h"
 #include "render/RenderPipelineUtil.h"
+#include "render/modules/Cullings.h"
+#include "render/modules/Effects.h"
 
 namespace RazEngine {
 
@@ -13,6 +15,7 @@ ForwardRender::ForwardRender(QelRenderPipelineAsset* asset) : pipelineContext_(a
                  {&Features::Instance(), "Features"},
                  {&shaderConstants, "ShaderConstants"},
                  {&renderTarget, "RenderTarget"},
+                 {&Culling::Cullings::Instance(), "Cullings"},
                  {&forwardLight, "ForwardLight"},
                  {&mainShadowmap, "MainShadowmap"},
                  {&earlyDrawPass, "EarlyDrawPass"},
@@ -45,6 +48,8 @@ void ForwardRender::MonitorRenderBegin(KestoEngine::RenderContext& context,
     flag |= MainShadowmap::GetAttributeFlag(c);
     flag |= DrawPass::GetAttributeFlag(c);
     flag |= Features::Instance().GetAttributeFlag(c);
+    flag |= Culling::Cullings::Instance().GetAttributeFlag(c);
+    flag |= Modules::Effects::Instance().GetAttributeFlag(c);
     if (flag & (kAttrDepthMap | kAttrIncludeTransparentDepthMap)) flag |= kAttrIntermediate;
     if (c.quality().useIntermediate) flag |= kAttrIntermediate;
     attributeFlags_.push_back(flag);

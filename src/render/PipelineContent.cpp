@@ -1,5 +1,7 @@
 #include "render/PipelineContent.h"
 
+#include "render/OptimizeShaderKeywordAsset.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,8 @@ struct Kept {
   Ref<QelRenderPipelineAsset> pipeline;
   std::map<std::string, Ref<QelRenderPipelineAsset>, std::less<>> pipelines;
   Ref<Corvath::QualityConfig> quality;
+  // The post-effect keywords of the built-in shaders (grey, clip and the rest).
+  Ref<OptimizeShaderKeywordAsset> keywords;
   bool loaded = false;
 };
 Kept& K() {
@@ -77,10 +81,16 @@ void PipelineContent::Load(const std::string& dir) {
     else if (auto* quality = KestoEngine::As<QualityConfig>(a.get()))
       next.quality = quality;
   }
+  for (const auto& p : Files(root / "misc", ".json")) {
+    Ref<KestoEngine::DataAsset> a =
+        KestoEngine::Content::ReadData(p.filename().string(), ReadFile(p));
+    if (auto* k = KestoEngine::As<OptimizeShaderKeywordAsset>(a.get())) next.keywords = k;
+  }
   if (auto it = next.pipelines.find("pipeline"); it != next.pipelines.end())
     next.pipeline = it->second;
   next.loaded = true;
   K() = std::move(next);
+  if (K().keywords) K().keywords->Enable();
 }
 
 bool PipelineContent::IsLoaded() noexcept { return K().loaded; }

@@ -12,6 +12,7 @@
 #include "kesto/gfx/RenderContext.h"
 #include "render/PipelineSettings.h"
 #include "render/PipelineTypes.h"
+#include "render/modules/CullingSetting.h"
 
 namespace RazEngine {
 
@@ -36,6 +37,7 @@ class PipelineContext {
   ClusterSetting* clusterSettingRecord = nullptr;
   ModulesSetting* modulesSettingRecord = nullptr;
   LodSetting* lodSettingRecord = nullptr;
+  Culling::CullingSetting* cullingSettingRecord = nullptr;  // may be unset
   PipelineQualitySetting* qualityRecord = nullptr;
   PipelineOptimizeSetting* optimizeRecord = nullptr;
   PipelinePostProcessingSetting* postProcessingRecord = nullptr;
@@ -74,6 +76,10 @@ class PipelineContext {
   int32_t camerasAttributeFlag = 0;
   int32_t nextCamerasAttributeFlag = 0;
   int32_t curCameraAtrributeFlag = 0;
+  // The last Hi-Z depth chain and the main camera's GPU view-projection of the frame it was
+  // built in; nothing until a chain is built.
+  KestoEngine::Ref<KestoEngine::RenderTexture> lastHizMipmap;
+  glm::mat4 lastVpMatrix{1.0f};
 
   void OnMonitorRenderBegin() { cameraRenderIndex = -1; }
   void OnCameraRenderBegin();

@@ -183,8 +183,13 @@ void BuiltinShaders::Describe(Fields<BuiltinShaders>& f) {
       .Add("copyDepthCS", &S::copyDepthCS);
 }
 
+void FeatureShaders::Describe(Fields<FeatureShaders>& f) {
+  f.Add("ssao", &FeatureShaders::ssao).Add("blur", &FeatureShaders::blur);
+}
+
 void PipelineResources::Describe(Fields<PipelineResources>& f) {
   f.Add("builtinShaders", &PipelineResources::builtinShaders)
+      .Add("featureShaders", &PipelineResources::featureShaders)
       .Add("renderingLayerMaskNames", &PipelineResources::renderingLayerMaskNames);
 }
 

@@ -191,10 +191,19 @@ struct BuiltinShaders {
   std::string pbrLit, phongLit, blit, blendBlit, finalBlit, copyDepth, copyDepthCS;
 };
 
+// The shaders of the render features' materials, by shader name.
+struct FeatureShaders {
+  static constexpr const char* kRecordName = "FeatureShaders";
+  static void Describe(KestoEngine::Fields<FeatureShaders>& fields);
+  std::string ssao = "Hidden/Corvath/SSAO";
+  std::string blur = "Hidden/Corvath/Blur";
+};
+
 struct PipelineResources {
   static constexpr const char* kRecordName = "PipelineResources";
   static void Describe(KestoEngine::Fields<PipelineResources>& fields);
   BuiltinShaders builtinShaders;
+  FeatureShaders featureShaders;
   std::vector<std::string> renderingLayerMaskNames;
 
   // Throws NullReferenceException naming the shader when none of that name is loaded.

@@ -18,6 +18,7 @@ void QelRenderPipelineAsset::Describe(KestoEngine::Fields<QelRenderPipelineAsset
       .Add("clusterSetting", &A::clusterSetting)
       .Add("modulesSetting", &A::modulesSetting)
       .Add("lodSetting", &A::lodSetting)
+      .Add("cullingSetting", &A::cullingSetting)
       .Add("optimizeSetting", &A::optimizeSetting)
       .Add("gpuDrivenFlag", &A::gpuDrivenFlag)
       .Add("useRAZBatch", &A::useRAZBatch)
@@ -65,6 +66,7 @@ void QelRenderPipelineAsset::GetSetting(PipelineContext& c) {
   c.clusterSettingRecord = clusterSetting.TryGet();
   c.modulesSettingRecord = modulesSetting.TryGet();
   c.lodSettingRecord = lodSetting.TryGet();
+  c.cullingSettingRecord = cullingSetting.TryGet();
   c.depthMapOption = depthmap;
   c.shadowSettingRecord = shadow.TryGet();
   c.analyzeSettingRecord = analyzeSetting.TryGet();

@@ -13,6 +13,7 @@
 #include "render/PipelineSettings.h"
 #include "render/RazFeaturesProfile.h"
 #include "render/SettingRecord.h"
+#include "render/modules/CullingSetting.h"
 
 namespace RazEngine {
 
@@ -31,6 +32,7 @@ class QelRenderPipelineAsset : public KestoEngine::RenderPipelineAsset {
   SettingRecord<ClusterSetting> clusterSetting{"clusterSetting"};
   SettingRecord<ModulesSetting> modulesSetting{"modulesSetting"};
   SettingRecord<LodSetting> lodSetting{"lodSetting"};
+  SettingRecord<Culling::CullingSetting> cullingSetting{"cullingSetting"};  // may be unset
   SettingRecord<PipelineOptimizeSetting> optimizeSetting{"optimizeSetting"};
   int32_t gpuDrivenFlag = 0;
   bool useRAZBatch = true;

@@ -13,9 +13,21 @@ void RazFeaturesComponent::Describe(KestoEngine::Fields<RazFeaturesComponent>& f
       .Add("displayName", &RazFeaturesComponent::displayName);
 }
 
+void RAZSceneReflectionSetting::Describe(KestoEngine::Fields<RAZSceneReflectionSetting>& f) {
+  using S = RAZSceneReflectionSetting;
+  f.Add("active", &S::active)
+      .Add("useReflectionTex", &S::useReflectionTex)
+      .Add("useRefractionTex", &S::useRefractionTex)
+      .Add("useDepthTex", &S::useDepthTex)
+      .Add("skyReflectionRtSize", &S::skyReflectionRtSize)
+      .Add("reflectionRtSize", &S::reflectionRtSize)
+      .Add("refractionRtSize", &S::refractionRtSize);
+}
+
 void RazFeaturesProfile::Describe(KestoEngine::Fields<RazFeaturesProfile>& f) {
   f.Add("qualityLevel", &RazFeaturesProfile::qualityLevel)
-      .Add("components", &RazFeaturesProfile::components);
+      .Add("components", &RazFeaturesProfile::components)
+      .Add("reflection", &RazFeaturesProfile::reflection);
 }
 
 std::string FullTypeName(std::type_index type) {

@@ -5,6 +5,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Shader.h"
+#include "kesto/physics/Collider.h"
 #include "kesto/scene/SceneObject.h"
 #include "render/PipelineSettings.h"
 
@@ -123,6 +124,10 @@ void ProceduralTerrain::OnCreate() {
   m->SetColor("_Color", color);
   renderer->SetSharedMaterial(std::move(m));
   renderer->renderingLayerMask = kLayerDefault | kLayerShadowCaster;
+  // Solid ground: actors stand on it and rays find it.
+  MeshCollider* collider = o->GetComponent<MeshCollider>();
+  if (!collider) collider = o->AddComponent<MeshCollider>();
+  collider->sharedMesh = filter->mesh;
 }
 
 }  // namespace RazEngine

@@ -30,8 +30,9 @@ class TerrainGenerator {
   static float HeightAt(const TerrainSettings& settings, float x, float z);
 };
 
-// Builds its object's terrain on creation: a MeshFilter with the generated mesh and a
-// MeshRenderer that casts and receives shadows, drawn with the named shader in `color`.
+// Builds its object's terrain on creation: a MeshFilter with the generated mesh, a MeshRenderer
+// that casts and receives shadows, drawn with the named shader in `color`, and a MeshCollider of
+// the same mesh.
 class ProceduralTerrain final : public KestoEngine::ScriptComponent {
   KESTO_TYPE(ProceduralTerrain, KestoEngine::ScriptComponent)
 

@@ -383,12 +383,13 @@ void PushArray(lua_State* L, const std::vector<V>& values) {
   PushObject(L, array.get());
 }
 
-// Bytes: a Lua string (copied) or nil; pushed as an array of numbers.
+// Bytes: a Lua string (copied), a byte array the runtime gave out, or nil; pushed as an array
+// of numbers.
 template <>
 struct Arg<std::vector<uint8_t>> {
   static std::vector<uint8_t> Check(lua_State* L, int i) { return CheckBytes(L, i); }
   static bool Is(lua_State* L, int i) {
-    return lua_isnoneornil(L, i) || lua_type(L, i) == LUA_TSTRING;
+    return lua_isnoneornil(L, i) || lua_type(L, i) == LUA_TSTRING || IsByteList(L, i);
   }
   static void Push(lua_State* L, const std::vector<uint8_t>& v) { PushArray(L, v); }
   static const char* Name() { return "bytes"; }

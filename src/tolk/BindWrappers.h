@@ -86,6 +86,16 @@ struct Invoke<Class, F, TypeList<P...>> {
 
   // True when positions from `from` (1-based, the object counted) pass their type tests.
   static bool Test(lua_State* L, int from) {
+    if constexpr (S::instance) {
+      // The object, when the shapes differ there already.
+      if (from <= 1) {
+        if constexpr (ScriptValue<Self>) {
+          if (!Arg<Self>::Is(L, 1)) return false;
+        } else if (!Arg<Self*>::Is(L, 1)) {
+          return false;
+        }
+      }
+    }
     return TestEach(L, from, std::index_sequence_for<P...>{});
   }
 
@@ -108,7 +118,7 @@ struct Invoke<Class, F, TypeList<P...>> {
 
  private:
   template <size_t... I>
-  static bool TestEach(lua_State* L, int from, std::index_sequence<I...>) {
+  static bool TestEach([[maybe_unused]] lua_State* L, int from, std::index_sequence<I...>) {
     return ((static_cast<int>(I) + first < from || Slot<P>::Test(L, static_cast<int>(I) + first)) &&
             ...);
   }

@@ -383,15 +383,6 @@ void OpenInt64(StateData& d) {
 
 // ---- bytes and arrays ----------------------------------------------------------------------
 
-std::vector<uint8_t> CheckBytes(lua_State* L, int index, bool* present) {
-  if (present) *present = !lua_isnil(L, index);
-  if (lua_isnil(L, index)) return {};
-  if (lua_type(L, index) != LUA_TSTRING) TypeError(L, index, "bytes");
-  size_t len = 0;
-  const char* s = lua_tolstring(L, index, &len);
-  return std::vector<uint8_t>(s, s + len);
-}
-
 namespace {
 // Calls `each(position)` for every element, pushed at the stack top, of a Lua array table or
 // a runtime list at `index`.
@@ -419,6 +410,30 @@ void ForEachElement(lua_State* L, int index, const char* kind, F&& each) {
   }
 }
 }  // namespace
+
+std::vector<uint8_t> CheckBytes(lua_State* L, int index, bool* present) {
+  if (present) *present = !lua_isnil(L, index);
+  if (lua_isnil(L, index)) return {};
+  if (lua_type(L, index) == LUA_TSTRING) {
+    size_t len = 0;
+    const char* s = lua_tolstring(L, index, &len);
+    return std::vector<uint8_t>(s, s + len);
+  }
+  // A byte array the runtime gave out comes back as the bytes it holds.
+  if (!IsByteList(L, index)) TypeError(L, index, "bytes");
+  std::vector<uint8_t> out;
+  ForEachElement(L, index, "bytes", [&](int pos) {
+    const lua_Number n = lua_isnumber(L, pos) ? lua_tonumber(L, pos) : -1;
+    if (!(n >= 0 && n <= 255) || n != static_cast<lua_Number>(static_cast<int>(n)))
+      TypeError(L, index, "bytes");
+    out.push_back(static_cast<uint8_t>(n));
+  });
+  return out;
+}
+
+bool IsByteList(lua_State* L, int index) {
+  return KestoEngine::As<ScriptList>(ToObject(L, index)) != nullptr;
+}
 
 std::vector<std::string> CheckStringArray(lua_State* L, int index) {
   std::vector<std::string> out;

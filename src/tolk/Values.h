@@ -68,6 +68,8 @@ uint64_t CheckUInt64(lua_State* L, int index);
 // ---- bytes and arrays ---------------------------------------------------------------------
 // A Lua string's bytes (copied) or nil (empty, `present` false); else the type error ("bytes").
 std::vector<uint8_t> CheckBytes(lua_State* L, int index, bool* present = nullptr);
+// Whether the value is a runtime list (as byte arrays are pushed), which CheckBytes reads back.
+bool IsByteList(lua_State* L, int index);
 // A Lua array table (1..n) or a runtime list of strings / of host objects of `type`; nil gives
 // an empty array. A wrong element is the type error naming the element kind.
 std::vector<std::string> CheckStringArray(lua_State* L, int index);

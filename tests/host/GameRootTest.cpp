@@ -1,5 +1,6 @@
 // The game root in a running engine against a Python content server: start-up, the script host's
 // set-up, the frame tick, step reports and restarts.
+#include "host/FrameRate.h"
 #include "host/GameRoot.h"
 
 #include "host/DeveloperTools.h"
@@ -137,6 +138,10 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
   FrameLoop::SendFocus(false);
   EXPECT_EQ(Text(root, "focus"), "false");
   EXPECT_EQ(root->GetDebugTrackback(), "");  // no such function: the default
+  Corvath::FPSSampler* sampler = root->GetFPSSampler();
+  ASSERT_NE(sampler, nullptr);
+  EXPECT_EQ(root->GetFPSSampler(), sampler);
+  EXPECT_EQ(sampler->GetSceneObject(), root->GetSceneObject());
   EXPECT_EQ(root->Collectgarbage("count"), 0);
   // A forced close stays, whatever the filter says later.
   root->UpdateLogEnable(true);

@@ -98,6 +98,9 @@ class Keywords : public RenderTest {
     s << in.rdbuf();
     keywords = As<OptimizeShaderKeywordAsset>(
         Content::ReadData("OptimizeShaderKeywordAsset.json", s.str()).get());
+    // The pipeline's content enables the built-in asset; these tests start without one.
+    if (OptimizeShaderKeywordAsset* current = OptimizeShaderKeywordAsset::Instance())
+      current->Disable();
     material = Lit({1, 1, 1, 1});
   }
   int32_t Type() { return material->GetInt("_PostEffectType"); }

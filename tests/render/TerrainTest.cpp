@@ -28,6 +28,8 @@ TEST(Terrain, TheSameSeedGivesTheSameHillsAndAnotherSeedOthers) {
 }
 
 TEST_F(RenderTest, TheSampleSceneShowsLitShadowedTerrain) {
+  // The scene names the project's layers.
+  Content::LoadLayerNames(std::string(CORVATH_SOURCE_DIR) + "/content/settings/layers.json");
   std::ifstream in(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/scenes/terrain.json");
   std::stringstream text;
   text << in.rdbuf();

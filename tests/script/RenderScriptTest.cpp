@@ -5,6 +5,7 @@
 
 #include "ScriptTestRunner.h"
 #include "engine/RAZEngine.h"
+#include "kesto/canvas/UIImage.h"
 #include "kesto/gfx/Camera.h"
 #include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/GraphicsDevice.h"
@@ -21,6 +22,7 @@
 #include "render/QelRenderPipeline.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
+#include "render/features/UICameraSnapshotJ7.h"
 #include "tolk/Values.h"
 
 namespace script_test {
@@ -45,8 +47,8 @@ void SetGlobal(lua_State* L, const char* name, Object* o) {
   lua_setglobal(L, name);
 }
 
-// The offscreen device and the game's pipeline, started as the engine facade does.
-void StartPipeline() {
+TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
+  ScriptRuntime runtime;
   if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
   Graphics::Device().Resize(kSize, kSize);
   RazEngine::PipelineContent::Load(std::string(CORVATH_SOURCE_DIR) + "/content");
@@ -59,25 +61,7 @@ void StartPipeline() {
   RenderPipelineManager::Install();
   GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
   RazEngine::PipelineContent::DefaultQualityConfig()->Enable();
-}
 
-void AddPixelReader(lua_State* L) {
-  // read_pixel(x, y) -> r, g, b of the last frame.
-  lua_pushcfunction(L, [](lua_State* L) -> int {
-    Image img = Graphics::ReadScreen();
-    Color32 c =
-        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
-    lua_pushinteger(L, c.r);
-    lua_pushinteger(L, c.g);
-    lua_pushinteger(L, c.b);
-    return 3;
-  });
-  lua_setglobal(L, "read_pixel");
-}
-
-TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
-  ScriptRuntime runtime;
-  StartPipeline();
   auto cam = SceneObject::Create("cam");
   cam->SetTag("MainCamera");
   auto* camera = cam->AddComponent<Camera>();
@@ -100,7 +84,17 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   SetGlobal(L, "flagged", flagged);
   SetGlobal(L, "a", a);
   SetGlobal(L, "b", b);
-  AddPixelReader(L);
+  // read_pixel(x, y) -> r, g, b of the last frame.
+  lua_pushcfunction(L, [](lua_State* L) -> int {
+    Image img = Graphics::ReadScreen();
+    Color32 c =
+        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
+    lua_pushinteger(L, c.r);
+    lua_pushinteger(L, c.g);
+    lua_pushinteger(L, c.b);
+    return 3;
+  });
+  lua_setglobal(L, "read_pixel");
   // gpu_objects() -> a sum that grows with every live render texture, mesh, pooled target and
   // compiled shader variant.
   lua_pushcfunction(L, [](lua_State* L) -> int {
@@ -111,6 +105,68 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   lua_setglobal(L, "gpu_objects");
 
   auto results = runtime.RunFile("render/quality.lua");
+  EXPECT_FALSE(results.empty());
+  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  RazEngine::RAZEngine::DisposeEngine();
+}
+
+// The pipeline of the default asset on the offscreen device, for a script test.
+void StartPipeline() {
+  if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
+  Graphics::Device().Resize(kSize, kSize);
+  RazEngine::PipelineContent::Load(std::string(CORVATH_SOURCE_DIR) + "/content");
+  RazEngine::RenderHooks hooks;
+  hooks.Executers.Initialize = [] { RazEngine::Executers::Instance().Initialize(); };
+  hooks.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
+  hooks.ClearColor = [] { RazEngine::QelRenderPipeline::ClearColor(); };
+  RazEngine::RAZEngine::SetRenderHooks(hooks);
+  RazEngine::RAZEngine::StartUpEngine();
+  RenderPipelineManager::Install();
+  GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
+}
+
+TEST(RenderScripts, ASnapshotLeavesABlurredSceneInARawImage) {
+  ScriptRuntime runtime;
+  StartPipeline();
+  auto cam = SceneObject::Create("cam");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 90;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0, 0, 0, 1};
+  auto* snap = cam->AddComponent<RazEngine::UICameraSnapshotJ7>();
+  snap->iteration = 3;
+  // Black and white columns two pixels wide fill the view.
+  auto stripes = MakeRef<Texture2D>(32, 1, false, true);
+  for (int x = 0; x < 32; ++x)
+    stripes->SetPixel(x, 0, x % 2 ? Color32(255, 255, 255, 255) : Color32(0, 0, 0, 255));
+  stripes->SetFilterMode(FilterMode::Point);
+  stripes->Apply();
+  Ref<Material> m = MakeRef<Material>(Ref<Shader>(Shader::Find("Corvath/Unlit")));
+  m->SetTexture("_MainTex", stripes);
+  MeshRenderer* wall = Quad({0, 0, 4}, m);
+  wall->GetTransform()->SetLocalScale({8, 8, 1});
+  auto ui = SceneObject::Create("still");
+  auto* image = ui->AddComponent<RawImage>();
+  lua_State* L = runtime.State().L();
+  SetGlobal(L, "snap", snap);
+  SetGlobal(L, "camera", camera);
+  SetGlobal(L, "image", image);
+  // read_still(x, y) -> r, g, b of the raw image's texture.
+  lua_pushcfunction(L, [](lua_State* L) -> int {
+    auto* t = static_cast<RawImage*>(tolk::ToObject(L, 1))->GetTexture();
+    auto* rt = t && t->Is<RenderTexture>() ? static_cast<RenderTexture*>(t) : nullptr;
+    if (!rt) return luaL_error(L, "the raw image shows no render texture");
+    Image img = rt->ReadPixels();
+    Color32 c =
+        img.At(static_cast<int>(lua_tointeger(L, 2)), static_cast<int>(lua_tointeger(L, 3)));
+    lua_pushinteger(L, c.r);
+    lua_pushinteger(L, c.g);
+    lua_pushinteger(L, c.b);
+    return 3;
+  });
+  lua_setglobal(L, "read_still");
+  auto results = runtime.RunFile("render/snapshot.lua");
   EXPECT_FALSE(results.empty());
   for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
   RazEngine::RAZEngine::DisposeEngine();
@@ -128,7 +184,16 @@ TEST(RenderScripts, AParameterSetFromLuaMovesSkinnedPixels) {
   camera->backgroundColor = {0, 0, 0, 1};
   cam->GetTransform()->SetPosition({3, 1, 0});
   cam->GetTransform()->SetEulerAngles({0, -90, 0});
-  AddPixelReader(runtime.State().L());
+  // read_pixel(x, y) -> r, g, b of the last frame.
+  lua_pushcfunction(runtime.State().L(), [](lua_State* L) -> int {
+    Color32 c = Graphics::ReadScreen().At(static_cast<int>(lua_tointeger(L, 1)),
+                                          static_cast<int>(lua_tointeger(L, 2)));
+    lua_pushinteger(L, c.r);
+    lua_pushinteger(L, c.g);
+    lua_pushinteger(L, c.b);
+    return 3;
+  });
+  lua_setglobal(runtime.State().L(), "read_pixel");
   auto results = runtime.RunFile("render/hero.lua");
   EXPECT_FALSE(results.empty());
   for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;

@@ -65,23 +65,32 @@ void InstallInputGlobals(lua_State* L) {
   lua_setglobal(L, "read_pixel");
 }
 
-TEST(UIScripts, AScreenFromItsTemplateTakesPointersAndTextFromLua) {
+// Instantiates tests/script/lua/ui/NAME.json as the global `screen` and runs ui/NAME.lua.
+void RunScreen(const std::string& name) {
   ScriptRuntime runtime;
   if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
   Graphics::Device().Resize(kSize, kSize);
   RenderPipelineManager::Install();
   SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
-  const std::string file = std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/ui/screen.json";
-  Ref<Template> t = Content::ReadTemplate("screen.json", ReadFile(file));
+  const std::string file = std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/ui/" + name;
+  Ref<Template> t = Content::ReadTemplate(name + ".json", ReadFile(file + ".json"));
   Ref<SceneObject> screen = t->Instantiate(nullptr);
   lua_State* L = runtime.State().L();
   tolk::PushObject(L, screen.get());
   lua_setglobal(L, "screen");
   InstallInputGlobals(L);
-  auto results = runtime.RunFile("ui/screen.lua");
+  auto results = runtime.RunFile("ui/" + name + ".lua");
   EXPECT_FALSE(results.empty());
   for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
 }
+
+TEST(UIScripts, AScreenFromItsTemplateTakesPointersAndTextFromLua) { RunScreen("screen"); }
+
+TEST(UIScripts, ListsDragAndDropAndADropdownWorkUnderRealPointers) { RunScreen("lists"); }
+
+TEST(UIScripts, TheRecyclingScrollerWorksUnderRealFlings) { RunScreen("scroller"); }
+
+TEST(UIScripts, TheLoopScrollViewRefillsItsRingUnderRealDrags) { RunScreen("loop"); }
 
 }  // namespace
 }  // namespace script_test

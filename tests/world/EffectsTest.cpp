@@ -13,6 +13,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "render/modules/RAZEffect.h"
 #include "support/LogCapture.h"
 #include "world/actors/ActorTriggers.h"
 #include "world/actors/AnimatorEvents.h"
@@ -308,6 +309,19 @@ TEST_F(CutScenes, SkipEndsOnceAndStopNeverCallsBack) {
   EXPECT_EQ(ends, 1);
   EXPECT_THROW(cg->SetOperaBtnCallback(-1, {}), ArgumentOutOfRangeException);
   cg->SetOperaBtnCallback(0, {});  // no such button: ignored
+}
+
+TEST_F(WorldEffects, ALoadedEffectTakesTheAttachPointsOverrideTier) {
+  auto* point = SceneObject::Create("point")->AddComponent<GameObjectAttach>();
+  point->SetIsSceneOptimize(true, 2);
+  EXPECT_TRUE(point->IsSceneOptimize());
+  auto effect = SceneObject::Create("effect");
+  auto* budget = effect->AddComponent<RazEngine::Modules::RAZEffect>();
+  point->OnLoadComplete(effect.get());
+  EXPECT_EQ(budget->overrideQualityLevel, 2);
+  // An effect without the budget component is left alone; none at all is an error.
+  point->OnLoadComplete(SceneObject::Create("plain").get());
+  EXPECT_THROW(point->OnLoadComplete(nullptr), ArgumentNullException);
 }
 
 }  // namespace

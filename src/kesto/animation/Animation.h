@@ -82,7 +82,7 @@ class Animation : public Behaviour {
   AnimationWrapMode ModeOf(const ClipState& s) const;
   std::vector<Ref<ClipState>> states_;
   bool gathered_ = false;
-  BoneSet skeleton_;
+  BoneRig skeleton_;
   bool skeletonBuilt_ = false;
   Pose pose_;
   int32_t slot_ = -1;

@@ -164,9 +164,9 @@ AnimationClip* AnimationClip::FindInModel(const GltfModel& model, std::string_vi
   return nullptr;
 }
 
-// ---- BoneSet -----------------------------------------------------------------------------------
+// ---- BoneRig -----------------------------------------------------------------------------------
 
-void BoneSet::Build(Transform* root) {
+void BoneRig::Build(Transform* root) {
   bones_.clear();
   paths_.clear();
   bindings_.clear();
@@ -189,13 +189,13 @@ void BoneSet::Build(Transform* root) {
   }
 }
 
-int BoneSet::IndexOf(std::string_view path) const {
+int BoneRig::IndexOf(std::string_view path) const {
   for (size_t i = 0; i < paths_.size(); ++i)
     if (paths_[i] == path) return static_cast<int>(i);
   return -1;
 }
 
-const std::vector<int>& BoneSet::Binding(const AnimationClip& clip) {
+const std::vector<int>& BoneRig::Binding(const AnimationClip& clip) {
   for (auto& [c, b] : bindings_)
     if (c == &clip) return b;
   std::vector<int> b;
@@ -213,7 +213,7 @@ void Pose::Reset(size_t bones) {
   weight_.assign(bones, 0.0f);
 }
 
-void Pose::Add(BoneSet& skeleton, const AnimationClip& clip, float time, float w) {
+void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w) {
   if (w <= 0) return;
   const std::vector<int>& binding = skeleton.Binding(clip);
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
@@ -267,7 +267,7 @@ void Pose::LayOver(Pose& base, float layerWeight) const {
   }
 }
 
-void Pose::Apply(BoneSet& skeleton) const {
+void Pose::Apply(BoneRig& skeleton) const {
   for (size_t i = 0; i < weight_.size() && i < skeleton.Size(); ++i) {
     if (weight_[i] <= 0) continue;
     Transform* t = skeleton.Bone(i);

@@ -1,6 +1,6 @@
 // Animation clips: keyed positions, rotations and scales of the nodes under an animated root,
 // each node named by its path from the root ("Hips/Spine"; "" is the root itself). Clips come
-// from the animations of glTF models. A BoneSet is the set of transforms under one root with
+// from the animations of glTF models. A BoneRig is the set of transforms under one root with
 // those paths, and a Pose accumulates weighted samples of clips for it and writes the blend.
 #pragma once
 
@@ -67,7 +67,7 @@ class AnimationClip : public Asset {
 };
 
 // The transforms under a root by path, depth-first, the root first with path "".
-class BoneSet {
+class BoneRig {
  public:
   void Build(Transform* root);
   int IndexOf(std::string_view path) const;
@@ -90,13 +90,13 @@ class Pose {
  public:
   void Reset(size_t bones);
   // Adds the clip at clip time `time` with weight w.
-  void Add(BoneSet& skeleton, const AnimationClip& clip, float time, float w);
+  void Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w);
   // Lays this pose over `base` by its own total weights clamped to `layerWeight` (bones this
   // pose does not touch keep base's values).
   void LayOver(Pose& base, float layerWeight) const;
   // Writes every touched bone's blend; a bone whose weights add to less than 1 keeps the rest
   // of its current value.
-  void Apply(BoneSet& skeleton) const;
+  void Apply(BoneRig& skeleton) const;
   size_t Size() const noexcept { return weight_.size(); }
 
   // The blend of bone i (valid where its weight is above 0).

@@ -171,7 +171,7 @@ class Animator : public Behaviour {
   uint32_t generation_ = 0;  // grows at every bind; a call out that rebinds ends the update
   std::vector<Param> params_;
   std::vector<Layer> layers_;
-  BoneSet skeleton_;
+  BoneRig skeleton_;
   std::vector<Pose> poses_;  // one a layer
   std::vector<Handle<Renderer>> renderers_;
   int32_t slot_ = -1;

@@ -135,7 +135,7 @@ class PlayableDirector : public Behaviour {
   };
   struct Bound {
     Handle<SceneObject> object;
-    BoneSet skeleton;
+    BoneRig skeleton;
     Pose pose;
   };
   void EvaluateTrack(const Live& live);

@@ -280,8 +280,38 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
   for (auto& b : all) b->Unload(unloadAllObjects);
 }
 
+namespace {
+struct Builtin {
+  std::function<Ref<Asset>()> make;
+  Ref<Asset> made;
+};
+
+std::unordered_map<std::string, Builtin>& Builtins() {
+  static std::unordered_map<std::string, Builtin> table;
+  return table;
+}
+
+const bool builtins_released = [] {
+  Shutdown::Register([] {
+    for (auto& [name, b] : Builtins()) b.made = nullptr;
+  });
+  return true;
+}();
+}  // namespace
+
+void AssetBundle::RegisterBuiltin(std::string name, std::function<Ref<Asset>()> make) {
+  Builtins()[Lower(name)] = Builtin{std::move(make), nullptr};
+}
+
 Ref<Asset> AssetBundle::FindAsset(std::string_view bundleName, std::string_view path,
                                   const TypeInfo* type) {
+  if (Lower(bundleName) == "builtin") {
+    auto it = Builtins().find(Lower(path));
+    if (it == Builtins().end()) return nullptr;
+    if (!Alive(it->second.made.get())) it->second.made = it->second.make();
+    Asset* a = it->second.made.get();
+    return a && (!type || a->Type().IsA(*type)) ? it->second.made : nullptr;
+  }
   AssetBundle* bundle = FindBundle(bundleName);
   return bundle ? bundle->LoadAsset(path, type) : nullptr;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -62,8 +63,13 @@ class AssetBundle final : public EngineObject {
   static AssetBundle* FindBundle(std::string_view name);
   // The asset at `path` (full path or bare name) in the loaded bundle `bundleName`; null when
   // the bundle is not loaded, holds no such asset, or the asset is not of `type`.
+  // The bundle name "builtin" is the engine's own assets (primitive meshes and the like),
+  // which every game has without loading anything.
   static Ref<Asset> FindAsset(std::string_view bundleName, std::string_view path,
                               const TypeInfo* type = nullptr);
+  // Adds a built-in asset, made on first use and kept until the engine shuts down. Names are
+  // matched in any case.
+  static void RegisterBuiltin(std::string name, std::function<Ref<Asset>()> make);
 
   // A bundle's "scenes/NAME.json" files are loadable by SceneManager as the scenes NAME for as
   // long as the bundle is loaded; a name the program registered itself is never replaced.

@@ -1,5 +1,6 @@
 #include "kesto/assets/Content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -440,6 +441,31 @@ void Content::RegisterLoader() {
     plain->Lend(src.bytes, src.keeper);
     return plain;
   });
+}
+
+std::string Content::FieldReference() {
+  std::vector<const TypeInfo*> types;
+  for (const TypeInfo* t : TypeRegistry::All())
+    if (t->create && !t->Fields().All().empty()) types.push_back(t);
+  std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) {
+    return std::string_view(a->name) < std::string_view(b->name);
+  });
+  std::string out =
+      "# Authored fields\n\nWhat content may set on each class it can make, bases' fields "
+      "first. Written by `corvath api --fields`.\n";
+  auto cell = [](std::string text) {
+    for (size_t at = 0; (at = text.find('|', at)) != std::string::npos; at += 2)
+      text.replace(at, 1, "\\|");
+    return text;
+  };
+  for (const TypeInfo* t : types) {
+    out += "\n## " + std::string(t->name);
+    if (t->base) out += " (" + std::string(t->base->name) + ")";
+    out += "\n\n| field | type | meaning |\n|---|---|---|\n";
+    for (const FieldInfo& f : t->Fields().All())
+      out += "| `" + f.name + "` | " + cell(f.codec->TypeName()) + " | " + cell(f.doc) + " |\n";
+  }
+  return out;
 }
 
 }  // namespace KestoEngine

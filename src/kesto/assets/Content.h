@@ -83,6 +83,9 @@ class Content {
 
   // Registers the loader of ".json" files in bundles: content by kind, anything else as text.
   static void RegisterLoader();
+  // A Markdown reference of every class content can make (components, data assets) with its
+  // authored fields, bases' first, in name order.
+  static std::string FieldReference();
 };
 
 }  // namespace KestoEngine

@@ -277,6 +277,14 @@ void Canvas::WriteVertices(Graphic* g, const glm::mat4& m, size_t at, Vector2& l
   }
 }
 
+void Canvas::Forget(Graphic* g) {
+  std::replace(drawn_.begin(), drawn_.end(), g, static_cast<Graphic*>(nullptr));
+  std::erase_if(drawnState_, [g](const Drawn& d) { return d.graphic == g; });
+  for (Item& it : items_)
+    if (it.graphic == g) it.graphic = nullptr;
+  dirty_ = true;
+}
+
 void Canvas::PatchBatches() {
   ++batchPatches_;
   for (Drawn& d : drawnState_) {
@@ -299,6 +307,7 @@ void Canvas::Collect(SceneObject* o, bool top) {
   for (const Ref<Component>& comp : o->Components())
     if (auto* g = As<Graphic>(comp.get()); g && g->IsActiveAndEnabled()) {
       g->depth_ = static_cast<int>(drawn_.size());
+      g->drawnBy_ = this;
       drawn_.push_back(g);
     }
   for (const Ref<SceneObject>& child : o->Children()) Collect(child.get(), false);
@@ -307,7 +316,8 @@ void Canvas::Collect(SceneObject* o, bool top) {
 void Canvas::BuildBatches() {
   ++batchBuilds_;
   dirty_ = false;
-  for (Graphic* g : drawn_) g->depth_ = -1;
+  for (Graphic* g : drawn_)
+    if (g) g->depth_ = -1;
   drawn_.clear();
   Collect(GetSceneObject(), true);
   drawnState_.clear();
@@ -328,6 +338,7 @@ void Canvas::BuildBatches() {
   items_.clear();
   keys_.clear();
   for (Graphic* g : drawn_) {
+    if (!g) continue;
     Transform* t = g->GetTransform();
     drawnState_.push_back({g, t->Version(), g->BuildVersion(), -1});
     const VertexHelper& vh = g->Geometry();

@@ -81,6 +81,8 @@ class Canvas : public Behaviour {
 
   // A graphic, a group or the hierarchy under this root changed: batch again.
   void MarkDirty() noexcept { dirty_ = true; }
+  // Drops a graphic that is going from the draw order; the canvas batches again.
+  void Forget(Graphic* g);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -105,7 +105,14 @@ void Graphic::OnEnable() {
   SetAllDirty();
 }
 
+void Graphic::LeaveDrawOrder() {
+  if (Canvas* c = drawnBy_.TryGet()) c->Forget(this);
+  drawnBy_ = nullptr;
+  depth_ = -1;
+}
+
 void Graphic::OnDisable() {
+  LeaveDrawOrder();
   MarkLayoutDirty(GetUIRect());
   if (queued_) CanvasPass::UnqueueGraphic(this);
   queued_ = false;
@@ -114,6 +121,7 @@ void Graphic::OnDisable() {
 }
 
 void Graphic::OnDestroy() {
+  LeaveDrawOrder();
   if (queued_) CanvasPass::UnqueueGraphic(this);
   queued_ = false;
 }

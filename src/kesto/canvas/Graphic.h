@@ -107,6 +107,8 @@ class Graphic : public UIBehaviour, public IClippable {
   // The material after the object's material modifiers.
   virtual Ref<Material> ModifiedMaterial();
   void TellCanvas();
+  // Out of the draw order of the canvas that holds it, which rebuilds.
+  void LeaveDrawOrder();
 
   Color color_ = Color::White();
   Ref<Material> material_;
@@ -121,6 +123,8 @@ class Graphic : public UIBehaviour, public IClippable {
   Handle<Canvas> canvas_;
   Rect clipRect_;
   int depth_ = -1;
+  // The canvas whose draw order holds this graphic; told when the graphic goes.
+  Handle<Canvas> drawnBy_;
   uint32_t buildVersion_ = 0;
   bool vertsDirty_ = true;
   bool materialDirty_ = true;

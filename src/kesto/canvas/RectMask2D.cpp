@@ -46,6 +46,21 @@ void RectMask2D::Walk(SceneObject* o, Canvas* canvas, const Rect& rect, bool val
   if (!top)
     if (auto* inner = o->GetComponent<RectMask2D>(); inner && inner->IsActiveAndEnabled())
       return;  // the inner mask cuts its own subtree
+  // A nested canvas that sorts on its own batches its graphics in its own space.
+  if (!top && canvas)
+    if (auto* nested = o->GetComponent<Canvas>(); nested && nested != canvas &&
+                                                  nested->IsActiveAndEnabled() &&
+                                                  nested->BatchRoot() == nested) {
+      const Rect inNested = valid ? ClipRectIn(nested) : rect;
+      for (size_t i = 0; i < o->Components().size(); ++i) {
+        Component* c = o->Components()[i].get();
+        if (auto* g = As<MaskableGraphic>(c); g && !g->maskable) continue;
+        if (auto* clip = dynamic_cast<IClippable*>(c)) clip->Clip(nested, inNested, valid);
+      }
+      for (size_t i = 0; i < o->Children().size(); ++i)
+        Walk(o->Children()[i].get(), nested, inNested, valid, false);
+      return;
+    }
   for (size_t i = 0; i < o->Components().size(); ++i) {
     Component* c = o->Components()[i].get();
     if (auto* g = As<MaskableGraphic>(c); g && !g->maskable) continue;

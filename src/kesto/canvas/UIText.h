@@ -19,7 +19,8 @@ class UIText : public MaskableGraphic, public ILayoutElement {
   static void Describe(Fields<UIText>& fields);
 
   const std::string& GetText() const noexcept { return text_; }
-  void SetText(std::string text);
+  // Derived texts may keep markup as their text and lay out something else.
+  virtual void SetText(std::string text);
   // Null draws with the built-in font.
   Font* GetFont() const noexcept { return font_.get(); }
   void SetFont(Ref<Font> font);
@@ -51,6 +52,7 @@ class UIText : public MaskableGraphic, public ILayoutElement {
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
+  std::string& RawText() noexcept { return text_; }
 
  private:
   void Listen(bool on);

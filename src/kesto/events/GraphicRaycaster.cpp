@@ -51,9 +51,8 @@ void GraphicRaycaster::Gather(SceneObject* o, Vector2 point, Camera* camera,
         g && g->raycastTarget && g->Depth() >= 0 && !g->IsCulled() && g->Raycast(point, camera))
       out.push_back(g);
   for (const Ref<SceneObject>& child : o->Children()) {
-    // A nested canvas with its own raycaster answers for its own subtree.
-    if (child->GetComponent<GraphicRaycaster>() &&
-        child->GetComponent<GraphicRaycaster>()->IsActiveAndEnabled())
+    // A nested canvas answers for its own subtree, through its own raycaster or not at all.
+    if (auto* nested = child->GetComponent<Canvas>(); nested && nested->IsActiveAndEnabled())
       continue;
     Gather(child.get(), point, camera, out);
   }

@@ -1,6 +1,7 @@
 #include "kesto/gfx/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -92,8 +93,31 @@ void Camera::SetProjectionMatrix(const glm::mat4& m) {
 
 glm::mat4 Camera::GpuProjectionMatrix(bool) const { return ProjectionMatrix(); }
 
-FrustumPlanes Camera::CalculateFrustumPlanes() const {
-  return PlanesFromMatrix(ProjectionMatrix() * WorldToCameraMatrix());
+glm::mat4 Camera::CullingMatrix() const {
+  return customCulling_ ? culling_ : ProjectionMatrix() * WorldToCameraMatrix();
+}
+
+void Camera::SetCullingMatrix(const glm::mat4& m) {
+  culling_ = m;
+  customCulling_ = true;
+}
+
+FrustumPlanes Camera::CalculateFrustumPlanes() const { return PlanesFromMatrix(CullingMatrix()); }
+
+glm::mat4 Camera::CalculateObliqueMatrix(const Vector4& clipPlane) const {
+  glm::mat4 p = ProjectionMatrix();
+  auto row = [&](int r) { return glm::vec4(p[0][r], p[1][r], p[2][r], p[3][r]); };
+  auto sign = [](float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; };
+  // The far corner of the view on the plane's far side, in camera space.
+  glm::vec4 q = glm::inverse(p) * glm::vec4(sign(clipPlane.x), sign(clipPlane.y), 1, 1);
+  const float cq = glm::dot(clipPlane, q);
+  if (std::abs(cq) < 1e-20f) return p;
+  // The new near plane (third row + fourth row) is a multiple of the clip plane; the multiple
+  // puts the far plane (fourth row - third row) through that corner.
+  glm::vec4 c = clipPlane * (2.0f * glm::dot(row(3), q) / cq);
+  glm::vec4 third = c - row(3);
+  for (int col = 0; col < 4; ++col) p[col][2] = third[col];
+  return p;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

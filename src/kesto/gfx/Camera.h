@@ -55,7 +55,15 @@ class Camera : public Behaviour {
   void ResetProjectionMatrix() { customProjection_ = false; }
   // The projection as the GPU takes it; GL needs no change, rendering into a texture or not.
   glm::mat4 GpuProjectionMatrix(bool renderIntoTexture) const;
+  // What culling tests against: ProjectionMatrix() * WorldToCameraMatrix(), unless one is set.
+  glm::mat4 CullingMatrix() const;
+  void SetCullingMatrix(const glm::mat4& m);
+  void ResetCullingMatrix() { customCulling_ = false; }
   FrustumPlanes CalculateFrustumPlanes() const;
+  // The projection with its near plane laid onto a camera-space plane (xyz its normal, pointing
+  // to the side that stays visible; w its distance), the far plane tilted to keep the view's
+  // corners: what a mirror's camera draws with, so nothing behind the mirror shows.
+  glm::mat4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
 
   // World point to pixels (x, y from the bottom left of the viewport's target; z the distance
   // along the view in world units).
@@ -76,8 +84,8 @@ class Camera : public Behaviour {
   void OnDisable() override;
 
  private:
-  glm::mat4 projection_{1.0f};
-  bool customProjection_ = false;
+  glm::mat4 projection_{1.0f}, culling_{1.0f};
+  bool customProjection_ = false, customCulling_ = false;
   int64_t enableOrder_ = 0;
 };
 

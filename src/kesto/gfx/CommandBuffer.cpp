@@ -9,9 +9,11 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/ComputeShader.h"
+#include "kesto/gfx/ConstantBuffer.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/InstanceBuffer.h"
 #include "kesto/gfx/Material.h"
 #include "kesto/gfx/Mesh.h"
 #include "kesto/gfx/Shader.h"
@@ -48,6 +50,9 @@ enum class CommandBuffer::Op : uint8_t {
   GlobalFloatArray,
   EnableKeyword,
   DisableKeyword,
+  DrawInstanceBuffer,
+  GlobalConstantBuffer,
+  InvertCulling,
 };
 
 struct CommandBuffer::Command {
@@ -61,6 +66,8 @@ struct CommandBuffer::Command {
   Ref<Texture> texture;
   Ref<ComputeShader> compute;
   Ref<ComputeBuffer> buffer;
+  Ref<InstanceBuffer> instances;
+  Ref<ConstantBuffer> constants;
   glm::mat4 m1{1}, m2{1};
   glm::vec4 v{0};
   float f = 0;
@@ -395,6 +402,31 @@ void CommandBuffer::DrawMeshInstanced(Mesh* mesh, int subMesh, Material* materia
   if (block) c.block = *block;
 }
 
+void CommandBuffer::DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material, int pass,
+                                      Ref<InstanceBuffer> instances, const PropertySheet* block) {
+  if (!mesh || !material || !instances)
+    throw ArgumentNullException("DrawMeshInstanced needs a mesh, a material and instance data");
+  Command& c = Next(Op::DrawInstanceBuffer);
+  c.mesh = mesh;
+  c.material = material;
+  c.subMesh = subMesh;
+  c.pass = pass;
+  c.instances = std::move(instances);
+  c.hasBlock = block != nullptr;
+  if (block) c.block = *block;
+}
+
+void CommandBuffer::SetGlobalConstantBuffer(int32_t id, Ref<ConstantBuffer> buffer, int offset,
+                                            int size) {
+  Command& c = Next(Op::GlobalConstantBuffer);
+  c.id = id;
+  c.constants = std::move(buffer);
+  c.i = offset;
+  c.pass = size;
+}
+
+void CommandBuffer::SetInvertCulling(bool invert) { Next(Op::InvertCulling).flagA = invert; }
+
 void CommandBuffer::SetComputeTextureParam(ComputeShader* shader, int kernel, int32_t nameId,
                                            RenderTargetIdentifier texture, int mipLevel) {
   if (!shader) throw ArgumentNullException("SetComputeTextureParam needs a compute shader");
@@ -583,6 +615,16 @@ void CommandBuffer::Execute() {
       case Op::DrawInstanced:
         GpuDraw::DrawInstanced(*c.mesh, c.subMesh, c.matrices, *c.material, c.pass,
                                c.hasBlock ? &c.block : nullptr);
+        break;
+      case Op::DrawInstanceBuffer:
+        GpuDraw::DrawInstanced(*c.mesh, c.subMesh, *c.instances, *c.material, c.pass,
+                               c.hasBlock ? &c.block : nullptr);
+        break;
+      case Op::GlobalConstantBuffer:
+        ConstantBuffer::SetGlobal(c.id, c.constants, c.i, c.pass);
+        break;
+      case Op::InvertCulling:
+        GpuDraw::SetInvertCulling(c.flagA);
         break;
       case Op::ComputeTexture:
         c.compute->SetTexture(c.pass, PropertyIds::Name(c.id), RenderTargets::Resolve(c.a), c.i);

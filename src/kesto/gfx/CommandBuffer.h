@@ -18,6 +18,8 @@
 namespace KestoEngine {
 
 class ComputeBuffer;
+class ConstantBuffer;
+class InstanceBuffer;
 class ComputeShader;
 class Material;
 class Mesh;
@@ -106,6 +108,11 @@ class CommandBuffer : public RefCounted {
   // (the keyword INSTANCING_ON is set for it). Throws ArgumentException past 1023 matrices.
   void DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material, int pass,
                          std::span<const glm::mat4> matrices, const PropertySheet* block = nullptr);
+  // The same from instance data kept on the GPU (matrices and streams sent once).
+  void DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material, int pass,
+                         Ref<InstanceBuffer> instances, const PropertySheet* block = nullptr);
+  // Front faces wind the other way (drawing through a mirror), until set back.
+  void SetInvertCulling(bool invert);
 
   // Compute values set when the buffer runs, so each dispatch sees those recorded before it.
   void SetComputeTextureParam(ComputeShader* shader, int kernel, int32_t nameId,
@@ -128,6 +135,8 @@ class CommandBuffer : public RefCounted {
   void SetGlobalVectorArray(int32_t id, std::span<const glm::vec4> v);
   void SetGlobalMatrixArray(int32_t id, std::span<const glm::mat4> v);
   void SetGlobalFloatArray(int32_t id, std::span<const float> v);
+  // The uniform block of that name reads `size` bytes of the buffer from `offset`.
+  void SetGlobalConstantBuffer(int32_t id, Ref<ConstantBuffer> buffer, int offset, int size);
   void EnableShaderKeyword(std::string_view keyword);
   void DisableShaderKeyword(std::string_view keyword);
 

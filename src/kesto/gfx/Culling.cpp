@@ -18,7 +18,7 @@ bool CullingParameters::FromCamera(const Camera& camera, CullingParameters& out)
   Transform* t = camera.GetTransform();
   out.worldToCamera = camera.WorldToCameraMatrix();
   out.projection = camera.ProjectionMatrix();
-  out.planes = PlanesFromMatrix(out.projection * out.worldToCamera);
+  out.planes = camera.CalculateFrustumPlanes();
   out.position = t->Position();
   out.forward = t->Forward();
   out.cullingMask = camera.cullingMask;

@@ -1,7 +1,9 @@
-// Registers the asset loaders of the graphics layer at start-up.
+// Registers the asset loaders and built-in assets of the graphics layer at start-up.
+#include "kesto/assets/AssetBundle.h"
 #include "kesto/gfx/ComputeShader.h"
 #include "kesto/gfx/GltfModel.h"
 #include "kesto/gfx/Material.h"
+#include "kesto/gfx/Mesh.h"
 #include "kesto/gfx/Shader.h"
 #include "kesto/gfx/Texture.h"
 
@@ -13,6 +15,14 @@ const bool kRegistered = [] {
   Material::RegisterLoader();
   GltfModel::RegisterLoaders();
   ComputeShader::RegisterLoader();
+  // "builtin:Cube" and the other unit primitives, for content that needs a plain shape.
+  for (auto [name, type] : {std::pair{"Sphere", PrimitiveType::Sphere},
+                            {"Capsule", PrimitiveType::Capsule},
+                            {"Cylinder", PrimitiveType::Cylinder},
+                            {"Cube", PrimitiveType::Cube},
+                            {"Plane", PrimitiveType::Plane},
+                            {"Quad", PrimitiveType::Quad}})
+    AssetBundle::RegisterBuiltin(name, [type] { return Ref<Asset>(Mesh::CreatePrimitive(type)); });
   return true;
 }();
 }  // namespace

@@ -5,7 +5,10 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "kesto/base/Shutdown.h"
+#include "kesto/gfx/ConstantBuffer.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/InstanceBuffer.h"
 #include "kesto/gfx/Material.h"
 #include "kesto/gfx/Mesh.h"
 #include "kesto/gfx/ShaderProgram.h"
@@ -20,6 +23,7 @@ struct DrawGlobals {
   uint64_t cameraStamp = 1;  // counts SetViewProjection calls
   RenderState state;
   bool stateValid = false;
+  bool invertCulling = false;
   uint32_t program = 0;
   uint32_t generation = 0;
   DrawStats stats;
@@ -185,19 +189,13 @@ void SetUniform(const ProgramUniform& u, const PropertyValue* v) {
   }
 }
 
-void SetBuiltins(const ShaderProgram& p, const glm::mat4& objectToWorld,
-                 std::span<const glm::mat4> instances = {}) {
+void SetBuiltins(const ShaderProgram& p, const glm::mat4& objectToWorld) {
   const DrawGlobals& g = G();
   for (const ProgramUniform& u : p.uniforms) {
     const glm::mat4* m = nullptr;
     glm::mat4 inverse;
     switch (u.builtin) {
       case BuiltinUniform::None:
-        continue;
-      case BuiltinUniform::InstanceMatrices:
-        if (!instances.empty())
-          glUniformMatrix4fv(u.location, static_cast<GLsizei>(instances.size()), GL_FALSE,
-                             glm::value_ptr(instances[0]));
         continue;
       case BuiltinUniform::ObjectToWorld:
         m = &objectToWorld;
@@ -247,6 +245,14 @@ const glm::mat4& GpuDraw::View() noexcept { return G().view; }
 const glm::mat4& GpuDraw::Projection() noexcept { return G().proj; }
 const DrawStats& GpuDraw::Stats() noexcept { return G().stats; }
 
+void GpuDraw::SetInvertCulling(bool invert) {
+  DrawGlobals& g = G();
+  g.invertCulling = invert;
+  glFrontFace(invert ? GL_CCW : GL_CW);
+}
+
+bool GpuDraw::InvertCulling() noexcept { return G().invertCulling; }
+
 void GpuDraw::InvalidateState() noexcept {
   G().stateValid = false;
   G().program = 0;
@@ -283,7 +289,8 @@ void GpuDraw::ApplyState(const RenderState& s) {
     changed = true;
   }
   if (all || s.cull != o.cull) {
-    if (all) glFrontFace(GL_CW);  // clockwise front faces, as the engine's meshes wind them
+    // Clockwise front faces, as the engine's meshes wind them (the other way in a mirror).
+    if (all) glFrontFace(g.invertCulling ? GL_CCW : GL_CW);
     if (s.cull == CullMode::Off) {
       glDisable(GL_CULL_FACE);
     } else {
@@ -363,6 +370,7 @@ ShaderProgram* Prepare(Material& material, int pass, const PropertySheet* block,
     SetUniform(u, Source(u.propertyId, material, nullptr));
     u.fromBlock = false;
   }
+  for (const ProgramBlock& b : program->blocks) ConstantBuffer::BindGlobal(b.propertyId, b.binding);
   program->lastMaterial = material.GetInstanceID();
   program->lastMaterialVersion = materialVersion;
   program->lastGlobalsVersion = globalsVersion;
@@ -387,14 +395,25 @@ bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Mate
 
 bool GpuDraw::DrawInstanced(Mesh& mesh, int subMesh, std::span<const glm::mat4> matrices,
                             Material& material, int pass, const PropertySheet* block) {
+  // Matrices handed in per draw go through one reused buffer.
+  static Ref<InstanceBuffer>* scratch = [] {
+    static Ref<InstanceBuffer> buffer;
+    Shutdown::Register([] { buffer = nullptr; });
+    return &buffer;
+  }();
+  if (!*scratch) *scratch = MakeRef<InstanceBuffer>();
+  (*scratch)->SetMatrices(matrices);
+  return DrawInstanced(mesh, subMesh, **scratch, material, pass, block);
+}
+
+bool GpuDraw::DrawInstanced(Mesh& mesh, int subMesh, InstanceBuffer& instances, Material& material,
+                            int pass, const PropertySheet* block) {
   ShaderProgram* program = Prepare(material, pass, block, nullptr, true);
   if (!program) return false;
-  for (size_t first = 0; first < matrices.size(); first += kMaxInstancesPerDraw) {
-    size_t n = std::min<size_t>(kMaxInstancesPerDraw, matrices.size() - first);
-    SetBuiltins(*program, matrices[first], matrices.subspan(first, n));
-    mesh.Draw(subMesh, static_cast<int>(n));
-    ++G().stats.draws;
-  }
+  if (instances.Count() == 0) return true;
+  SetBuiltins(*program, instances.Matrices()[0]);
+  mesh.Draw(subMesh, instances.Count(), &instances);
+  ++G().stats.draws;
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 namespace KestoEngine {
 
+class InstanceBuffer;
 class Mesh;
 class Material;
 class PropertySheet;
@@ -36,14 +37,19 @@ class GpuDraw {
                    int pass, const PropertySheet* block = nullptr,
                    const RenderStateBlock* override = nullptr, int instances = 1);
 
-  // Draws copies of a sub-mesh, one for each matrix, in as few draw calls as the shader's
-  // instance array allows.
+  // Draws copies of a sub-mesh, one for each matrix (at most 1023), in one draw call.
   static bool DrawInstanced(Mesh& mesh, int subMesh, std::span<const glm::mat4> matrices,
                             Material& material, int pass, const PropertySheet* block = nullptr);
+  // The same from instance data already on the GPU: nothing is sent again.
+  static bool DrawInstanced(Mesh& mesh, int subMesh, InstanceBuffer& instances, Material& material,
+                            int pass, const PropertySheet* block = nullptr);
 
   // The state a pass asks for, its property references read from the material and block.
   static RenderState ResolveState(Material& material, int pass, const PropertySheet* block);
   static void ApplyState(const RenderState& state);
+  // Mirrored drawing: front faces wind the other way.
+  static void SetInvertCulling(bool invert);
+  static bool InvertCulling() noexcept;
   // Forgets the cached GL state: the next draw sets everything.
   static void InvalidateState() noexcept;
   static const DrawStats& Stats() noexcept;

@@ -11,6 +11,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/InstanceBuffer.h"
 
 namespace KestoEngine {
 
@@ -48,6 +49,82 @@ void AddQuadFace(Mesh& m, std::vector<uint32_t>& idx, Vector3 centre, Vector3 ri
   }
   // Clockwise seen from the front, the engine's front face.
   for (uint32_t i : {0u, 3u, 2u, 0u, 2u, 1u}) idx.push_back(base + i);
+}
+
+// A sphere of radius r, its two halves pulled `stretch` apart along Y (a capsule of height
+// 2r + stretch; 0 gives a sphere). Rows run from the bottom pole to the top one; a capsule has
+// the equator twice, once for each rim of its straight part.
+void AddLathe(Mesh& m, std::vector<uint32_t>& idx, float r, float stretch) {
+  const int rings = 12, segments = 24;  // rings even, so the equator is a ring
+  auto base = static_cast<uint32_t>(m.vertices.size());
+  int rows = 0;
+  auto addRow = [&](int ring, float shift, float v) {
+    float phi = static_cast<float>(ring) / rings * std::numbers::pi_v<float>;
+    for (int s = 0; s <= segments; ++s) {
+      float u = static_cast<float>(s) / segments;
+      float theta = u * 2.0f * std::numbers::pi_v<float>;
+      Vector3 n(std::sin(phi) * std::sin(theta), -std::cos(phi), std::sin(phi) * std::cos(theta));
+      m.vertices.push_back(n * r + Vector3(0, shift, 0));
+      m.normals.push_back(n);
+      m.uv.push_back({u, v});
+    }
+    ++rows;
+  };
+  const float height = 2 * r + stretch;
+  for (int ring = 0; ring <= rings; ++ring) {
+    float y = -std::cos(static_cast<float>(ring) / rings * std::numbers::pi_v<float>) * r;
+    if (stretch > 0 && ring == rings / 2) {
+      addRow(ring, -0.5f * stretch, (0.5f * height - 0.5f * stretch) / height);
+      addRow(ring, 0.5f * stretch, (0.5f * height + 0.5f * stretch) / height);
+      continue;
+    }
+    float shift = stretch > 0 ? (ring < rings / 2 ? -0.5f : 0.5f) * stretch : 0.0f;
+    addRow(ring, shift, (y + shift + 0.5f * height) / height);
+  }
+  for (int row = 0; row + 1 < rows; ++row)
+    for (int s = 0; s < segments; ++s) {
+      uint32_t a = base + static_cast<uint32_t>(row * (segments + 1) + s), b = a + segments + 1;
+      for (uint32_t i : {a, a + 1, b, a + 1, b + 1, b}) idx.push_back(i);
+    }
+}
+
+// A cylinder of radius 0.5 from y -1 to 1, with its two caps.
+void AddCylinder(Mesh& m, std::vector<uint32_t>& idx) {
+  const int segments = 24;
+  auto side = static_cast<uint32_t>(m.vertices.size());
+  for (int row = 0; row < 2; ++row)
+    for (int s = 0; s <= segments; ++s) {
+      float u = static_cast<float>(s) / segments;
+      float theta = u * 2.0f * std::numbers::pi_v<float>;
+      Vector3 n(std::sin(theta), 0, std::cos(theta));
+      m.vertices.push_back(n * 0.5f + Vector3(0, row ? 1.0f : -1.0f, 0));
+      m.normals.push_back(n);
+      m.uv.push_back({u, static_cast<float>(row)});
+    }
+  for (int s = 0; s < segments; ++s) {
+    uint32_t a = side + static_cast<uint32_t>(s), b = a + segments + 1;
+    for (uint32_t i : {a, a + 1, b, a + 1, b + 1, b}) idx.push_back(i);
+  }
+  for (float y : {-1.0f, 1.0f}) {
+    auto centre = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back({0, y, 0});
+    m.normals.push_back({0, y, 0});
+    m.uv.push_back({0.5f, 0.5f});
+    for (int s = 0; s <= segments; ++s) {
+      float theta = static_cast<float>(s) / segments * 2.0f * std::numbers::pi_v<float>;
+      m.vertices.push_back({0.5f * std::sin(theta), y, 0.5f * std::cos(theta)});
+      m.normals.push_back({0, y, 0});
+      m.uv.push_back({0.5f + 0.5f * std::sin(theta), 0.5f + 0.5f * std::cos(theta)});
+    }
+    for (int s = 0; s < segments; ++s) {
+      uint32_t a = centre + 1 + static_cast<uint32_t>(s);
+      // Clockwise seen from outside: the top cap seen from above, the bottom from below.
+      if (y > 0)
+        for (uint32_t i : {centre, a, a + 1}) idx.push_back(i);
+      else
+        for (uint32_t i : {centre, a + 1, a}) idx.push_back(i);
+    }
+  }
 }
 }  // namespace
 
@@ -224,7 +301,7 @@ void Mesh::Upload() {
   dirty_ = false;
 }
 
-void Mesh::Draw(int subMesh, int instances) {
+void Mesh::Draw(int subMesh, int instances, InstanceBuffer* perInstance) {
   CheckAlive();
   if (subMesh < 0 || subMesh >= SubMeshCount())
     throw ArgumentOutOfRangeException("mesh " + GetName() + " has no sub-mesh " +
@@ -233,9 +310,11 @@ void Mesh::Draw(int subMesh, int instances) {
   glBindVertexArray(vao_);
   const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
   if (s.indices.empty() || instances < 1) return;
+  if (perInstance) perInstance->Attach();
   glDrawElementsInstanced(GlTopology(s.topology), static_cast<GLsizei>(s.indices.size()),
                           GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t{s.firstIndex} * 4),
                           instances);
+  if (perInstance) InstanceBuffer::Detach();
 }
 
 Ref<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
@@ -260,29 +339,18 @@ Ref<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
       AddQuadFace(*m, idx, y, x, z);    // top
       AddQuadFace(*m, idx, -y, x, -z);  // bottom
       break;
-    case PrimitiveType::Sphere: {
+    case PrimitiveType::Sphere:
       m->SetName("Sphere");
-      const int rings = 12, segments = 24;
-      for (int r = 0; r <= rings; ++r) {
-        float v = static_cast<float>(r) / rings;
-        float phi = v * std::numbers::pi_v<float>;
-        for (int s = 0; s <= segments; ++s) {
-          float u = static_cast<float>(s) / segments;
-          float theta = u * 2.0f * std::numbers::pi_v<float>;
-          Vector3 n(std::sin(phi) * std::sin(theta), -std::cos(phi),
-                    std::sin(phi) * std::cos(theta));
-          m->vertices.push_back(n * 0.5f);
-          m->normals.push_back(n);
-          m->uv.push_back({u, v});
-        }
-      }
-      for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-          uint32_t a = static_cast<uint32_t>(r * (segments + 1) + s), b = a + segments + 1;
-          for (uint32_t i : {a, a + 1, b, a + 1, b + 1, b}) idx.push_back(i);
-        }
+      AddLathe(*m, idx, 0.5f, 0.0f);
       break;
-    }
+    case PrimitiveType::Capsule:
+      m->SetName("Capsule");
+      AddLathe(*m, idx, 0.5f, 1.0f);
+      break;
+    case PrimitiveType::Cylinder:
+      m->SetName("Cylinder");
+      AddCylinder(*m, idx);
+      break;
   }
   m->SetTriangles(idx);
   return m;

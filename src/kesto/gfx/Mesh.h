@@ -12,8 +12,18 @@
 
 namespace KestoEngine {
 
+class InstanceBuffer;
+
 enum class MeshTopology : uint8_t { Triangles = 0, Lines = 1, LineStrip = 2, Points = 3 };
-enum class PrimitiveType : uint8_t { Quad, Cube, Plane, Sphere };
+// The engine's six shapes, numbered as scripts see them.
+enum class PrimitiveType : int32_t {
+  Sphere = 0,
+  Capsule = 1,
+  Cylinder = 2,
+  Cube = 3,
+  Plane = 4,
+  Quad = 5
+};
 
 // The attribute locations every shader's vertex stage reads.
 enum VertexAttribute : uint32_t {
@@ -35,7 +45,8 @@ class Mesh : public Asset {
   ~Mesh() override;
 
   // A unit primitive centred on the origin: a quad in the XY plane facing -Z (towards a camera
-  // that looks along +Z), a cube, a 10x10 plane in XZ facing up, a sphere of radius 0.5.
+  // that looks along +Z), a cube, a 10x10 plane in XZ facing up, a sphere of radius 0.5, and a
+  // capsule and a cylinder of radius 0.5 and height 2 along Y.
   static Ref<Mesh> CreatePrimitive(PrimitiveType type);
 
   // Vertex streams. Every stream but positions may be empty, or as long as positions.
@@ -66,6 +77,8 @@ class Mesh : public Asset {
   }
 
   const Bounds& GetBounds() const noexcept { return bounds_; }
+  // Replaces the box culling uses, until the next RecalculateBounds.
+  void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
   void RecalculateBounds();
   void RecalculateNormals();
   // Empties every stream and sub-mesh.
@@ -74,8 +87,9 @@ class Mesh : public Asset {
   // when a stream's length differs from the vertex count.
   void UploadMeshData();
 
-  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times.
-  void Draw(int subMesh, int instances = 1);
+  // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times,
+  // with per-instance attributes from `perInstance` when given.
+  void Draw(int subMesh, int instances = 1, InstanceBuffer* perInstance = nullptr);
   // Live meshes, for leak checks.
   static int LiveCount() noexcept;
 

@@ -20,8 +20,11 @@ precision highp int;
 precision highp sampler2D;
 precision highp sampler2DShadow;
 #if defined(INSTANCING_ON) && defined(KESTO_VERTEX)
-uniform mat4 kesto_InstanceMatrices[32];
-#define kesto_ObjectToWorld kesto_InstanceMatrices[gl_InstanceID]
+layout(location = 6) in mat4 kesto_InstanceMatrix;
+layout(location = 10) in vec4 kesto_InstanceData0;
+layout(location = 11) in vec4 kesto_InstanceData1;
+layout(location = 12) in vec4 kesto_InstanceData2;
+#define kesto_ObjectToWorld kesto_InstanceMatrix
 #else
 uniform mat4 kesto_ObjectToWorld;
 #endif
@@ -141,7 +144,6 @@ BuiltinUniform BuiltinOf(std::string_view name) {
   if (name == "kesto_MatrixV") return BuiltinUniform::MatrixV;
   if (name == "kesto_MatrixP") return BuiltinUniform::MatrixP;
   if (name == "kesto_MatrixVP") return BuiltinUniform::MatrixVP;
-  if (name == "kesto_InstanceMatrices") return BuiltinUniform::InstanceMatrices;
   return BuiltinUniform::None;
 }
 
@@ -167,6 +169,7 @@ void ReadUniforms(ShaderProgram& p) {
     if (auto bracket = n.find('['); bracket != std::string_view::npos) n = n.substr(0, bracket);
     ProgramUniform u;
     u.location = glGetUniformLocation(p.program, name);
+    if (u.location < 0) continue;  // a member of a uniform block
     u.type = type;
     u.size = size;
     u.builtin = BuiltinOf(n);
@@ -176,6 +179,17 @@ void ReadUniforms(ShaderProgram& p) {
       glUniform1i(u.location, u.unit);
     }
     p.uniforms.push_back(u);
+  }
+  // Uniform blocks read global constant buffers: block i at binding point i.
+  GLint blocks = 0;
+  glGetProgramiv(p.program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+  for (GLint i = 0; i < blocks; ++i) {
+    char name[256];
+    GLsizei length = 0;
+    glGetActiveUniformBlockName(p.program, static_cast<GLuint>(i), sizeof name, &length, name);
+    glUniformBlockBinding(p.program, static_cast<GLuint>(i), static_cast<GLuint>(i));
+    p.blocks.push_back({PropertyIds::Get(std::string_view(name, static_cast<size_t>(length))),
+                        static_cast<uint32_t>(i)});
   }
 }
 
@@ -222,6 +236,7 @@ void FreeProgram(ShaderProgram& program) {
     GpuObjects::Free(GpuObjectKind::Program, program.program);
   program.program = 0;
   program.uniforms.clear();
+  program.blocks.clear();
 }
 
 }  // namespace KestoEngine

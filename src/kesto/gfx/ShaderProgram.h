@@ -16,10 +16,13 @@ enum class BuiltinUniform : uint8_t {
   MatrixV,
   MatrixP,
   MatrixVP,
-  InstanceMatrices,  // 32 object-to-world matrices of an instanced draw
 };
 
-constexpr int kMaxInstancesPerDraw = 32;
+// A uniform block and the binding point its global constant buffer is bound at.
+struct ProgramBlock {
+  int32_t propertyId = -1;
+  uint32_t binding = 0;
+};
 
 struct ProgramUniform {
   int32_t location = -1;
@@ -36,6 +39,7 @@ struct ShaderProgram {
   uint32_t generation = 0;  // device generation of `program`
   bool failed = false;      // draws with the error program instead
   std::vector<ProgramUniform> uniforms;
+  std::vector<ProgramBlock> blocks;
   // What the uniforms last received (a program keeps its uniform values), so that a draw like
   // the one before sends only what changed: the camera matrices by the camera stamp, the
   // material's values by its instance id and the versions of its values and of the globals.

@@ -431,6 +431,24 @@ Image RenderTexture::ReadPixels(int mipLevel) {
   return img;
 }
 
+std::vector<float> RenderTexture::ReadRedFloats(int mipLevel) {
+  CheckAlive();
+  if (!HasColor() || mipLevel < 0 || mipLevel >= MipLevels())
+    throw ArgumentOutOfRangeException("render texture " + GetName() + " has no colour level " +
+                                      std::to_string(mipLevel));
+  Upload();
+  const int w = std::max(1, width_ >> mipLevel), h = std::max(1, height_ >> mipLevel);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, mipLevel);
+  std::vector<float> rgba(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, rgba.data());
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+  std::vector<float> red(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < red.size(); ++i) red[i] = rgba[i * 4];
+  return red;
+}
+
 void RenderTexture::GenerateMips() {
   if (!desc_.useMipMap || !HasColor()) return;
   Bind(0);

@@ -189,6 +189,8 @@ class RenderTexture : public Texture {
   // The pixels of the colour texture (RGBA8), bottom row first. Throws
   // InvalidOperationException for a depth-only target.
   Image ReadPixels(int mipLevel = 0);
+  // The red channel of a float colour target (RFloat, RHalf, ARGBHalf), bottom row first.
+  std::vector<float> ReadRedFloats(int mipLevel = 0);
   // Builds the mip maps of the colour texture after drawing.
   void GenerateMips();
 

@@ -2,7 +2,9 @@
 #include "kesto/gfx/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "kesto/base/Time.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/events/EventSystem.h"
 #include "kesto/input/Input.h"
@@ -83,6 +85,7 @@ void InputField::Describe(Fields<InputField>& fields) {
       .Add("characterLimit", &InputField::characterLimit)
       .Add("readOnly", &InputField::readOnly)
       .Add("caretWidth", &InputField::caretWidth)
+      .Add("caretBlinkRate", &InputField::caretBlinkRate)
       .Add("caretColor", &InputField::caretColor)
       .Add("selectionColor", &InputField::selectionColor)
       .Add("onValueChanged", &InputField::onValueChanged)
@@ -151,6 +154,8 @@ void InputField::EnsureCaret() {
 void InputField::ActivateInputField() {
   if (focused_ || !IsActive() || !IsInteractable()) return;
   focused_ = true;
+  caretVisible_ = true;
+  blinkCaret_ = -1;
   units_ = ToUtf16(text_);
   EnsureCaret();
   SelectAll();
@@ -269,6 +274,23 @@ void InputField::OnEnable() {
   UpdateLabel();
 }
 
+void InputField::OnUpdate() {
+  if (!focused_) return;
+  const double now = Time::UnscaledTime();
+  if (caret_ != blinkCaret_) {
+    blinkCaret_ = caret_;
+    blinkStart_ = now;
+  }
+  bool visible = true;
+  if (caretBlinkRate > 0) {
+    const double period = 1.0 / caretBlinkRate;
+    visible = std::fmod(now - blinkStart_, period) < period / 2;
+  }
+  if (visible == caretVisible_) return;
+  caretVisible_ = visible;
+  if (CaretGraphic* c = caretGraphic_.TryGet()) c->SetVerticesDirty();
+}
+
 void InputField::OnDisable() {
   DeactivateInputField();
   Selectable::OnDisable();
@@ -305,6 +327,7 @@ void CaretGraphic::OnPopulateMesh(VertexHelper& vh) {
   int a = std::clamp(std::min(f->caret_, f->anchor_), 0, n);
   int b = std::clamp(std::max(f->caret_, f->anchor_), 0, n);
   if (a == b) {
+    if (!f->caretVisible_) return;
     const UILineInfo line = lineOf(a);
     float x = chars[static_cast<size_t>(a)].cursorPos.x;
     quad(x, line.topY - line.height, x + f->caretWidth, line.topY, ToColor32(f->caretColor));

@@ -2,7 +2,8 @@
 // selected; typed text (keys and the frame's text input, so any script the platform's input
 // method gives) replaces the selection at the caret; Backspace, Delete, the arrows, Home and End
 // edit and move; Enter or losing the selection ends the edit (onEndEdit). The caret and the
-// selection are drawn by a child graphic over the text.
+// selection are drawn by a child graphic over the text; the caret blinks, and shows steadily for
+// a moment after each move.
 #pragma once
 
 #include <string>
@@ -43,6 +44,8 @@ class InputField : public Selectable,
   int characterLimit = 0;
   bool readOnly = false;
   float caretWidth = 2.0f;
+  // Blinks a second; 0 keeps the caret shown.
+  float caretBlinkRate = 0.85f;
   Color caretColor{0.2f, 0.2f, 0.2f, 1.0f};
   Color selectionColor{0.66f, 0.8f, 1.0f, 0.75f};
   InputFieldEvent onValueChanged;
@@ -70,6 +73,9 @@ class InputField : public Selectable,
   void OnSubmit(BaseEventData& data) override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnUpdate() override;
+  // Whether the caret is drawn in this frame's blink.
+  bool CaretVisible() const noexcept { return caretVisible_; }
 
  private:
   friend class CaretGraphic;
@@ -84,6 +90,9 @@ class InputField : public Selectable,
   Handle<CaretGraphic> caretGraphic_;
   int caret_ = 0, anchor_ = 0;
   bool focused_ = false;
+  bool caretVisible_ = true;
+  int blinkCaret_ = -1;    // the caret position the blink last saw
+  double blinkStart_ = 0;  // unscaled seconds when the caret last moved
 };
 
 }  // namespace KestoEngine

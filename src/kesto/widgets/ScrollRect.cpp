@@ -1,6 +1,7 @@
 #include "kesto//widgets/ScrollRect.h"
 #include "kesto/gfx/Camera.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -31,6 +32,8 @@ void ScrollRect::Describe(Fields<ScrollRect>& fields) {
       .Add("inertia", &ScrollRect::inertia)
       .Add("decelerationRate", &ScrollRect::decelerationRate)
       .Add("scrollSensitivity", &ScrollRect::scrollSensitivity)
+      .Add("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+      .Add("verticalScrollbar", &ScrollRect::verticalScrollbar)
       .Add("onValueChanged", &ScrollRect::onValueChanged);
 }
 
@@ -218,12 +221,47 @@ void ScrollRect::OnLateUpdate() {
     prevContent_ = box;
     prevPosition_ = position;
     hasPrev_ = true;
-    if (!first) onValueChanged.Invoke(NormalizedPosition());
+    Vector2 normalized = NormalizedPosition();
+    UpdateScrollbars(view, box, normalized);
+    if (!first) onValueChanged.Invoke(normalized);
   }
 }
 
-void ScrollRect::OnEnable() { hasPrev_ = false; }
+void ScrollRect::UpdateScrollbars(const Rect& view, const Rect& box, Vector2 normalized) {
+  Scrollbar* bars[2] = {horizontalScrollbar.TryGet(), verticalScrollbar.TryGet()};
+  for (int i = 0; i < 2; ++i) {
+    Scrollbar* bar = bars[i];
+    if (!bar) continue;
+    float extent = box.Size()[i];
+    bar->SetSize(extent > 0 ? std::clamp(view.Size()[i] / extent, 0.0f, 1.0f) : 1.0f);
+    bar->SetValueWithoutNotify(std::clamp(normalized[i], 0.0f, 1.0f));
+  }
+}
+
+void ScrollRect::ListenToScrollbars(bool on) {
+  using L = SliderEvent::Listener;
+  const L follow[2] = {L::Bind<&ScrollRect::SetHorizontalNormalizedPosition>(this),
+                       L::Bind<&ScrollRect::SetVerticalNormalizedPosition>(this)};
+  for (int i = 0; i < 2; ++i) {
+    if (Scrollbar* old = listened_[i].TryGet()) old->onValueChanged.RemoveListener(follow[i]);
+    listened_[i] = nullptr;
+  }
+  if (!on) return;
+  Handle<Scrollbar> bars[2] = {horizontalScrollbar, verticalScrollbar};
+  for (int i = 0; i < 2; ++i) {
+    if (Scrollbar* bar = bars[i].TryGet()) {
+      bar->onValueChanged.AddListener(follow[i]);
+      listened_[i] = bar;
+    }
+  }
+}
+
+void ScrollRect::OnEnable() {
+  hasPrev_ = false;
+  ListenToScrollbars(true);
+}
 void ScrollRect::OnDisable() {
+  ListenToScrollbars(false);
   dragging_ = false;
   velocity = Vector2(0);
 }

@@ -2,12 +2,14 @@
 // after a drag and three ways of meeting the edges: free (unrestricted), springing back
 // (elastic) or stopping (clamped). The normalised position is unclamped: 0 shows the content's
 // left or bottom edge, 1 its right or top edge. onValueChanged fires in late update whenever the
-// position changed since the last one, never inside a setter.
+// position changed since the last one, never inside a setter. Scrollbars given for an axis show
+// the visible share and the position, and moving one moves the content.
 #pragma once
 
 #include "kesto/canvas/UIBehaviour.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/events/EventHandlers.h"
+#include "kesto/widgets/Scrollbar.h"
 #include "kesto/widgets/UIEvent.h"
 
 namespace KestoEngine {
@@ -35,6 +37,8 @@ class ScrollRect : public UIBehaviour,
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
   float scrollSensitivity = 1.0f;
+  Handle<Scrollbar> horizontalScrollbar;
+  Handle<Scrollbar> verticalScrollbar;
   ScrollRectEvent onValueChanged;
 
   Vector2 velocity{0};
@@ -65,6 +69,9 @@ class ScrollRect : public UIBehaviour,
   Vector2 CalculateOffset(Vector2 delta);
   void SetContentAnchoredPosition(Vector2 p);
   void SetAxis(float value, int axis);
+  void ListenToScrollbars(bool on);
+  void UpdateScrollbars(const Rect& view, const Rect& box, Vector2 normalized);
+  Handle<Scrollbar> listened_[2];
 
   Vector2 pointerStart_{0};
   Vector2 contentStart_{0};

@@ -18,6 +18,12 @@
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/ListView.h"
+#include "ui/PageView.h"
+#include "ui/ScrollerAdapters.h"
+#include "ui/ToggleReactors.h"
+#include "ui/UIDrag.h"
+#include "ui/VarnelScroller.h"
 #include "world/ActorQingGong.h"
 #include "world/ClickManager.h"
 
@@ -55,9 +61,33 @@ TOLK_CALLBACK_ROW("ClickManager_ClickGroundDelegate", "ClickManager.ClickGroundD
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)  // 33
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)  // 34
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)  // 36
+TOLK_CALLBACK_ROW("Corvath_ToggleClickHandler_PointerEventDelegate", "Corvath.ToggleClickHandler.PointerEventDelegate", Corvath::ToggleClickHandler::PointerEventDelegate)
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_PointerEventDelegate", "Corvath.EventTriggerListener.PointerEventDelegate", Corvath::EventTriggerListener::PointerEventDelegate)  // 37
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_BaseEventDelegate", "Corvath.EventTriggerListener.BaseEventDelegate", Corvath::EventTriggerListener::BaseEventDelegate)  // 38
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_AxisEventDelegate", "Corvath.EventTriggerListener.AxisEventDelegate", Corvath::EventTriggerListener::AxisEventDelegate)  // 39
+TOLK_CALLBACK_ROW("Corvath_ListView_GetCellDelegate", "Corvath.ListView.GetCellDelegate", Corvath::ListView::GetCellDelegate)
+TOLK_CALLBACK_ROW("Corvath_ListView_CellCountDelegate", "Corvath.ListView.CellCountDelegate", Corvath::ListView::CellCountDelegate)
+TOLK_CALLBACK_ROW("Corvath_ListView_GetCellSizeDelegate", "Corvath.ListView.GetCellSizeDelegate", Corvath::ListView::GetCellSizeDelegate)
+TOLK_CALLBACK_ROW("Corvath_ListView_RecycleCellDelegate", "Corvath.ListView.RecycleCellDelegate", Corvath::ListView::RecycleCellDelegate)
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_CellViewVisibilityChangedDelegate", "VarnelUI.VarnelScroller.CellViewVisibilityChangedDelegate", Corvath::VarnelScroller::CellViewVisibilityChangedDelegate)
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_CellViewWillRecycleDelegate", "VarnelUI.VarnelScroller.CellViewWillRecycleDelegate", Corvath::VarnelScroller::CellViewWillRecycleDelegate)
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrolledDelegate", "VarnelUI.VarnelScroller.ScrollerScrolledDelegate", Corvath::VarnelScroller::ScrollerScrolledDelegate)
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerSnappedDelegate", "VarnelUI.VarnelScroller.ScrollerSnappedDelegate", Corvath::VarnelScroller::ScrollerSnappedDelegate)
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrollingChangedDelegate", "VarnelUI.VarnelScroller.ScrollerScrollingChangedDelegate", Corvath::VarnelScroller::ScrollerScrollingChangedDelegate)
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerTweeningChangedDelegate", "VarnelUI.VarnelScroller.ScrollerTweeningChangedDelegate", Corvath::VarnelScroller::ScrollerTweeningChangedDelegate)
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrollingEndDelegate", "VarnelUI.VarnelScroller.ScrollerScrollingEndDelegate", Corvath::VarnelScroller::ScrollerScrollingEndDelegate)
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerSnapJumpToCenterDelegate", "VarnelUI.VarnelScroller.ScrollerSnapJumpToCenterDelegate", Corvath::VarnelScroller::ScrollerSnapJumpToCenterDelegate)
+TOLK_CALLBACK_ROW("UIDrag_DropCallBackAction", "UIDrag.DropCallBackAction", Corvath::UIDrag::DropCallBackAction)
+TOLK_CALLBACK_ROW("ListViewDelegate_NumberOfCellsDelegate", "ListViewDelegate.NumberOfCellsDelegate", Corvath::ListViewDelegate::NumberOfCellsDelegate)
+TOLK_CALLBACK_ROW("ListViewDelegate_CellViewSizeDelegate", "ListViewDelegate.CellViewSizeDelegate", Corvath::ListViewDelegate::CellViewSizeDelegate)
+TOLK_CALLBACK_ROW("ListViewDelegate_CellViewDelegate", "ListViewDelegate.CellViewDelegate", Corvath::ListViewDelegate::CellViewDelegate)
+TOLK_CALLBACK_ROW("ListViewCell_RefreshCell", "ListViewCell.RefreshCell", Corvath::ListViewCell::RefreshCell)
+TOLK_CALLBACK_ROW("ListViewSimpleDelegate_NumberOfCellsDelegate", "ListViewSimpleDelegate.NumberOfCellsDelegate", Corvath::ListViewSimpleDelegate::NumberOfCellsDelegate)
+TOLK_CALLBACK_ROW("ListViewSimpleDelegate_CellSizeDelegate", "ListViewSimpleDelegate.CellSizeDelegate", Corvath::ListViewSimpleDelegate::CellSizeDelegate)
+TOLK_CALLBACK_ROW("ListViewSimpleDelegate_CellRefreshDelegate", "ListViewSimpleDelegate.CellRefreshDelegate", Corvath::ListViewSimpleDelegate::CellRefreshDelegate)
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_NumberOfCellsDelegate", "PageViewSimpleDelegate.NumberOfCellsDelegate", Corvath::PageViewSimpleDelegate::NumberOfCellsDelegate)
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_CellRefreshDelegate", "PageViewSimpleDelegate.CellRefreshDelegate", Corvath::PageViewSimpleDelegate::CellRefreshDelegate)
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_CellRecycleDelegate", "PageViewSimpleDelegate.CellRecycleDelegate", Corvath::PageViewSimpleDelegate::CellRecycleDelegate)
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", "System.Action_KestoEngine_SceneObject", ActionOf<SceneObject*>)  // 40
 TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", ActionOf<int32_t, std::optional<std::string>>)  // 41
 TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::optional<std::string>>)  // 42

@@ -4,6 +4,7 @@
 
 #include "core/ComponentExtensions.h"
 #include "core/TransformExtensions.h"
+#include "kesto/physics/Primitives.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -17,6 +18,8 @@
 
 // Scripts get the world space only; a translation without a space is in the object's own.
 KESTO_ENUM_NAMES(KestoEngine::Space, {"World", 0})
+// Scripts see two of the six shapes by name; IntToEnum reaches the others.
+KESTO_ENUM_NAMES(KestoEngine::PrimitiveType, {"Cube", 3}, {"Plane", 4})
 KESTO_ENUM_NAMES(KestoEngine::LoadSceneMode, {"Single", 0}, {"Additive", 1})
 
 namespace Corvath {
@@ -388,11 +391,16 @@ void KestoEngine_ScriptComponentWrap::Register(tolk::Binder& b) {
 
 void KestoEngine_SpaceWrap::Register(tolk::Binder& b) { b.Enum<Space>("Space"); }
 
+void KestoEngine_PrimitiveTypeWrap::Register(tolk::Binder& b) {
+  b.Enum<PrimitiveType>("PrimitiveType");
+}
+
 void KestoEngine_SceneObjectWrap::Register(tolk::Binder& b) {
   using O = SceneObject;
   using L = Lookups<SceneObject>;
   auto table = b.Class<O, EngineObject>("SceneObject", "KestoEngine.SceneObject");
   WithLookups(table)
+      .Function<&Primitives::Create>("CreatePrimitive", {"type"})
       .Function<&O::SetActive>("SetActive", {"value"})
       .Function<[](std::string_view name) { return O::Find(name); }>("Find", {"name"})
       .Function<[](O& o, Type t) { return o.AddComponent(*Required(t)); }>("AddComponent", {"type"})

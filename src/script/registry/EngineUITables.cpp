@@ -18,6 +18,7 @@
 #include "kesto/layout/LayoutUtility.h"
 #include "kesto/tween/TransformTweens.h"
 #include "kesto/widgets/Button.h"
+#include "kesto/widgets/Dropdown.h"
 #include "kesto/widgets/InputField.h"
 #include "kesto/widgets/ScrollRect.h"
 #include "kesto/widgets/Slider.h"
@@ -25,6 +26,7 @@
 #include "script/registry/LuaBinder.h"
 #include "script/registry/UIEventObjects.h"
 #include "tolk/Binder.h"
+#include "tolk/Variant.h"
 #include "ui/UIExtensions.h"
 
 namespace Corvath {
@@ -65,6 +67,18 @@ KESTO_DEFINE_TYPE(ScrollRectEventObject)
 KESTO_DEFINE_TYPE(SubmitEventObject)
 KESTO_DEFINE_TYPE(OnChangeEventObject)
 KESTO_DEFINE_TYPE(SliderEventObject)
+KESTO_DEFINE_TYPE(DropdownEventObject)
+
+// One dropdown option as scripts hold it: a copy, given to a dropdown by value.
+class DropdownOptionData final : public Object {
+  KESTO_TYPE(DropdownOptionData, Object)
+
+ public:
+  DropdownOptionData() = default;
+  explicit DropdownOptionData(Dropdown::OptionData o) : data(std::move(o)) {}
+  Dropdown::OptionData data;
+};
+KESTO_DEFINE_TYPE(DropdownOptionData)
 
 namespace {
 
@@ -87,6 +101,44 @@ void AssignEvent(E& e, O* from) {
     return;
   }
   e.CopyListenersFrom(from->Get());
+}
+
+// Options given as a list of option entries, of texts or of sprites.
+std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
+  lua_State* L = list.lua ? list.lua->L() : nullptr;
+  if (list.kind != tolk::Variant::Kind::LuaValue || !L)
+    throw ArgumentException("the options are a list");
+  std::vector<tolk::Variant> in;
+  list.lua->Push(L);
+  const int n = static_cast<int>(lua_objlen(L, -1));
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    in.push_back(tolk::ToVariant(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  std::vector<Dropdown::OptionData> out;
+  out.reserve(in.size());
+  for (const tolk::Variant& v : in) {
+    Object* o = v.kind == tolk::Variant::Kind::Object ? v.object.get() : nullptr;
+    if (v.kind == tolk::Variant::Kind::String)
+      out.push_back({v.text, nullptr});
+    else if (auto* entry = As<DropdownOptionData>(o))
+      out.push_back(Live(entry, "option").data);
+    else if (auto* sprite = As<Sprite>(o))
+      out.push_back({std::string(), Ref<Sprite>(sprite)});
+    else
+      throw ArgumentException("an option is an option entry, a text or a sprite");
+  }
+  return out;
+}
+
+// Options given as script objects; a nil or destroyed entry is an error.
+std::vector<Dropdown::OptionData> OptionsOf(const std::vector<DropdownOptionData*>& in) {
+  std::vector<Dropdown::OptionData> out;
+  out.reserve(in.size());
+  for (DropdownOptionData* o : in) out.push_back(Live(o, "option").data);
+  return out;
 }
 
 // The tween shortcuts of UI rectangles and graphics: their target is the object, so they end
@@ -477,6 +529,29 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](IF& f) { return LayoutUtility::GetPreferredHeight(f.GetUIRect()); }>(
           "preferredHeight");
 
+  using DD = Dropdown;
+  using Options = std::vector<DropdownOptionData*>;
+  b.Class<DD, Selectable>("Dropdown", "KestoEngine.UI.Dropdown")
+      .Function<[](DD& d, tolk::Variant o) { d.AddOptions(OptionsFrom(o)); }>("AddOptions",
+                                                                              {"options"})
+      .Function<&DD::ClearOptions>("ClearOptions")
+      .Function<[](DD& d, BaseEventData* e) { d.OnCancel(Live(e, "event data")); }>("OnCancel",
+                                                                                    {"eventData"})
+      .Function<&DD::Show>("Show")
+      .Function<&DD::Hide>("Hide")
+      .Equality()
+      .Variable<[](DD& d) {
+        std::vector<Ref<DropdownOptionData>> out;
+        for (const Dropdown::OptionData& o : d.Options())
+          out.push_back(MakeRef<DropdownOptionData>(o));
+        return out;
+      },
+                [](DD& d, Options o) { d.SetOptions(OptionsOf(o)); }>("options")
+      .Variable<[](DD& d) { return EventOf<DropdownEventObject>(d, d.onValueChanged); },
+                [](DD& d, DropdownEventObject* e) { AssignEvent(d.onValueChanged, e); }>(
+          "onValueChanged")
+      .Variable<&DD::GetValue, [](DD& d, int32_t v) { d.SetValue(v); }>("value");
+
   using SL = Slider;
   b.Class<SL, Selectable>("Slider", "KestoEngine.UI.Slider")
       .Function<[](SL& s, int32_t) { s.Rebuild(); }>("Rebuild", {"executing"})
@@ -634,6 +709,26 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
   b.Class<OnChangeEventObject, UIEventString>("OnChangeEvent",
                                               "KestoEngine.UI.InputField.OnChangeEvent")
       .Constructor<[] { return MakeRef<OnChangeEventObject>(); }>();
+  b.EndModule();
+  b.BeginModule("Dropdown");
+  using OD = DropdownOptionData;
+  b.Class<OD, Object>("OptionData", "KestoEngine.UI.Dropdown.OptionData")
+      .Constructor<[] { return MakeRef<OD>(); },
+                   [](std::string text) {
+                     return MakeRef<OD>(Dropdown::OptionData{text, nullptr});
+                   },
+                   [](Sprite* image) {
+                     return MakeRef<OD>(Dropdown::OptionData{std::string(), Ref<Sprite>(image)});
+                   },
+                   [](std::string text, Sprite* image) {
+                     return MakeRef<OD>(Dropdown::OptionData{text, Ref<Sprite>(image)});
+                   }>({"text", "image"})
+      .Variable<[](OD& o) { return o.data.text; }, [](OD& o, std::string t) { o.data.text = t; }>(
+          "text")
+      .Variable<[](OD& o) { return o.data.image.get(); },
+                [](OD& o, Sprite* s) { o.data.image = Ref<Sprite>(s); }>("image");
+  b.Class<DropdownEventObject, UIEventInt>("DropdownEvent", "KestoEngine.UI.Dropdown.DropdownEvent")
+      .Constructor<[] { return MakeRef<DropdownEventObject>(); }>();
   b.EndModule();
   b.BeginModule("Slider");
   b.Class<SliderEventObject, UIEventFloat>("SliderEvent", "KestoEngine.UI.Slider.SliderEvent")

@@ -1,5 +1,6 @@
 // The system's own tables of the global module: the main scheduler, signal handles, digests
 // and string utilities.
+#include "core/LuaUInt64.h"
 #include "core/MD5.h"
 #include "core/MD52.h"
 #include "core/Scheduler.h"
@@ -28,6 +29,21 @@ void MD5Wrap::Register(tolk::Binder& b) {
   b.Static<MD5>("MD5", "MD5")
       .Function<&MD5::GetMD5FromString>("GetMD5FromString", {"data"})
       .Function<&MD5::GetMD5FromFile>("GetMD5FromFile", {"filePath"});
+}
+
+void LuaUInt64Wrap::Register(tolk::Binder& b) {
+  using U = LuaUInt64;
+  using Bytes = std::vector<uint8_t>;
+  b.Class<U, KestoEngine::Object>("LuaUInt64", "LuaUInt64")
+      .Constructor<&tolk::bind::New<U>>()
+      .Function<&U::RShift>("RShift", {"value", "num"})
+      .Function<&U::DAnd>("DAnd", {"left", "right"})
+      .Function<&U::FromString>("FromString", {"str"})
+      .Function<&U::And>("And", {"left", "right"})
+      // Bytes give their decimal text; an object, its own text: its class name.
+      .Function<[](Bytes v) { return U::ToString(v); },
+                [](U& o) { return std::string(o.Type().name); }>("ToString", {"v"})
+      .Function<&U::LongLongToLuaNumber>("LongLongToLuaNumber", {"high", "low"});
 }
 
 void MD52Wrap::Register(tolk::Binder& b) {

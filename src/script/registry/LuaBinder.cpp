@@ -60,6 +60,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterSoundTables(binder);
   RegisterDeviceToolTables(binder);
   StreamingAssetsWrap::Register(binder);
+  LuaUInt64Wrap::Register(binder);
   MD5Wrap::Register(binder);
   MD52Wrap::Register(binder);
   StringUtilWrap::Register(binder);
@@ -74,6 +75,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterCameraFadeTable(binder);
   RegisterEffectTables(binder);
   RegisterAnimatorCullingMode(binder);
+  RegisterRenderFeatureTables(binder);
   RegisterWebChannelTables(binder);
   WebGLLoadUtilityWrap::Register(binder);
   WebGLPlatSettingWrap::Register(binder);
@@ -89,6 +91,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_RuntimePlatformWrap::Register(binder);
   KestoEngine_DataAssetWrap::Register(binder);
   KestoEngine_DebugWrap::Register(binder);
+  KestoEngine_PrimitiveTypeWrap::Register(binder);
   KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
   KestoEngine_AssetBundleRequestWrap::Register(binder);
   KestoEngine_AssetBundleWrap::Register(binder);
@@ -143,8 +146,15 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterUITables(binder);
   binder.BeginModule("Corvath");
   Corvath_Singleton_MaterialMgrWrap::Register(binder);
+  RegisterOverrideOrderSingletonTable(binder);
   binder.EndModule();
   RegisterCallbackConstructors(binder, "Corvath");
+  RegisterCallbackConstructors(binder, "VarnelUI");
+  RegisterCallbackConstructors(binder, "UIDrag");
+  RegisterCallbackConstructors(binder, "ListViewDelegate");
+  RegisterCallbackConstructors(binder, "ListViewCell");
+  RegisterCallbackConstructors(binder, "ListViewSimpleDelegate");
+  RegisterCallbackConstructors(binder, "PageViewSimpleDelegate");
   RegisterSwipeDirection(binder);
   RegisterSkeletalTables(binder);
   RegisterCallbackConstructors(binder, "System");

@@ -35,6 +35,7 @@ void RegisterEditorResourceMgrTable(tolk::Binder& binder);
 void RegisterMoveableObjectTable(tolk::Binder& binder);
 void RegisterCameraFollowTable(tolk::Binder& binder);
 void RegisterCameraFadeTable(tolk::Binder& binder);
+void RegisterRenderFeatureTables(tolk::Binder& binder);
 // ClickManager, then ClickableObject.
 void RegisterClickTables(tolk::Binder& binder);
 void RegisterGameLayersTable(tolk::Binder& binder);
@@ -52,6 +53,13 @@ void RegisterEngineUIWidgets(tolk::Binder& binder);
 void RegisterEngineUIEvents(tolk::Binder& binder);
 void RegisterEngineEventSystems(tolk::Binder& binder);
 void RegisterUITables(tolk::Binder& binder);
+// The UI layering classes' tables, each at its place among the UI tables.
+void RegisterRichTextGroupTable(tolk::Binder& binder);
+void RegisterGradientTable(tolk::Binder& binder);
+void RegisterEmojiTextTable(tolk::Binder& binder);
+void RegisterOverrideOrderGroupMgrTable(tolk::Binder& binder);
+void RegisterOverrideOrderSingletonTable(tolk::Binder& binder);
+void RegisterSortingMemberTables(tolk::Binder& binder);
 // The sound-effect tables (global module).
 void RegisterSoundTables(tolk::Binder& binder);
 // The platform's tables, each group at its place in the global module (publisher: KQSDK).

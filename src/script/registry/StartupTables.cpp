@@ -3,6 +3,7 @@
 // the step reports.
 #include "host/DeveloperTools.h"
 #include "host/EncryptMgr.h"
+#include "host/FrameRate.h"
 #include "host/GameRoot.h"
 #include "host/LuaRoutines.h"
 #include "host/ReportMgr.h"
@@ -91,6 +92,7 @@ void GameRootWrap::Register(tolk::Binder& b) {
                 [](std::string note, std::string level) { G::AddLuaWarning(note, level); }>(
           "AddLuaWarning", {"note", "level"})
       .Function<&G::SetIsCollectGraphicMem>("SetIsCollectGraphicMem", {"value"})
+      .Function<&G::GetFPSSampler>("GetFPSSampler")
       .Function<&G::GetDebugTrackback>("GetDebugTrackback")
       .Function<&G::IsLua53>("IsLua53")
       .Variable<[] { return G::Instance(); }>("Instance")

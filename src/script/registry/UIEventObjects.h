@@ -73,6 +73,7 @@ CORVATH_UI_EVENT(ScrollRectEventObject, UIEventVector2, KestoEngine::ScrollRectE
 CORVATH_UI_EVENT(SubmitEventObject, UIEventString, KestoEngine::InputFieldEvent)
 CORVATH_UI_EVENT(OnChangeEventObject, UIEventString, KestoEngine::InputFieldEvent)
 CORVATH_UI_EVENT(SliderEventObject, UIEventFloat, KestoEngine::SliderEvent)
+CORVATH_UI_EVENT(DropdownEventObject, UIEventInt, KestoEngine::DropdownEvent)
 
 #undef CORVATH_UI_EVENT
 

@@ -1,22 +1,34 @@
 // The UI framework's own tables (global module): the joystick and its modes, the name and event
 // tables of templates, the pointer-event relay, and the frame-rate components.
+#include <list>
+
 #include "host/FrameRate.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 #include "tolk/Variant.h"
+#include "ui/DropdownEx.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/ListView.h"
+#include "ui/LoopScrollView.h"
+#include "ui/PageView.h"
+#include "ui/ScrollerAdapters.h"
+#include "ui/UIDrag.h"
 #include "ui/UIEventTable.h"
 #include "ui/UIJoystick.h"
 #include "ui/UINameTable.h"
+#include "ui/VarnelScroller.h"
 
 namespace Corvath {
 
 // The joystick modes scripts see by name: Fixed and Dynamic (IntToEnum(2) reaches the third).
 enum class JoystickModeView : int32_t { Fixed = 0, Dynamic = 1 };
+// The scroller's tweens scripts see by name; IntToEnum reaches the other 31.
+enum class ScrollerTweenView : int32_t { immediate = 0, linear = 1 };
 
 }  // namespace Corvath
 
 KESTO_ENUM_NAMES(Corvath::JoystickModeView, {"Fixed", 0}, {"Dynamic", 1})
+KESTO_ENUM_NAMES(Corvath::ScrollerTweenView, {"immediate", 0}, {"linear", 1})
 
 namespace Corvath {
 
@@ -51,6 +63,229 @@ T& Live(T* p, const char* what) {
   return *p;
 }
 }  // namespace
+
+// A loop view's ring of items as scripts hold it: opaque, and assignable to a loop view.
+class LoopItemList final : public Object {
+  KESTO_TYPE(LoopItemList, Object)
+
+ public:
+  LoopItemList() = default;
+  std::list<Handle<SceneObject>> items;
+};
+KESTO_DEFINE_TYPE(LoopItemList)
+
+namespace {
+using VS = VarnelScroller;
+using TT = ScrollerTweenView;
+VS::TweenType Tween(TT t) {
+  return static_cast<VS::TweenType>(std::clamp(static_cast<int32_t>(t), 0, 32));
+}
+}  // namespace
+
+// The recycling scroller, its cells, its script feed and its pagers.
+void RegisterScrollerTables(tolk::Binder& b) {
+  b.BeginModule("VarnelUI");
+  b.BeginModule("VarnelScroller");
+  using CV = VarnelScrollerCellView;
+  b.Class<CV, ScriptComponent>("VarnelScrollerCellView",
+                               "VarnelUI.VarnelScroller.VarnelScrollerCellView")
+      .Equality()
+      .Variable<&CV::active>("active");
+  b.Class<VS, ScriptComponent>("VarnelScroller", "VarnelUI.VarnelScroller.VarnelScroller")
+      .Function<[](VS& s) { s.ReloadData(); }, [](VS& s, float f) { s.ReloadData(f); }>(
+          "ReloadData", {"scrollPositionFactor"})
+      .Function<&VS::RefreshActiveCellViews>("RefreshActiveCellViews")
+      .Function<[](VS& s, bool r) { s.RefreshAndReloadActiveCellViews(r); },
+                [](VS& s, bool r, float f) { s.RefreshAndReloadActiveCellViews(r, f); }>(
+          "RefreshAndReloadActiveCellViews", {"recycleCells", "scrollPositionFactor"})
+      .Function<&VS::ClearAll>("ClearAll")
+      .Function<[](VS& s, int32_t d) { s.JumpToDataIndex(d); },
+                [](VS& s, int32_t d, float so) { s.JumpToDataIndex(d, so); },
+                [](VS& s, int32_t d, float so, float co) { s.JumpToDataIndex(d, so, co); },
+                [](VS& s, int32_t d, float so, float co, bool sp) {
+                  s.JumpToDataIndex(d, so, co, sp);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t) {
+                  s.JumpToDataIndex(d, so, co, sp, Tween(t));
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt) {
+                  s.JumpToDataIndex(d, so, co, sp, Tween(t), tt);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt, Action done) {
+                  s.JumpToDataIndex(d, so, co, sp, Tween(t), tt, done);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt, Action done,
+                   bool limit) { s.JumpToDataIndex(d, so, co, sp, Tween(t), tt, done, limit); }>(
+          "JumpToDataIndex", {"dataIndex", "scrollerOffset", "cellOffset", "useSpacing",
+                              "tweenType", "tweenTime", "jumpComplete", "isLimitPos"})
+      .Function<[](VS& s, int32_t d) { s.JumpToDataIndexForce(d); },
+                [](VS& s, int32_t d, float so) { s.JumpToDataIndexForce(d, so); },
+                [](VS& s, int32_t d, float so, float co) { s.JumpToDataIndexForce(d, so, co); },
+                [](VS& s, int32_t d, float so, float co, bool sp) {
+                  s.JumpToDataIndexForce(d, so, co, sp);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t) {
+                  s.JumpToDataIndexForce(d, so, co, sp, Tween(t));
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt) {
+                  s.JumpToDataIndexForce(d, so, co, sp, Tween(t), tt);
+                },
+                [](VS& s, int32_t d, float so, float co, bool sp, TT t, float tt, Action done) {
+                  s.JumpToDataIndexForce(d, so, co, sp, Tween(t), tt, done);
+                }>("JumpToDataIndexForce", {"dataIndex", "scrollerOffset", "cellOffset",
+                                            "useSpacing", "tweenType", "tweenTime", "jumpComplete"})
+      .Function<&VS::Snap>("Snap")
+      .Function<&VS::GetCellViewIndexAtPosition>("GetCellViewIndexAtPosition", {"position"})
+      .Equality()
+      .Variable<&VS::spacing>("spacing")
+      .Variable<[](VS& s) { return s.padding.get(); },
+                [](VS& s, RectOffset* o) {
+                  if (!o) throw ArgumentNullException("padding");
+                  s.padding = Ref<RectOffset>(o);
+                }>("padding")
+      .Variable<[](VS& s) { return static_cast<TT>(s.snapTweenType); },
+                [](VS& s, TT t) { s.snapTweenType = Tween(t); }>("snapTweenType")
+      .Variable<&VS::pivot>("pivot")
+      .Variable<&VS::cellViewVisibilityChanged>("cellViewVisibilityChanged")
+      .Variable<&VS::scrollerScrollingChanged>("scrollerScrollingChanged")
+      .Variable<&VS::scrollerEndScrolled>("scrollerEndScrolled")
+      .Variable<&VS::snapJumpToCenterScrolled>("snapJumpToCenterScrolled")
+      .Variable<&VS::ScrollPosition, &VS::SetScrollPosition>("ScrollPosition")
+      .Variable<&VS::Loop, &VS::SetLoop>("Loop")
+      .Variable<&VS::Velocity, &VS::SetVelocity>("Velocity")
+      .Variable<&VS::EndCellViewIndex>("EndCellViewIndex")
+      .Variable<&VS::GetScrollRect>("ScrollRect");
+  b.BeginModule("VarnelScroller");
+  b.Enum<ScrollerTweenView>("TweenType");
+  b.EndModule();
+  b.EndModule();
+  b.EndModule();
+
+  b.Class<ListViewDelegate, Object>("ListViewDelegate", "ListViewDelegate")
+      .Constructor<[] { return MakeRef<ListViewDelegate>(); }>()
+      .Function<[](ListViewDelegate& d, VS* s) { return d.GetNumberOfCells(s); }>(
+          "GetNumberOfCells", {"scroller"})
+      .Function<[](ListViewDelegate& d, VS* s, int32_t i) { return d.GetCellViewSize(s, i); }>(
+          "GetCellViewSize", {"scroller", "dataIndex"});
+  b.Class<ListViewCell, VarnelScrollerCellView>("ListViewCell", "ListViewCell").Equality();
+  using SD = ListViewSimpleDelegate;
+  b.Class<SD, ScriptComponent>("ListViewSimpleDelegate", "ListViewSimpleDelegate")
+      .Function<[](SD& d, VS* s) { return d.GetNumberOfCells(s); }>("GetNumberOfCells",
+                                                                    {"scroller"})
+      .Function<[](SD& d, VS* s, int32_t i) { return d.GetCellViewSize(s, i); }>(
+          "GetCellViewSize", {"scroller", "dataIndex"})
+      .Function<&SD::CreateCell>("CreateCell")
+      .CallbackConstructor<SD::CellRefreshDelegate>("CellRefreshDelegate")
+      .CallbackConstructor<SD::CellSizeDelegate>("CellSizeDelegate")
+      .CallbackConstructor<SD::NumberOfCellsDelegate>("NumberOfCellsDelegate")
+      .Equality()
+      .Variable<&SD::GetCellPrefab, &SD::SetCellPrefab>("CellPrefab")
+      .Variable<&SD::NumberOfCellsDel>("NumberOfCellsDel")
+      .Variable<&SD::CellSizeDel>("CellSizeDel")
+      .Variable<&SD::CellRefreshDel>("CellRefreshDel");
+  using P1 = ListViewPageScroll;
+  b.Class<P1, ScriptComponent>("ListViewPageScroll", "ListViewPageScroll")
+      .Function<[](P1& p, int32_t page) { p.JumpToPage(page); }>("JumpToPage", {"page"})
+      .Function<[](P1& p) { return p.GetNowPage(); }>("GetNowPage")
+      .Function<[](P1& p, int32_t n) { p.SetPageCount(n); }>("SetPageCount", {"count"})
+      .Function<[](P1& p, int32_t page) { p.JumpToPageImmidate(page); }>("JumpToPageImmidate",
+                                                                         {"page"})
+      .Function<[](P1& p, PointerEventData* d) { p.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](P1& p, PointerEventData* d) { p.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Equality()
+      .Event<&P1::JumpToPageEvent>("JumpToPageEvent");
+  using P2 = ListViewPageScroll2;
+  b.Class<P2, ScriptComponent>("ListViewPageScroll2", "ListViewPageScroll2")
+      .Function<[](P2& p, int32_t page) { p.JumpToPage(page); }>("JumpToPage", {"page"})
+      .Function<[](P2& p, int32_t page) { p.JumpToPageImmidate(page); }>("JumpToPageImmidate",
+                                                                         {"page"})
+      .Function<[](P2& p) { return p.GetNowPage(); }>("GetNowPage")
+      .Function<[](P2& p, int32_t n) { p.SetPageCount(n); }>("SetPageCount", {"count"})
+      .Function<[](P2& p, PointerEventData* d) { p.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](P2& p, PointerEventData* d) { p.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Equality()
+      .Event<&P2::JumpToPageEvent>("JumpToPageEvent");
+}
+
+// The list views, their script feed, drag and drop, and the dropdown with its two sets.
+void RegisterListTables(tolk::Binder& b) {
+  b.BeginModule("Corvath");
+  using LV = ListView;
+  b.Class<LV, ScriptComponent>("ListView", "Corvath.ListView")
+      .Function<[](LV& l, PointerEventData* d) { l.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](LV& l, PointerEventData* d) { l.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<[](LV& l) { l.Reload(); }, [](LV& l, Action done) { l.Reload(done); }>("Reload",
+                                                                                       {"callback"})
+      .Function<[](LV& l, int32_t i) { l.JumpToIndex(i); },
+                [](LV& l, int32_t i, float offset) { l.JumpToIndex(i, offset); },
+                [](LV& l, int32_t i, float offset, float speed) {
+                  l.JumpToIndex(i, offset, speed);
+                }>("JumpToIndex", {"index", "offset", "speed"})
+      .CallbackConstructor<LV::GetCellSizeDelegate>("GetCellSizeDelegate")
+      .Equality()
+      .Variable<&LV::GetCellSizeDel>("GetCellSizeDel")
+      .Variable<&LV::IsJumping>("IsJumping");
+  b.EndModule();
+
+  b.Class<PageView, ListView>("PageView", "Corvath.PageView")
+      .Equality()
+      .Variable<&PageView::ActiveCellsMiddleIndex>("ActiveCellsMiddleIndex");
+
+  using PD = PageViewSimpleDelegate;
+  b.Class<PD, ScriptComponent>("PageViewSimpleDelegate", "PageViewSimpleDelegate")
+      .CallbackConstructor<PD::CellRefreshDelegate>("CellRefreshDelegate")
+      .CallbackConstructor<PD::NumberOfCellsDelegate>("NumberOfCellsDelegate")
+      .Equality()
+      .Variable<&PD::NumberOfCellsDel>("NumberOfCellsDel")
+      .Variable<&PD::CellRefreshDel>("CellRefreshDel");
+
+  b.Class<UIDrag, ScriptComponent>("UIDrag", "UIDrag")
+      .Function<[](UIDrag& d, PointerEventData* e) { d.OnBeginDrag(Live(e, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](UIDrag& d, PointerEventData* e) { d.OnDrag(Live(e, "event data")); }>(
+          "OnDrag", {"eventData"})
+      .Function<[](UIDrag& d, PointerEventData* e) { d.OnEndDrag(Live(e, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<[](UIDrag& d, PointerEventData* e) { d.OnDrop(Live(e, "event data")); }>(
+          "OnDrop", {"eventData"})
+      .Function<&UIDrag::Resume>("Resume")
+      .Equality();
+
+  b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
+  RegisterScrollerTables(b);
+
+  using LS = LoopScrollView;
+  b.Class<LS, ScriptComponent>("LoopScrollView", "LoopScrollView")
+      .Function<&LS::GetSingleChildNormalizePos>("GetSingleChildNormalizePos")
+      .Function<[](LS& l, LS::FlushAction a) { l.AddFlushListener(a); }>("AddFlushListener",
+                                                                         {"callback"})
+      .Function<&LS::FlushAllChild>("FlushAllChild")
+      .Function<[](LS& l) { l.Move(); }, [](LS& l, float n) { l.Move(n); },
+                [](LS& l, float n, float d) { l.Move(n, d); },
+                [](LS& l, float n, float d, TweenCallback done) { l.Move(n, d, done); }>(
+          "Move", {"stepCount", "duration", "callback"})
+      .Function<[](LS& l, PointerEventData* d) { l.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](LS& l, PointerEventData* d) { l.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<&LS::Snap>("Snap")
+      .Equality()
+      .Variable<&LS::childCount>("childCount")
+      .Variable<[](LS& l) {
+        Ref<LoopItemList> v = MakeRef<LoopItemList>();
+        v->items = l.goLinkedList;
+        return v;
+      },
+                [](LS& l, LoopItemList* v) {
+                  l.goLinkedList = v ? v->items : std::list<Handle<SceneObject>>();
+                }>("goLinkedList");
+}
 
 void RegisterUITables(tolk::Binder& b) {
   using J = UIJoystick;
@@ -144,6 +379,10 @@ void RegisterUITables(tolk::Binder& b) {
       .Function<[](L& l, L::PointerEventDelegate c) { l.BeginDragEvent += c; }>(
           "AddBeginDragListener", {"call"})
       .Equality();
+  RegisterRichTextGroupTable(b);
+  RegisterOverrideOrderGroupMgrTable(b);
+  RegisterGradientTable(b);
+  RegisterSortingMemberTables(b);
 
   b.Class<FPSSampler, ScriptComponent>("FPSSampler", "FPSSampler")
       .Equality()
@@ -159,6 +398,9 @@ void RegisterUITables(tolk::Binder& b) {
   b.BeginModule("UIJoystick");
   b.Enum<JoystickModeView>("JoystickMode");
   b.EndModule();
+
+  RegisterListTables(b);
+  RegisterEmojiTextTable(b);
 }
 
 }  // namespace Corvath

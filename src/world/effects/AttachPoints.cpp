@@ -5,6 +5,7 @@
 #include "kesto/layout/LayoutGroup.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "render/modules/RAZEffect.h"
 #include "world/effects/EffectControl.h"
 
 using namespace KestoEngine;
@@ -78,10 +79,12 @@ void GameObjectAttach::SetIsSceneOptimize(bool disable, int32_t level) {
   SetIsDisableEffect(disable);
 }
 
-// The effect's quality component takes the point's override tier; effects carry none yet, so
-// a loaded effect is left as it is.
+// The loaded effect's budget component takes the point's override tier; an effect without
+// one is left as it is.
 void GameObjectAttach::OnLoadComplete(SceneObject* effect) {
   if (!Alive(effect)) throw ArgumentNullException("effect");
+  if (auto* budget = effect->GetComponent<RazEngine::Modules::RAZEffect>())
+    budget->SetOverrideQualityLevel(effectOverrideQualityLevel);
 }
 
 // ---- LoadRawImage -------------------------------------------------------------------------------

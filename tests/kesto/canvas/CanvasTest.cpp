@@ -336,3 +336,30 @@ TEST_F(CanvasTest, RectMaskCutsPixelsAndHits) {
 }
 
 }  // namespace canvas_test
+
+namespace canvas_test {
+
+// A nested canvas that sorts on its own batches in its own space; the cut follows it there.
+TEST_F(CanvasTest, RectMaskCutsANestedSortingCanvasInItsOwnSpace) {
+  Canvas* canvas = MakeCanvas();
+  UIImage* maskImg = Box(canvas->GetSceneObject(), Vector2(0), Vector2(32, 64), Color(0, 0, 0, 0));
+  maskImg->GetSceneObject()->AddComponent<RectMask2D>();
+  auto nestedObj = SceneObject::Create("nested");
+  UIRect* nr = Rect(nestedObj.get());
+  nestedObj->GetTransform()->SetParent(maskImg->GetTransform(), false);
+  nr->SetAnchorMin(Vector2(0));
+  nr->SetAnchorMax(Vector2(0));
+  nr->SetPivot(Vector2(0));
+  nr->SetAnchoredPosition(Vector2(8, 8));
+  nr->SetSizeDelta(Vector2(48, 48));
+  auto* nested = nestedObj->AddComponent<Canvas>();
+  nested->SetOverrideSorting(true);
+  nested->SetSortingOrder(5);
+  Box(nestedObj.get(), Vector2(0), Vector2(48, 48), Color(1, 0, 0, 1));
+  Frame();
+  KestoEngine::Image shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(16, 32), kRed);    // inside the mask
+  EXPECT_PRED2(Near2, shot.At(48, 32), kBlack);  // outside it
+}
+
+}  // namespace canvas_test

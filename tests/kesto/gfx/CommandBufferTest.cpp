@@ -226,7 +226,7 @@ void main() {
   }
 }
 
-TEST_F(GfxBufferTest, InstancedDrawsDrawEveryCopyPastOneBatch) {
+TEST_F(GfxBufferTest, InstancedDrawsDrawEveryCopyInOneCall) {
   Ref<Material> m = MakeRef<Material>(Shader::Parse(kTinted, "test/tinted2.shader"));
   ShaderGlobals::Values().SetVector(kTint, {1, 1, 0, 1});
   // 40 quads of 0.2 in a grid of 8 columns and 5 rows, 0.25 apart: 8 pixels apart.
@@ -239,11 +239,11 @@ TEST_F(GfxBufferTest, InstancedDrawsDrawEveryCopyPastOneBatch) {
   cb->DrawMeshInstanced(quad.get(), 0, m.get(), 0, matrices);
   int64_t draws = GpuDraw::Stats().draws;
   cb->Execute();
-  EXPECT_EQ(GpuDraw::Stats().draws - draws, 2);
+  EXPECT_EQ(GpuDraw::Stats().draws - draws, 1);
   Image img = Graphics::ReadScreen();
   // Quad i is centred on pixel (4 + 8 * (i % 8), 4 + 8 * (i / 8)); the rows past 5 are empty.
   EXPECT_EQ(img.At(4, 4), Color32(255, 255, 0, 255));
-  EXPECT_EQ(img.At(60, 36), Color32(255, 255, 0, 255));  // the 40th, in the second batch
+  EXPECT_EQ(img.At(60, 36), Color32(255, 255, 0, 255));  // the 40th
   EXPECT_EQ(img.At(8, 4), Color32(0, 0, 0, 255));
   EXPECT_EQ(img.At(60, 44), Color32(0, 0, 0, 255));
   std::vector<glm::mat4> tooMany(1024);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "kesto/assets/Asset.h"
+#include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/Camera.h"
@@ -15,6 +16,7 @@
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Shader.h"
 #include "kesto/gfx/Texture.h"
+#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
 
 namespace gfx_test {
@@ -155,6 +157,24 @@ TEST(GfxContent, ScenesAuthorCamerasLightsAndRenderersByTheirFields) {
   EXPECT_THROW(Content::ReadScene("bad.json", R"({"kind": "scene", "objects": [
     {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "Sometimes"}]}]})"),
                ContentException);
+}
+
+TEST(GfxContent, BuiltinPrimitivesNeedNoBundleAndStayOneObject) {
+  Ref<Asset> cube = AssetBundle::FindAsset("builtin", "cube");
+  ASSERT_TRUE(cube && cube->Is<Mesh>());
+  EXPECT_EQ(static_cast<Mesh*>(cube.get())->vertices.size(), 24u);
+  EXPECT_EQ(AssetBundle::FindAsset("BuiltIn", "Cube", &TypeOf<Mesh>()), cube);
+  EXPECT_EQ(AssetBundle::FindAsset("builtin", "sphere", &TypeOf<Texture2D>()), nullptr);
+  EXPECT_EQ(AssetBundle::FindAsset("builtin", "teapot"), nullptr);
+
+  // Content refers to them like any other asset.
+  Ref<Asset> t = Load("shape.json", R"({"kind": "template", "root": {"name": "Rock",
+      "components": [{"type": "MeshFilter", "mesh": "builtin:Sphere"}]}})");
+  ASSERT_TRUE(t);
+  Ref<SceneObject> rock = static_cast<Template*>(t.get())->Instantiate();
+  EXPECT_EQ(rock->GetComponent<MeshFilter>()->mesh.get(),
+            AssetBundle::FindAsset("builtin", "sphere").get());
+  DestroyImmediate(rock.get());
 }
 
 }  // namespace gfx_test

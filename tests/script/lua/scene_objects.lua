@@ -77,3 +77,17 @@ test("a type that cannot be made is refused, not added", function()
   end
   assert(o:AddComponent(typeof(KestoEngine.Transform)) == o.transform)
 end)
+
+test("a primitive is a shape with its mesh, renderer and fitting collider", function()
+  local E = KestoEngine
+  local cube = E.SceneObject.CreatePrimitive(E.PrimitiveType.Cube)
+  assert(cube.name == "Cube" and cube:GetComponent("BoxCollider") ~= nil)
+  assert(cube:GetComponent("MeshRenderer") ~= nil and cube:GetComponent("MeshFilter") ~= nil)
+  assert(E.PrimitiveType.Plane ~= nil and E.PrimitiveType.Sphere == nil, "two shapes by name")
+  local capsule = E.SceneObject.CreatePrimitive(E.PrimitiveType.IntToEnum(1))
+  assert(capsule.name == "Capsule" and capsule:GetComponent("CapsuleCollider") ~= nil)
+  local ok, err = pcall(E.SceneObject.CreatePrimitive, E.PrimitiveType.IntToEnum(9))
+  assert(not ok and err:find("not a primitive shape"), tostring(err))
+  destroy_now(cube)
+  destroy_now(capsule)
+end)

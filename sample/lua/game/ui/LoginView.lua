@@ -1,37 +1,12 @@
--- The sample's login screen, built from script: a title, two fields, a login button and the
--- movement stick in the lower left corner. Clicking login greets the typed name and puts the
--- form away, so that the world shows behind the stick and the greeting.
+-- The sample's login screen, built from script: a title, two fields and a login button.
+-- Clicking login greets the typed name and hands it to `LoginView.onLogin`.
 local E = KestoEngine
 local UI = KestoEngine.UI
 
 local LoginView = {}
 
-local function Rect(parent, name, anchorMin, anchorMax, pos, size)
-  local o = E.SceneObject.New(name)
-  local r = o:AddComponent(typeof(E.UIRect))
-  if parent then o.transform:SetParent(parent.transform, false) end
-  r.anchorMin = anchorMin
-  r.anchorMax = anchorMax
-  r.anchoredPosition = pos
-  r.sizeDelta = size
-  return o, r
-end
-
-local function Image(o, r, g, b, a)
-  local img = o:AddComponent(typeof(UI.UIImage))
-  img.color = Color.New(r, g, b, a or 1)
-  return img
-end
-
-local function Label(parent, text, size, r, g, b)
-  local o = Rect(parent, "Label", Vector2.New(0, 0), Vector2.New(1, 1), Vector2.New(0, 0), Vector2.New(0, 0))
-  local t = o:AddComponent(typeof(UI.UIText))
-  t.text = text
-  t.fontSize = size
-  t.alignment = E.TextAnchor.MiddleCenter
-  t.color = Color.New(r or 1, g or 1, b or 1, 1)
-  return t
-end
+local W = require("ui.Widgets")
+local Rect, Image, Label = W.Rect, W.Image, W.Label
 
 local function Field(parent, y, hint)
   local center = Vector2.New(0.5, 0.5)
@@ -77,22 +52,9 @@ function LoginView.Open()
     if name == "" then name = "少侠" end
     statusText.text = "欢迎, " .. name .. "!"
     print("sample: login clicked by " .. name)
-    for i = 0, canvasObj.transform.childCount - 1 do
-      local child = canvasObj.transform:GetChild(i)
-      if child.name ~= "Joystick" and child.name ~= "Status" then child.sceneObject:SetActive(false) end
-    end
+    if LoginView.onLogin then LoginView.onLogin(name, canvasObj) end
   end))
-
-  -- The stick: a base with its knob, in the lower left.
-  local stickObj = Rect(canvasObj, "Joystick", zero, zero, Vector2.New(180, 180), Vector2.New(220, 220))
-  Image(stickObj, 1, 1, 1, 0.18)
-  local thumb = Rect(stickObj, "thumb", center, center, zero, Vector2.New(90, 90))
-  Image(thumb, 1, 1, 1, 0.6).raycastTarget = false
-  local stick = stickObj:AddComponent(typeof(UIJoystick))
-  stick:AddDragUpdateListener(System.Action_float_float(function(x, y)
-    statusText.text = string.format("摇杆 %.0f, %.0f", x, y)
-  end))
-  return {account = account, password = password, button = button, stick = stick}
+  return {account = account, password = password, button = button}
 end
 
 return LoginView

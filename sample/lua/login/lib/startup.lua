@@ -1,12 +1,14 @@
 -- The sample game's start: the login bundle is loaded and the Lua state is running. It fetches
 -- the game bundles, then loads the asset bundle "common" named by the manifest and, from it, the
--- terrain scene beside the first one.
+-- terrain scene beside the first one. After login the hero walks that terrain, and the relay
+-- shows the other players.
 print_log("sample: startup.lua runs")
 
 local frames = 0
 local state = "downloading"
 local relay
-local hero
+local common
+local world, hud, windows
 
 -- The platform: the channel's values come from the settings asset, and the native channel SDK
 -- answers on its own thread; the answer reaches the script in the dispatcher's next pass.
@@ -37,10 +39,26 @@ local function LoadCommon()
     print("sample: common says " .. tostring(greeting and greeting.text))
     local SM = KestoEngine.SceneManagement
     SM.SceneManager.LoadScene("terrain", SM.LoadSceneMode.Additive)
+    SM.SceneManager.LoadScene("bag", SM.LoadSceneMode.Additive)
     SM.SceneManager.LoadScene("hero", SM.LoadSceneMode.Additive)
-    hero = require("world.Hero")
+    common = bundle
     state = "ready"
   end)
+end
+
+local function EnterWorld(name, loginCanvas)
+  if not common or world then return end
+  loginCanvas:SetActive(false)
+  world = require("world.World")
+  world.Enter(common)
+  hud = require("ui.HudView")
+  hud.Open(name)
+  relay = require("net.Relay")
+  relay.Start(GameRoot.GetUpdateUrl(), name, world.ShowOther)
+  windows = require("ui.WindowsView")
+  local SM = KestoEngine.SceneManagement
+  SM.SceneManager.LoadScene("windows", SM.LoadSceneMode.Additive)
+  state = "playing"
 end
 
 GameRoot.Instance:PreDownloadLuaBundles(function(progress)
@@ -52,20 +70,27 @@ end, function(ok)
     return
   end
   local ui = require("ui.MainView")
-  require("ui.LoginView").Open()
-  local world = require("world.Terrain")
-  print("sample: " .. ui.Title() .. ", " .. world.Describe())
+  local login = require("ui.LoginView")
+  login.onLogin = EnterWorld
+  login.Open()
+  print(string.format("sample: %s, login at %.2f s", ui.Title(), KestoEngine.Time.realtimeSinceStartup))
   LoadCommon()
-  relay = require("net.Relay")
-  relay.Start(GameRoot.GetUpdateUrl())
 end)
 
+local bagStowed = false
 function GameUpdate()
   frames = frames + 1
-  if hero then hero.Update(KestoEngine.Time.deltaTime) end
+  if common and not bagStowed then bagStowed = require("ui.BagView").Stow() end
+  if world then
+    world.Update(KestoEngine.Time.deltaTime)
+    relay.Update(world.HeroPosition())
+    hud.Update()
+    windows.Update(common)
+  end
 end
 
 function GameStop()
   print("sample: stopping after " .. frames .. " frames, " .. state ..
+    (world and ", hero " .. world.State() .. " at " .. tostring(world.HeroPosition()) or "") ..
     (relay and ", relay " .. relay.State() or ""))
 end

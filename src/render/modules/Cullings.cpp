@@ -1,0 +1,193 @@
+#include "render/modules/Cullings.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "kesto/base/Shutdown.h"
+#include "kesto/gfx/CommandBuffer.h"
+#include "kesto/gfx/ComputeShader.h"
+#include "kesto/gfx/Shader.h"
+#include "render/Cameras.h"
+#include "render/DepthMap.h"
+#include "render/PipelineContent.h"
+#include "render/PipelineContext.h"
+#include "render/RenderTarget.h"
+
+namespace RazEngine::Culling {
+
+using namespace KestoEngine;
+
+void HizSetting::Describe(Fields<HizSetting>& f) {
+  f.Add("useHiz", &HizSetting::useHiz)
+      .Add("isGPUDriven", &HizSetting::isGPUDriven)
+      .Add("genHizMipmapCS", &HizSetting::genHizMipmapCS)
+      .Add("genHizMipmap", &HizSetting::genHizMipmap)
+      .Add("hizResolution", &HizSetting::hizResolution)
+      .Add("maxMipmapCount", &HizSetting::maxMipmapCount);
+}
+
+void SizeSetting::Describe(Fields<SizeSetting>& f) {
+  f.Add("useSize", &SizeSetting::useSize)
+      .Add("cullingNear", &SizeSetting::cullingNear)
+      .Add("screenSizeCulling", &SizeSetting::screenSizeCulling);
+}
+
+void CullingSetting::Describe(Fields<CullingSetting>& f) {
+  f.Add("hiz", &CullingSetting::hiz)
+      .Add("sizeCulling", &CullingSetting::sizeCulling)
+      .Add("useFrustum", &CullingSetting::useFrustum);
+}
+
+namespace {
+int32_t Id(const char* name) { return PropertyIds::Get(name); }
+int Log2(int v) { return std::bit_width(static_cast<unsigned>(std::max(v, 1))) - 1; }
+}  // namespace
+
+Cullings& Cullings::Instance() {
+  static Cullings* impl = [] {
+    static Cullings c;
+    Shutdown::Register([] { c.hizGenerator.ReleaseHizMipmap(); });
+    return &c;
+  }();
+  return *impl;
+}
+
+int32_t Cullings::GetAttributeFlag(PipelineContext& context) {
+  return context.isMainCamera && hizGenerator.IsNeedGenerateHiz(context) ? kAttrDepthMap
+                                                                         : kAttrNone;
+}
+
+void Cullings::Execute(ProcessStep step, PipelineContext&) {
+  if (step == ProcessStep::PipelineDispose) hizGenerator.ReleaseHizMipmap();
+}
+
+bool HizGenerator::IsNeedGenerateHiz(PipelineContext& context) const {
+  const CullingSetting* s = context.cullingSettingRecord;
+  return s && s->hiz.useHiz && SystemInfos::IsSupportComputeShader() &&
+         SystemInfos::IsSupportComputeGroupSize(kGroupX, kGroupY, 1);
+}
+
+void HizGenerator::GetResoultion(HizResolution r, int32_t& w, int32_t& h) {
+  switch (r) {
+    case HizResolution::SIZE_512_256:
+      w = 512, h = 256;
+      return;
+    case HizResolution::SIZE_256_128:
+      w = 256, h = 128;
+      return;
+    default:
+      w = 1024, h = 512;
+      return;
+  }
+}
+
+void HizGenerator::ReleaseHizMipmap() {
+  if (hizMipmap) RenderTargets::ReleasePooled(std::move(hizMipmap));
+  if (hizMipmapPingPong) RenderTargets::ReleasePooled(std::move(hizMipmapPingPong));
+  hizMipmap = hizMipmapPingPong = nullptr;
+}
+
+void HizGenerator::TryGenHizMipmap(PipelineContext& context) {
+  if (!context.isMainCamera) return;
+  if (!IsNeedGenerateHiz(context)) {
+    ReleaseHizMipmap();
+    return;
+  }
+  const HizSetting& hiz = context.cullingSettingRecord->hiz;
+  int w = 0, h = 0;
+  GetResoultion(hiz.hizResolution, w, h);
+  const int levels = std::max(1, std::min(Log2(h) - Log2(kGroupX) + 1, hiz.maxMipmapCount));
+  if (hizMipmap &&
+      (hizMipmap->Width() != w || hizMipmap->Height() != h || hizMipmap->MipLevels() != levels))
+    ReleaseHizMipmap();
+  RenderTextureDescriptor d{.width = w, .height = h, .useMipMap = true, .mipCount = levels};
+  d.filter = FilterMode::Point;
+  bool compute = false;
+  if (hiz.isGPUDriven) {
+    if (SupportsRandomWriteFormat(RenderTextureFormat::RHalf)) {
+      d.colorFormat = RenderTextureFormat::RHalf;
+      compute = true;
+    } else if (SupportsRandomWriteFormat(RenderTextureFormat::RFloat)) {
+      d.colorFormat = RenderTextureFormat::RFloat;
+      compute = true;
+    }
+    d.enableRandomWrite = compute;
+  }
+  if (!compute)
+    d.colorFormat = SupportsRenderTextureFormat(RenderTextureFormat::RHalf)
+                        ? RenderTextureFormat::RHalf
+                        : RenderTextureFormat::RFloat;
+  if (hizMipmap && hizMipmap->Descriptor().colorFormat != d.colorFormat) ReleaseHizMipmap();
+  if (!hizMipmap) {
+    hizMipmap = RenderTargets::GetPooled(d);
+    hizMipmap->SetName("hizMipmap");
+    hizMipmap->SetWrapMode(WrapMode::Clamp);
+    hizMipmap->Create();
+  }
+  lastBuiltByCompute = compute;
+  if (compute) {
+    GpuBuild(context, levels, w, h);
+  } else {
+    if (!hizMipmapPingPong) {
+      hizMipmapPingPong = RenderTargets::GetPooled(d);
+      hizMipmapPingPong->SetName("hizPingPong");
+      hizMipmapPingPong->SetWrapMode(WrapMode::Clamp);
+    }
+    FragmentBuild(context, levels);
+  }
+  context.lastHizMipmap = hizMipmap;
+  context.lastVpMatrix = CameraUtility::GetGpuVpMatrix(*context.camera, false);
+}
+
+void HizGenerator::GpuBuild(PipelineContext& context, int levels, int w, int h) {
+  ComputeShader* cs =
+      PipelineContent::FindComputeShader(context.cullingSettingRecord->hiz.genHizMipmapCS);
+  if (!cs)
+    throw NullReferenceException("the Hi-Z compute shader " +
+                                 context.cullingSettingRecord->hiz.genHizMipmapCS +
+                                 " is not loaded");
+  Ref<CommandBuffer> cmd = CommandBufferPool::Get("Hiz-GenMipMap(GPUDriven)");
+  const int first = cs->FindKernel("GenHizMipmap0"), next = cs->FindKernel("GenHizMipmap");
+  const RenderTargetIdentifier chain = RenderTargetIdentifier::Of(hizMipmap.get());
+  cmd->SetComputeTextureParam(cs, first, Id("_DestTex"), chain, 0);
+  cmd->SetComputeTextureParam(cs, first, Id("_DepthMap"), DepthMap::GetDepthmapIdentifier(context));
+  cmd->SetComputeVectorParam(cs, Id("_HizMipmapParams"),
+                             {1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h),
+                              static_cast<float>(w), static_cast<float>(h)});
+  // The dispatch is truncated to whole groups, as the chain's sizes are multiples of them.
+  cmd->DispatchCompute(cs, first, w / kGroupX, h / kGroupY, 1);
+  for (int m = 1; m < levels; ++m) {
+    w /= 2;
+    h /= 2;
+    cmd->SetComputeTextureParam(cs, next, Id("_SourceTex"), chain, m - 1);
+    cmd->SetComputeTextureParam(cs, next, Id("_DestTex"), chain, m);
+    cmd->DispatchCompute(cs, next, w / kGroupX, h / kGroupY, 1);
+  }
+  context.context->ExecuteCommandBuffer(*cmd);
+  CommandBufferPool::Release(std::move(cmd));
+}
+
+void HizGenerator::FragmentBuild(PipelineContext& context, int levels) {
+  Material* m = context.TryGetSharedMaterial(
+      PipelineResources::Require(context.cullingSettingRecord->hiz.genHizMipmap, "genHizMipmap"));
+  Ref<CommandBuffer> cmd = CommandBufferPool::Get("Hiz-GenMipMap");
+  const RenderTargetIdentifier chain = RenderTargetIdentifier::Of(hizMipmap.get());
+  const RenderTargetIdentifier pingPong = RenderTargetIdentifier::Of(hizMipmapPingPong.get());
+  cmd->SetGlobalTexture(Id("_HizCameraDepthTexture"), chain);
+  cmd->Blit(DepthMap::GetDepthmapIdentifier(context), chain, m, 0);
+  float w = static_cast<float>(hizMipmap->Width()), h = static_cast<float>(hizMipmap->Height());
+  for (int level = 1; level < levels; ++level) {
+    cmd->SetGlobalTexture(Id("_MainTex"), chain);
+    cmd->SetGlobalVector(Id("_MainTexParams"), {1 / w, 1 / h, static_cast<float>(level - 1), 0});
+    cmd->Blit(chain, pingPong.Mip(level), m, 1);
+    cmd->SetGlobalVector(Id("_MainTexParams"), {1 / w, 1 / h, static_cast<float>(level), 0});
+    cmd->Blit(pingPong, chain.Mip(level), m, 2);
+    w /= 2;
+    h /= 2;
+  }
+  context.context->ExecuteCommandBuffer(*cmd);
+  CommandBufferPool::Release(std::move(cmd));
+  RenderTarget::Instance().RevertRenderTarget(context);
+}
+
+}  // namespace RazEngine::Culling

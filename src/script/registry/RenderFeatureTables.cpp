@@ -1,0 +1,42 @@
+// The render features scripts reach: the background dome, the scene snapshot and the camera
+// blur effect.
+#include "kesto/canvas/UIImage.h"
+#include "render/features/BackgroundDome.h"
+#include "render/features/UICameraSnapshotJ7.h"
+#include "script/registry/LuaBinder.h"
+#include "tolk/Binder.h"
+
+namespace Corvath {
+
+using KestoEngine::Color;
+using KestoEngine::ScriptComponent;
+
+void RegisterRenderFeatureTables(tolk::Binder& b) {
+  using D = RazEngine::BackgroundDome;
+  b.Class<D, ScriptComponent>("BackgroundDome", "BackgroundDome")
+      .Function<[](D& d, Color c, float start, float end) {
+        d.ChangeSceneAtmosphere(c, start, end);
+      },
+                [](D& d, Color c, float start, float end, bool sky) {
+                  d.ChangeSceneAtmosphere(c, start, end, sky);
+                }>("ChangeSceneAtmosphere", {"fogColor", "fogStatDis", "fogEndDis", "isChangeSky"})
+      .Function<&D::RecoverSceneAtmosphere>("RecoverSceneAtmosphere")
+      .Function<&D::GetMaterial>("GetMaterial")
+      .Variable<&D::Shader>("Shader")
+      .Variable<&D::texture>("texture")
+      .Equality();
+  using S = RazEngine::UICameraSnapshotJ7;
+  b.Class<S, ScriptComponent>("UICameraSnapshotJ7", "UICameraSnapshotJ7")
+      .Function<[](S& s, tolk::bind::LuaFunction fn) { s.SetCloseMainCameraFunc(fn.ref); }>(
+          "SetCloseMainCameraFunc", {"tryCloseMainCamera"})
+      .Function<&S::SnapShot>("SnapShot", {"blurRT"})
+      .Function<&S::DelSnapShotImg>("DelSnapShotImg")
+      .Equality();
+  using G = RazEngine::GaussianBlur;
+  b.Class<G, ScriptComponent>("GaussianBlur", "GaussianBlur")
+      .Variable<&G::shader>("shader")
+      .Variable<&G::GetMaterial>("_Material")
+      .Equality();
+}
+
+}  // namespace Corvath

@@ -1,0 +1,253 @@
+#include "ui/ToggleReactors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kesto/base/Log.h"
+#include "kesto/base/Mathf.h"
+#include "kesto/base/Time.h"
+#include "kesto/canvas/Canvas.h"
+#include "kesto/scene/SceneObject.h"
+
+namespace Corvath {
+
+using namespace KestoEngine;
+
+KESTO_DEFINE_TYPE(ToggleActivator)
+KESTO_DEFINE_TYPE(ToggleColor)
+KESTO_DEFINE_TYPE(ToggleInteractable)
+KESTO_DEFINE_TYPE(ToggleSprite)
+KESTO_DEFINE_TYPE(UIToggleSprite)
+KESTO_DEFINE_TYPE(ToggleClickHandler)
+
+namespace {
+template <auto Method, class R>
+ToggleEvent::Listener ListenerOf(R* reactor) {
+  return ToggleEvent::Listener::Bind<Method>(reactor);
+}
+}  // namespace
+
+Toggle* RequireToggle(Component* reactor) {
+  Toggle* t = reactor->GetComponent<Toggle>();
+  if (!t)
+    throw InvalidOperationException("[" + std::string(reactor->Type().name) + "] " +
+                                    reactor->GetSceneObject()->GetName() + " has no toggle");
+  return t;
+}
+
+// ---- shown and hidden objects ------------------------------------------------------------------
+
+void ToggleActivator::Describe(Fields<ToggleActivator>& fields) {
+  fields.Add("actives", &ToggleActivator::actives)
+      .Add("deactives", &ToggleActivator::deactives)
+      .Add("activesOnly", &ToggleActivator::activesOnly)
+      .Add("deactivesOnly", &ToggleActivator::deactivesOnly)
+      .Add("transitionMode", &ToggleActivator::transitionMode)
+      .Add("transitionTime", &ToggleActivator::transitionTime);
+}
+
+void ToggleActivator::OnCreate() { toggle_ = RequireToggle(this); }
+
+void ToggleActivator::OnEnable() {
+  if (Toggle* t = toggle_.TryGet()) OnToggleChanged(t->IsOn());
+}
+
+void ToggleActivator::OnFirstFrame() {
+  Toggle* t = toggle_.TryGet();
+  if (!t) return;
+  OnToggleChanged(t->IsOn());
+  t->onValueChanged.AddListener(ListenerOf<&ToggleActivator::OnToggleChanged>(this));
+  listening_ = true;
+}
+
+void ToggleActivator::OnDestroy() {
+  if (Toggle* t = toggle_.TryGet(); t && listening_)
+    t->onValueChanged.RemoveListener(ListenerOf<&ToggleActivator::OnToggleChanged>(this));
+}
+
+void ToggleActivator::OnToggleChanged(bool isOn) {
+  for (auto& o : actives) Give(o.TryGet(), isOn);
+  for (auto& o : deactives) Give(o.TryGet(), !isOn);
+  if (isOn)
+    for (auto& o : activesOnly) Give(o.TryGet(), true);
+  else
+    for (auto& o : deactivesOnly) Give(o.TryGet(), false);
+}
+
+void ToggleActivator::Give(SceneObject* o, bool target) {
+  if (!o) return;
+  if (transitionMode == TransitionModeEnum::Fade) {
+    if (auto* group = o->GetComponent<CanvasGroup>()) {
+      o->SetActive(true);
+      if (o->IsActiveInHierarchy() && IsActiveAndEnabled()) {
+        StartRoutine(Fade(o, group, target));
+        return;
+      }
+    }
+  }
+  o->SetActive(target);
+}
+
+Routine ToggleActivator::Fade(Handle<SceneObject> o, Handle<CanvasGroup> group, bool target) {
+  CanvasGroup* g = group.TryGet();
+  const float start = g ? g->GetAlpha() : 1;
+  const float to = target ? 1.0f : 0.0f;
+  float left = transitionTime;
+  while (left > 0) {
+    co_await Wait::NextFrame();
+    left -= Time::DeltaTime();
+    if (CanvasGroup* now = group.TryGet())
+      now->SetAlpha(start + (to - start) * std::clamp(1 - left / transitionTime, 0.0f, 1.0f));
+  }
+  if (SceneObject* obj = o.TryGet()) obj->SetActive(target);
+}
+
+// ---- colour
+// --------------------------------------------------------------------------------------
+
+void ToggleColor::Describe(Fields<ToggleColor>& fields) {
+  fields.Add("graphic", &ToggleColor::graphic)
+      .Add("toggledColor", &ToggleColor::toggledColor)
+      .Add("transitTime", &ToggleColor::transitTime)
+      .Add("autoHide", &ToggleColor::autoHide);
+}
+
+void ToggleColor::OnCreate() {
+  Toggle* t = RequireToggle(this);
+  toggle_ = t;
+  if (Graphic* g = graphic.TryGet()) color_ = g->GetColor();
+  OnValueChanged(t->IsOn());
+  t->onValueChanged.AddListener(ListenerOf<&ToggleColor::OnValueChanged>(this));
+}
+
+void ToggleColor::OnEnable() {
+  if (Toggle* t = toggle_.TryGet()) OnValueChanged(t->IsOn());
+}
+
+void ToggleColor::OnDestroy() {
+  if (Toggle* t = toggle_.TryGet())
+    t->onValueChanged.RemoveListener(ListenerOf<&ToggleColor::OnValueChanged>(this));
+}
+
+void ToggleColor::OnValueChanged(bool isOn) {
+  Graphic* g = graphic.TryGet();
+  if (!g) return;
+  if (transitTime > 0) {
+    colorFrom_ = g->GetColor();
+    colorTo_ = isOn ? toggledColor : color_;
+    leftTime_ = transitTime;
+    if (autoHide) g->SetEnabled(true);
+    return;
+  }
+  if (isOn) {
+    g->SetColor(toggledColor);
+    if (autoHide) g->SetEnabled(true);
+  } else {
+    g->SetColor(color_);
+    if (autoHide && Mathf::Approximately(g->GetColor().a, 0)) g->SetEnabled(false);
+  }
+}
+
+void ToggleColor::OnUpdate() {
+  if (leftTime_ <= 0) return;
+  Graphic* g = graphic.TryGet();
+  if (!g) return;
+  leftTime_ -= Time::DeltaTime();
+  if (leftTime_ <= 0) {
+    g->SetColor(colorTo_);
+    if (autoHide && Mathf::Approximately(g->GetColor().a, 0)) g->SetEnabled(false);
+    return;
+  }
+  const float k = std::clamp(1 - leftTime_ / transitTime, 0.0f, 1.0f);
+  g->SetColor(Color(colorFrom_.r + (colorTo_.r - colorFrom_.r) * k,
+                    colorFrom_.g + (colorTo_.g - colorFrom_.g) * k,
+                    colorFrom_.b + (colorTo_.b - colorFrom_.b) * k,
+                    colorFrom_.a + (colorTo_.a - colorFrom_.a) * k));
+}
+
+// ---- interactable flags
+// --------------------------------------------------------------------------
+
+void ToggleInteractable::Describe(Fields<ToggleInteractable>& fields) {
+  fields.Add("actives", &ToggleInteractable::actives)
+      .Add("deactives", &ToggleInteractable::deactives);
+}
+
+void ToggleInteractable::OnCreate() {
+  Toggle* t = RequireToggle(this);
+  toggle_ = t;
+  OnToggleChanged(t->IsOn());
+  t->onValueChanged.AddListener(ListenerOf<&ToggleInteractable::OnToggleChanged>(this));
+}
+
+void ToggleInteractable::OnEnable() {
+  if (Toggle* t = toggle_.TryGet()) OnToggleChanged(t->IsOn());
+}
+
+void ToggleInteractable::OnDestroy() {
+  if (Toggle* t = toggle_.TryGet())
+    t->onValueChanged.RemoveListener(ListenerOf<&ToggleInteractable::OnToggleChanged>(this));
+}
+
+void ToggleInteractable::OnToggleChanged(bool isOn) {
+  for (auto& s : actives)
+    if (Selectable* x = s.TryGet()) x->SetInteractable(isOn);
+  for (auto& s : deactives)
+    if (Selectable* x = s.TryGet()) x->SetInteractable(!isOn);
+}
+
+// ---- sprites
+// -------------------------------------------------------------------------------------
+
+void ToggleSprite::Describe(Fields<ToggleSprite>& fields) {
+  fields.Add("image", &ToggleSprite::image).Add("toggledSprite", &ToggleSprite::toggledSprite);
+}
+
+void ToggleSprite::OnCreate() {
+  Toggle* t = RequireToggle(this);
+  toggle_ = t;
+  if (UIImage* i = image.TryGet()) origin_ = Ref<Sprite>(i->GetSprite());
+  OnValueChanged(t->IsOn());
+  t->onValueChanged.AddListener(ListenerOf<&ToggleSprite::OnValueChanged>(this));
+}
+
+void ToggleSprite::OnDestroy() {
+  if (Toggle* t = toggle_.TryGet())
+    t->onValueChanged.RemoveListener(ListenerOf<&ToggleSprite::OnValueChanged>(this));
+}
+
+void ToggleSprite::OnValueChanged(bool isOn) {
+  if (UIImage* i = image.TryGet()) i->SetSprite(isOn ? toggledSprite : origin_);
+}
+
+void UIToggleSprite::Describe(Fields<UIToggleSprite>& fields) {
+  fields.Add("toggledSprite", &UIToggleSprite::toggledSprite);
+}
+
+void UIToggleSprite::OnCreate() {
+  Toggle* t = GetComponent<Toggle>();
+  toggle_ = t;
+  if (!t) return;
+  image_ = As<UIImage>(t->targetGraphic.TryGet());
+  if (UIImage* i = image_.TryGet()) origin_ = Ref<Sprite>(i->GetSprite());
+  OnValueChanged(t->IsOn());
+  t->onValueChanged.AddListener(ListenerOf<&UIToggleSprite::OnValueChanged>(this));
+}
+
+void UIToggleSprite::OnDestroy() {
+  if (Toggle* t = toggle_.TryGet())
+    t->onValueChanged.RemoveListener(ListenerOf<&UIToggleSprite::OnValueChanged>(this));
+}
+
+void UIToggleSprite::OnValueChanged(bool isOn) {
+  if (UIImage* i = image_.TryGet()) i->SetSprite(isOn ? toggledSprite : origin_);
+}
+
+// ---- click relay
+// ---------------------------------------------------------------------------------
+
+void ToggleClickHandler::OnPointerClick(PointerEventData& data) {
+  if (PointerEventDelegate call = PointerClickEvent) call(&data);
+}
+
+}  // namespace Corvath

@@ -1,0 +1,53 @@
+#include "world/AreaAtmosphere.h"
+
+#include "kesto/gfx/Camera.h"
+#include "kesto/scene/SceneObject.h"
+#include "world/GameLayers.h"
+
+#include <algorithm>
+
+namespace Corvath {
+
+using namespace KestoEngine;
+
+KESTO_DEFINE_TYPE(AreaAtmosphere)
+
+void AreaAtmosphere::Describe(Fields<AreaAtmosphere>& f) {
+  f.Add("verticalFog", &AreaAtmosphere::verticalFog)
+      .Add("vfogColor", &AreaAtmosphere::vfogColor)
+      .Add("vfogDensity", &AreaAtmosphere::vfogDensity)
+      .Add("vfogStartHeight", &AreaAtmosphere::vfogStartHeight)
+      .Add("vfogEndHeight", &AreaAtmosphere::vfogEndHeight)
+      .Add("transmitTime", &AreaAtmosphere::transmitTime);
+}
+
+void AreaAtmosphere::OnFirstFrame() {
+  GetSceneObject()->SetLayer(GameLayers::AreaAtmosphere());
+  if (verticalFog) return;
+  if (Camera* main = Camera::Main())
+    verticalFog = main->GetSceneObject()->GetComponent<VerticalFog>();
+}
+
+void AreaAtmosphere::OnTriggerEnter(Collider*) {
+  if (++enterCount == 1 && verticalFog && !node) node = verticalFog->AddAreaAtmosphere(this);
+}
+
+void AreaAtmosphere::OnTriggerExit(Collider*) {
+  // An exit the engine reports without its entry leaves the count at 0.
+  enterCount = std::max(0, enterCount - 1);
+  if (enterCount == 0) Leave();
+}
+
+void AreaAtmosphere::Leave() {
+  if (!node) return;
+  if (verticalFog) verticalFog->RemoveAreaAtmosphere(*node);
+  node.reset();
+}
+
+// A destroyed volume leaves the stack, whoever is still inside.
+void AreaAtmosphere::OnDestroy() {
+  enterCount = 0;
+  Leave();
+}
+
+}  // namespace Corvath

@@ -1,0 +1,134 @@
+// The toggle reactors: objects, colours, flags and sprites that follow a toggle, over real frames.
+#include <gtest/gtest.h>
+
+#include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
+#include "kesto/canvas/Canvas.h"
+#include "kesto/canvas/UIImage.h"
+#include "kesto/canvas/UIRect.h"
+#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Scene.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+#include "ui/ToggleReactors.h"
+
+namespace ui_test {
+namespace {
+
+using namespace KestoEngine;
+using namespace Corvath;
+
+class ToggleReactorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 64, .height = 64});
+    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
+    SceneManager::LoadSceneNow("empty");
+    root = SceneObject::Create("ui");
+    root->AddComponent<UIRect>();
+    root->AddComponent<Canvas>();
+    Time::SetFrameStep(0.025f);
+  }
+  void TearDown() override {
+    Shutdown::Run();
+    Time::SetFrameStep(std::nullopt);
+    Time::Reset();
+  }
+  // A frame of 0.025 seconds.
+  void Frame() {
+    Time::BeginFrame();
+    clock_.time = clock_.unscaledTime = Time::Now();
+    clock_.realTime = Time::RealtimeSinceStartup();
+    FrameLoop::RunFrame(clock_);
+  }
+  Ref<SceneObject> Child(const char* name, SceneObject* parent = nullptr) {
+    auto o = SceneObject::Create(name);
+    o->AddComponent<UIRect>();
+    o->GetTransform()->SetParent((parent ? parent : root.get())->GetTransform(), false);
+    return o;
+  }
+  Ref<SceneObject> root;
+  FrameClock clock_;
+};
+
+TEST_F(ToggleReactorTest, AFadingActivatorFadesOutBeforeItHidesAndIsInstantUnderAHiddenParent) {
+  auto host = Child("toggle");
+  auto* toggle = host->AddComponent<Toggle>();
+  auto shown = Child("shown");
+  auto* group = shown->AddComponent<CanvasGroup>();
+  auto hiddenParent = Child("parent");
+  auto inner = Child("inner", hiddenParent.get());
+  inner->AddComponent<CanvasGroup>();
+  auto only = Child("only");
+  only->SetActive(false);
+  auto* activator = host->AddComponent<ToggleActivator>();
+  activator->transitionMode = ToggleActivator::TransitionModeEnum::Fade;
+  activator->actives = {shown.get(), inner.get()};
+  activator->activesOnly = {only.get()};
+  Frame();
+  EXPECT_TRUE(only->IsActiveSelf());  // on: the on-only object is switched on
+  hiddenParent->SetActive(false);
+  toggle->SetIsOn(false);
+  EXPECT_TRUE(shown->IsActiveSelf()) << "stays while it fades";
+  EXPECT_FALSE(inner->IsActiveSelf()) << "not shown anyway: at once";
+  Frame();
+  Frame();
+  EXPECT_NEAR(group->GetAlpha(), 0.5f, 0.01f);
+  EXPECT_TRUE(shown->IsActiveSelf());
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_FALSE(shown->IsActiveSelf());
+  EXPECT_TRUE(only->IsActiveSelf()) << "on-only objects are never switched off";
+}
+
+TEST_F(ToggleReactorTest, AColourFollowsOverItsTransitAndAnInvisibleOffColourHidesTheGraphic) {
+  auto host = Child("toggle");
+  auto* toggle = host->AddComponent<Toggle>();
+  toggle->SetIsOnWithoutNotify(false);
+  auto mark = Child("mark");
+  auto* image = mark->AddComponent<UIImage>();
+  image->SetColor(Color(1, 0, 0, 0));
+  host->SetActive(false);
+  auto* colour = host->AddComponent<ToggleColor>();
+  colour->graphic = image;
+  host->SetActive(true);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(image->IsEnabled()) << "off, and its off colour is invisible";
+  toggle->SetIsOn(true);
+  EXPECT_TRUE(image->IsEnabled());
+  Frame();
+  Frame();
+  EXPECT_NEAR(image->GetColor().a, 0.5f, 0.01f);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(image->GetColor(), Color::White());
+  toggle->SetIsOn(false);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(image->GetColor(), Color(1, 0, 0, 0));
+  EXPECT_FALSE(image->IsEnabled());
+}
+
+TEST_F(ToggleReactorTest, FlagsAndTheTargetGraphicsSpriteFollowTheToggle) {
+  auto host = Child("toggle");
+  auto* toggle = host->AddComponent<Toggle>();
+  auto* target = host->AddComponent<UIImage>();
+  toggle->targetGraphic = target;
+  auto other = Child("button");
+  auto* button = other->AddComponent<Toggle>();
+  Ref<Sprite> on = MakeRef<Sprite>();
+  host->SetActive(false);
+  auto* flags = host->AddComponent<ToggleInteractable>();
+  flags->deactives = {button};
+  auto* sprite = host->AddComponent<UIToggleSprite>();
+  sprite->toggledSprite = on;
+  host->SetActive(true);
+  EXPECT_FALSE(button->GetInteractable());
+  EXPECT_EQ(target->GetSprite(), on.get());
+  toggle->SetIsOn(false);
+  EXPECT_TRUE(button->GetInteractable());
+  EXPECT_EQ(target->GetSprite(), nullptr);
+}
+
+}  // namespace
+}  // namespace ui_test
