@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -76,7 +78,8 @@ void Animator::Bind() {
   layers_.clear();
   RuntimeAnimatorController* rc = GetController();
   AnimatorController* c = rc ? rc->Base() : nullptr;
-  skeleton_.Build(OwnerOrNull() ? GetTransform() : nullptr);
+  // An optimized rig keeps its bones across a rebind: their objects are gone.
+  if (!skeleton_.IsFlat()) skeleton_.Build(OwnerOrNull() ? GetTransform() : nullptr);
   renderers_.clear();
   if (OwnerOrNull()) {
     std::vector<Component*> found;
@@ -535,6 +538,88 @@ void Animator::Sample() {
   }
   for (size_t li = 1; li < layers_.size(); ++li) poses_[li].LayOver(poses_[0], layers_[li].weight);
   if (!poses_.empty()) poses_[0].Apply(skeleton_);
+  skeleton_.UpdateFlat();
+}
+
+// ---- optimized hierarchies ----------------------------------------------------------------------
+
+const glm::mat4* Animator::FlatBoneWorld(int index) const {
+  if (!skeleton_.IsFlat() || index < 0 || static_cast<size_t>(index) >= skeleton_.Size())
+    return nullptr;
+  return &skeleton_.World(static_cast<size_t>(index));
+}
+
+void Animator::OptimizeTransformHierarchy(const std::vector<std::string>& exposed) {
+  if (!OwnerOrNull() || skeleton_.IsFlat()) return;
+  skeleton_.Build(GetTransform());
+  const size_t n = skeleton_.Size();
+  // Skinned meshes under the animator take their bones by rig index from now on.
+  rigRenderers_.clear();
+  std::vector<Component*> found;
+  GetSceneObject()->GetComponentsInChildren(TypeOf<SkinnedMeshRenderer>(), true, found);
+  for (Component* c : found) {
+    auto* r = static_cast<SkinnedMeshRenderer*>(c);
+    std::vector<int> indices;
+    for (const Handle<Transform>& b : r->bones) {
+      int index = -1;
+      for (size_t i = 0; i < n && b; ++i)
+        if (skeleton_.Bone(i) == b.TryGet()) index = static_cast<int>(i);
+      indices.push_back(index);
+    }
+    r->BindToRig(this, std::move(indices));
+    rigRenderers_.emplace_back(r);
+  }
+  skeleton_.Flatten();
+  // Kept: the exposed names and objects with components of their own; they hang under the root.
+  std::vector<bool> keep(n, false);
+  for (size_t i = 1; i < n; ++i) {
+    Transform* t = skeleton_.Bone(i);
+    const bool named =
+        std::find(exposed.begin(), exposed.end(), skeleton_.Name(i)) != exposed.end();
+    keep[i] = named || t->GetSceneObject()->Components().size() > 1;
+  }
+  for (size_t i = 1; i < n; ++i)
+    if (keep[i]) {
+      skeleton_.Bone(i)->SetParent(GetTransform(), true);
+    }
+  // The rest go, deepest first; their rig entries live on without objects.
+  for (size_t i = n; i-- > 1;)
+    if (!keep[i])
+      if (Transform* t = skeleton_.Bone(i)) DestroyImmediate(t->GetSceneObject());
+  skeleton_.UpdateFlat();
+}
+
+void Animator::DeoptimizeTransformHierarchy() {
+  if (!OwnerOrNull() || !skeleton_.IsFlat()) return;
+  const size_t n = skeleton_.Size();
+  std::vector<Transform*> made(n, nullptr);
+  made[0] = GetTransform();
+  for (size_t i = 1; i < n; ++i) {
+    Transform* parent = made[static_cast<size_t>(skeleton_.Parent(i))];
+    Transform* t = skeleton_.Bone(i);
+    if (!t) t = SceneObject::Create(std::string(skeleton_.Name(i)))->GetTransform();
+    t->SetParent(parent, false);
+    Vector3 p, s;
+    glm::quat r;
+    skeleton_.GetLocal(i, p, r, s);
+    t->SetLocalPosition(p);
+    t->SetLocalRotation(Rotation(r));
+    t->SetLocalScale(s);
+    made[i] = t;
+  }
+  for (const Handle<SkinnedMeshRenderer>& h : rigRenderers_) {
+    SkinnedMeshRenderer* r = h.TryGet();
+    if (!r) continue;
+    std::vector<Handle<Transform>> bones;
+    for (int index : r->RigBones())
+      bones.emplace_back(index >= 0 && static_cast<size_t>(index) < n
+                             ? made[static_cast<size_t>(index)]
+                             : nullptr);
+    r->bones = std::move(bones);
+    r->UnbindRig();
+  }
+  rigRenderers_.clear();
+  skeleton_.Build(GetTransform());
 }
 
 void Animator::UpdateAll(float deltaTime) {

@@ -118,6 +118,16 @@ class Animator : public Behaviour {
     return out;
   }
 
+  // Folds the bone objects under this one into the animator: only the objects named in
+  // `exposed` and those that carry components of their own stay, directly under this object,
+  // following their bones; skinned meshes take their bones from the animator. Deoptimize puts
+  // the bone objects back, with their names, places in the tree and current poses.
+  void OptimizeTransformHierarchy(const std::vector<std::string>& exposed);
+  void DeoptimizeTransformHierarchy();
+  bool IsOptimized() const noexcept { return skeleton_.IsFlat(); }
+  // A bone's world matrix while optimized; null for another index or when not optimized.
+  const glm::mat4* FlatBoneWorld(int index) const;
+
   // Advances by dt seconds now (the animate phase calls it with scaled time times speed).
   void Update(float dt);
   static void UpdateAll(float deltaTime);
@@ -174,6 +184,8 @@ class Animator : public Behaviour {
   BoneRig skeleton_;
   std::vector<Pose> poses_;  // one a layer
   std::vector<Handle<Renderer>> renderers_;
+  // While optimized: the skinned meshes bound to the rig.
+  std::vector<Handle<class SkinnedMeshRenderer>> rigRenderers_;
   int32_t slot_ = -1;
 };
 
