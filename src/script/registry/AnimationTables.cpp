@@ -5,6 +5,7 @@
 #include "kesto/animation/Animator.h"
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/animation/Timeline.h"
+#include "kesto/assets/Content.h"
 #include "kesto/particles/ParticleSystem.h"
 #include "script/registry/LuaBinder.h"
 #include "script/registry/Wraps.h"
@@ -26,9 +27,7 @@ void RegisterAnimatorTables(tolk::Binder& b) {
       .Function<[](const I& i, std::string name) { return i.IsName(name); }>("IsName", {"name"})
       .Variable<&I::length>("length")
       .Variable<&I::speed>("speed")
-      .Variable<&I::loop>("loop")
-      .Variable<&I::normalizedTime>("normalizedTime")
-      .Variable<&I::shortNameHash>("shortNameHash");
+      .Variable<&I::loop>("loop");
   b.Class<RuntimeAnimatorController, EngineObject>("RuntimeAnimatorController",
                                                    "KestoEngine.RuntimeAnimatorController")
       .Equality();
@@ -136,7 +135,16 @@ void RegisterTimelineTables(tolk::Binder& b) {
   using D = PlayableDirector;
   b.Class<D, Behaviour>("PlayableDirector", "KestoEngine.Timeline.PlayableDirector")
       .Constructor<[] { return SceneObject::Create("Director")->AddComponent<D>(); }>()
-      .Function<&D::Play>("Play")
+      .Function<[](D& d) { d.Play(); },
+                [](D& d, TimelineAsset* asset) {
+                  d.playableAsset = Ref<TimelineAsset>(asset);
+                  d.Play();
+                },
+                [](D& d, TimelineAsset* asset, DirectorWrapMode mode) {
+                  d.playableAsset = Ref<TimelineAsset>(asset);
+                  d.extrapolationMode = mode;
+                  d.Play();
+                }>("Play", {"asset", "mode"})
       .Function<&D::Stop>("Stop")
       .Function<&D::Pause>("Pause")
       .Function<&D::Resume>("Resume")
@@ -145,6 +153,9 @@ void RegisterTimelineTables(tolk::Binder& b) {
       .Variable<&D::Duration>("duration")
       .Equality();
   b.Enum<PlayState>("PlayState");
+  b.Enum<DirectorWrapMode>("DirectorWrapMode");
+  b.Class<TimelineAsset, DataAsset>("TimelineAsset", "KestoEngine.Timeline.TimelineAsset")
+      .Equality();
 }
 
 void KestoEngine_AnimationWrap::Register(tolk::Binder& b) {

@@ -5,7 +5,8 @@ test("a parameter set from a script runs the hero, and its step event comes once
   local animator = spawn_hero()
   local steps = {}
   local handle = animator:ListenEvent("step", function(param, state)
-    steps[#steps + 1] = param .. ":" .. string.format("%.1f", state.normalizedTime)
+    assert(state:IsName("Run") and state.loop and state.length > 0.5)
+    steps[#steps + 1] = param
   end)
   frames(2)
   assert(animator:GetCurrentAnimatorStateInfo(0):IsName("Idle"))
@@ -18,7 +19,7 @@ test("a parameter set from a script runs the hero, and its step event comes once
   -- The run loops every 0.6 s: about 2.3 loops in 1.4 s, one step event in each.
   frames(42)
   assert(#steps >= 2 and #steps <= 3, table.concat(steps, " "))
-  assert(steps[1]:find("^left:"), steps[1])
+  assert(steps[1] == "left", steps[1])
   handle:Dispose()
   animator:SetFloat("speed", 0)
   frames(10)
