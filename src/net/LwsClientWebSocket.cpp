@@ -80,6 +80,7 @@ class LwsClientWebSocket final : public ClientWebSocket {
   bool rxPaused_ = false;
   std::vector<uint8_t> out_;
   bool outPending_ = false;
+  uint64_t written_ = 0;  // messages handed to the library whole
   bool closePending_ = false;
 };
 
@@ -175,6 +176,7 @@ int LwsClientWebSocket::OnWritable(lws* wsi) {
       cause_ = "write failed";
       return -1;
     }
+    ++written_;
   }
   return 0;
 }
@@ -257,9 +259,11 @@ void LwsClientWebSocket::Send(const uint8_t* data, size_t length) {
   out_.resize(LWS_PRE + length);
   if (length) memcpy(out_.data() + LWS_PRE, data, length);
   outPending_ = true;
+  const uint64_t before = written_;
   Wake();
   cv_.wait(lock, [&] { return !outPending_ || state_ == State::Closed; });
-  if (state_ == State::Closed) throw WebSocketFailure("The WebSocket closed while sending");
+  // A peer may answer and close before this thread wakes: the message still went out.
+  if (written_ == before) throw WebSocketFailure("The WebSocket closed while sending");
 }
 
 void LwsClientWebSocket::CloseOutput(uint16_t status, const std::string& description) {

@@ -200,7 +200,7 @@ TEST_F(NetTest, ASocketReportsFailuresAsAnErrorThenA1006CloseAndPassesTheServers
   SocketEvents closed("ws://127.0.0.1:" + std::to_string(port));
   ASSERT_TRUE(FramesUntil([&] { return closed.seen.size() == 1; }));
   closed.socket->SendAsync({1});
-  ASSERT_TRUE(FramesUntil([&] { return closed.seen.size() == 2; }));
+  ASSERT_TRUE(FramesUntil([&] { return closed.seen.size() >= 2; }));
   EXPECT_EQ(closed.seen, (std::vector<std::string>{"open", "close:4001:bye"}));
   EXPECT_EQ(WebSocketManager::Instance()->Count(), 0u);  // a delivered close leaves the pump
 }

@@ -27,6 +27,7 @@ class Asset : public EngineObject {
 
   // Ends the asset's life. Its bundle drops it from its cache, so the file loads afresh.
   void Unload();
+  void DestroyNow() override { Unload(); }
 
  protected:
   Asset() = default;

@@ -9,6 +9,10 @@ namespace KestoEngine {
 class EngineObject : public Object {
   KESTO_TYPE(EngineObject, Object)
 
+ public:
+  // How Destroy ends an object that is neither a scene object nor a component (an asset).
+  virtual void DestroyNow() { EndLife(); }
+
  protected:
   EngineObject() = default;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -27,6 +28,15 @@ State& S() {
   static State s;
   return s;
 }
+
+// Pending destroys and the dead go with the engine, not with the process's static objects.
+const bool released = [] {
+  Shutdown::Register([] {
+    S().pending.clear();
+    Lifecycle::EmptyGraveyard();
+  });
+  return true;
+}();
 
 bool Has(const Component* c, uint32_t hook) { return (c->Type().hooks & hook) != 0; }
 
@@ -165,6 +175,9 @@ void Lifecycle::DestroyComponentNow(Component* c) {
 
 void Destroy(Object* object, float delay) {
   if (!object || object->IsDestroyed()) return;
+  // Refused now, where the caller can hear it, rather than at the end of the frame.
+  if (!As<EngineObject>(object))
+    throw ArgumentException(std::string("cannot destroy an object of type ") + object->Type().name);
   double due = delay > 0 ? S().now + delay : 0;
   S().pending.push_back({Ref<Object>(object), due});
 }
@@ -175,6 +188,8 @@ void DestroyImmediate(Object* object) {
     Lifecycle::DestroyObjectNow(o);
   else if (auto* c = As<Component>(object))
     Lifecycle::DestroyComponentNow(c);
+  else if (auto* e = As<EngineObject>(object))
+    e->DestroyNow();
   else
     throw ArgumentException(std::string("cannot destroy an object of type ") + object->Type().name);
 }

@@ -13,6 +13,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/skeletal/AnimationState.h"
+#include "kesto/skeletal/SkeletonGraphic.h"
 #include "kesto/tween/TweenerCore.h"
 #include "kesto/widgets/UIEvent.h"
 #include "net/WebSocketNetClient.h"
@@ -102,6 +103,7 @@ TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeStartHandler", "KestoGesture
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeHandler", "KestoGestures.TouchGestures.SwipeHandler", TouchGestures::SwipeHandler)  // 74
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeEndHandler", "KestoGestures.TouchGestures.SwipeEndHandler", TouchGestures::SwipeEndHandler)  // 75
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_PinchHandler", "KestoGestures.TouchGestures.PinchHandler", TouchGestures::PinchHandler)  // 76
+TOLK_CALLBACK_ROW("KestoSkeletal_Engine_UpdateBonesDelegate", "KestoSkeletal.Engine.UpdateBonesDelegate", UpdateBonesDelegate)  // 78
 TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryDelegate", "KestoSkeletal.AnimationState.TrackEntryDelegate", TrackEntryDelegate)  // 80
 TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryEventDelegate", "KestoSkeletal.AnimationState.TrackEntryEventDelegate", TrackEntryEventDelegate)  // 81
 TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicate<std::string>)  // 82

@@ -7,6 +7,7 @@
 #include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
+#include "kesto/gfx/ShaderVariantCollection.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "script/registry/Wraps.h"
@@ -113,6 +114,15 @@ void KestoEngine_ResourcesWrap::Register(tolk::Binder& b) {
   b.Static<Resources>("Resources", "KestoEngine.Resources")
       .Function<&Resources::UnloadAsset>("UnloadAsset", {"asset"})
       .Function<&Resources::UnloadUnusedAssets>("UnloadUnusedAssets");
+}
+
+void KestoEngine_ShaderVariantCollectionWrap::Register(tolk::Binder& b) {
+  using C = ShaderVariantCollection;
+  b.Class<C, EngineObject>("ShaderVariantCollection", "KestoEngine.ShaderVariantCollection")
+      .Constructor<&tolk::bind::New<C>>()
+      .Function<&C::Clear>("Clear")
+      .Function<&C::WarmUp>("WarmUp")
+      .Equality();
 }
 
 void KestoEngine_DataAssetWrap::Register(tolk::Binder& b) {

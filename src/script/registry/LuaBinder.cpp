@@ -90,6 +90,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_LogTypeWrap::Register(binder);
   KestoEngine_RuntimePlatformWrap::Register(binder);
   KestoEngine_DataAssetWrap::Register(binder);
+  KestoEngine_ShaderVariantCollectionWrap::Register(binder);
   KestoEngine_DebugWrap::Register(binder);
   KestoEngine_PrimitiveTypeWrap::Register(binder);
   KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
@@ -157,6 +158,7 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterCallbackConstructors(binder, "PageViewSimpleDelegate");
   RegisterSwipeDirection(binder);
   RegisterSkeletalTables(binder);
+  RegisterCallbackConstructors(binder, "KestoSkeletal.Engine");
   RegisterCallbackConstructors(binder, "System");
   binder.BeginModule("System");
   RegisterRuntimeCollections(binder);

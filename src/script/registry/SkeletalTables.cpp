@@ -1,7 +1,9 @@
-// The skeletal runtime's tables: the animation state and its track entries.
+// The skeletal runtime's tables: the animation state, its track entries and the skeleton
+// graphic.
 #include <string>
 
 #include "kesto/skeletal/AnimationState.h"
+#include "kesto/skeletal/SkeletonGraphic.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 
@@ -54,6 +56,23 @@ void RegisterSkeletalTables(tolk::Binder& b) {
       .Event<&E::Dispose>("Dispose")
       .Event<&E::Complete>("Complete")
       .Event<&E::Event>("Event");
+  // The engine-integration sub-module: the graphic that draws a skeleton on a canvas.
+  using G = SkeletonGraphic;
+  b.BeginModule("Engine");
+  b.Class<G, MaskableGraphic>("SkeletonGraphic", "KestoSkeletal.Engine.SkeletonGraphic")
+      .Function<[](G& g, int32_t) { g.Rebuild(); }>("Rebuild", {"update"})
+      .Function<[](G& g) { g.Update(); }, [](G& g, float delta) { g.Update(delta); }>("Update",
+                                                                                      {"deltaTime"})
+      .Function<&G::LateUpdate>("LateUpdate")
+      .Function<&G::Clear>("Clear")
+      .Function<&G::Initialize>("Initialize", {"overwrite"})
+      .Equality()
+      .Variable<&G::timeScale>("timeScale")
+      .Variable<&G::freeze>("freeze")
+      .Variable<&G::unscaledTime>("unscaledTime")
+      .Variable<&G::IsValid>("IsValid")
+      .Variable<&G::GetAnimationState>("AnimationState");
+  b.EndModule();
   b.EndModule();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../gfx/GfxTestSupport.h"
+#include "kesto/assets/Asset.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
@@ -18,6 +19,7 @@
 #include "kesto/gfx/Texture.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/skeletal/SkeletonGraphic.h"
 #include "support/AllocationCounter.h"
 
 namespace canvas_test {
@@ -360,6 +362,64 @@ TEST_F(CanvasTest, RectMaskCutsANestedSortingCanvasInItsOwnSpace) {
   KestoEngine::Image shot = Frame();
   EXPECT_PRED2(Near2, shot.At(16, 32), kRed);    // inside the mask
   EXPECT_PRED2(Near2, shot.At(48, 32), kBlack);  // outside it
+}
+
+TEST_F(CanvasTest, ASkeletonAnimationMovesPixelsAndRaisesItsEventsInOrder) {
+  // An arm that slides 30 units right in a second, with a hand of 8 x 8 on it; two events.
+  const char* json = R"({
+    "bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+    "slots": [{"name": "hand", "bone": "arm", "attachment": "fist"}],
+    "skins": {"default": {"hand": {"fist": {"image": "dot", "width": 8, "height": 8}}}},
+    "events": {"a": {}, "b": {}},
+    "animations": {"slide": {
+      "bones": {"arm": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 30, "y": 0}]}},
+      "events": [{"time": 0.25, "name": "a"}, {"time": 0.75, "name": "b"}]}}
+  })";
+  Canvas* canvas = MakeCanvas();
+  auto o = SceneObject::Create("skeleton");
+  UIRect* r = Rect(o.get());
+  o->GetTransform()->SetParent(canvas->GetTransform(), false);
+  r->SetAnchorMin(Vector2(0));
+  r->SetAnchorMax(Vector2(0));
+  r->SetAnchoredPosition(Vector2(16, 32));
+  auto* g = o->AddComponent<SkeletonGraphic>();
+  g->atlas = MakeRef<Texture2D>(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) g->atlas->SetPixel(x, y, {255, 255, 255, 255});
+  g->atlas->Apply();
+  g->regions = {SkeletonRegion{"dot", Vector4(0, 0, 4, 4)}};
+  g->SetColor(Color(1, 0, 0, 1));
+  g->skeletonJson = TextAsset::FromBytes("walker.json", json);
+  g->startingAnimation = "slide";
+  g->startingLoop = false;  // holds the last key
+  g->freeze = true;         // the test steps it
+  g->Initialize(true);
+  ASSERT_TRUE(g->IsValid());
+  std::vector<std::string> heard;
+  g->GetAnimationState()->Event +=
+      TrackEntryEventDelegate([&](TrackEntry*, SkeletonEvent* e) { heard.push_back(e->name); });
+
+  KestoEngine::Image shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(16, 32), kRed);
+  EXPECT_PRED2(Near2, shot.At(46, 32), kBlack);
+  g->freeze = false;
+  g->Update(0.5f);
+  g->LateUpdate();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a"}));
+  shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(16, 32), kBlack);
+  EXPECT_PRED2(Near2, shot.At(31, 32), kRed);
+  g->Update(0.5f);
+  g->LateUpdate();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+  shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(46, 32), kRed);
+  // A bad file leaves the graphic invalid and drawing nothing.
+  g->skeletonJson = TextAsset::FromBytes("bad.json", "{\"bones\": 3}");
+  g->Initialize(true);
+  EXPECT_FALSE(g->IsValid());
+  shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(46, 32), kBlack);
 }
 
 }  // namespace canvas_test

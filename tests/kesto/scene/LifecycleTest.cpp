@@ -69,6 +69,25 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndEndsHandles) {
   EXPECT_EQ(FrameLoop::Listed(1), 0u);
 }
 
+TEST_F(SceneTest, OnlyEngineObjectsCanBeDestroyedAndOthersAreRefusedAtTheCall) {
+  // An engine object that is neither a scene object nor a component ends at the frame's end.
+  struct Thing final : EngineObject {};
+  Ref<Thing> thing = MakeRef<Thing>();
+  Destroy(thing.get(), 5);  // a delay of its own
+  Frame();
+  EXPECT_FALSE(thing->IsDestroyed());
+  Destroy(thing.get());
+  Frame();
+  EXPECT_TRUE(thing->IsDestroyed());
+  // A plain object has no life to end: refused now, nothing is queued.
+  struct Loose final : Object {};
+  Ref<Loose> loose = MakeRef<Loose>();
+  const size_t before = Lifecycle::PendingDestroys();
+  EXPECT_THROW(Destroy(loose.get()), ArgumentException);
+  EXPECT_THROW(DestroyImmediate(loose.get()), ArgumentException);
+  EXPECT_EQ(Lifecycle::PendingDestroys(), before);
+}
+
 TEST_F(SceneTest, AComponentThatDestroysItselfInItsUpdateIsSafe) {
   auto o = SceneObject::Create("a");
   auto* first = o->AddComponent<Recorder>();

@@ -15,3 +15,22 @@ test("track entries take settings and handlers; a state needs its data", functio
   assert(not pcall(K.AnimationState.New, nil))
   assert(not pcall(function() e.Start = function() end end))
 end)
+
+test("a skeleton graphic from a script: settings, its state and the bone-update constructor", function()
+  local o = KestoEngine.SceneObject.New("skeleton")
+  o:AddComponent(typeof(KestoEngine.UIRect))
+  local g = o:AddComponent(typeof(K.Engine.SkeletonGraphic))
+  assert(not g.IsValid and g.AnimationState == nil, "no skeleton file: nothing to pose")
+  g.timeScale = 2
+  g.freeze = true
+  assert(g.timeScale == 2 and g.freeze and not g.unscaledTime)
+  g:Initialize(true)
+  g:Update()
+  g:Update(0.5)
+  g:LateUpdate()
+  g:Clear()
+  assert(not pcall(g.Update, g, "x"))
+  local heard = K.Engine.UpdateBonesDelegate(function() end)
+  assert(heard ~= nil)
+  destroy_now(o)
+end)
