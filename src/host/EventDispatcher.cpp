@@ -35,14 +35,16 @@ EventDispatcher::~EventDispatcher() = default;
 
 EventDispatcher* EventDispatcher::Instance() { return Current().TryGet(); }
 
+// The UI's click reports, and the attach points and raw images of the world, come here while
+// this dispatcher is the current one.
 void EventDispatcher::OnCreate() {
   Current() = this;
-  // The UI's click reports come here while this dispatcher is the current one.
   UIMouseClick::ClickEffectHook = [](Object* instance, Object* effects, Object* canvas,
                                      Object* transform) {
     if (EventDispatcher* d = Instance())
       d->OnUIMouseClickEffect(instance, effects, canvas, transform);
   };
+  AttachReports::Install(this);
 }
 
 void EventDispatcher::OnDestroy() {
@@ -50,6 +52,7 @@ void EventDispatcher::OnDestroy() {
     Current() = nullptr;
     UIMouseClick::ClickEffectHook = nullptr;
   }
+  if (AttachReports::Installed() == this) AttachReports::Install(nullptr);
 }
 
 void EventDispatcher::OnGameObjAttachEnable(Component* c) {

@@ -14,10 +14,11 @@
 #include "kesto/scene/Component.h"
 #include "tolk/Collections.h"
 #include "tolk/LuaRef.h"
+#include "world/effects/AttachPoints.h"
 
 namespace Corvath {
 
-class EventDispatcher final : public KestoEngine::ScriptComponent {
+class EventDispatcher final : public KestoEngine::ScriptComponent, public AttachReports {
   KESTO_TYPE(EventDispatcher, KestoEngine::ScriptComponent)
 
  public:
@@ -28,12 +29,12 @@ class EventDispatcher final : public KestoEngine::ScriptComponent {
   ~EventDispatcher() override;
   static EventDispatcher* Instance();
 
-  void OnGameObjAttachEnable(KestoEngine::Component* gameObjAttach);
-  void OnGameObjAttachDisable(KestoEngine::Component* gameObjAttach);
-  void OnGameObjAttachDestroyed(KestoEngine::Component* gameObjAttach);
-  void OnLoadRawImageEnable(KestoEngine::Component* loadRawImage);
-  void OnLoadRawImageDisable(KestoEngine::Component* loadRawImage);
-  void OnLoadRawImageDestroy(KestoEngine::Component* loadRawImage);
+  void OnGameObjAttachEnable(KestoEngine::Component* gameObjAttach) override;
+  void OnGameObjAttachDisable(KestoEngine::Component* gameObjAttach) override;
+  void OnGameObjAttachDestroyed(KestoEngine::Component* gameObjAttach) override;
+  void OnLoadRawImageEnable(KestoEngine::Component* loadRawImage) override;
+  void OnLoadRawImageDisable(KestoEngine::Component* loadRawImage) override;
+  void OnLoadRawImageDestroy(KestoEngine::Component* loadRawImage) override;
 
   // Immediate relays; nothing when the hook is absent.
   void OnUIMouseClickEffect(KestoEngine::Object* effectInstance, KestoEngine::Object* effects,

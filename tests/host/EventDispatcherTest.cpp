@@ -1,6 +1,10 @@
 // Batched notices to Lua: one call per kind and frame, disables before enables, nothing lost.
+#include "engine/RAZScheduler.h"
 #include "host/EventDispatcher.h"
 #include "host/LuaLooper.h"
+#include "kesto/scene/Lifecycle.h"
+#include "kesto/scene/Transform.h"
+#include "world/effects/AttachPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,45 @@ TEST_F(EventDispatcherTest, AFailingHookKeepsItsBatchAndTheLaterOnes) {
   EXPECT_EQ(d->Waiting(0), 1u);
   EXPECT_EQ(d->Waiting(1), 1u);
   EXPECT_EQ(Log(), "");
+}
+
+// The world's attach points report to the dispatcher: toggling a thousand of them at once makes
+// one Lua call a kind, and a point switched off again within its delay sends only the disable.
+TEST_F(EventDispatcherTest, AThousandAttachPointsToggledMakeOneCallAKind) {
+  d->EnableGameObjAttachFunc = state.GetFunction("Enable");
+  d->DisableGameObjAttachFunc = state.GetFunction("Disable");
+  state.DoString("Destroy = function(list) log[#log + 1] = 'destroy:' .. list.Count end");
+  d->DestroyGameObjAttachFunc = state.GetFunction("Destroy");
+  auto& facade = RazEngine::Modules::RAZScheduler::Instance();
+  auto step = [&] {
+    Frame();
+    facade.Update();
+  };
+  auto parent = SceneObject::Create("points");
+  for (int i = 0; i < 1000; ++i) {
+    auto o = SceneObject::Create("point");
+    o->GetTransform()->SetParent(parent->GetTransform());
+    o->AddComponent<Corvath::GameObjectAttach>();
+  }
+  step();
+  step();
+  EXPECT_EQ(Log(), "enable:1000");
+  parent->SetActive(false);
+  step();
+  EXPECT_EQ(Log(), "disable:1000");
+  parent->SetActive(true);
+  step();
+  step();
+  EXPECT_EQ(Log(), "enable:1000");
+  DestroyImmediate(parent.get());
+  step();
+  EXPECT_EQ(Log(), "disable:1000 destroy:1000");
+  // Enabled and disabled again before its delay is over: only the disable is reported.
+  auto late = SceneObject::Create("late");
+  late->AddComponent<Corvath::GameObjectAttach>()->delayTime = 0.5f;
+  late->SetActive(false);
+  for (int i = 0; i < 40; ++i) step();
+  EXPECT_EQ(Log(), "disable:1");
 }
 
 }  // namespace

@@ -172,5 +172,33 @@ TEST(RenderScripts, ASnapshotLeavesABlurredSceneInARawImage) {
   RazEngine::RAZEngine::DisposeEngine();
 }
 
+// The hero from the side, skinned on the GPU: a parameter set by the script swings its legs.
+TEST(RenderScripts, AParameterSetFromLuaMovesSkinnedPixels) {
+  ScriptRuntime runtime;
+  StartPipeline();
+  auto cam = SceneObject::Create("cam");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 60;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0, 0, 0, 1};
+  cam->GetTransform()->SetPosition({3, 1, 0});
+  cam->GetTransform()->SetEulerAngles({0, -90, 0});
+  // read_pixel(x, y) -> r, g, b of the last frame.
+  lua_pushcfunction(runtime.State().L(), [](lua_State* L) -> int {
+    Color32 c = Graphics::ReadScreen().At(static_cast<int>(lua_tointeger(L, 1)),
+                                          static_cast<int>(lua_tointeger(L, 2)));
+    lua_pushinteger(L, c.r);
+    lua_pushinteger(L, c.g);
+    lua_pushinteger(L, c.b);
+    return 3;
+  });
+  lua_setglobal(runtime.State().L(), "read_pixel");
+  auto results = runtime.RunFile("render/hero.lua");
+  EXPECT_FALSE(results.empty());
+  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  RazEngine::RAZEngine::DisposeEngine();
+}
+
 }  // namespace
 }  // namespace script_test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
 #include "kesto/base/Shutdown.h"
@@ -169,22 +170,83 @@ AnimationClip* AnimationClip::FindInModel(const GltfModel& model, std::string_vi
 void BoneRig::Build(Transform* root) {
   bones_.clear();
   paths_.clear();
+  parents_.clear();
   bindings_.clear();
+  flat_ = false;
   if (!root) return;
   struct Item {
     Transform* t;
     std::string path;
+    int parent;
   };
-  std::vector<Item> stack{{root, ""}};
+  std::vector<Item> stack{{root, "", -1}};
   while (!stack.empty()) {
     Item item = std::move(stack.back());
     stack.pop_back();
+    const int index = static_cast<int>(bones_.size());
     bones_.emplace_back(item.t);
     paths_.push_back(item.path);
+    parents_.push_back(item.parent);
     for (int c = item.t->ChildCount() - 1; c >= 0; --c) {
       Transform* child = item.t->GetChild(c);
       const std::string& name = child->GetSceneObject()->GetName();
-      stack.push_back({child, item.path.empty() ? name : item.path + "/" + name});
+      stack.push_back({child, item.path.empty() ? name : item.path + "/" + name, index});
+    }
+  }
+}
+
+std::string_view BoneRig::Name(size_t i) const {
+  std::string_view p = paths_[i];
+  const size_t slash = p.rfind('/');
+  return slash == std::string_view::npos ? p : p.substr(slash + 1);
+}
+
+void BoneRig::Flatten() {
+  const size_t n = bones_.size();
+  position_.resize(n);
+  rotation_.resize(n);
+  scale_.resize(n);
+  world_.assign(n, glm::mat4(1.0f));
+  for (size_t i = 0; i < n; ++i) {
+    Transform* t = Bone(i);
+    position_[i] = t ? t->LocalPosition() : Vector3(0);
+    rotation_[i] = t ? t->LocalRotation().q : glm::quat(1, 0, 0, 0);
+    scale_[i] = t ? t->LocalScale() : Vector3(1);
+  }
+  flat_ = true;
+  UpdateFlat();
+}
+
+void BoneRig::GetLocal(size_t i, Vector3& p, glm::quat& r, Vector3& s) const {
+  p = position_[i];
+  r = rotation_[i];
+  s = scale_[i];
+}
+
+void BoneRig::SetLocal(size_t i, const Vector3& p, const glm::quat& r, const Vector3& s) {
+  position_[i] = p;
+  rotation_[i] = r;
+  scale_[i] = s;
+}
+
+void BoneRig::UpdateFlat() {
+  if (!flat_ || bones_.empty()) return;
+  Transform* root = Root();
+  world_[0] = root ? root->LocalToWorld() : glm::mat4(1.0f);
+  const glm::mat4 toRoot = glm::inverse(world_[0]);
+  for (size_t i = 1; i < bones_.size(); ++i) {
+    const glm::mat4 local = glm::scale(
+        glm::translate(glm::mat4(1.0f), position_[i]) * glm::mat4_cast(rotation_[i]), scale_[i]);
+    world_[i] = world_[static_cast<size_t>(parents_[i])] * local;
+    // A bone that kept its object hangs under the root and follows its bone.
+    if (Transform* t = Bone(i)) {
+      const glm::mat4 rel = toRoot * world_[i];
+      const Vector3 sx(rel[0]), sy(rel[1]), sz(rel[2]);
+      const Vector3 s(glm::length(sx), glm::length(sy), glm::length(sz));
+      const glm::mat3 rot(sx / s.x, sy / s.y, sz / s.z);
+      t->SetLocalPosition(Vector3(rel[3]));
+      t->SetLocalRotation(Rotation(glm::quat_cast(rot)));
+      t->SetLocalScale(s);
     }
   }
 }
@@ -219,12 +281,19 @@ void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
     const int b = binding[k];
     if (b < 0 || static_cast<size_t>(b) >= weight_.size()) continue;
-    Transform* t = skeleton.Bone(static_cast<size_t>(b));
-    if (!t) continue;
-    Vector3 p = t->LocalPosition(), s = t->LocalScale();
-    glm::quat r = t->LocalRotation().q;
-    clip.Sample(clip.tracks[k], time, p, r, s);
     const size_t i = static_cast<size_t>(b);
+    Vector3 p, s;
+    glm::quat r;
+    if (skeleton.IsFlat()) {
+      skeleton.GetLocal(i, p, r, s);
+    } else {
+      Transform* t = skeleton.Bone(i);
+      if (!t) continue;
+      p = t->LocalPosition();
+      s = t->LocalScale();
+      r = t->LocalRotation().q;
+    }
+    clip.Sample(clip.tracks[k], time, p, r, s);
     position_[i] += p * w;
     scale_[i] += s * w;
     if (glm::dot(rotation_[i], r) < 0) r = -r;
@@ -268,20 +337,33 @@ void Pose::LayOver(Pose& base, float layerWeight) const {
 }
 
 void Pose::Apply(BoneRig& skeleton) const {
+  const bool flat = skeleton.IsFlat();
   for (size_t i = 0; i < weight_.size() && i < skeleton.Size(); ++i) {
     if (weight_[i] <= 0) continue;
-    Transform* t = skeleton.Bone(i);
-    if (!t) continue;
+    Transform* t = flat ? nullptr : skeleton.Bone(i);
+    if (!flat && !t) continue;
     Vector3 p, s;
     glm::quat r;
     float w;
     Get(i, p, r, s, w);
     if (w < 1) {
-      glm::quat cur = t->LocalRotation().q;
+      Vector3 cp, cs;
+      glm::quat cur;
+      if (flat) {
+        skeleton.GetLocal(i, cp, cur, cs);
+      } else {
+        cp = t->LocalPosition();
+        cs = t->LocalScale();
+        cur = t->LocalRotation().q;
+      }
       if (glm::dot(cur, r) < 0) r = -r;
-      p = glm::mix(t->LocalPosition(), p, w);
-      s = glm::mix(t->LocalScale(), s, w);
+      p = glm::mix(cp, p, w);
+      s = glm::mix(cs, s, w);
       r = glm::normalize(cur * (1 - w) + r * w);
+    }
+    if (flat) {
+      skeleton.SetLocal(i, p, r, s);
+      continue;
     }
     t->SetLocalPosition(p);
     t->SetLocalRotation(Rotation(r));

@@ -74,14 +74,33 @@ class BoneRig {
   size_t Size() const noexcept { return bones_.size(); }
   Transform* Bone(size_t i) const { return bones_[i].TryGet(); }
   const std::string& Path(size_t i) const { return paths_[i]; }
+  // The last part of the bone's path: its object's name.
+  std::string_view Name(size_t i) const;
+  int Parent(size_t i) const { return parents_[i]; }
   Transform* Root() const { return bones_.empty() ? nullptr : bones_[0].TryGet(); }
   // Bone index of every track of the clip (-1 where the skeleton lacks its path); cached.
   const std::vector<int>& Binding(const AnimationClip& clip);
 
+  // A flat rig keeps the bones' local poses itself, the objects of most bones being gone: poses
+  // are read and written here, and UpdateFlat works out every bone's world matrix from the
+  // root's transform and moves the bones that kept their objects.
+  void Flatten();
+  void Unflatten() { flat_ = false; }
+  bool IsFlat() const noexcept { return flat_; }
+  void GetLocal(size_t i, Vector3& p, glm::quat& r, Vector3& s) const;
+  void SetLocal(size_t i, const Vector3& p, const glm::quat& r, const Vector3& s);
+  void UpdateFlat();
+  const glm::mat4& World(size_t i) const { return world_[i]; }
+
  private:
   std::vector<Handle<Transform>> bones_;
   std::vector<std::string> paths_;
+  std::vector<int> parents_;
   std::vector<std::pair<const AnimationClip*, std::vector<int>>> bindings_;
+  bool flat_ = false;
+  std::vector<Vector3> position_, scale_;
+  std::vector<glm::quat> rotation_;
+  std::vector<glm::mat4> world_;
 };
 
 // Weighted samples of clips on one skeleton, blended and written to its transforms. Storage

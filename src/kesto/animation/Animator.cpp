@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -76,7 +78,8 @@ void Animator::Bind() {
   layers_.clear();
   RuntimeAnimatorController* rc = GetController();
   AnimatorController* c = rc ? rc->Base() : nullptr;
-  skeleton_.Build(OwnerOrNull() ? GetTransform() : nullptr);
+  // An optimized rig keeps its bones across a rebind: their objects are gone.
+  if (!skeleton_.IsFlat()) skeleton_.Build(OwnerOrNull() ? GetTransform() : nullptr);
   renderers_.clear();
   if (OwnerOrNull()) {
     std::vector<Component*> found;
@@ -94,6 +97,23 @@ void Animator::Bind() {
       BehaviourList copy;
       CodecOf<BehaviourList>().Copy(&copy, &s.behaviours, SameObjects());
       l.behaviours.push_back(std::move(copy.items));
+      l.shortHash.push_back(StringToHash(s.name));
+      l.fullHash.push_back(StringToHash(def.name + "." + s.name));
+      l.speedParam.push_back(s.speedParameter.empty() ? 0 : StringToHash(s.speedParameter));
+      l.clips.push_back(rc->ClipFor(s.clip));
+    }
+    auto index = [&](const std::string& name) {
+      const int32_t h = StringToHash(name);
+      for (size_t i = 0; i < l.shortHash.size(); ++i)
+        if (l.shortHash[i] == h) return static_cast<int>(i);
+      return -1;
+    };
+    for (const AnimatorStateTransition& t : def.transitions) {
+      l.from.push_back(t.from == "Any" ? -2 : index(t.from));
+      l.to.push_back(index(t.to));
+      std::vector<int32_t> hashes;
+      for (const AnimatorCondition& c : t.conditions) hashes.push_back(StringToHash(c.parameter));
+      l.conditions.push_back(std::move(hashes));
     }
     layers_.push_back(std::move(l));
   }
@@ -220,31 +240,26 @@ const AnimatorControllerLayer* Animator::LayerDef(int layer) const {
 }
 
 int Animator::FindState(int layer, int32_t hash) const {
-  const AnimatorControllerLayer* def = LayerDef(layer);
-  if (!def) return -1;
-  for (size_t i = 0; i < def->states.size(); ++i) {
-    const std::string& name = def->states[i].name;
-    if (StringToHash(name) == hash || StringToHash(def->name + "." + name) == hash)
-      return static_cast<int>(i);
-  }
+  if (!LayerDef(layer)) return -1;
+  const Layer& l = layers_[static_cast<size_t>(layer)];
+  for (size_t i = 0; i < l.shortHash.size(); ++i)
+    if (l.shortHash[i] == hash || l.fullHash[i] == hash) return static_cast<int>(i);
   return -1;
 }
 
 float Animator::StateSpeed(int layer, int state) const {
   const AnimatorControllerLayer* def = LayerDef(layer);
   if (!def || state < 0) return 1;
-  const AnimatorState& s = def->states[static_cast<size_t>(state)];
-  float v = s.speed;
-  if (!s.speedParameter.empty())
-    if (const Param* p = FindParam(StringToHash(s.speedParameter))) v *= p->f;
+  float v = def->states[static_cast<size_t>(state)].speed;
+  if (const int32_t h = layers_[static_cast<size_t>(layer)].speedParam[static_cast<size_t>(state)])
+    if (const Param* p = FindParam(h)) v *= p->f;
   return v;
 }
 
 float Animator::StateLength(int layer, int state) const {
-  const AnimatorControllerLayer* def = LayerDef(layer);
-  if (!def || state < 0) return 0;
-  AnimationClip* clip = GetController()->ClipFor(def->states[static_cast<size_t>(state)].clip);
-  return clip ? clip->length : 0;
+  if (!LayerDef(layer) || state < 0) return 0;
+  const AnimationClip* clip = layers_[static_cast<size_t>(layer)].clips[static_cast<size_t>(state)];
+  return Alive(clip) ? clip->length : 0;
 }
 
 AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
@@ -252,8 +267,9 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
   const AnimatorControllerLayer* def = LayerDef(layer);
   if (!def || state < 0) return info;
   const AnimatorState& s = def->states[static_cast<size_t>(state)];
-  info.shortNameHash = StringToHash(s.name);
-  info.fullPathHash = StringToHash(def->name + "." + s.name);
+  const Layer& l = layers_[static_cast<size_t>(layer)];
+  info.shortNameHash = l.shortHash[static_cast<size_t>(state)];
+  info.fullPathHash = l.fullHash[static_cast<size_t>(state)];
   info.tagHash = StringToHash(s.tag);
   info.length = StateLength(layer, state);
   info.normalizedTime = info.length > 0 ? time / info.length : 0;
@@ -359,9 +375,11 @@ void Animator::StartTransition(int layer, int to, float seconds, float offsetNor
   CallBehaviours(layer, to, kEnter, l.nextTime);
 }
 
-bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const Param* p = FindParam(StringToHash(c.parameter));
+bool Animator::ConditionsHold(const AnimatorStateTransition& t,
+                              const std::vector<int32_t>& hashes) const {
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    const Param* p = FindParam(hashes[k]);
     if (!p) return false;
     const float v =
         p->type == AnimatorControllerParameterType::Float ? p->f : static_cast<float>(p->i);
@@ -391,21 +409,24 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
-  for (const AnimatorCondition& c : t.conditions)
-    if (Param* p = FindParam(StringToHash(c.parameter)))
+void Animator::ConsumeTriggers(const std::vector<int32_t>& hashes) {
+  for (int32_t h : hashes)
+    if (Param* p = FindParam(h))
       if (p->type == AnimatorControllerParameterType::Trigger) p->b = false;
 }
 
 bool Animator::CallBehaviours(int layer, int state, int hook, float time) {
   if (state < 0 || static_cast<size_t>(layer) >= layers_.size()) return true;
+  if (layers_[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(state)].empty())
+    return true;
   Handle<Animator> self(this);
   const uint32_t generation = generation_;
   const AnimatorStateInfo info = Info(layer, state, time);
-  // Copies of the references: a behaviour may reach a script that rebinds this animator.
-  const std::vector<Ref<StateMachineBehaviour>> list =
-      layers_[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(state)];
-  for (const Ref<StateMachineBehaviour>& b : list) {
+  // Index by index, each held while it runs: a behaviour may reach a script that rebinds this
+  // animator, which ends the walk before the list is read again.
+  const auto& list = layers_[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(state)];
+  for (size_t k = 0; k < list.size(); ++k) {
+    const Ref<StateMachineBehaviour> b = list[k];
     if (!b) continue;
     if (hook == kEnter)
       b->OnStateEnter(*this, info, layer);
@@ -461,11 +482,11 @@ void Animator::Update(float dt) {
       }
     } else {
       const float now = length > 0 ? l.time / length : 0;
-      for (const AnimatorStateTransition& t : def.transitions) {
-        const bool any = t.from == "Any";
-        const int from = any ? -2 : FindState(layer, StringToHash(t.from));
-        if (!any && from != l.state) continue;
-        const int to = FindState(layer, StringToHash(t.to));
+      for (size_t ti = 0; ti < def.transitions.size(); ++ti) {
+        const AnimatorStateTransition& t = def.transitions[ti];
+        const bool any = l.from[ti] == -2;
+        if (!any && l.from[ti] != l.state) continue;
+        const int to = l.to[ti];
         if (to < 0 || (any && to == l.state && !t.canTransitionToSelf)) continue;
         if (t.hasExitTime) {
           // Once in each loop, as the normalised time passes the exit time.
@@ -475,8 +496,8 @@ void Animator::Update(float dt) {
         } else if (t.conditions.empty()) {
           continue;  // a transition needs a condition or an exit time
         }
-        if (!ConditionsHold(t)) continue;
-        ConsumeTriggers(t);
+        if (!ConditionsHold(t, l.conditions[ti])) continue;
+        ConsumeTriggers(l.conditions[ti]);
         const float seconds = t.hasFixedDuration ? t.duration : t.duration * length;
         StartTransition(layer, to, seconds, t.offset);
         if (!self || generation_ != generation) return;
@@ -504,8 +525,8 @@ void Animator::Sample() {
     const AnimatorControllerLayer& def = c->layers[li];
     auto add = [&](int state, float time, float w) {
       const AnimatorState& s = def.states[static_cast<size_t>(state)];
-      AnimationClip* clip = rc->ClipFor(s.clip);
-      if (!clip) return;
+      AnimationClip* clip = l.clips[static_cast<size_t>(state)];
+      if (!Alive(clip)) return;
       const float t =
           clip->WrapTime(time, s.loop ? AnimationWrapMode::Loop : AnimationWrapMode::ClampForever);
       pose.Add(skeleton_, *clip, t, w);
@@ -517,6 +538,88 @@ void Animator::Sample() {
   }
   for (size_t li = 1; li < layers_.size(); ++li) poses_[li].LayOver(poses_[0], layers_[li].weight);
   if (!poses_.empty()) poses_[0].Apply(skeleton_);
+  skeleton_.UpdateFlat();
+}
+
+// ---- optimized hierarchies ----------------------------------------------------------------------
+
+const glm::mat4* Animator::FlatBoneWorld(int index) const {
+  if (!skeleton_.IsFlat() || index < 0 || static_cast<size_t>(index) >= skeleton_.Size())
+    return nullptr;
+  return &skeleton_.World(static_cast<size_t>(index));
+}
+
+void Animator::OptimizeTransformHierarchy(const std::vector<std::string>& exposed) {
+  if (!OwnerOrNull() || skeleton_.IsFlat()) return;
+  skeleton_.Build(GetTransform());
+  const size_t n = skeleton_.Size();
+  // Skinned meshes under the animator take their bones by rig index from now on.
+  rigRenderers_.clear();
+  std::vector<Component*> found;
+  GetSceneObject()->GetComponentsInChildren(TypeOf<SkinnedMeshRenderer>(), true, found);
+  for (Component* c : found) {
+    auto* r = static_cast<SkinnedMeshRenderer*>(c);
+    std::vector<int> indices;
+    for (const Handle<Transform>& b : r->bones) {
+      int index = -1;
+      for (size_t i = 0; i < n && b; ++i)
+        if (skeleton_.Bone(i) == b.TryGet()) index = static_cast<int>(i);
+      indices.push_back(index);
+    }
+    r->BindToRig(this, std::move(indices));
+    rigRenderers_.emplace_back(r);
+  }
+  skeleton_.Flatten();
+  // Kept: the exposed names and objects with components of their own; they hang under the root.
+  std::vector<bool> keep(n, false);
+  for (size_t i = 1; i < n; ++i) {
+    Transform* t = skeleton_.Bone(i);
+    const bool named =
+        std::find(exposed.begin(), exposed.end(), skeleton_.Name(i)) != exposed.end();
+    keep[i] = named || t->GetSceneObject()->Components().size() > 1;
+  }
+  for (size_t i = 1; i < n; ++i)
+    if (keep[i]) {
+      skeleton_.Bone(i)->SetParent(GetTransform(), true);
+    }
+  // The rest go, deepest first; their rig entries live on without objects.
+  for (size_t i = n; i-- > 1;)
+    if (!keep[i])
+      if (Transform* t = skeleton_.Bone(i)) DestroyImmediate(t->GetSceneObject());
+  skeleton_.UpdateFlat();
+}
+
+void Animator::DeoptimizeTransformHierarchy() {
+  if (!OwnerOrNull() || !skeleton_.IsFlat()) return;
+  const size_t n = skeleton_.Size();
+  std::vector<Transform*> made(n, nullptr);
+  made[0] = GetTransform();
+  for (size_t i = 1; i < n; ++i) {
+    Transform* parent = made[static_cast<size_t>(skeleton_.Parent(i))];
+    Transform* t = skeleton_.Bone(i);
+    if (!t) t = SceneObject::Create(std::string(skeleton_.Name(i)))->GetTransform();
+    t->SetParent(parent, false);
+    Vector3 p, s;
+    glm::quat r;
+    skeleton_.GetLocal(i, p, r, s);
+    t->SetLocalPosition(p);
+    t->SetLocalRotation(Rotation(r));
+    t->SetLocalScale(s);
+    made[i] = t;
+  }
+  for (const Handle<SkinnedMeshRenderer>& h : rigRenderers_) {
+    SkinnedMeshRenderer* r = h.TryGet();
+    if (!r) continue;
+    std::vector<Handle<Transform>> bones;
+    for (int index : r->RigBones())
+      bones.emplace_back(index >= 0 && static_cast<size_t>(index) < n
+                             ? made[static_cast<size_t>(index)]
+                             : nullptr);
+    r->bones = std::move(bones);
+    r->UnbindRig();
+  }
+  rigRenderers_.clear();
+  skeleton_.Build(GetTransform());
 }
 
 void Animator::UpdateAll(float deltaTime) {

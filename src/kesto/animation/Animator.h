@@ -28,6 +28,7 @@ enum class AnimatorCullingMode : uint8_t {
 };
 
 struct AnimatorStateInfo {
+  static constexpr const char* kScriptValue = "AnimatorStateInfo";
   int32_t fullPathHash = 0;   // hash of "Layer.State"
   int32_t shortNameHash = 0;  // hash of the state's name
   int32_t tagHash = 0;
@@ -117,6 +118,16 @@ class Animator : public Behaviour {
     return out;
   }
 
+  // Folds the bone objects under this one into the animator: only the objects named in
+  // `exposed` and those that carry components of their own stay, directly under this object,
+  // following their bones; skinned meshes take their bones from the animator. Deoptimize puts
+  // the bone objects back, with their names, places in the tree and current poses.
+  void OptimizeTransformHierarchy(const std::vector<std::string>& exposed);
+  void DeoptimizeTransformHierarchy();
+  bool IsOptimized() const noexcept { return skeleton_.IsFlat(); }
+  // A bone's world matrix while optimized; null for another index or when not optimized.
+  const glm::mat4* FlatBoneWorld(int index) const;
+
   // Advances by dt seconds now (the animate phase calls it with scaled time times speed).
   void Update(float dt);
   static void UpdateAll(float deltaTime);
@@ -141,6 +152,12 @@ class Animator : public Behaviour {
     float weight = 1;
     bool entered = false;  // the current state's enter call has been made
     std::vector<std::vector<Ref<StateMachineBehaviour>>> behaviours;  // a list a state
+    // Hashes and indices worked out at binding, so that a frame hashes no text.
+    std::vector<int32_t> shortHash, fullHash;      // a state's name, and "Layer.State"
+    std::vector<int32_t> speedParam;               // a state's speed parameter hash; 0 for none
+    std::vector<AnimationClip*> clips;             // a state's clip (its controller holds it)
+    std::vector<int> from, to;                     // a transition's states; -2 for any
+    std::vector<std::vector<int32_t>> conditions;  // a transition's condition parameter hashes
   };
   void Bind();
   void ResetStates();
@@ -151,8 +168,8 @@ class Animator : public Behaviour {
   float StateSpeed(int layer, int state) const;
   float StateLength(int layer, int state) const;
   AnimatorStateInfo Info(int layer, int state, float time) const;
-  bool ConditionsHold(const AnimatorStateTransition& t) const;
-  void ConsumeTriggers(const AnimatorStateTransition& t);
+  bool ConditionsHold(const AnimatorStateTransition& t, const std::vector<int32_t>& hashes) const;
+  void ConsumeTriggers(const std::vector<int32_t>& hashes);
   void StartTransition(int layer, int to, float seconds, float offsetNormalized);
   // Calls a behaviour hook on every behaviour of the state; false when the animator died.
   bool CallBehaviours(int layer, int state, int hook, float time);
@@ -167,6 +184,8 @@ class Animator : public Behaviour {
   BoneRig skeleton_;
   std::vector<Pose> poses_;  // one a layer
   std::vector<Handle<Renderer>> renderers_;
+  // While optimized: the skinned meshes bound to the rig.
+  std::vector<Handle<class SkinnedMeshRenderer>> rigRenderers_;
   int32_t slot_ = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <glm/matrix.hpp>
 
+#include "kesto/animation/Animator.h"
 #include "kesto/base/Matrix4.h"
 #include "kesto/gfx/ShaderProperties.h"
 #include "kesto/scene/SceneObject.h"
@@ -40,6 +41,13 @@ void SkinnedMeshRenderer::ComputeMatrices() {
   const size_t n = m ? m->bindposes.size() : 0;
   matrices_.resize(n);
   const glm::mat4 toRoot = glm::inverse(Root()->LocalToWorld());
+  if (Animator* rig = rig_.TryGet()) {
+    for (size_t i = 0; i < n; ++i) {
+      const glm::mat4* world = i < rigBones_.size() ? rig->FlatBoneWorld(rigBones_[i]) : nullptr;
+      matrices_[i] = world ? toRoot * *world * m->bindposes[i] : glm::mat4(1.0f);
+    }
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
     Transform* bone = i < bones.size() ? bones[i].TryGet() : nullptr;
     matrices_[i] = bone ? toRoot * bone->LocalToWorld() * m->bindposes[i] : glm::mat4(1.0f);
@@ -49,6 +57,16 @@ void SkinnedMeshRenderer::ComputeMatrices() {
 const std::vector<glm::mat4>& SkinnedMeshRenderer::SkinMatrices() {
   ComputeMatrices();
   return matrices_;
+}
+
+void SkinnedMeshRenderer::BindToRig(Animator* animator, std::vector<int> indices) {
+  rig_ = animator;
+  rigBones_ = std::move(indices);
+}
+
+void SkinnedMeshRenderer::UnbindRig() {
+  rig_ = nullptr;
+  rigBones_.clear();
 }
 
 Mesh* SkinnedMeshRenderer::MeshFor(const Camera* camera) {

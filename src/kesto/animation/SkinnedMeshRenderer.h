@@ -36,6 +36,12 @@ class SkinnedMeshRenderer : public Renderer {
   // One matrix a bind pose, root-bone relative, as the last draw (or a call here) computed them.
   const std::vector<glm::mat4>& SkinMatrices();
 
+  // Bones taken from an optimized animator's rig by index (-1 for an empty slot), in place of
+  // `bones`; Unbind goes back to `bones`.
+  void BindToRig(class Animator* animator, std::vector<int> indices);
+  void UnbindRig();
+  const std::vector<int>& RigBones() const noexcept { return rigBones_; }
+
   Mesh* MeshFor(const Camera* camera) override;
   glm::mat4 LocalToWorld() override;
   Bounds WorldBounds() override;
@@ -44,6 +50,8 @@ class SkinnedMeshRenderer : public Renderer {
  private:
   Transform* Root();
   void ComputeMatrices();
+  Handle<class Animator> rig_;
+  std::vector<int> rigBones_;
   std::vector<glm::mat4> matrices_;
   std::vector<glm::vec4> texels_;
   Ref<FloatTexture> boneTexture_;

@@ -247,6 +247,10 @@ void AddPrimitive(const GltfReader& r, const tinygltf::Primitive& p, Mesh& mesh,
     r.Fail(what + ": " + std::to_string(idx.size()) + " indices do not make whole " +
            (per == 3 ? "triangles" : "lines"));
   for (uint32_t& i : idx) i += static_cast<uint32_t>(base);
+  // Mirrored on X, a triangle keeps its vertex order but faces the other way round: its second
+  // and third corners change places so that glTF's front faces stay the engine's front faces.
+  if (topology == MeshTopology::Triangles)
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) std::swap(idx[t + 1], idx[t + 2]);
   mesh.SetIndices(idx, topology, sub);
 }
 

@@ -1,8 +1,8 @@
 // Models from glTF 2 files (".gltf" with its buffers, or ".glb"): meshes, the node tree and the
 // pictures. Every index and range in the file is checked, and anything out of range, cyclic or
 // of the wrong type is a load error that names the file and the fault. glTF's right-handed
-// space is mirrored on X into the engine's left-handed one, which also turns its
-// counter-clockwise front faces into the engine's clockwise ones.
+// space is mirrored on X into the engine's left-handed one, and each triangle's winding is
+// turned so that its counter-clockwise front faces become the engine's clockwise ones.
 #pragma once
 
 #include <cstdint>

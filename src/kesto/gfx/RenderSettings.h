@@ -66,4 +66,5 @@ struct RenderSettings {
 
 }  // namespace KestoEngine
 
+KESTO_ENUM_NAMES(KestoEngine::FogMode, {"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3})
 KESTO_ENUM_NAMES(KestoEngine::AmbientMode, {"Skybox", 0}, {"Trilight", 1}, {"Flat", 3})

@@ -268,7 +268,14 @@ void ParticleSystem::Spawn(int count) {
     particles_.age[i] = 0;
     particles_.lifetime[i] = std::max(random_.Range(startLifetime.x, startLifetime.y), 1e-4f);
     particles_.startSize[i] = random_.Range(startSize.x, startSize.y);
+    maxStartSize_ = std::max(maxStartSize_, particles_.startSize[i]);
     particles_.startColor[i] = startColor;
+    const Vector3 r(particles_.startSize[i]);
+    const Bounds b = Bounds::FromMinMax(pos - r, pos + r);
+    if (i == 0)
+      bounds_ = b;
+    else
+      bounds_.Encapsulate(b);
   }
 }
 
@@ -287,19 +294,44 @@ void ParticleSystem::EmitForStep(float from, float to) {
   Spawn(count);
 }
 
+// One pass over flat arrays: age, the end of life, gravity, position, and the box around what
+// is left.
 void ParticleSystem::UpdateParticles(float dt) {
   ParticleArrays& p = particles_;
+  Vector3* pos = p.position.data();
+  Vector3* vel = p.velocity.data();
+  float* age = p.age.data();
+  float* life = p.lifetime.data();
+  float* size0 = p.startSize.data();
+  Color* colour = p.startColor.data();
   const float fall = -kGravity * gravityModifier * dt;
-  for (size_t i = 0; i < p.count;) {
-    p.age[i] += dt;
-    if (p.age[i] >= p.lifetime[i]) {
-      p.Kill(i);
+  const bool sizing = sizeOverLifetimeEnabled;
+  Vector3 lo(INFINITY), hi(-INFINITY);
+  // Without size over life the largest start size bounds them all (kept as particles spawn).
+  float size = sizing ? 0 : maxStartSize_;
+  size_t n = p.count;
+  for (size_t i = 0; i < n;) {
+    age[i] += dt;
+    if (age[i] >= life[i]) {
+      --n;
+      pos[i] = pos[n];
+      vel[i] = vel[n];
+      age[i] = age[n];
+      life[i] = life[n];
+      size0[i] = size0[n];
+      colour[i] = colour[n];
       continue;
     }
-    p.velocity[i].y += fall;
-    p.position[i] += p.velocity[i] * dt;
+    vel[i].y += fall;
+    pos[i] += vel[i] * dt;
+    lo = glm::min(lo, pos[i]);
+    hi = glm::max(hi, pos[i]);
+    if (sizing) size = std::max(size, size0[i] * sizeOverLifetime.Evaluate(age[i] / life[i]));
     ++i;
   }
+  if (n != p.count) p.Resize(n);
+  if (n == 0) maxStartSize_ = 0;
+  bounds_ = n ? Bounds::FromMinMax(lo - Vector3(size), hi + Vector3(size)) : Bounds();
 }
 
 void ParticleSystem::Step(float dt) {
@@ -330,7 +362,6 @@ void ParticleSystem::Step(float dt) {
     }
   }
   if (state_ == State::Playing && !IsAlive()) state_ = State::Stopped;
-  ComputeBounds();
 }
 
 Bounds ParticleSystem::ParticleBounds() {

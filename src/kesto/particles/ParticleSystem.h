@@ -159,7 +159,8 @@ class ParticleSystem : public Component {
   float rateCarry_ = 0;  // fraction of a particle owed by the rate
   float catchup_ = 0;    // seconds held back while culled (PauseAndCatchup)
   ParticleArrays particles_;
-  Bounds bounds_;  // in the simulation space
+  Bounds bounds_;           // in the simulation space
+  float maxStartSize_ = 0;  // the largest start size among the particles out
   RandomGenerator random_;
   int32_t slot_ = -1;
 };

@@ -37,7 +37,11 @@ in vec4 tint;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, uv) * tint * _Color; }
+void main() {
+  fragColor = texture(_MainTex, uv) * tint * _Color;
+  // A soft round spot: full in the middle, gone at the quad's inscribed circle.
+  fragColor.a *= 1.0 - smoothstep(0.5, 1.0, length(uv - 0.5) * 2.0);
+}
 )";
 
 Ref<Material>& DefaultSlot() {

@@ -27,8 +27,8 @@ class ParticleSystemRenderer : public Renderer {
   Bounds WorldBounds() override;
   Bounds BoundsOf(const Mesh&, const glm::mat4&) override { return WorldBounds(); }
 
-  // The built-in particle material: vertex colour times "_MainTex" times "_Color",
-  // alpha-blended, no depth writes.
+  // The built-in particle material: vertex colour times "_MainTex" times "_Color", faded to a
+  // round spot, alpha-blended, no depth writes.
   static Material* DefaultMaterial();
 
  private:

@@ -2,6 +2,8 @@
 // order of registration (the numbers are the rows'), one line a type. Each later layer's
 // callback types join here in their place.
 #include "core/Signal.h"
+#include "kesto/animation/Animator.h"
+#include "kesto/animation/Timeline.h"
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/audio/AudioClip.h"
 #include "kesto/base/AuthoredEvent.h"
@@ -38,6 +40,7 @@ TOLK_CALLBACK_ROW("System_Func_int_int", "System.Func_int_int", FuncOf<int32_t, 
 TOLK_CALLBACK_ROW("System_Action_float", "System.Action_float", ActionOf<float>)  // 7
 TOLK_CALLBACK_ROW("System_Action_string", "System.Action_string", ActionOf<std::string>)  // 8
 TOLK_CALLBACK_ROW("System_Action_int_float_float", "System.Action_int_float_float", ActionOf<int32_t, float, float>)  // 9
+TOLK_CALLBACK_ROW("System_Action_string_KestoEngine_AnimatorStateInfo", "System.Action_string_KestoEngine_AnimatorStateInfo", ActionOf<std::string, AnimatorStateInfo>)  // 10
 TOLK_CALLBACK_ROW("System_Action_bool_string", "System.Action_bool_string", ActionOf<bool, std::string>)  // 11
 TOLK_CALLBACK_ROW("KestoTween_TweenCallback", "KestoTween.TweenCallback", TweenCallback)  // 12
 TOLK_CALLBACK_ROW("WebSocketNetClientExtensions_ReceiveMessageDelegate", "WebSocketNetClientExtensions.ReceiveMessageDelegate", RazEngine::WebGL::WebSocketNetClientExtensions::ReceiveMessageDelegate)  // 13
@@ -51,6 +54,7 @@ TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_float", "KestoEngine.Events.Ke
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_LoadSceneMode", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_LoadSceneMode", SceneManager::SceneLoaded)  // 25
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene", SceneManager::SceneUnloaded)  // 26
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_Scene", "KestoEngine.Events.KestoAction_KestoEngine_SceneManagement_Scene_KestoEngine_SceneManagement_Scene", SceneManager::ActiveSceneChanged)  // 27
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_Timeline_PlayableDirector", "System.Action_KestoEngine_Timeline_PlayableDirector", ActionOf<PlayableDirector*>)  // 28
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AsyncOperation", "System.Action_KestoEngine_AsyncOperation", ActionOf<AsyncOperation*>)  // 29
 TOLK_CALLBACK_ROW("KestoTween_Core_Setter_float", "KestoTween.Core.Setter_float", TweenSetter<float>)  // 30
 TOLK_CALLBACK_ROW("System_Action_QingGongState", "System.Action_QingGongState", ActionOf<Corvath::QingGongState>)  // 31

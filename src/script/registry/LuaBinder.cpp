@@ -2,6 +2,7 @@
 
 #include "script/registry/Wraps.h"
 
+#include "kesto/animation/Animation.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Renderer.h"
@@ -72,6 +73,8 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   WriteHandleWrap::Register(binder);
   MaterialMgrWrap::Register(binder);
   RegisterCameraFadeTable(binder);
+  RegisterEffectTables(binder);
+  RegisterAnimatorCullingMode(binder);
   RegisterRenderFeatureTables(binder);
   RegisterSceneModuleTables(binder);
   RegisterWebChannelTables(binder);
@@ -129,12 +132,18 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   KestoEngine_ResourceRequestWrap::Register(binder);
   KestoEngine_AudioBehaviourWrap::Register(binder);
   KestoEngine_ColliderWrap::Register(binder);
+  RegisterAnimatorTables(binder);
+  RegisterAnimationEnums(binder);
+  RegisterParticleAndSkinTables(binder);
   RegisterEngineEventSystems(binder);
   RegisterEngineUIWidgets(binder);
   RegisterEngineUIEvents(binder);
   RegisterCallbackConstructors(binder, "KestoEngine");
   KestoEngine_SceneManagementWrap::Register(binder);
   KestoEngine_AudioWrap::Register(binder);
+  binder.BeginModule("Timeline");
+  RegisterTimelineTables(binder);
+  binder.EndModule();
   binder.EndModule();
   RegisterUITables(binder);
   binder.BeginModule("Corvath");
@@ -163,6 +172,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
   RegisterCallbackConstructors(binder, "ClickManager");
   RegisterCallbackConstructors(binder, "RazEngine");
+  binder.BeginModule("Game");
+  RegisterGameAttachTables(binder);
+  binder.EndModule();
   binder.EndModule();
   // Tables that wait for their first require or first object.
   state.BeginPreload();
@@ -177,6 +189,15 @@ void LuaBinder::Bind(tolk::LuaState& state) {
       "KestoEngine.CapsuleCollider",
       &LuaOpen_KestoEngine<KestoEngine_CapsuleColliderWrap, KestoEngine::CapsuleCollider>,
       &KestoEngine::TypeOf<KestoEngine::CapsuleCollider>());
+  state.AddPreload("KestoEngine.Animation",
+                   &LuaOpen_KestoEngine<KestoEngine_AnimationWrap, KestoEngine::Animation>,
+                   &KestoEngine::TypeOf<KestoEngine::Animation>());
+  state.AddPreload("KestoEngine.AnimationClip",
+                   &LuaOpen_KestoEngine<KestoEngine_AnimationClipWrap, KestoEngine::AnimationClip>,
+                   &KestoEngine::TypeOf<KestoEngine::AnimationClip>());
+  state.AddPreload("KestoEngine.ClipState",
+                   &LuaOpen_KestoEngine<KestoEngine_ClipStateWrap, KestoEngine::ClipState>,
+                   &KestoEngine::TypeOf<KestoEngine::ClipState>());
   state.AddPreload("KestoEngine.RenderTexture",
                    &LuaOpen_KestoEngine<KestoEngine_RenderTextureWrap, KestoEngine::RenderTexture>,
                    &KestoEngine::TypeOf<KestoEngine::RenderTexture>());

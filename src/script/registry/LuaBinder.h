@@ -21,6 +21,13 @@ class LuaBinder {
 void RegisterCallbackConstructors(tolk::Binder& binder, const char* root);
 // The game-message client's tables (global module).
 void RegisterNetTables(tolk::Binder& binder);
+void RegisterAnimatorCullingMode(tolk::Binder& binder);
+void RegisterAnimatorTables(tolk::Binder& binder);
+void RegisterAnimationEnums(tolk::Binder& binder);
+void RegisterParticleAndSkinTables(tolk::Binder& binder);
+void RegisterTimelineTables(tolk::Binder& binder);
+void RegisterEffectTables(tolk::Binder& binder);
+void RegisterGameAttachTables(tolk::Binder& binder);
 void RegisterTweenTables(tolk::Binder& binder);
 void RegisterCameraShakeTable(tolk::Binder& binder);
 void RegisterGridFindWayTable(tolk::Binder& binder);

@@ -14,6 +14,9 @@ namespace Corvath {
   };
 
 CORVATH_WRAP(Corvath_QualityConfigWrap)
+CORVATH_WRAP(KestoEngine_AnimationWrap)
+CORVATH_WRAP(KestoEngine_AnimationClipWrap)
+CORVATH_WRAP(KestoEngine_ClipStateWrap)
 CORVATH_WRAP(Corvath_QualityControlActiveWrap)
 CORVATH_WRAP(Corvath_SchedulerWrap)
 CORVATH_WRAP(Corvath_Singleton_MaterialMgrWrap)

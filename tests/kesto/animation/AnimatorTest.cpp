@@ -402,3 +402,137 @@ void main() { c = vec4(1.0); }
 
 }  // namespace
 }  // namespace gfx_test
+
+namespace gfx_test {
+namespace {
+
+// glTF's counter-clockwise front faces stay front faces: a closed box drawn with back faces
+// culled shows its near face, whose colour is the near face's own.
+TEST_F(AnimatorTest, AGltfBoxShowsItsOutsideWithBackFacesCulled) {
+  RenderPipelineManager::SetPipeline(MakeRef<PlainPipeline>());
+  Ref<Material> facing = MakeRef<Material>(Shader::Parse(R"(@shader Test/Facing
+@pass Forward
+@cull Back
+@vertex
+out vec3 n;
+void main() { n = kesto_Normal; gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+in vec3 n;
+out vec4 c;
+void main() { c = vec4(max(-n.z, 0.0), max(n.z, 0.0), 0.0, 1.0); }
+)",
+                                                         "test/facing.shader"));
+  Ref<GltfModel> box =
+      GltfModel::LoadFile(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/block.gltf");
+  auto root = SceneObject::Create("box");
+  root->GetTransform()->SetPosition({0, 0, 3});
+  ModelInstance::Build(*box, facing.get(), root->GetTransform());
+  SceneObject::Create("cam")->AddComponent<Camera>();
+  RenderPipelineManager::RenderFrame();
+  // The near face looks along -z, towards the camera: red, not the far face's green.
+  EXPECT_EQ(Graphics::ReadScreen().At(32, 32), Color32(255, 0, 0, 255));
+}
+
+}  // namespace
+}  // namespace gfx_test
+
+#include "support/AllocationCounter.h"
+
+namespace gfx_test {
+namespace {
+
+TEST_F(AnimatorTest, AWarmCrossFadeUpToTheSkinMatricesAllocatesNothing) {
+  Ref<AnimatorController> c = Controller();
+  for (auto& s : c->layers[0].states) s.behaviours.items.clear();  // they log, allocating
+  Animator* a = MakeActor(c);
+  auto* skin = a->GetSceneObject()->AddComponent<SkinnedMeshRenderer>();
+  skin->sharedMesh = MakeRef<Mesh>();
+  skin->sharedMesh->bindposes.assign(2, glm::mat4(1.0f));
+  skin->bones = {Handle<Transform>(a->GetTransform()), Handle<Transform>(bone)};
+  Frames(2);
+  a->CrossFadeInFixedTime(StringToHash("Run"), 100);
+  Frames(2);
+  (void)skin->SkinMatrices();
+  corvath_test::AllocationCounter count;
+  for (int i = 0; i < 5; ++i) {
+    a->Update(kDt);
+    (void)skin->SkinMatrices();
+  }
+  EXPECT_EQ(count.Count(), 0);
+}
+
+}  // namespace
+}  // namespace gfx_test
+
+namespace gfx_test {
+namespace {
+
+Transform* FindNamed(Transform* t, std::string_view name) {
+  if (t->GetSceneObject()->GetName() == name) return t;
+  for (int i = 0; i < t->ChildCount(); ++i)
+    if (Transform* f = FindNamed(t->GetChild(i), name)) return f;
+  return nullptr;
+}
+
+// The sample hero running, its bone objects folded into the animator and brought back.
+TEST_F(AnimatorTest, AnOptimizedHierarchyAnimatesWithoutItsBonesAndComesBack) {
+  Ref<GltfModel> model =
+      GltfModel::LoadFile(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/hero.gltf");
+  Ref<AnimatorController> c = MakeRef<AnimatorController>();
+  c->models = {model};
+  c->layers.resize(1);
+  AnimatorState run;
+  run.name = "Run";
+  run.clip = "run";
+  c->layers[0].states.push_back(run);
+  auto hero = SceneObject::Create("hero");
+  ModelInstance::Build(*model, nullptr, hero->GetTransform());
+  auto* skin = FindNamed(hero->GetTransform(), "Body")
+                   ->GetSceneObject()
+                   ->GetComponent<SkinnedMeshRenderer>();
+  auto* a = hero->AddComponent<Animator>();
+  a->SetController(c);
+  Frames(3);
+  Mesh before, flat, after;
+  skin->BakeMesh(before);
+  a->OptimizeTransformHierarchy({"ArmR"});
+  EXPECT_TRUE(a->IsOptimized());
+  EXPECT_EQ(FindNamed(hero->GetTransform(), "LegL"), nullptr);
+  Transform* arm = FindNamed(hero->GetTransform(), "ArmR");
+  ASSERT_NE(arm, nullptr);
+  EXPECT_EQ(arm->GetParent(), hero->GetTransform());            // exposed: directly under the root
+  EXPECT_NE(FindNamed(hero->GetTransform(), "Body"), nullptr);  // it carries the renderer
+  skin->BakeMesh(flat);
+  ASSERT_EQ(flat.vertices.size(), before.vertices.size());
+  for (size_t v = 0; v < flat.vertices.size(); ++v)
+    ASSERT_NEAR(glm::distance(flat.vertices[v], before.vertices[v]), 0, 1e-4) << v;
+  // It still runs: the legs move, and the exposed arm follows its bone.
+  const Vector3 armAt = arm->Position();
+  Frames(2);
+  skin->BakeMesh(flat);
+  float moved = 0;
+  for (size_t v = 0; v < flat.vertices.size(); ++v)
+    moved = std::max(moved, glm::distance(flat.vertices[v], before.vertices[v]));
+  EXPECT_GT(moved, 0.05f);
+  EXPECT_GT(glm::distance(arm->Position(), armAt), 1e-4f);
+  // Back: the bones return with their names and parents, the mesh where it was.
+  a->DeoptimizeTransformHierarchy();
+  EXPECT_FALSE(a->IsOptimized());
+  Transform* leg = FindNamed(hero->GetTransform(), "LegL");
+  ASSERT_NE(leg, nullptr);
+  EXPECT_EQ(leg->GetParent()->GetSceneObject()->GetName(), "Hips");
+  EXPECT_EQ(FindNamed(hero->GetTransform(), "ArmR")->GetParent()->GetSceneObject()->GetName(),
+            "Spine");
+  skin->BakeMesh(after);
+  for (size_t v = 0; v < after.vertices.size(); ++v)
+    ASSERT_NEAR(glm::distance(after.vertices[v], flat.vertices[v]), 0, 1e-4) << v;
+  Frames(1);  // and animates through its objects again (0.6 s in: 0.5 s mirrors 0.7 s)
+  skin->BakeMesh(after);
+  moved = 0;
+  for (size_t v = 0; v < after.vertices.size(); ++v)
+    moved = std::max(moved, glm::distance(after.vertices[v], flat.vertices[v]));
+  EXPECT_GT(moved, 0.05f);
+}
+
+}  // namespace
+}  // namespace gfx_test

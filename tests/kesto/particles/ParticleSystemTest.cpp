@@ -192,9 +192,10 @@ TEST_F(ParticleTest, AParticleIsDrawnWithItsColourThroughTheTransparentQueue) {
   p->Emit(1);
   RenderPipelineManager::RenderFrame();
   Image img = Graphics::ReadScreen();
-  // A 2-unit quad at 4 units under 90 degrees spans a quarter of the screen: pixels 24 to 39.
-  EXPECT_EQ(img.At(32, 32), Color32(0, 255, 0, 255));
-  EXPECT_EQ(img.At(26, 38), Color32(0, 255, 0, 255));
+  // A 2-unit quad at 4 units under 90 degrees spans a quarter of the screen, pixels 24 to 39,
+  // as a round spot: full green in the middle, nothing at the quad's corners or outside it.
+  EXPECT_TRUE(Near(img.At(32, 32), Color32(0, 255, 0, 255), 6)) << img.At(32, 32).g;
+  EXPECT_EQ(img.At(25, 38), Color32(0, 0, 0, 255));
   EXPECT_EQ(img.At(20, 32), Color32(0, 0, 0, 255));
 }
 
@@ -260,6 +261,27 @@ TEST_F(ParticleTest, ATrailKeepsThePointsOfItsLastSecondsAndClears) {
   t->Clear();
   EXPECT_EQ(t->PositionCount(), 0);
   EXPECT_THROW(t->GetPosition(0), IndexOutOfRangeException);
+}
+
+}  // namespace
+}  // namespace gfx_test
+
+#include "support/AllocationCounter.h"
+
+namespace gfx_test {
+namespace {
+
+TEST_F(ParticleTest, ASteadySystemStepsWithoutAllocating) {
+  ParticleSystem* p = MakeSystem();
+  p->rateOverTime = 100;
+  p->startLifetime = {0.5f, 0.5f};
+  p->bursts = {{0.05f, 10, 1, 0.01f}};
+  p->duration = 1;
+  Frames(30);  // three loops: the arrays have grown to what the system needs
+  corvath_test::AllocationCounter count;
+  for (int i = 0; i < 30; ++i) p->Step(kDt);
+  EXPECT_EQ(count.Count(), 0);
+  EXPECT_GT(p->ParticleCount(), 40);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 -- The sample's play screen over the world: the player's name and the count of others in the
 -- upper left, the character and bag buttons at the top, the stick in the lower left and the
--- leap button in the lower right.
+-- leap and cast buttons in the lower right.
 local E = KestoEngine
 local UI = KestoEngine.UI
 local W = require("ui.Widgets")
@@ -35,6 +35,12 @@ function HudView.Open(name)
   leap:AddClickListener(E.Events.KestoAction(function()
     World.Leap()
   end))
+  local castObj = W.Rect(canvasObj, "CastButton", Vector2.New(1, 0), Vector2.New(1, 0), Vector2.New(-130, 290), Vector2.New(150, 150))
+  W.Image(castObj, 0.55, 0.2, 0.12, 0.9)
+  W.Label(castObj, "施法", 40)
+  castObj:AddComponent(typeof(UI.Button)):AddClickListener(E.Events.KestoAction(function()
+    World.Cast()
+  end))
   -- The bag (its own scene's canvas) and the character window open and close with the buttons
   -- at the top; one at a time, since both sit on the right.
   local bag = require("ui.BagView")
@@ -50,7 +56,8 @@ function HudView.Open(name)
     local canvas = bag.canvas
     if not canvas then return end
     canvas:SetActive(on)
-    leapObj:SetActive(not on) -- the bag's pages sit where the button is
+    leapObj:SetActive(not on) -- the bag's pages sit where the buttons are
+    castObj:SetActive(not on)
     if on and not bagFed then
       bagFed = bag.Open()
       table.insert(World.controls, canvas.transform:Find("Bag"))
@@ -70,7 +77,8 @@ function HudView.Open(name)
     table.insert(World.controls, chat.transform:GetChild(0))
     table.insert(World.controls, character.transform:Find("Frame"))
   end
-  World.controls = {stickObj.transform, leapObj.transform, bagObj.transform, characterObj.transform}
+  World.controls = {stickObj.transform, leapObj.transform, castObj.transform, bagObj.transform,
+                    characterObj.transform}
   HudView.name = name
   return {stick = stick, leap = leap}
 end

@@ -3,6 +3,7 @@
 local E = KestoEngine
 local V = Vector3
 local data = require("world.WorldData")
+local look = require("world.HeroLook")
 
 local World = {controls = {}}  -- the play screen's controls: UI rectangles that taps don't pass
 
@@ -44,7 +45,7 @@ local function Body(name, r, g, b)
   face.transform.localScale = V.New(0.35, 0.18, 0.2)
   Tint(face, 0.15, 0.1, 0.08)
   local m = root:AddComponent(typeof(MoveableObject))
-  return root, m
+  return root, m, {shape, face}
 end
 
 local function CellOf(x, z)
@@ -148,7 +149,8 @@ function World.Enter(bundle)
   MoveableObject.SetGridFindWay(grid)
   MoveableObject.SetLogicMap(data.originX, data.originZ, data.width, data.height)
 
-  hero, mover = Body("Hero", 0.82, 0.28, 0.2)
+  local shapes
+  hero, mover, shapes = Body("Hero", 0.82, 0.28, 0.2)
   mover.enableQingGong = true
   mover.checkBuilding = true
   mover:SetPosition(0, 0, 0)
@@ -169,6 +171,8 @@ function World.Enter(bundle)
     print("sample: " .. status)
   end))
   PlaceRocks()
+  -- The skinned hero and its cast's target, a few steps ahead on the ground.
+  look.Attach(hero, shapes, V.New(3, mover:Height(WALKABLE, V.New(3, 0, 4)) + 0.8, 4))
 
   local camera = E.Camera.main
   follow = camera.sceneObject:AddComponent(typeof(CameraFollow))
@@ -203,6 +207,15 @@ function World.Enter(bundle)
     World.WalkTo(hit.point.x, hit.point.z)
   end))
   status = "entered"
+end
+
+function World.Cast()
+  look.Cast()
+end
+
+-- Each frame: the hero's look follows its walk.
+function World.Update(dt)
+  look.Update(dt, path ~= nil or stickHeld)
 end
 
 function World.HeroPosition()

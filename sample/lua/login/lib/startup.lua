@@ -40,6 +40,7 @@ local function LoadCommon()
     local SM = KestoEngine.SceneManagement
     SM.SceneManager.LoadScene("terrain", SM.LoadSceneMode.Additive)
     SM.SceneManager.LoadScene("bag", SM.LoadSceneMode.Additive)
+    SM.SceneManager.LoadScene("hero", SM.LoadSceneMode.Additive)
     common = bundle
     state = "ready"
   end)
@@ -81,6 +82,7 @@ function GameUpdate()
   frames = frames + 1
   if common and not bagStowed then bagStowed = require("ui.BagView").Stow() end
   if world then
+    world.Update(KestoEngine.Time.deltaTime)
     relay.Update(world.HeroPosition())
     hud.Update()
     windows.Update(common)

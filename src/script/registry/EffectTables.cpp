@@ -1,0 +1,88 @@
+// The world's effect tables: projectiles, effect playback, cut-scenes, the magic circle, attach
+// points and raw images the scripts fill, and the inert attached-effect holder.
+#include "kesto/canvas/UIRect.h"
+#include "script/registry/LuaBinder.h"
+#include "tolk/Binder.h"
+#include "world/actors/ActorController.h"
+#include "world/cutscene/CGController.h"
+#include "world/effects/AttachPoints.h"
+#include "world/effects/EffectControl.h"
+#include "world/effects/Projectile.h"
+
+using namespace KestoEngine;
+
+namespace Corvath {
+
+void RegisterEffectTables(tolk::Binder& b) {
+  b.Class<Projectile, ScriptComponent>("Projectile", "Projectile")
+      .Function<&Projectile::Play>("Play", {"sourceScale", "target", "layer", "hited", "complete"})
+      .Equality();
+  using C = CGController;
+  b.Class<C, ScriptComponent>("CGController", "CGController")
+      .Function<&C::SetOperaBtnCallback>("SetOperaBtnCallback", {"btn_index", "callback"})
+      .Function<&C::AddActor>("AddActor", {"new_actor", "track_name"})
+      .Function<&C::SetTrackMute>("SetTrackMute", {"track_name", "is_mute"})
+      .Function<[](C& c) { c.SetPlayEndCallback({}); },
+                [](C& c, Action f) { c.SetPlayEndCallback(std::move(f)); }>("SetPlayEndCallback",
+                                                                            {"end_callback"})
+      .Function<&C::Play>("Play")
+      .Function<&C::Stop>("Stop")
+      .Function<&C::Skip>("Skip")
+      .Function<&C::GetPlayableDirector>("GetPlayableDirector")
+      .Equality();
+  using F = Fazhen;
+  b.Class<F, ScriptComponent>("Fazhen", "Fazhen")
+      .Function<&F::SetSize>("SetSize", {"size"})
+      .Function<&F::SetRotateY>("SetRotateY", {"angle"})
+      .Function<&F::Play>("Play", {"elapse_time", "total_time"})
+      .Equality();
+  using E = ActorAttachEffect;
+  b.Class<E, ScriptComponent>("ActorAttachEffect", "ActorAttachEffect")
+      .Function<&E::PlayEffect>("PlayEffect")
+      .Function<&E::StopEffect>("StopEffect")
+      .Variable<nullptr, &E::SetAttachTransform>("AttachTransform")
+      .Variable<nullptr, &E::SetPosition>("SetPosition")
+      .Variable<nullptr, &E::SetScale>("Scale")
+      .Equality();
+  b.Class<TrailRendererController, ScriptComponent>("TrailRendererController",
+                                                    "TrailRendererController")
+      .Equality();
+  using X = EffectControl;
+  b.Class<X, ScriptComponent>("EffectControl", "Corvath.EffectControl")
+      .Function<&X::WaitFinsh>("WaitFinsh", {"callback"})
+      .Function<&X::Play>("Play")
+      .Function<&X::Pause>("Pause")
+      .Function<&X::Resume>("Resume")
+      .Function<&X::Stop>("Stop")
+      .Function<&X::Reset>("Reset")
+      .Variable<&X::Duration, &X::SetDuration>("Duration")
+      .Equality();
+  using T = AttachTransform;
+  b.Class<T, ScriptComponent>("AttachTransform", "AttachTransform")
+      .Variable<[](T& t) { return t.target.TryGet(); }, [](T& t, Transform* v) { t.target = v; }>(
+          "target")
+      .Variable<&T::offset>("offset")
+      .Variable<&T::rotation>("rotation")
+      .Equality();
+}
+
+void RegisterGameAttachTables(tolk::Binder& b) {
+  using L = LoadRawImage;
+  b.Class<L, ScriptComponent>("LoadRawImage", "Game.LoadRawImage")
+      .Function<&L::SetTexture>("SetTexture", {"texture"})
+      .Variable<&L::BundleName>("BundleName")
+      .Variable<&L::AssetName>("AssetName")
+      .Equality();
+  using G = GameObjectAttach;
+  b.Class<G, ScriptComponent>("GameObjectAttach", "Game.GameObjectAttach")
+      .Function<&G::OnLoadComplete>("OnLoadComplete", {"effect"})
+      .Function<&G::SetIsDisableEffect>("SetIsDisableEffect", {"isDisableEffect"})
+      .Function<&G::IsSceneOptimize>("IsSceneOptimize")
+      .Variable<[](G& g) { return g.BundleName(); },
+                [](G& g, std::string v) { g.SetBundleName(std::move(v)); }>("BundleName")
+      .Variable<[](G& g) { return g.AssetName(); },
+                [](G& g, std::string v) { g.SetAssetName(std::move(v)); }>("AssetName")
+      .Equality();
+}
+
+}  // namespace Corvath
