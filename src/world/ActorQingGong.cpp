@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kesto/animation/Animator.h"
 #include "kesto/base/Mathf.h"
 #include "kesto/base/Time.h"
 #include "kesto/physics/Collider.h"
@@ -228,6 +229,9 @@ void ActorQingGong::OnEnable() {
   isForceLand_ = autoJump = readyToGround_ = false;
   inputDir_ = Vector3(0);
   landed_ = false;
+  // The leap's poses play even while the actor is off screen.
+  if (auto* animator = GetSceneObject()->GetComponent<Animator>())
+    animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
 }
 
 void ActorQingGong::OnDisable() {

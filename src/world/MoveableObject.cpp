@@ -67,13 +67,16 @@ float MoveableObject::Height(int32_t layer, Vector3 position) {
   return HeightByMask(Mask(layer), position);
 }
 
-float MoveableObject::GetNearestHeight(Vector3 p) {
+float MoveableObject::GetNearestHeight(Vector3 p, bool* found) {
   const float y = Here().y;
   float walk = HeightByMask(Mask(GameLayers::Walkable()), p);
-  if (walk == kNoGround) walk = y;
+  const bool walkHit = walk != kNoGround;
+  if (!walkHit) walk = y;
   float building =
       HeightByMask(Mask(GameLayers::BigBuilding()) | Mask(GameLayers::SmallBuilding()), p);
-  if (building == kNoGround) building = walk;
+  const bool buildingHit = building != kNoGround;
+  if (!buildingHit) building = walk;
+  if (found) *found = walkHit || buildingHit;
   if (enableQingGong && ActorQingGong::IsTunnelArea(p))
     return std::abs(building - y) <= std::abs(walk - y) ? building : walk;
   return std::max(building, walk);
@@ -81,8 +84,10 @@ float MoveableObject::GetNearestHeight(Vector3 p) {
 
 Vector3 MoveableObject::FixToGround(Vector3 p, bool* found) {
   float ground;
+  // Nothing below with leaps on: the nearest height is the actor's own, already offset.
+  bool nearestFound = true;
   if (enableQingGong) {
-    ground = GetNearestHeight(p);
+    ground = GetNearestHeight(p, &nearestFound);
   } else {
     int32_t mask = Mask(GameLayers::Walkable());
     if (checkBuilding) mask |= Mask(GameLayers::SmallBuilding()) | Mask(GameLayers::BigBuilding());
@@ -100,7 +105,7 @@ Vector3 MoveableObject::FixToGround(Vector3 p, bool* found) {
   }
   const bool hit = ground > kNoGround;
   if (!hit) ground = isKeepGroundH_ && !enableQingGong ? Here().y : p.y;
-  if (found) *found = hit;
+  if (found) *found = hit && (nearestFound || (checkWater_ && isInWater_));
   return {p.x, ground, p.z};
 }
 
@@ -219,7 +224,10 @@ Vector3 MoveableObject::DoPosition(Vector3 current) {
   }
 
   if (enableQingGong) {
-    const float ground = GetNearestHeight(next);
+    bool found = false;
+    const float ground = GetNearestHeight(next, &found);
+    // Nothing below: keep the height, already offset.
+    if (!found) return {next.x, current.y, next.z};
     if (current.y - ground > heightDifference) {
       SetIsOnGround(false);
       QingGong()->SetEnabled(true);

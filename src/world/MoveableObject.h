@@ -65,7 +65,8 @@ class MoveableObject final : public KestoEngine::ScriptComponent {
   // kNoGround when nothing is there.
   float Height(int32_t layer, KestoEngine::Vector3 position = KestoEngine::Vector3(0));
   float HeightByMask(int32_t layerMask, KestoEngine::Vector3 position);
-  float GetNearestHeight(KestoEngine::Vector3 position);
+  // `found`, when given, tells whether any walkable or building ground lies below.
+  float GetNearestHeight(KestoEngine::Vector3 position, bool* found = nullptr);
   // The point on the ground under `position`; `found` tells whether there was ground.
   KestoEngine::Vector3 FixToGround(KestoEngine::Vector3 position, bool* found = nullptr);
 

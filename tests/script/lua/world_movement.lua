@@ -121,3 +121,20 @@ test("a leap rises, falls and lands; one into a wall stops at the wall", functio
   local ok, err = pcall(m.Jump, m, nil)
   assert(not ok and err:find("qinggongObject"), err)
 end)
+
+test("with nothing below, an offset actor keeps its height while it walks, leaps on or off", function()
+  build_world("ramp") -- the ground ends at x 50
+  for _, leaps in ipairs({false, true}) do
+    local m, o = actor("Beyond", 80, 5, 0)
+    m.enableQingGong = leaps
+    m:SetOffset(V.New(0, 0.5, 0))
+    m:SetOffset(V.New(0, 0.5, 0))
+    assert(math.abs(o.transform.position.y - 5) < 1e-4, tostring(o.transform.position))
+    local heard = results(m)
+    m:MoveTo(84, 0, 0, 10)
+    wait_until(function() return #heard > 0 end, 120)
+    local p = o.transform.position
+    assert(heard[1] == 1 and math.abs(p.y - 5) < 1e-4, tostring(leaps) .. " " .. tostring(p))
+    KestoEngine.Object.Destroy(o)
+  end
+end)
