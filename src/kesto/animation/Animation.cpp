@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -15,27 +15,10 @@ KESTO_DEFINE_TYPE(Animation)
 
 namespace {
 
-struct State {
-  std::vector<Animation*> enabled;
-  std::vector<Handle<Animation>> walk;
-  int work = -1;
-};
-
-State& S() {
-  static State s;
-  return s;
-}
-
-void StartPhase() {
-  auto& s = S();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Shutdown::Register([] { S().work = -1; });
-  }
-  if (s.work < 0)
-    s.work =
-        FrameLoop::AddWork(FramePhase::Animate, 20, [] { Animation::StepAll(Time::DeltaTime()); });
+PhaseList<Animation>& Enabled() {
+  static PhaseList<Animation> list(FramePhase::Animate, 20,
+                                   [] { Animation::StepAll(Time::DeltaTime()); });
+  return list;
 }
 
 }  // namespace
@@ -195,30 +178,17 @@ void Animation::Step(float dt) {
 }
 
 void Animation::StepAll(float deltaTime) {
-  auto& s = S();
-  s.walk.clear();
-  for (Animation* a : s.enabled) s.walk.emplace_back(a);
-  for (Handle<Animation>& h : s.walk)
-    if (Animation* a = h.TryGet(); a && a->IsActiveAndEnabled()) a->Step(deltaTime);
+  Enabled().ForEachLive([deltaTime](Animation* a) { a->Step(deltaTime); });
 }
 
 void Animation::OnEnable() {
-  auto& list = S().enabled;
-  slot_ = static_cast<int32_t>(list.size());
-  list.push_back(this);
-  StartPhase();
+  Enabled().Join(this, slot_);
   skeletonBuilt_ = false;
   if (playAutomatically && !clip.empty()) Play();
 }
 
 void Animation::OnDisable() {
-  auto& list = S().enabled;
-  if (slot_ >= 0 && static_cast<size_t>(slot_) < list.size() && list[slot_] == this) {
-    list[slot_] = list.back();
-    list[slot_]->slot_ = slot_;
-    list.pop_back();
-  }
-  slot_ = -1;
+  Enabled().Leave(this, slot_);
   Stop();
 }
 

@@ -5,12 +5,12 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
+#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -22,15 +22,10 @@ namespace {
 
 enum Hook { kEnter, kUpdate, kExit };
 
-struct State {
-  std::vector<Animator*> enabled;
-  std::vector<Handle<Animator>> walk;  // reused each frame
-  int work = -1;
-};
-
-State& S() {
-  static State s;
-  return s;
+PhaseList<Animator>& Enabled() {
+  static PhaseList<Animator> list(FramePhase::Animate, 10,
+                                  [] { Animator::UpdateAll(Time::DeltaTime()); });
+  return list;
 }
 
 // Behaviour copies keep their references as they are.
@@ -38,18 +33,6 @@ class SameObjects : public CloneMap {
  public:
   Object* Map(Object* o) const override { return o; }
 };
-
-void StartPhase() {
-  auto& s = S();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Shutdown::Register([] { S().work = -1; });
-  }
-  if (s.work < 0)
-    s.work =
-        FrameLoop::AddWork(FramePhase::Animate, 10, [] { Animator::UpdateAll(Time::DeltaTime()); });
-}
 
 }  // namespace
 
@@ -148,23 +131,12 @@ void Animator::ResetStates() {
 }
 
 void Animator::OnEnable() {
-  auto& list = S().enabled;
-  slot_ = static_cast<int32_t>(list.size());
-  list.push_back(this);
-  StartPhase();
+  Enabled().Join(this, slot_);
   // A re-enabled animator starts afresh.
   Bind();
 }
 
-void Animator::OnDisable() {
-  auto& list = S().enabled;
-  if (slot_ >= 0 && static_cast<size_t>(slot_) < list.size() && list[slot_] == this) {
-    list[slot_] = list.back();
-    list[slot_]->slot_ = slot_;
-    list.pop_back();
-  }
-  slot_ = -1;
-}
+void Animator::OnDisable() { Enabled().Leave(this, slot_); }
 
 // ---- parameters ---------------------------------------------------------------------------------
 
@@ -623,15 +595,9 @@ void Animator::DeoptimizeTransformHierarchy() {
 }
 
 void Animator::UpdateAll(float deltaTime) {
-  auto& s = S();
-  // Handles: an animator's behaviours may reach scripts that disable or destroy animators.
-  s.walk.clear();
-  for (Animator* a : s.enabled) s.walk.emplace_back(a);
-  for (Handle<Animator>& h : s.walk) {
-    Animator* a = h.TryGet();
-    if (!a || !a->IsActiveAndEnabled()) continue;
-    a->Update(deltaTime * a->speed);
-  }
+  // Through handles: an animator's behaviours may reach scripts that disable or destroy
+  // animators.
+  Enabled().ForEachLive([deltaTime](Animator* a) { a->Update(deltaTime * a->speed); });
 }
 
 }  // namespace KestoEngine

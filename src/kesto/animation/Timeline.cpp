@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "kesto/animation/Animator.h"
-#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -18,28 +18,11 @@ KESTO_DEFINE_TYPE(PlayableDirector)
 
 namespace {
 
-struct State {
-  std::vector<PlayableDirector*> enabled;
-  std::vector<Handle<PlayableDirector>> walk;
-  int work = -1;
-};
-
-State& S() {
-  static State s;
-  return s;
-}
-
-void StartPhase() {
-  auto& s = S();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Shutdown::Register([] { S().work = -1; });
-  }
+PhaseList<PlayableDirector>& Enabled() {
   // After animators and clip players: a timeline has the last word on what it binds.
-  if (s.work < 0)
-    s.work = FrameLoop::AddWork(FramePhase::Animate, 30,
-                                [] { PlayableDirector::StepAll(Time::DeltaTime()); });
+  static PhaseList<PlayableDirector> list(FramePhase::Animate, 30,
+                                          [] { PlayableDirector::StepAll(Time::DeltaTime()); });
+  return list;
 }
 
 Ref<TrackAsset> MakeTrack(const TimelineTrackDef& def, TrackAsset* parent) {
@@ -285,32 +268,15 @@ void PlayableDirector::Step(float dt) {
 }
 
 void PlayableDirector::StepAll(float deltaTime) {
-  auto& s = S();
-  s.walk.clear();
-  for (PlayableDirector* d : s.enabled) s.walk.emplace_back(d);
-  for (Handle<PlayableDirector>& h : s.walk)
-    if (PlayableDirector* d = h.TryGet(); d && d->IsActiveAndEnabled()) d->Step(deltaTime);
+  Enabled().ForEachLive([deltaTime](PlayableDirector* d) { d->Step(deltaTime); });
 }
 
 void PlayableDirector::OnCreate() {
   if (playOnAwake) Play();
 }
 
-void PlayableDirector::OnEnable() {
-  auto& list = S().enabled;
-  slot_ = static_cast<int32_t>(list.size());
-  list.push_back(this);
-  StartPhase();
-}
+void PlayableDirector::OnEnable() { Enabled().Join(this, slot_); }
 
-void PlayableDirector::OnDisable() {
-  auto& list = S().enabled;
-  if (slot_ >= 0 && static_cast<size_t>(slot_) < list.size() && list[slot_] == this) {
-    list[slot_] = list.back();
-    list[slot_]->slot_ = slot_;
-    list.pop_back();
-  }
-  slot_ = -1;
-}
+void PlayableDirector::OnDisable() { Enabled().Leave(this, slot_); }
 
 }  // namespace KestoEngine

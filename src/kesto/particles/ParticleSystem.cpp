@@ -5,11 +5,11 @@
 #include <glm/geometric.hpp>
 #include <numbers>
 
-#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/particles/ParticleSystemRenderer.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -21,27 +21,11 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-struct State {
-  std::vector<ParticleSystem*> enabled;
-  int work = -1;
-};
-
-State& S() {
-  static State s;
-  return s;
-}
-
-// The particle phase steps every system once a frame; started with the first enabled system.
-void StartPhase() {
-  auto& s = S();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Shutdown::Register([] { S().work = -1; });  // the frame loop forgets its work at shutdown
-  }
-  if (s.work < 0)
-    s.work = FrameLoop::AddWork(FramePhase::Particles, 0,
-                                [] { ParticleSystem::StepAll(Time::DeltaTime()); });
+PhaseList<ParticleSystem>& Enabled() {
+  // The particle phase steps every system once a frame.
+  static PhaseList<ParticleSystem> list(FramePhase::Particles, 0,
+                                        [] { ParticleSystem::StepAll(Time::DeltaTime()); });
+  return list;
 }
 
 }  // namespace
@@ -109,7 +93,7 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {
       .Add("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return S().enabled; }
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return Enabled().Items(); }
 
 void ParticleSystem::OnCreate() {
   random_.Seed(randomSeed ? randomSeed : Random::Shared().NextBits());
@@ -117,22 +101,11 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnEnable() {
-  auto& list = S().enabled;
-  slot_ = static_cast<int32_t>(list.size());
-  list.push_back(this);
-  StartPhase();
+  Enabled().Join(this, slot_);
   if (playOnAwake && IsStopped() && !IsAlive()) Play(false);
 }
 
-void ParticleSystem::OnDisable() {
-  auto& list = S().enabled;
-  if (slot_ >= 0 && static_cast<size_t>(slot_) < list.size() && list[slot_] == this) {
-    list[slot_] = list.back();
-    list[slot_]->slot_ = slot_;
-    list.pop_back();
-  }
-  slot_ = -1;
-}
+void ParticleSystem::OnDisable() { Enabled().Leave(this, slot_); }
 
 template <class F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
@@ -413,7 +386,7 @@ bool ParticleSystem::CulledNow() {
 
 void ParticleSystem::StepAll(float deltaTime) {
   // A step reaches no script, so the list stays as it is while it runs.
-  auto& list = S().enabled;
+  const auto& list = Enabled().Items();
   for (size_t i = 0; i < list.size(); ++i) {
     ParticleSystem* p = list[i];
     if (p->IsPaused() || !p->IsAlive()) continue;

@@ -3,11 +3,11 @@
 #include <glm/geometric.hpp>
 
 #include "kesto/base/Exceptions.h"
-#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Camera.h"
 #include "kesto/particles/ParticleSystemRenderer.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -17,26 +17,10 @@ KESTO_DEFINE_TYPE(TrailRenderer)
 
 namespace {
 
-struct State {
-  std::vector<TrailRenderer*> enabled;
-  int work = -1;
-};
-
-State& S() {
-  static State s;
-  return s;
-}
-
-void StartPhase() {
-  auto& s = S();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Shutdown::Register([] { S().work = -1; });
-  }
+PhaseList<TrailRenderer>& Enabled() {
   // After the particle systems: a trail follows where its object ended the frame.
-  if (s.work < 0)
-    s.work = FrameLoop::AddWork(FramePhase::Particles, 10, [] { TrailRenderer::StepAll(); });
+  static PhaseList<TrailRenderer> list(FramePhase::Particles, 10, [] { TrailRenderer::StepAll(); });
+  return list;
 }
 
 }  // namespace
@@ -67,22 +51,12 @@ Vector3 TrailRenderer::GetPosition(int index) const {
 
 void TrailRenderer::OnEnable() {
   Renderer::OnEnable();
-  auto& list = S().enabled;
-  trailSlot_ = static_cast<int32_t>(list.size());
-  list.push_back(this);
-  StartPhase();
+  Enabled().Join(this, trailSlot_);
 }
 
 void TrailRenderer::OnDisable() {
   Renderer::OnDisable();
-  auto& list = S().enabled;
-  if (trailSlot_ >= 0 && static_cast<size_t>(trailSlot_) < list.size() &&
-      list[trailSlot_] == this) {
-    list[trailSlot_] = list.back();
-    list[trailSlot_]->trailSlot_ = trailSlot_;
-    list.pop_back();
-  }
-  trailSlot_ = -1;
+  Enabled().Leave(this, trailSlot_);
 }
 
 void TrailRenderer::Step(double now) {
@@ -96,7 +70,7 @@ void TrailRenderer::Step(double now) {
 
 void TrailRenderer::StepAll() {
   const double now = Time::Now();
-  for (TrailRenderer* t : S().enabled) t->Step(now);
+  for (TrailRenderer* t : Enabled().Items()) t->Step(now);
 }
 
 Material* TrailRenderer::MaterialFor(int subMesh) const {
