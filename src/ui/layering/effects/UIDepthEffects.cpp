@@ -4,9 +4,13 @@
 
 #include "kesto/canvas/UIText.h"
 #include "kesto/scene/SceneObject.h"
+#include "ui/layering/effects/EffectValues.h"
 #include "ui/layering/effects/UIMaterialEffect.h"
 
 namespace Corvath {
+
+using EffectValues::Near;
+using EffectValues::SetChanged;
 
 using namespace KestoEngine;
 
@@ -14,14 +18,6 @@ KESTO_DEFINE_TYPE(UIDepthEffect)
 KESTO_DEFINE_TYPE(UIOuterBevel)
 
 namespace {
-bool Near(const Color& a, const Color& b) {
-  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
-}
-bool Near(Vector2 a, Vector2 b) {
-  const Vector2 d = a - b;
-  return d.x * d.x + d.y * d.y < 1e-10f;
-}
 
 // One copy pass: the range [start, end) is appended unchanged, then moved and recoloured in
 // place; `place` gives a vertex its new position.
@@ -57,29 +53,19 @@ void UIDepthEffect::Describe(Fields<UIDepthEffect>& fields) {
 }
 
 void UIDepthEffect::SetEffectColor(const Color& c) {
-  if (Near(c, effectColor)) return;
-  effectColor = c;
-  Touch();
+  SetChanged(effectColor, c, [this] { Touch(); });
 }
 void UIDepthEffect::SetDirectionAndDepth(Vector2 v) {
-  if (Near(v, directionAndDepth)) return;
-  directionAndDepth = v;
-  Touch();
+  SetChanged(directionAndDepth, v, [this] { Touch(); });
 }
 void UIDepthEffect::SetDepthPerspectiveStrength(Vector2 v) {
-  if (Near(v, depthPerspectiveStrength)) return;
-  depthPerspectiveStrength = v;
-  Touch();
+  SetChanged(depthPerspectiveStrength, v, [this] { Touch(); });
 }
 void UIDepthEffect::SetOnlyInitialCharactersGenerateDepth(bool on) {
-  if (on == onlyInitialCharactersGenerateDepth) return;
-  onlyInitialCharactersGenerateDepth = on;
-  Touch();
+  SetChanged(onlyInitialCharactersGenerateDepth, on, [this] { Touch(); });
 }
 void UIDepthEffect::SetUseGraphicAlpha(bool on) {
-  if (on == useGraphicAlpha) return;
-  useGraphicAlpha = on;
-  Touch();
+  SetChanged(useGraphicAlpha, on, [this] { Touch(); });
 }
 
 void UIDepthEffect::ModifyMesh(VertexHelper& vh) {
@@ -146,24 +132,16 @@ void UIOuterBevel::Describe(Fields<UIOuterBevel>& fields) {
 }
 
 void UIOuterBevel::SetHighlightColor(const Color& c) {
-  if (Near(c, highlightColor)) return;
-  highlightColor = c;
-  Touch();
+  SetChanged(highlightColor, c, [this] { Touch(); });
 }
 void UIOuterBevel::SetShadowColor(const Color& c) {
-  if (Near(c, shadowColor)) return;
-  shadowColor = c;
-  Touch();
+  SetChanged(shadowColor, c, [this] { Touch(); });
 }
 void UIOuterBevel::SetBevelDirectionAndDepth(Vector2 v) {
-  if (Near(v, bevelDirectionAndDepth)) return;
-  bevelDirectionAndDepth = v;
-  Touch();
+  SetChanged(bevelDirectionAndDepth, v, [this] { Touch(); });
 }
 void UIOuterBevel::SetUseGraphicAlpha(bool on) {
-  if (on == useGraphicAlpha) return;
-  useGraphicAlpha = on;
-  Touch();
+  SetChanged(useGraphicAlpha, on, [this] { Touch(); });
 }
 
 void UIOuterBevel::ModifyMesh(VertexHelper& vh) {

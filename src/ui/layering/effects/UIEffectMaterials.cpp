@@ -8,21 +8,16 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Shader.h"
 #include "kesto/scene/Lifecycle.h"
+#include "ui/layering/effects/EffectValues.h"
 
 namespace Corvath {
+
+using EffectValues::Near;
+using EffectValues::SetChanged;
 
 using namespace KestoEngine;
 
 namespace {
-
-bool Near(const Color& a, const Color& b) {
-  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
-}
-bool Near(Vector2 a, Vector2 b) {
-  const Vector2 d = a - b;
-  return d.x * d.x + d.y * d.y < 1e-10f;
-}
 
 int32_t FloatHash(float f) {
   if (f == 0) return 0;

@@ -5,20 +5,19 @@
 #include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIText.h"
 #include "kesto/scene/SceneObject.h"
+#include "ui/layering/effects/EffectValues.h"
 #include "ui/layering/effects/UIMaterialEffect.h"
 
 namespace Corvath {
+
+using EffectValues::Near;
+using EffectValues::SetChanged;
 
 using namespace KestoEngine;
 
 KESTO_DEFINE_TYPE(UIGradient)
 
-namespace {
-bool Near(const Color& a, const Color& b) {
-  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
-}
-}  // namespace
+namespace {}  // namespace
 
 void UIGradient::Describe(Fields<UIGradient>& fields) {
   fields.Add("gradientMode", &UIGradient::gradientMode)

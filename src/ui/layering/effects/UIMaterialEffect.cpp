@@ -6,9 +6,13 @@
 #include "kesto/canvas/UIRect.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
+#include "ui/layering/effects/EffectValues.h"
 #include "ui/layering/effects/UIVertexListPool.h"
 
 namespace Corvath {
+
+using EffectValues::Near;
+using EffectValues::SetChanged;
 
 using namespace KestoEngine;
 
@@ -21,14 +25,6 @@ KESTO_DEFINE_TYPE(UIOverlayTexture)
 KESTO_DEFINE_TYPE(UIClipModifier)
 
 namespace {
-bool Near(const Color& a, const Color& b) {
-  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
-}
-bool Near(Vector2 a, Vector2 b) {
-  const Vector2 d = a - b;
-  return d.x * d.x + d.y * d.y < 1e-10f;
-}
 void MarkVertices(const Component& c) {
   if (auto* g = c.GetSceneObject()->GetComponent<Graphic>()) g->SetVerticesDirty();
 }
@@ -106,9 +102,7 @@ void UIEffectFeeder::WriteIfPresent(const std::function<void(UIEffectMaterialKey
 void UIBlur::Describe(Fields<UIBlur>& fields) { fields.Add("blur", &UIBlur::blur); }
 
 void UIBlur::SetBlur(float v) {
-  if (v == blur) return;
-  blur = v;
-  Refresh();
+  SetChanged(blur, v, [this] { Refresh(); });
 }
 
 void UIBlur::Refresh() {
@@ -122,9 +116,7 @@ void UIGrayscale::Describe(Fields<UIGrayscale>& fields) {
 }
 
 void UIGrayscale::SetGrayScale(int32_t v) {
-  if (v == grayscale) return;
-  grayscale = v;
-  Refresh();
+  SetChanged(grayscale, v, [this] { Refresh(); });
 }
 
 void UIGrayscale::Refresh() {
@@ -146,29 +138,19 @@ void UIInnerBevel::Describe(Fields<UIInnerBevel>& fields) {
 }
 
 void UIInnerBevel::SetHighlightColor(const Color& c) {
-  if (Near(c, highlightColor)) return;
-  highlightColor = c;
-  Refresh();
+  SetChanged(highlightColor, c, [this] { Refresh(); });
 }
 void UIInnerBevel::SetHighlightColorMode(ColorModeEnum m) {
-  if (m == highlightColorMode) return;
-  highlightColorMode = m;
-  Refresh();
+  SetChanged(highlightColorMode, m, [this] { Refresh(); });
 }
 void UIInnerBevel::SetShadowColor(const Color& c) {
-  if (Near(c, shadowColor)) return;
-  shadowColor = c;
-  Refresh();
+  SetChanged(shadowColor, c, [this] { Refresh(); });
 }
 void UIInnerBevel::SetShadowColorMode(ColorModeEnum m) {
-  if (m == shadowColorMode) return;
-  shadowColorMode = m;
-  Refresh();
+  SetChanged(shadowColorMode, m, [this] { Refresh(); });
 }
 void UIInnerBevel::SetBevelDirectionAndDepth(Vector2 v) {
-  if (Near(v, bevelDirectionAndDepth)) return;
-  bevelDirectionAndDepth = v;
-  Refresh();
+  SetChanged(bevelDirectionAndDepth, v, [this] { Refresh(); });
 }
 
 void UIInnerBevel::Refresh() {
@@ -227,14 +209,10 @@ void UIOverlayTexture::SetOverlayTexture(Ref<Texture> t) {
   Refresh();
 }
 void UIOverlayTexture::SetColorMode(ColorModeEnum m) {
-  if (m == colorMode) return;
-  colorMode = m;
-  Refresh();
+  SetChanged(colorMode, m, [this] { Refresh(); });
 }
 void UIOverlayTexture::SetSpeed(float v) {
-  if (v == speed) return;
-  speed = v;
-  Refresh();
+  SetChanged(speed, v, [this] { Refresh(); });
 }
 void UIOverlayTexture::SetTextureMode(TextureModeEnum m) {
   if (m == textureMode) return;

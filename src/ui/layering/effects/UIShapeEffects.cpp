@@ -5,9 +5,13 @@
 
 #include "kesto/canvas/UIRect.h"
 #include "kesto/scene/SceneObject.h"
+#include "ui/layering/effects/EffectValues.h"
 #include "ui/layering/effects/UIMaterialEffect.h"
 
 namespace Corvath {
+
+using EffectValues::Near;
+using EffectValues::SetChanged;
 
 using namespace KestoEngine;
 
@@ -18,10 +22,6 @@ KESTO_DEFINE_TYPE(UIFlippable)
 KESTO_DEFINE_TYPE(UIImageMirror)
 
 namespace {
-bool Near(Vector2 a, Vector2 b) {
-  const Vector2 d = a - b;
-  return d.x * d.x + d.y * d.y < 1e-10f;
-}
 struct Box {
   float xMin = 1e30f, xMax = -1e30f, yMin = 1e30f, yMax = -1e30f;
 };

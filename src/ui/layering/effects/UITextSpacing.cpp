@@ -6,9 +6,13 @@
 #include "kesto/base/Log.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/scene/SceneObject.h"
+#include "ui/layering/effects/EffectValues.h"
 #include "ui/layering/effects/UIMaterialEffect.h"
 
 namespace Corvath {
+
+using EffectValues::Near;
+using EffectValues::SetChanged;
 
 using namespace KestoEngine;
 
@@ -61,9 +65,7 @@ void UILetterSpacing::Describe(Fields<UILetterSpacing>& fields) {
 }
 
 void UILetterSpacing::SetSpacing(float v) {
-  if (v == spacing) return;
-  spacing = v;
-  Touch();
+  SetChanged(spacing, v, [this] { Touch(); });
 }
 
 void UILetterSpacing::GetRegexMatchedTags(std::u16string_view t, std::vector<Match>& out,
