@@ -13,7 +13,6 @@
 namespace Corvath {
 
 using EffectValues::Near;
-using EffectValues::SetChanged;
 
 using namespace KestoEngine;
 

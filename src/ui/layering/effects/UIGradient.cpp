@@ -11,13 +11,10 @@
 namespace Corvath {
 
 using EffectValues::Near;
-using EffectValues::SetChanged;
 
 using namespace KestoEngine;
 
 KESTO_DEFINE_TYPE(UIGradient)
-
-namespace {}  // namespace
 
 void UIGradient::Describe(Fields<UIGradient>& fields) {
   fields.Add("gradientMode", &UIGradient::gradientMode)
