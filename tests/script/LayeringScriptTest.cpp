@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PipelineFixture.h"
 #include "ScriptTestRunner.h"
 #include "core/Scheduler.h"
 #include "engine/RAZEngine.h"
@@ -73,17 +74,7 @@ void SetGlobal(lua_State* L, const char* name, Object* o) {
 class Stage {
  public:
   Stage() {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
-    Graphics::Device().Resize(kSize, kSize);
-    RazEngine::PipelineContent::Load(std::string(CORVATH_SOURCE_DIR) + "/content");
-    RazEngine::RenderHooks hooks;
-    hooks.Executers.Initialize = [] { RazEngine::Executers::Instance().Initialize(); };
-    hooks.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
-    hooks.ClearColor = [] { RazEngine::QelRenderPipeline::ClearColor(); };
-    RazEngine::RAZEngine::SetRenderHooks(hooks);
-    RazEngine::RAZEngine::StartUpEngine();
-    RenderPipelineManager::Install();
-    GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
+    StartTestPipeline(kSize);
     RazEngine::PipelineContent::DefaultQualityConfig()->Enable();
     const std::string content = std::string(CORVATH_SOURCE_DIR) + "/content/";
     Content::LoadLayerNames(content + "settings/layers.json");

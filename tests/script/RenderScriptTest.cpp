@@ -3,6 +3,7 @@
 // through the globals flagged, a and b.
 #include <gtest/gtest.h>
 
+#include "PipelineFixture.h"
 #include "ScriptTestRunner.h"
 #include "engine/RAZEngine.h"
 #include "kesto/canvas/UIImage.h"
@@ -49,17 +50,7 @@ void SetGlobal(lua_State* L, const char* name, Object* o) {
 
 TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   ScriptRuntime runtime;
-  if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
-  Graphics::Device().Resize(kSize, kSize);
-  RazEngine::PipelineContent::Load(std::string(CORVATH_SOURCE_DIR) + "/content");
-  RazEngine::RenderHooks hooks;
-  hooks.Executers.Initialize = [] { RazEngine::Executers::Instance().Initialize(); };
-  hooks.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
-  hooks.ClearColor = [] { RazEngine::QelRenderPipeline::ClearColor(); };
-  RazEngine::RAZEngine::SetRenderHooks(hooks);
-  RazEngine::RAZEngine::StartUpEngine();
-  RenderPipelineManager::Install();
-  GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
+  StartTestPipeline(kSize);
   RazEngine::PipelineContent::DefaultQualityConfig()->Enable();
 
   auto cam = SceneObject::Create("cam");
@@ -111,19 +102,7 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
 }
 
 // The pipeline of the default asset on the offscreen device, for a script test.
-void StartPipeline() {
-  if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = kSize, .height = kSize});
-  Graphics::Device().Resize(kSize, kSize);
-  RazEngine::PipelineContent::Load(std::string(CORVATH_SOURCE_DIR) + "/content");
-  RazEngine::RenderHooks hooks;
-  hooks.Executers.Initialize = [] { RazEngine::Executers::Instance().Initialize(); };
-  hooks.Features.Initialize = [] { RazEngine::Features::Instance().Initialize(); };
-  hooks.ClearColor = [] { RazEngine::QelRenderPipeline::ClearColor(); };
-  RazEngine::RAZEngine::SetRenderHooks(hooks);
-  RazEngine::RAZEngine::StartUpEngine();
-  RenderPipelineManager::Install();
-  GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
-}
+void StartPipeline() { StartTestPipeline(kSize); }
 
 TEST(RenderScripts, ASnapshotLeavesABlurredSceneInARawImage) {
   ScriptRuntime runtime;
