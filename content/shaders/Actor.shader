@@ -163,7 +163,9 @@ void main() {
     color = mix(vec3(1.0, 0.45, 0.05), color, smoothstep(0.0, 0.08, DissolveMargin(uv)));
 #endif
 #ifdef ENABLE_RIM
-  color += _RimColor.rgb * _RimIntensity * pow(1.0 - max(dot(n, v), 0.0), _RimFresnel);
+  // A little of the rim reaches faces turned to the eye, so that flat parts show a blink too.
+  color += _RimColor.rgb * _RimIntensity *
+           (0.08 + 0.92 * pow(1.0 - max(dot(n, v), 0.0), _RimFresnel));
 #endif
 #ifdef ENABLE_ALPHA_BLEND
   float alpha = albedo.a;
