@@ -268,7 +268,7 @@ MOUNT = [
     ("Steed", None, (0.0, 0.0, 0.0), None),
     ("Saddle", "Steed", (0.0, 0.9, 0.0), (0.6, 0.45, 1.3)),
     ("SteedHead", "Saddle", (0.0, 0.35, 0.75), (0.3, 0.35, 0.45)),
-    ("mount_point", "Saddle", (0.0, 0.25, -0.05), None),
+    ("mount_point", "Saddle", (0.0, -0.55, -0.05), None),  # the rider's feet: it sits astride
     ("LegFL", "Steed", (0.2, 0.35, 0.5), (0.14, 0.7, 0.14)),
     ("LegFR", "Steed", (-0.2, 0.35, 0.5), (0.14, 0.7, 0.14)),
     ("LegBL", "Steed", (0.2, 0.35, -0.5), (0.14, 0.7, 0.14)),
