@@ -416,6 +416,7 @@ void Ravelbone::UpdateDynamicBones(float t) {
       }
     }
   }
+  TakePose();
   if (steps > 0) {
     for (int i = 0; i < steps; ++i) {
       Integrate();
@@ -440,7 +441,7 @@ void Ravelbone::Integrate() {
     for (Particle& p : chain.particles) {
       if (p.m_ParentIndex < 0) {
         p.m_PrevPosition = p.m_Position;
-        p.m_Position = p.m_Transform->Position();
+        p.m_Position = p.bonePosition;
         continue;
       }
       const Vector3 v = p.m_Position - p.m_PrevPosition;
@@ -451,28 +452,36 @@ void Ravelbone::Integrate() {
   }
 }
 
-float Ravelbone::RestLength(const Particle& p, Transform* parentBone) const {
-  if (Transform* t = p.m_Transform.TryGet())
-    return glm::distance(parentBone->Position(), t->Position());
-  return glm::length(parentBone->TransformVector(p.m_EndOffset));
+// The animated pose does not change between the steps of a frame: it is read once.
+void Ravelbone::TakePose() {
+  for (Chain& chain : m_ParticleDir) {
+    if (!chain.usable) continue;
+    for (Particle& p : chain.particles) {
+      Transform* t = p.m_Transform.TryGet();
+      if (t) p.bonePosition = t->Position();
+      if (p.m_ParentIndex < 0) continue;
+      Transform* pb = chain.particles[static_cast<size_t>(p.m_ParentIndex)].m_Transform.get();
+      p.parentMatrix = pb->LocalToWorld();
+      p.restLocal = t ? t->LocalPosition() : p.m_EndOffset;
+      p.restLength = t ? glm::distance(glm::vec3(p.parentMatrix[3]), p.bonePosition)
+                       : glm::length(glm::vec3(p.parentMatrix * glm::vec4(p.m_EndOffset, 0)));
+    }
+  }
 }
 
 // Pulls p towards where its parent's bone would put it (with `pull`, by the elasticity) and
 // keeps it within the stiffness limit of that place.
-void Ravelbone::KeepNearRest(Particle& p, const Particle& parent, Transform* parentBone,
-                             float restLength, bool pull) const {
+void Ravelbone::KeepNearRest(Particle& p, const Particle& parent, bool pull) const {
   const float s = 1 + (p.m_Stiffness - 1) * std::clamp(m_Weight, 0.0f, 1.0f);
   if (!(s > 0 || (pull && p.m_Elasticity > 0))) return;
-  glm::mat4 m0 = parentBone->LocalToWorld();
+  glm::mat4 m0 = p.parentMatrix;
   m0[3] = glm::vec4(parent.m_Position, 1);
-  Transform* t = p.m_Transform.TryGet();
-  const Vector3 local = t ? t->LocalPosition() : p.m_EndOffset;
-  const Vector3 rest = Vector3(m0 * glm::vec4(local, 1));
+  const Vector3 rest = Vector3(m0 * glm::vec4(p.restLocal, 1));
   if (pull) p.m_Position += (rest - p.m_Position) * p.m_Elasticity;
   if (s > 0) {
     const Vector3 e = rest - p.m_Position;
     const float len = glm::length(e);
-    const float limit = restLength * (1 - s) * 2;
+    const float limit = p.restLength * (1 - s) * 2;
     if (len > limit) p.m_Position += e * ((len - limit) / len);
   }
 }
@@ -484,17 +493,15 @@ void Ravelbone::Constrain() {
       Particle& p = chain.particles[i];
       if (p.m_ParentIndex < 0) continue;
       const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
-      Transform* pb = parent.m_Transform.get();
-      const float restLength = RestLength(p, pb);
-      KeepNearRest(p, parent, pb, restLength, true);
+      const float restLength = p.restLength;
+      KeepNearRest(p, parent, true);
       const float radius = p.m_Radius * m_ObjectScale;
       for (const auto& h : Colliders)
         if (RavelboneCollider* c = h.TryGet(); c && c->IsActiveAndEnabled())
           c->Collide(p.m_Position, radius);
       if (m_FreezeAxis != FreezeAxis::None) {
-        const Vector3 n = m_FreezeAxis == FreezeAxis::X   ? pb->Right()
-                          : m_FreezeAxis == FreezeAxis::Y ? pb->Up()
-                                                          : pb->Forward();
+        const int axis = static_cast<int>(m_FreezeAxis) - 1;
+        const Vector3 n = glm::normalize(Vector3(p.parentMatrix[axis]));
         p.m_Position -= n * glm::dot(p.m_Position - parent.m_Position, n);
       }
       // The rest length last: what the colliders pushed may overlap them slightly again.
@@ -511,15 +518,14 @@ void Ravelbone::SkipUpdate() {
     for (Particle& p : chain.particles) {
       if (p.m_ParentIndex < 0) {
         p.m_PrevPosition = p.m_Position;
-        p.m_Position = p.m_Transform->Position();
+        p.m_Position = p.bonePosition;
         continue;
       }
       p.m_PrevPosition += m_ObjectMove;
       p.m_Position += m_ObjectMove;
       const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
-      Transform* pb = parent.m_Transform.get();
-      const float restLength = RestLength(p, pb);
-      KeepNearRest(p, parent, pb, restLength, false);
+      const float restLength = p.restLength;
+      KeepNearRest(p, parent, false);
       const Vector3 e = parent.m_Position - p.m_Position;
       const float len = glm::length(e);
       if (len > 0) p.m_Position += e * ((len - restLength) / len);
@@ -556,11 +562,15 @@ void Ravelbone::WriteBack() {
       Transform* pb = parent.m_Transform.get();
       Transform* t = p.m_Transform.TryGet();
       if (pb->ChildCount() <= 1) {
-        const Vector3 a = pb->TransformDirection(t ? t->LocalPosition() : p.m_EndOffset);
+        // One walk up the hierarchy: the new world rotation turn * W is written as the local
+        // rotation L * W^-1 * turn * W, W being the bone's world and L its local rotation.
+        const Rotation w = pb->WorldRotation();
+        const Vector3 a = w * (t ? t->LocalPosition() : p.m_EndOffset);
         Vector3 b = p.m_Position - parent.m_Position;
         for (int k = 0; k < 3; ++k)
           if (flagged[k]) b = Reflect(b, axes[k]);
-        pb->SetRotation(Rotation::FromToRotation(a, b) * pb->WorldRotation());
+        const Rotation turn = Rotation::FromToRotation(a, b);
+        pb->SetLocalRotation(pb->LocalRotation() * w.Inverse() * turn * w);
       }
       if (t) t->SetPosition(p.m_Position);
     }

@@ -55,6 +55,11 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
     KestoEngine::Vector3 m_InitLocalPosition{0};
     KestoEngine::Rotation m_InitLocalRotation;
     bool hasBone = false;
+    // This frame's animated pose, the same for all its steps: the bone's position, the rest
+    // length to the parent, the parent bone's matrix and where in it this particle rests.
+    KestoEngine::Vector3 bonePosition{0}, restLocal{0};
+    float restLength = 0;
+    glm::mat4 parentMatrix{1};
   };
   // One chain (or the chains of roots that share a name), by the root's object name.
   struct Chain {
@@ -126,9 +131,8 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   void WriteBack();
   void InitTransforms();
   void ResetParticlesPosition();
-  float RestLength(const Particle& p, KestoEngine::Transform* parentBone) const;
-  void KeepNearRest(Particle& p, const Particle& parent, KestoEngine::Transform* parentBone,
-                    float restLength, bool pull) const;
+  void TakePose();
+  void KeepNearRest(Particle& p, const Particle& parent, bool pull) const;
   KestoEngine::Handle<KestoEngine::Transform> firstRoot_;  // gravity's frame, at setup
 };
 

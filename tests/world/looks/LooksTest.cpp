@@ -19,6 +19,7 @@
 #include "kesto/scene/Transform.h"
 #include "render/MaterialMgr.h"
 #include "render/OptimizeShaderKeywordAsset.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 #include "world/looks/ActorAttachment.h"
 #include "world/looks/ActorRender.h"
@@ -303,6 +304,7 @@ TEST_F(Looks, SwapsOnAFlattenedCharacterQueueItAndOnlyTheFirstFlattensIt) {
   s.skin->GetSceneObject()->GetComponent<ActorRender>()->SetMaterialQuality(MATERIAL_QUALITY_HIGH);
   s.skin->needOptimized = true;
   s.skin->exposedTransforms = {"A"};
+  Frames(1);  // the routines' clock starts with the first frame
   for (int i = 0; i < 3; ++i) s.skin->ChangeBody(s.part);
   EXPECT_EQ(AnimatorOptimizeMgr::Instance()->Waiting(), 3u);
   Frames(4);  // 0.2 s: two steps of the queue
@@ -456,6 +458,44 @@ TEST_F(Looks, StepsAreCappedAtThreeAFrameAndAWeightOfNoneLeavesTheBones) {
   tip->SetLocalPosition({0, -0.5f, 0.3f});
   Frames(2);
   EXPECT_EQ(tip->LocalPosition(), Vector3(0, -0.5f, 0.3f));
+}
+
+TEST_F(Looks, AWarmFrameOfFiftyActorsOfTenChainsAllocatesNothing) {
+  const std::vector<std::string> roots = {"Bone107", "Bone091", "Bone095", "Bone099", "Bone071",
+                                          "Bone078", "Bone082", "Bone086", "Bone075", "Bone110"};
+  std::vector<Transform*> actors;
+  for (int i = 0; i < 50; ++i) {
+    SceneObject* rig = Rig(roots, 4);
+    rig->AddComponent<Ravelbone>()->InitRavelbone(RoleType::Man);
+    actors.push_back(rig->GetTransform());
+  }
+  Frames(2);
+  corvath_test::AllocationCounter allocations;
+  for (int f = 0; f < 3; ++f) {
+    for (Transform* t : actors) t->Translate({0.05f, 0, 0});
+    Frames(1);
+  }
+  EXPECT_EQ(allocations.Count(), 0);
+}
+
+TEST_F(Looks, AThousandSwapsLeaveMemoryFlat) {
+  SwapScene s;
+  s.skin->GetSceneObject()->GetComponent<ActorRender>()->SetMaterialQuality(MATERIAL_QUALITY_HIGH);
+  s.skin->ChangeBody(s.part);
+  s.skin->ChangePartColor(0);
+  const size_t records = MaterialMgr::Instance()->RecordCount();
+  const size_t pooled = ChangeSkin::PooledBoneArrays();
+  const int meshes = Mesh::LiveCount();
+  corvath_test::AllocationCounter allocations;
+  for (int i = 0; i < 1000; ++i) {
+    s.skin->ChangeBody(s.part);
+    s.skin->ChangePartColor(0, "#FF8000");
+  }
+  // The renderer's one-slot material list and the clone the dye makes come and go each time.
+  EXPECT_LE(allocations.Count(), 1000 * 8);
+  EXPECT_EQ(MaterialMgr::Instance()->RecordCount(), records);
+  EXPECT_EQ(ChangeSkin::PooledBoneArrays(), pooled);
+  EXPECT_EQ(Mesh::LiveCount(), meshes);
 }
 
 TEST_F(Looks, AChainWhoseBoneIsGoneOrMovedIsLeftAlone) {
