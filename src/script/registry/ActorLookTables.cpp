@@ -162,7 +162,11 @@ void ChangeSkinWrap::Register(tolk::Binder& b) {
       .Function<&C::ChangeBody>("ChangeBody", {"newPartAR"})
       .Function<&C::ChangeFace>("ChangeFace", {"newPartAR"})
       .Function<&C::ChangeHair>("ChangeHair", {"newPartAR"})
-      .Function<&C::Change>("Change", {"oldRenderer", "newPartAR", "skinType"})
+      // The skin type has no table of its own: its number does as well.
+      .Function<&C::Change,
+                [](C& c, SkinnedMeshRenderer* old, ActorRender* part, int32_t type) {
+                  c.Change(old, part, static_cast<C::SkinType>(type));
+                }>("Change", {"oldRenderer", "newPartAR", "skinType"})
       .Function<[](C& c, int32_t part) { c.ChangePartColor(part); },
                 [](C& c, int32_t part, std::string dye) { c.ChangePartColor(part, dye); },
                 [](C& c, int32_t part, std::string dye, std::string second) {

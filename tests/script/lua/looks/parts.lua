@@ -32,6 +32,14 @@ test("a swapped part follows the hero's bones, also flattened; the rider tracks 
   assert(math.abs(left - right) > 4, "the hair swings with the head: " .. left .. " " .. right)
   head.localEulerAngles = Vector3.New(0, 0, 0)
 
+  -- Change takes the renderer and the skin type's number.
+  local hair = r:GetSkinnedMeshRenderers()[1]  -- lists count from 0: body, hair
+  assert(hair.sceneObject.name == "HeroHair", hair.sceneObject.name)
+  skin:Change(hair, partA, 2)
+  frames(2)
+  assert(greens() > 10, "part A by Change")
+  skin:ChangeHair(partB)
+  frames(2)
   -- Dyeing tints the part's own copy.
   skin:ChangePartColor(2, "#FF00FF")
   frames(2)
