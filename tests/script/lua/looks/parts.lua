@@ -56,10 +56,19 @@ test("a swapped part follows the hero's bones, also flattened; the rider tracks 
   assert(not is_flat(animator), "not yet")
   wait_until(function() return is_flat(animator) end, 10)
   animator:SetFloat("speed", 1)
-  for _ = 1, 10 do
+  -- The head stays a node (it is exposed) and follows its bone: the hair keeps its place above
+  -- it on screen while the hero runs.
+  local head = head_of(animator)
+  frames(4)  -- into the run: the spine leans forward
+  local first
+  for _ = 1, 12 do
     frames(1)
-    local _, y = centre(0, 90, 0, 60, 255, 60)
-    assert(y and y > 60, "the flattened hero's hair stays on its head")
+    local x, y = centre(0, 90, 0, 60, 255, 60)
+    local p = KestoEngine.UIRectUtility.WorldToScreenPoint(KestoEngine.Camera.main, head.position)
+    assert(x and y > p.y, "the flattened hero's hair is above its head")
+    first = first or {x - p.x, y - p.y}
+    assert(math.abs(x - p.x - first[1]) < 2 and math.abs(y - p.y - first[2]) < 2,
+           "the hair keeps its place on the running head: " .. (x - p.x) .. ", " .. (y - p.y))
   end
   -- A swap on the flattened hero puts the skeleton back, swaps, and flattens it again.
   skin:ChangeHair(partB)
@@ -75,15 +84,19 @@ test("a swapped part follows the hero's bones, also flattened; the rider tracks 
   local attachment = animator.sceneObject:GetComponent(typeof(ActorAttachment))
   attachment:AddMount(steed)
   assert(attachment:GetMount() == steed, "the mount is kept")
-  local low, high = 1e9, -1e9
+  local low, high, pixelLow, pixelHigh = 1e9, -1e9, 1e9, -1e9
   for _ = 1, 15 do
     frames(1)
     local d = animator.transform.position - seat.position
     assert(d:Magnitude() < 1e-4, "the rider is on the seat: " .. d:Magnitude())
     low = math.min(low, seat.position.y)
     high = math.max(high, seat.position.y)
+    local _, y = centre(120, 0, 0, 255, 40, 40)
+    pixelLow, pixelHigh = math.min(pixelLow, y), math.max(pixelHigh, y)
   end
   assert(high - low > 0.1, "the seat bobs: " .. (high - low))
+  assert(pixelHigh - pixelLow > 1.5, "the rider's pixels bob with it: " .. (pixelHigh - pixelLow))
+  assert(count(0, 0, 120, 60, 80, 255) > 50, "the steed is under the rider")
   attachment:RemoveMount()
   frames(1)
   assert(animator.transform.localPosition:Magnitude() < 1e-6, "off the mount the rider is back at its place")
