@@ -353,8 +353,9 @@ void Ravelbone::OnDestroy() {
 void Ravelbone::CheckChains() {
   for (Chain& chain : m_ParticleDir) {
     chain.usable = true;
-    for (const Particle& p : chain.particles) {
+    for (Particle& p : chain.particles) {
       Transform* t = p.m_Transform.TryGet();
+      p.bone = t;
       if (p.hasBone && !t) {
         chain.usable = false;
         break;
@@ -457,10 +458,10 @@ void Ravelbone::TakePose() {
   for (Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
     for (Particle& p : chain.particles) {
-      Transform* t = p.m_Transform.TryGet();
+      Transform* t = p.bone;
       if (t) p.bonePosition = t->Position();
       if (p.m_ParentIndex < 0) continue;
-      Transform* pb = chain.particles[static_cast<size_t>(p.m_ParentIndex)].m_Transform.get();
+      Transform* pb = chain.particles[static_cast<size_t>(p.m_ParentIndex)].bone;
       p.parentMatrix = pb->LocalToWorld();
       p.restLocal = t ? t->LocalPosition() : p.m_EndOffset;
       p.restLength = t ? glm::distance(glm::vec3(p.parentMatrix[3]), p.bonePosition)
@@ -555,24 +556,33 @@ void Ravelbone::WriteBack() {
   }
   for (Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
-    for (size_t i = 1; i < chain.particles.size(); ++i) {
+    // Parents come before their children, so each bone's world rotation is known when its
+    // children need it: one walk up the hierarchy a root.
+    for (size_t i = 0; i < chain.particles.size(); ++i) {
       Particle& p = chain.particles[i];
-      if (p.m_ParentIndex < 0) continue;
-      const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
-      Transform* pb = parent.m_Transform.get();
-      Transform* t = p.m_Transform.TryGet();
+      if (p.m_ParentIndex < 0) {
+        p.world = p.bone->WorldRotation();
+        continue;
+      }
+      Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
+      Transform* pb = parent.bone;
+      Transform* t = p.bone;
       if (pb->ChildCount() <= 1) {
-        // One walk up the hierarchy: the new world rotation turn * W is written as the local
-        // rotation L * W^-1 * turn * W, W being the bone's world and L its local rotation.
-        const Rotation w = pb->WorldRotation();
+        // The new world rotation turn * W is written as the local rotation L * W^-1 * turn * W,
+        // W being the bone's world and L its local rotation.
+        const Rotation w = parent.world;
         const Vector3 a = w * (t ? t->LocalPosition() : p.m_EndOffset);
         Vector3 b = p.m_Position - parent.m_Position;
         for (int k = 0; k < 3; ++k)
           if (flagged[k]) b = Reflect(b, axes[k]);
         const Rotation turn = Rotation::FromToRotation(a, b);
         pb->SetLocalRotation(pb->LocalRotation() * w.Inverse() * turn * w);
+        parent.world = turn * w;
       }
-      if (t) t->SetPosition(p.m_Position);
+      if (t) {
+        t->SetPosition(p.m_Position);
+        p.world = parent.world * t->LocalRotation();
+      }
     }
   }
 }

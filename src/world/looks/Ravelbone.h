@@ -60,6 +60,10 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
     KestoEngine::Vector3 bonePosition{0}, restLocal{0};
     float restLength = 0;
     glm::mat4 parentMatrix{1};
+    // Within one frame's update, where no script runs: the bone (null for an end point) and the
+    // bone's world rotation as the write-back leaves it.
+    KestoEngine::Transform* bone = nullptr;
+    KestoEngine::Rotation world;
   };
   // One chain (or the chains of roots that share a name), by the root's object name.
   struct Chain {
