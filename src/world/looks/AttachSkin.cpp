@@ -106,7 +106,7 @@ void AttachSkin::SetRootBone(Transform* bone) {
 void AttachSkin::OnEnable() {
   if (!isCG) return;
   if (!weapon && attachPrefab) {
-    Ref<SceneObject> made = Instantiate(attachPrefab.get());
+    Ref<SceneObject> made = attachPrefab->Instantiate();
     weapon = made.get();
   }
   if (SceneObject* w = weapon.TryGet()) AttachMesh(w);

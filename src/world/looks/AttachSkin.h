@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
+#include "kesto/assets/Content.h"
 #include "kesto/base/Handle.h"
 #include "kesto/scene/Component.h"
 
@@ -26,7 +27,7 @@ class AttachSkin final : public KestoEngine::ScriptComponent {
   KestoEngine::Handle<KestoEngine::Transform> headBone;        // root of bound meshes when set
   KestoEngine::Handle<KestoEngine::Transform> attachRootBone;  // root in cut-scene mode
   bool isCG = false;
-  KestoEngine::Ref<KestoEngine::SceneObject> attachPrefab;  // made in cut-scene mode
+  KestoEngine::Ref<KestoEngine::Template> attachPrefab;  // made in cut-scene mode
   std::map<std::string, KestoEngine::Handle<KestoEngine::Transform>, std::less<>> boneDict;
   KestoEngine::Handle<KestoEngine::SceneObject> weapon;  // owned: made from attachPrefab
   KestoEngine::Handle<KestoEngine::SceneObject> attachObj;
@@ -36,7 +37,7 @@ class AttachSkin final : public KestoEngine::ScriptComponent {
   void SetRootBone(KestoEngine::Transform* bone);
   void ResetRootBone() { SetRootBone(rootBone.TryGet()); }
   KestoEngine::Transform* AttachRootBone() const { return attachRootBone.TryGet(); }
-  KestoEngine::SceneObject* AttachPrefab() const { return attachPrefab.get(); }
+  KestoEngine::Template* AttachPrefab() const { return attachPrefab.get(); }
   void ResetBoneDict();
 
   void OnCreate() override;
