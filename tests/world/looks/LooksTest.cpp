@@ -80,8 +80,7 @@ class Looks : public testing::Test {
   Ref<OptimizeShaderKeywordAsset> keywords_;
 };
 
-// ---- tiers and post effects
-// ------------------------------------------------------------------------
+// ---- tiers and post effects ------------------------------------------------------------
 
 TEST_F(Looks, TiersPickTheirMaterialAndShowTheRendererAsTheContentExpects) {
   ActorRender* a = Part(1, /*low=*/false);
@@ -396,8 +395,27 @@ TEST_F(Looks, BindingUsesTheFirstBoneOfANameAndLeavesMissingOnesEmpty) {
   EXPECT_NE(mesh->bones[0].get(), first->GetTransform());
 }
 
-// ---- spring bones
-// --------------------------------------------------------------------------------
+TEST_F(Looks, ACutSceneBinderMakesItsOwnObjectEachTimeItIsEnabled) {
+  auto weapon = SceneObject::CreateDetached("sword");
+  weapon->AddComponent<SkinnedMeshRenderer>()->bones = {nullptr};
+  auto prefab = MakeRef<Template>(weapon);
+  auto character = SceneObject::Create("character");
+  character->SetActive(false);
+  auto* binder = character->AddComponent<AttachSkin>();
+  binder->isCG = true;
+  binder->attachPrefab = prefab;
+  character->SetActive(true);
+  SceneObject* first = binder->weapon.TryGet();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(binder->attachObj.get(), first);
+  character->SetActive(false);
+  EXPECT_FALSE(binder->weapon);
+  character->SetActive(true);
+  EXPECT_NE(binder->weapon.TryGet(), nullptr);
+  EXPECT_NE(binder->weapon.TryGet(), first);
+}
+
+// ---- spring bones ------------------------------------------------------------------------
 
 // A rig with "Bip001" and the thigh path, and the given chains of `length` bones below "Bip001".
 SceneObject* Rig(const std::vector<std::string>& roots, int length) {
