@@ -148,8 +148,7 @@ void ActorAttachment::OnLateUpdate() {
   }
 }
 
-// ---- AttachObject
-// --------------------------------------------------------------------------------
+// ---- AttachObject -------------------------------------------------------------------------------
 
 void AttachObject::PhysiqueConfig::Describe(Fields<PhysiqueConfig>& f) {
   f.Add("Prof", &PhysiqueConfig::Prof)

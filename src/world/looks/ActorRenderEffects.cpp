@@ -31,8 +31,7 @@ float DissolveStep(float v) {
 
 }  // namespace
 
-// ---- dissolve
-// ------------------------------------------------------------------------------------
+// ---- dissolve -----------------------------------------------------------------------------------
 
 void ActorRenderDissolveEffect::PlayEffect() {
   if (isPlaying || !dissolveTexture) return;
@@ -66,8 +65,7 @@ void ActorRenderDissolveEffect::SetTexture(Texture* t) {
   dissolveTexture = t;
 }
 
-// ---- fade
-// ----------------------------------------------------------------------------------------
+// ---- fade ---------------------------------------------------------------------------------------
 
 void ActorRenderFadeEffect::PlayEffect(bool isFadeIn, float time, Action callback) {
   isPlaying = true;
@@ -157,8 +155,7 @@ void ActorRenderFadeEffect::StopEffect() {
     if (Renderer* r = item.renderer.TryGet()) mgr->ResumeSharedMaterials(r);
 }
 
-// ---- blink
-// ---------------------------------------------------------------------------------------
+// ---- blink --------------------------------------------------------------------------------------
 
 void ActorRenderBlinkEffect::PlayEffect() {
   if (isPlaying) return;

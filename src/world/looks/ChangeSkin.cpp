@@ -254,8 +254,7 @@ void ChangeSkin::Destroy() {
     if (SkinnedMeshRenderer* s = r.TryGet()) MaterialMgr::Instance()->ResumeSharedMaterials(s);
 }
 
-// ---- AnimatorOptimizeMgr
-// -------------------------------------------------------------------------
+// ---- AnimatorOptimizeMgr ------------------------------------------------------------------------
 
 AnimatorOptimizeMgr* AnimatorOptimizeMgr::Instance() {
   SkinCaches& c = SkinCaches::Get();

@@ -20,8 +20,7 @@ namespace Corvath {
 KESTO_DEFINE_TYPE(ActorFadeout)
 KESTO_DEFINE_TYPE(CharacterGhost)
 
-// ---- ActorFadeout
-// --------------------------------------------------------------------------------
+// ---- ActorFadeout -------------------------------------------------------------------------------
 
 void ActorFadeout::RenderItem::Describe(Fields<RenderItem>& f) {
   f.Add("renderer", &RenderItem::renderer).Add("materal", &RenderItem::materal);
@@ -100,8 +99,7 @@ void ActorFadeout::OnUpdate() {
   }
 }
 
-// ---- CharacterGhost
-// ------------------------------------------------------------------------------
+// ---- CharacterGhost -----------------------------------------------------------------------------
 
 void CharacterGhost::Describe(Fields<CharacterGhost>& f) {
   f.Add("root", &CharacterGhost::root)

@@ -71,8 +71,7 @@ Vector3 Reflect(const Vector3& v, const Vector3& axis) {
 
 }  // namespace
 
-// ---- RavelboneCollider
-// ---------------------------------------------------------------------------
+// ---- RavelboneCollider --------------------------------------------------------------------------
 
 void RavelboneCollider::Describe(Fields<RavelboneCollider>& f) {
   f.Add("m_Center", &RavelboneCollider::m_Center)
@@ -105,8 +104,7 @@ void RavelboneCollider::Collide(Vector3& p, float particleRadius) {
     InsideCapsule(p, particleRadius, c0, c1, R);
 }
 
-// ---- Ravelbone: set-up
-// ---------------------------------------------------------------------------
+// ---- Ravelbone: set-up --------------------------------------------------------------------------
 
 Ravelbone::Ravelbone()
     : manBoneRoots{"Bone107", "Bone091", "Bone095", "Bone099", "Bone071",
@@ -284,8 +282,7 @@ void Ravelbone::UpdateParameters() {
     }
 }
 
-// ---- Ravelbone: weight, lists
-// ---------------------------------------------------------------------
+// ---- Ravelbone: weight, lists -------------------------------------------------------------------
 
 void Ravelbone::SetWeight(float w) {
   if (m_Weight == w) return;
@@ -314,8 +311,7 @@ const Ravelbone::Chain* Ravelbone::FindChain(std::string_view name) const {
   return nullptr;
 }
 
-// ---- Ravelbone: the frame
-// --------------------------------------------------------------------------
+// ---- Ravelbone: the frame -----------------------------------------------------------------------
 
 void Ravelbone::OnUpdate() {
   if (m_Weight > 0 && !(m_DistantDisable && m_DistantDisabled)) InitTransforms();
