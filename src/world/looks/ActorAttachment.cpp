@@ -18,15 +18,15 @@ KESTO_DEFINE_TYPE(AttachObject)
 namespace {
 
 // Hashed once for the process.
-int32_t StatusId() {
+int32_t AnimationIDStatus() {
   static const int32_t id = Animator::StringToHash("status");
   return id;
 }
-int32_t SpeedId() {
+int32_t AnimationIDSpeed() {
   static const int32_t id = Animator::StringToHash("speed");
   return id;
 }
-int32_t MountId() {
+int32_t AnimationIDMount() {
   static const int32_t id = Animator::StringToHash("mount");
   return id;
 }
@@ -81,7 +81,7 @@ void ActorAttachment::AddMount(SceneObject* m) {
   Seat(m, kMountSeat);
   targetPos = offSet + mountPoint->LocalPosition();
   isFightMount = false;
-  if (Animator* a = animator.TryGet()) a->SetBool(MountId(), true);
+  if (Animator* a = animator.TryGet()) a->SetBool(AnimationIDMount(), true);
 }
 
 void ActorAttachment::AddFightMount(SceneObject* m) {
@@ -89,7 +89,7 @@ void ActorAttachment::AddFightMount(SceneObject* m) {
   targetPos =
       GetTransform()->LocalPosition() - mountAttach->LocalPosition() + mountPoint->LocalPosition();
   isFightMount = true;
-  if (Animator* a = animator.TryGet()) a->SetBool(MountId(), true);
+  if (Animator* a = animator.TryGet()) a->SetBool(AnimationIDMount(), true);
 }
 
 void ActorAttachment::RemoveMount() {
@@ -102,7 +102,7 @@ void ActorAttachment::RemoveMount() {
   t->SetLocalRotation(Rotation::Identity());
   Animator* a = animator.TryGet();
   if (!a || !a->IsActiveAndEnabled() || a->LayerCount() <= 1) return;
-  a->SetBool(MountId(), false);
+  a->SetBool(AnimationIDMount(), false);
   if (enable) a->SetTrigger("MountDown");
   // Riding layers the controller may not have.
   for (int layer : {2, 3})
@@ -143,8 +143,8 @@ void ActorAttachment::OnLateUpdate() {
   Animator* rider = animator.TryGet();
   Animator* steed = mountAnimator.TryGet();
   if (rider && steed) {
-    steed->SetInteger(StatusId(), rider->GetInteger(StatusId()));
-    steed->SetFloat(SpeedId(), rider->GetFloat(SpeedId()));
+    steed->SetInteger(AnimationIDStatus(), rider->GetInteger(AnimationIDStatus()));
+    steed->SetFloat(AnimationIDSpeed(), rider->GetFloat(AnimationIDSpeed()));
   }
 }
 

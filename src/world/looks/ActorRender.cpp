@@ -84,8 +84,8 @@ void ActorRender::GatherAttachEffects() {
 
 void ActorRender::OnUpdate() {
   // By index: an effect's callback may make another effect, which is appended.
-  for (size_t i = 0; i < rendEffects_.size(); ++i) {
-    rendEffects_[i]->UpdateEffect();
+  for (size_t i = 0; i < rendEffects.size(); ++i) {
+    rendEffects[i]->UpdateEffect();
     if (IsDestroyed()) return;
   }
 }
@@ -297,7 +297,7 @@ void ActorRender::ResetMainTexture() {
 // ---- effects -----------------------------------------------------------------------------------
 
 IActorRenderEffect* ActorRender::GetRenderEffect(ActoRenderEffectType type) {
-  for (auto& e : rendEffects_)
+  for (auto& e : rendEffects)
     if (e->GetEffectType() == type) return e.get();
   std::unique_ptr<IActorRenderEffect> made;
   switch (type) {
@@ -313,12 +313,12 @@ IActorRenderEffect* ActorRender::GetRenderEffect(ActoRenderEffectType type) {
     default:
       return nullptr;
   }
-  rendEffects_.push_back(std::move(made));
-  return rendEffects_.back().get();
+  rendEffects.push_back(std::move(made));
+  return rendEffects.back().get();
 }
 
 void ActorRender::StopAllRenderEffects() {
-  for (size_t i = 0; i < rendEffects_.size(); ++i) rendEffects_[i]->StopEffect();
+  for (size_t i = 0; i < rendEffects.size(); ++i) rendEffects[i]->StopEffect();
 }
 
 void ActorRender::PlayDissolveEffect(Texture* texture) {

@@ -117,7 +117,7 @@ class ActorRender final : public KestoEngine::ScriptComponent {
   // The owner's effect of that type, made and appended when absent; null for other types.
   IActorRenderEffect* GetRenderEffect(ActoRenderEffectType type);
   const std::vector<std::unique_ptr<IActorRenderEffect>>& RenderEffects() const {
-    return rendEffects_;
+    return rendEffects;
   }
 
   // For the skin swapper.
@@ -136,7 +136,7 @@ class ActorRender final : public KestoEngine::ScriptComponent {
   void UpdateSharedMaterial();
   void ApplyPostEffect();
   void GatherAttachEffects();
-  std::vector<std::unique_ptr<IActorRenderEffect>> rendEffects_;
+  std::vector<std::unique_ptr<IActorRenderEffect>> rendEffects;
   bool attachGathered_ = false;
 };
 

@@ -133,7 +133,7 @@ void CharacterGhost::ShowGhost(int32_t type, int32_t maxGhostNum, int32_t maxCon
     return;
   }
   CloseRun();
-  curGhostList_ = &ghostListDict[type];
+  curGhostList = &ghostListDict[type];
   curGhostIdx = 0;
   curGhostType = type;
   curMaxGhostNum = maxGhostNum;
@@ -146,12 +146,12 @@ void CharacterGhost::ShowGhost(int32_t type, int32_t maxGhostNum, int32_t maxCon
 }
 
 void CharacterGhost::Stop(float time) {
-  if (curGhostType == -1 || !curGhostList_) return;
+  if (curGhostType == -1 || !curGhostList) return;
   hideGhostTime = std::min(hideGhostTime, RazEngine::Modules::RAZTime::GetFrameTime() + time);
 }
 
 void CharacterGhost::OnLateUpdate() {
-  if (curGhostType == -1 || !curGhostList_) return;
+  if (curGhostType == -1 || !curGhostList) return;
   const float now = RazEngine::Modules::RAZTime::GetFrameTime();
   if (now >= hideGhostTime) {
     curGhostType = -1;
@@ -162,7 +162,7 @@ void CharacterGhost::OnLateUpdate() {
     ghostLastCreateTime = now;
     ShowNext(now);
   }
-  std::vector<GhostInfo>& pool = *curGhostList_;
+  std::vector<GhostInfo>& pool = *curGhostList;
   const int shown = std::min<int>(curGhostIdx, static_cast<int>(pool.size()));
   for (int i = 0; i < shown; ++i) {
     if (!pool[i].Material) continue;
@@ -174,7 +174,7 @@ void CharacterGhost::OnLateUpdate() {
 void CharacterGhost::ShowNext(float now) {
   SkinnedMeshRenderer* skinned = skinnedMeshRenderer.TryGet();
   Transform* from = skinnedMeshTransform.TryGet();
-  std::vector<GhostInfo>& pool = *curGhostList_;
+  std::vector<GhostInfo>& pool = *curGhostList;
   const size_t index = static_cast<size_t>(curGhostIdx);
   if (index < pool.size()) {
     // A ghost of an earlier run: it keeps the pose baked when it was made.
@@ -208,10 +208,10 @@ void CharacterGhost::ShowNext(float now) {
 }
 
 void CharacterGhost::CloseRun() {
-  if (curGhostList_)
-    for (GhostInfo& g : *curGhostList_)
+  if (curGhostList)
+    for (GhostInfo& g : *curGhostList)
       if (SceneObject* o = g.ghost.TryGet()) o->SetActive(false);
-  curGhostList_ = nullptr;
+  curGhostList = nullptr;
 }
 
 void CharacterGhost::DestroyGhosts() {
@@ -225,7 +225,7 @@ void CharacterGhost::DestroyGhosts() {
       if (g.Material) DestroyImmediate(g.Material.get());
     }
   ghostListDict.clear();
-  curGhostList_ = nullptr;
+  curGhostList = nullptr;
 }
 
 void CharacterGhost::SetSkinnedMeshRenderer(SkinnedMeshRenderer* renderer) {

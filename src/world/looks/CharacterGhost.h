@@ -92,7 +92,7 @@ class CharacterGhost final : public KestoEngine::ScriptComponent {
   void SetMaxGhostTypeNum(int32_t n) { maxGhostTypeNum = n; }
   void SetSkinnedMeshRenderer(KestoEngine::SkinnedMeshRenderer* renderer);
   // The pool of the run being shown; null between runs.
-  const std::vector<GhostInfo>* CurrentGhosts() const { return curGhostList_; }
+  const std::vector<GhostInfo>* CurrentGhosts() const { return curGhostList; }
 
   void OnFirstFrame() override;
   void OnLateUpdate() override;
@@ -102,7 +102,7 @@ class CharacterGhost final : public KestoEngine::ScriptComponent {
   void CloseRun();
   void DestroyGhosts();
   void ShowNext(float now);
-  std::vector<GhostInfo>* curGhostList_ = nullptr;  // points into ghostListDict
+  std::vector<GhostInfo>* curGhostList = nullptr;  // points into ghostListDict
 };
 
 }  // namespace Corvath
