@@ -82,7 +82,7 @@ void RavelboneWrap::Register(tolk::Binder& b) {
           {"roleType", "updateRate", "damping", "elasticity", "stiffness", "inert", "radius",
            "gravityX", "gravityY", "gravityZ", "forceX", "forceY", "forceZ"})
       .Function<&R::GetWeight>("GetWeight")
-      .Variable<&R::BoneRoots, &R::SetBoneRoots>("m_BoneRoots")
+      .Variable<&R::m_BoneRoots>("m_BoneRoots")
       .Variable<&R::isChuangJue>("isChuangJue")
       .Equality();
 }

@@ -113,11 +113,12 @@ Ravelbone::Ravelbone()
                      "Bone078", "Bone082", "Bone086", "Bone074", "Bone110"},
       womanBoneRoots{"Bone109", "Bone076", "Bone071", "Bone085", "Bone096", "Bone081", "Bone090"},
       womanCJBoneRoots{"Bone109", "Bone076", "Bone071", "Bone087",
-                       "Bone097", "Bone082", "Bone092"} {}
+                       "Bone097", "Bone082", "Bone092"} {
+  m_BoneRoots = MakeRef<tolk::ScriptList>();
+}
 
 void Ravelbone::Describe(Fields<Ravelbone>& f) {
   f.Add("CurRole", &Ravelbone::CurRole)
-      .Add("m_BoneRoots", &Ravelbone::m_BoneRoots)
       .Add("isChuangJue", &Ravelbone::isChuangJue, "a model of the character-creation screen")
       .Add("m_UpdateRate", &Ravelbone::m_UpdateRate, "steps a second; 0 or less: one a frame")
       .Add("m_Damping", &Ravelbone::m_Damping)
@@ -156,7 +157,8 @@ void Ravelbone::InitRavelbone(RoleType roleType, float updateRate, float damping
   m_Radius = radius;
   Gravity = {gravityX, gravityY, gravityZ};
   Force = {forceX, forceY, forceZ};
-  m_BoneRoots.clear();
+  if (!m_BoneRoots) m_BoneRoots = MakeRef<tolk::ScriptList>();
+  m_BoneRoots->Items().clear();
   GatherRoots();
   AddThighColliders();
   SetupParticles();
@@ -170,16 +172,17 @@ void Ravelbone::GatherRoots() {
   if (!skeleton) return;
   // Hierarchy order, the skeleton root first.
   std::vector<Transform*> stack{skeleton};
-  while (!stack.empty() && m_BoneRoots.size() < names.size()) {
+  auto& roots = m_BoneRoots->Items();
+  while (!stack.empty() && roots.size() < names.size()) {
     Transform* t = stack.back();
     stack.pop_back();
     for (int i = t->ChildCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i));
     if (!t->GetSceneObject()->IsActiveInHierarchy()) continue;
     if (std::find(names.begin(), names.end(), t->GetSceneObject()->GetName()) == names.end())
       continue;
-    if (std::find(m_BoneRoots.begin(), m_BoneRoots.end(), Handle<Transform>(t)) ==
-        m_BoneRoots.end())
-      m_BoneRoots.emplace_back(t);
+    const bool known = std::any_of(roots.begin(), roots.end(),
+                                   [t](const tolk::Variant& v) { return v.object.get() == t; });
+    if (!known) roots.emplace_back(t);
   }
 }
 
@@ -201,17 +204,16 @@ void Ravelbone::AddThighColliders() {
 void Ravelbone::SetupParticles() {
   m_ParticleDir.clear();
   firstRoot_.reset();
-  if (m_BoneRoots.empty()) return;
+  const std::vector<Transform*> roots = BoneRoots();
+  if (roots.empty()) return;
   Transform* self = GetTransform();
-  firstRoot_ = m_BoneRoots.front().TryGet();
-  m_LocalGravity = firstRoot_ ? firstRoot_->InverseTransformDirection(Gravity) : Gravity;
+  firstRoot_ = roots.front();
+  m_LocalGravity = firstRoot_->InverseTransformDirection(Gravity);
   m_ObjectScale = self->LossyScale().x;
   m_ObjectPrevPosition = self->Position();
   m_BoneTotalLength = 0;
   m_ObjectMove = Vector3(0);
-  for (const auto& handle : m_BoneRoots) {
-    Transform* root = handle.TryGet();  // a script may have put anything in the list
-    if (!root) continue;
+  for (Transform* root : roots) {
     const std::string& name = root->GetSceneObject()->GetName();
     auto it = std::find_if(m_ParticleDir.begin(), m_ParticleDir.end(),
                            [&](const Chain& c) { return c.name == name; });
@@ -297,12 +299,10 @@ Vector3 Ravelbone::MirrorVector(const Vector3& v, const Vector3& axis) { return 
 
 std::vector<Transform*> Ravelbone::BoneRoots() const {
   std::vector<Transform*> out;
-  for (const auto& h : m_BoneRoots) out.push_back(h.TryGet());
+  if (!m_BoneRoots) return out;
+  for (const tolk::Variant& v : m_BoneRoots->Items())
+    if (auto* t = As<Transform>(v.object.get()); Alive(t)) out.push_back(t);
   return out;
-}
-
-void Ravelbone::SetBoneRoots(const std::vector<Transform*>& roots) {
-  m_BoneRoots.assign(roots.begin(), roots.end());
 }
 
 const Ravelbone::Chain* Ravelbone::FindChain(std::string_view name) const {

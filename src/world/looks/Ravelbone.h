@@ -13,6 +13,7 @@
 #include "kesto/base/Handle.h"
 #include "kesto/base/Rotation.h"
 #include "kesto/scene/Component.h"
+#include "tolk/Collections.h"
 
 namespace Corvath {
 
@@ -76,7 +77,9 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   static void Describe(KestoEngine::Fields<Ravelbone>& fields);
 
   RoleType CurRole = RoleType::Man;
-  std::vector<KestoEngine::Handle<KestoEngine::Transform>> m_BoneRoots;
+  // The chain roots, as the list scripts are handed: what they put into it (anything, nil
+  // included) is what the next set-up of the particles reads.
+  KestoEngine::Ref<tolk::ScriptList> m_BoneRoots;
   bool isChuangJue = false;
   float m_UpdateRate = 60;  // steps a second; 0 or less: one a frame
   float m_Damping = 0, m_Elasticity = 0, m_Stiffness = 0, m_Inert = 0, m_Radius = 0;
@@ -110,8 +113,8 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   void SetWeight(float w);
   static KestoEngine::Vector3 MirrorVector(const KestoEngine::Vector3& v,
                                            const KestoEngine::Vector3& axis);
+  // The live transforms of m_BoneRoots, in order (what is not one is left out).
   std::vector<KestoEngine::Transform*> BoneRoots() const;
-  void SetBoneRoots(const std::vector<KestoEngine::Transform*>& roots);
   const Chain* FindChain(std::string_view name) const;
 
   void OnUpdate() override;

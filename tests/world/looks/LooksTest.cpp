@@ -451,7 +451,7 @@ TEST_F(Looks, RootsComeFromTheRoleListAndNamesMetTwiceShareOneList) {
     auto* b = Rig(c.bones, 2)->AddComponent<Ravelbone>();
     b->isChuangJue = c.creation;
     b->InitRavelbone(c.role);
-    EXPECT_EQ(b->m_BoneRoots.size(), c.roots) << c.bones[0];
+    EXPECT_EQ(b->BoneRoots().size(), c.roots) << c.bones[0];
     EXPECT_EQ(b->m_ParticleDir.size(), c.chains) << c.bones[0];
   }
   auto* b = Rig({"Bone107"}, 2)->AddComponent<Ravelbone>();

@@ -23,7 +23,11 @@ local function check_rig(mirrored)
   local sx = mirrored and -1 or 1
   local rig = spawn_chain(0, mirrored)
   rig:InitRavelbone(RoleType.Man)
-  assert(rig.m_BoneRoots.Length == 1, "one chain root: Bone107")
+  assert(rig.m_BoneRoots.Count == 1, "one chain root: Bone107")
+  -- The list is the component's own: what a script puts in stays there.
+  rig.m_BoneRoots:Add(nil)
+  assert(rig.m_BoneRoots.Count == 2, "the edit reached the component")
+  rig.m_BoneRoots:RemoveAt(1)
   assert(rig:GetWeight() == 1, "full weight")
   frames(30)
   local bones = chain(rig)
