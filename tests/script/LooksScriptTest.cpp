@@ -16,6 +16,7 @@
 //   red_material(), shared_state()   a new red actor material; the shared one's keyword switch
 //   flat_texture(v)              a texture of grey v (0 to 1) all over
 //   ghost_material()             a light-blue ghost material
+//   material_of(o), is_destroyed(o)  an object's mesh renderer material; whether o is gone
 //   read_pixel(x, y)             r, g, b of the last frame
 //   count(r0, g0, b0, r1, g1, b1 [, x0, y0, x1, y1])   pixels within the colour box
 //   centre(r0, g0, b0, r1, g1, b1)   mean x and y of those pixels
@@ -280,6 +281,19 @@ int Centre(lua_State* L) {
   return 2;
 }
 
+// material_of(object): the material its mesh renderer draws with; is_destroyed(object).
+int MaterialOf(lua_State* L) {
+  auto* o = Check<SceneObject>(L, 1);
+  auto* r = o->GetComponent<MeshRenderer>();
+  tolk::PushObject(L, r ? r->GetSharedMaterial() : nullptr);
+  return 1;
+}
+
+int IsDestroyed(lua_State* L) {
+  lua_pushboolean(L, tolk::ToObject(L, 1)->IsDestroyed());
+  return 1;
+}
+
 // save_picture(path): the last frame as PNG, for a person looking into a failure.
 int SavePicture(lua_State* L) {
   Graphics::ReadScreen().WritePng(luaL_checkstring(L, 1));
@@ -298,6 +312,8 @@ void AddGlobals(lua_State* L) {
                                                        {"flat_texture", FlatTexture},
                                                        {"ghost_material", GhostMaterial},
                                                        {"save_picture", SavePicture},
+                                                       {"material_of", MaterialOf},
+                                                       {"is_destroyed", IsDestroyed},
                                                        {"read_pixel", ReadPixel},
                                                        {"count", Count},
                                                        {"centre", Centre}};
