@@ -296,6 +296,18 @@ TEST_F(Looks, ASwapBindsThePartByBoneNameOnceATierIsChosen) {
   EXPECT_THROW(s.skin->ChangePartColor(0, "#XY"), FormatException);
 }
 
+TEST_F(Looks, CharactersOfOneTemplateShareTheBonePathsOfTheFirst) {
+  SwapScene first, second;
+  second.skin->GetSceneObject()->SetName("Hero");  // "(Clone)" does not count
+  for (SwapScene* s : {&first, &second}) {
+    s->skin->GetSceneObject()->GetComponent<ActorRender>()->SetMaterialQuality(2);
+    s->skin->ChangeBody(s->part);
+  }
+  ASSERT_TRUE(first.skin->boneDic);
+  EXPECT_EQ(first.skin->boneDic, second.skin->boneDic);
+  EXPECT_EQ(first.skin->boneDic->at("B"), "Root/A/B");
+}
+
 TEST_F(Looks, SwapsOnAFlattenedCharacterQueueItAndOnlyTheFirstFlattensIt) {
   SwapScene s;
   auto* animator = s.skin->GetSceneObject()->AddComponent<Animator>();
