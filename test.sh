@@ -36,7 +36,9 @@ case "$mode" in
     tools/build.sh arm64
     # Under the emulator the fast software GL driver crashes; the simple one works, slowly.
     export GALLIUM_DRIVER=softpipe
-    ctest --preset arm64 -j "${CORVATH_JOBS:-$(nproc)}" -E "$ARM64_SKIP"
+    # Tests that start the program as a child start it through the emulator too.
+    export CORVATH_TEST_EMULATOR="qemu-aarch64 -L $root/build/arm64-sysroot"
+    ctest --preset arm64 -j "${CORVATH_JOBS:-$(nproc)}" --timeout 1800
     ;;
   fuzz)
     tools/build.sh fuzz fuzz_all
