@@ -315,9 +315,11 @@ void Animator::CrossFadeInFixedTime(int32_t stateHash, float seconds, int layer,
   const int s = FindState(layer, stateHash);
   if (s < 0) return;
   const float length = StateLength(layer, s);
+  // The enter behaviours may reach a script that rebinds this animator (fewer layers, or none).
+  const uint32_t generation = generation_;
   StartTransition(layer, s, seconds, length > 0 ? fixedTimeOffset / length : 0);
-  Layer& l = layers_[static_cast<size_t>(layer)];
-  l.fade = normalizedTransitionTime * seconds;
+  if (generation_ != generation) return;
+  layers_[static_cast<size_t>(layer)].fade = normalizedTransitionTime * seconds;
 }
 
 void Animator::CrossFade(int32_t stateHash, float normalizedDuration, int layer,

@@ -153,6 +153,7 @@ void PlayableDirector::SetGenericBinding(TrackAsset* track, Object* value) {
 }
 
 void PlayableDirector::RebuildGraph() {
+  ++graphRevision_;
   graph_.clear();
   graphBuilt_ = true;
   if (!Alive(playableAsset.get())) return;
@@ -174,6 +175,7 @@ void PlayableDirector::Play() {
 void PlayableDirector::Stop() {
   state_ = PlayState::Paused;
   time = 0;
+  ++graphRevision_;
   graph_.clear();
   graphBuilt_ = false;
 }
@@ -242,7 +244,15 @@ void PlayableDirector::EvaluateTrack(const Live& live) {
 
 void PlayableDirector::Evaluate() {
   if (!graphBuilt_ || !Alive(playableAsset.get())) return;
-  for (const Live& l : graph_) EvaluateTrack(l);
+  // An activation track runs the hooks of what it shows or hides; one that stops, plays or
+  // rebuilds this director ends the walk.
+  Handle<PlayableDirector> self(this);
+  const uint32_t revision = graphRevision_;
+  for (size_t i = 0; i < graph_.size(); ++i) {
+    const Live live = graph_[i];
+    EvaluateTrack(live);
+    if (!self || graphRevision_ != revision) return;
+  }
 }
 
 void PlayableDirector::Step(float dt) {
