@@ -192,6 +192,26 @@ TEST_F(AnimatorEvents, AMagicCircleStretchesAnAnimatorBelowItThatBindsAfterIt) {
   EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-4);
 }
 
+TEST_F(AnimatorEvents, EventsKeepTheirNewTimesAlsoWhenTheAnimatorBindsLaterOrAgain) {
+  auto actor = SceneObject::Create("actor");
+  actor->SetActive(false);
+  auto* timing = actor->AddComponent<ActorTimelineEvent>();  // listed before the animator
+  auto* a = actor->AddComponent<Animator>();
+  a->SetController(Controller(0.95f));
+  timing->animator = Handle<Animator>(a);
+  timing->eventTimes = {{"step", 0.2f}};
+  actor->SetActive(true);
+  int heard = 0;
+  auto handle = AnimatorExtensions::ListenEvent(
+      *a, "step", AnimatorEventDelegate([&](std::string, AnimatorStateInfo) { ++heard; }));
+  Frames(8);  // 0.4 s of a one-second loop
+  EXPECT_EQ(heard, 1);
+  a->SetEnabled(false);
+  a->SetEnabled(true);  // from the start again
+  Frames(8);
+  EXPECT_EQ(heard, 2);
+}
+
 TEST_F(AnimatorEvents, AnEffectPausedThenStoppedPlaysItsAnimatorsAgainAtItsSpeed) {
   auto* e = SceneObject::Create("fx")->AddComponent<EffectControl>();
   e->duration = 5;

@@ -237,6 +237,17 @@ TEST_F(AnimatorTest, AnAnimatorWhoseBehaviourFailsLeavesTheOthersTheirFrame) {
   EXPECT_GE(log.Count("a listener failed"), 3);
 }
 
+TEST_F(AnimatorTest, ADampedFloatEasesTowardItsValue) {
+  Animator* a = MakeActor(Controller());
+  Frames(1);
+  a->SetFloat("speed", 1.0f, 0.5f, 0.1f);
+  const float first = a->GetFloat("speed");
+  EXPECT_GT(first, 0.0f);
+  EXPECT_LT(first, 0.5f);
+  for (int i = 0; i < 40; ++i) a->SetFloat("speed", 1.0f, 0.5f, 0.1f);
+  EXPECT_NEAR(a->GetFloat("speed"), 1.0f, 0.01f);
+}
+
 TEST_F(AnimatorTest, ALayerOverridesByItsWeight) {
   Animator* a = MakeActor(Controller());
   Frames(1);
