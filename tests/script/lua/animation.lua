@@ -101,3 +101,19 @@ test("a rebound actor moves in a cut-scene, a muted track does not, and a skip c
   local ok, err = pcall(cg.SetOperaBtnCallback, cg, -1, function() end)
   assert(not ok and err:find("negative"), err)
 end)
+
+test("an asset reference reaches scripts as a copy of its two names", function()
+  local o = KestoEngine.SceneObject.New("attach")
+  local point = o:AddComponent(typeof(Game.GameObjectAttach))
+  point.Asset = {bundleName = "effects", assetName = "fire"}
+  assert(point.BundleName == "effects" and point.AssetName == "fire")
+  local asset = point.Asset
+  assert(asset.bundleName == "effects" and asset.assetName == "fire")
+  asset.assetName = "ice"
+  assert(point.AssetName == "fire", "reading gives a copy")
+  local holder = o:AddComponent(typeof(ActorAttachEffect))
+  holder.EffectAsset = {bundleName = "effects"}
+  assert(holder.EffectAsset.bundleName == "effects" and holder.EffectAsset.assetName == "")
+  local ok = pcall(function() holder.EffectAsset = "fire" end)
+  assert(not ok, "a name alone is not a reference")
+end)
