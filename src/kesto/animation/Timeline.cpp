@@ -36,13 +36,12 @@ Ref<TrackAsset> MakeTrack(const TimelineTrackDef& def, TrackAsset* parent) {
   return t;
 }
 
+// Every track that plays, parents before their children; a group only holds others. A child of
+// a playing track is an output of its own, bound on its own, muted with its parent.
 void Outputs(const std::vector<Ref<TrackAsset>>& tracks, std::vector<PlayableBinding>& out) {
   for (const Ref<TrackAsset>& t : tracks) {
-    if (t->kind == TimelineTrackKind::Group) {
-      Outputs(t->childTracks, out);
-      continue;
-    }
-    out.push_back({t->GetName(), t.get()});
+    if (t->kind != TimelineTrackKind::Group) out.push_back({t->GetName(), t.get()});
+    Outputs(t->childTracks, out);
   }
 }
 

@@ -329,7 +329,8 @@ TEST_F(AnimatorTest, ATimelineMovesBoundObjectsSkipsMutedTracksAndHoldsOrStops) 
     "kind": "data", "type": "TimelineAsset", "tracks": [
       {"name": "Hero", "clips": [{"start": 0, "duration": 1, "clip": "move"}]},
       {"name": "Group", "kind": "Group", "children": [
-        {"name": "Extra", "clips": [{"start": 0, "duration": 1, "clip": "move"}]}]}]})")
+        {"name": "Extra", "clips": [{"start": 0, "duration": 1, "clip": "move"}],
+         "children": [{"name": "Child", "clips": [{"start": 0, "duration": 1, "clip": "move"}]}]}]}]})")
                                                         .get()));
   Ref<AnimationClip> move = MakeRef<AnimationClip>();
   move->SetName("move");
@@ -343,8 +344,11 @@ TEST_F(AnimatorTest, ATimelineMovesBoundObjectsSkipsMutedTracksAndHoldsOrStops) 
   dir->playableAsset = tl;
   auto hero = SceneObject::Create("hero"), extra = SceneObject::Create("extra");
   std::vector<PlayableBinding> outs = tl->Outputs();
-  ASSERT_EQ(outs.size(), 2u);
+  ASSERT_EQ(outs.size(), 3u);
   EXPECT_EQ(outs[1].streamName, "Extra");
+  EXPECT_EQ(outs[2].streamName, "Child");  // a playing track's child plays on its own binding
+  auto child = SceneObject::Create("child");
+  dir->SetGenericBinding(outs[2].sourceObject, child.get());
   dir->SetGenericBinding(outs[0].sourceObject, hero.get());
   dir->SetGenericBinding(outs[1].sourceObject, extra.get());
   EXPECT_EQ(tl->Duration(), 1);
@@ -355,6 +359,7 @@ TEST_F(AnimatorTest, ATimelineMovesBoundObjectsSkipsMutedTracksAndHoldsOrStops) 
   Frames(5);
   EXPECT_NEAR(hero->GetTransform()->Position().z, 2, 1e-4);
   EXPECT_EQ(extra->GetTransform()->Position().z, 0);
+  EXPECT_EQ(child->GetTransform()->Position().z, 0);  // muted with its parent
   Frames(10);
   EXPECT_EQ(dir->State(), PlayState::Playing);  // held at the end
   EXPECT_NEAR(hero->GetTransform()->Position().z, 4, 1e-4);
