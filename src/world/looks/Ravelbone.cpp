@@ -395,7 +395,6 @@ void Ravelbone::ResetParticlesPosition() {
 
 void Ravelbone::UpdateDynamicBones(float t) {
   if (m_ParticleDir.empty()) return;
-  CheckChains();
   Transform* self = GetTransform();
   m_ObjectScale = std::abs(self->LossyScale().x);
   m_ObjectMove = self->Position() - m_ObjectPrevPosition;
@@ -449,15 +448,26 @@ void Ravelbone::Integrate() {
   }
 }
 
-// The animated pose does not change between the steps of a frame: it is read once.
+// The animated pose does not change between the steps of a frame: it is read once, in the same
+// walk that tells which chains can be used this frame (see CheckChains).
 void Ravelbone::TakePose() {
   for (Chain& chain : m_ParticleDir) {
-    if (!chain.usable) continue;
+    chain.usable = true;
     for (Particle& p : chain.particles) {
-      Transform* t = p.bone;
+      Transform* t = p.m_Transform.TryGet();
+      p.bone = t;
+      if (p.hasBone && !t) {
+        chain.usable = false;
+        break;
+      }
       if (t) p.bonePosition = t->Position();
       if (p.m_ParentIndex < 0) continue;
+      // Parents come first in the list: the parent's bone is known.
       Transform* pb = chain.particles[static_cast<size_t>(p.m_ParentIndex)].bone;
+      if (!pb || (t && t->GetParent() != pb)) {
+        chain.usable = false;
+        break;
+      }
       p.parentMatrix = pb->LocalToWorld();
       p.restLocal = t ? t->LocalPosition() : p.m_EndOffset;
       p.restLength = t ? glm::distance(glm::vec3(p.parentMatrix[3]), p.bonePosition)
@@ -576,7 +586,10 @@ void Ravelbone::WriteBack() {
         parent.world = turn * w;
       }
       if (t) {
-        t->SetPosition(p.m_Position);
+        // The bone's world position: its parent is pb (the chain was checked this frame), and
+        // that matrix is affine, so its 3x3 part is what has to be inverted.
+        const glm::mat4& m = pb->LocalToWorld();
+        t->SetLocalPosition(glm::inverse(glm::mat3(m)) * (p.m_Position - glm::vec3(m[3])));
         p.world = parent.world * t->LocalRotation();
       }
     }
