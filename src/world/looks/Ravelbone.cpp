@@ -203,12 +203,10 @@ void Ravelbone::AddThighColliders() {
 
 void Ravelbone::SetupParticles() {
   m_ParticleDir.clear();
-  firstRoot_.reset();
   const std::vector<Transform*> roots = BoneRoots();
   if (roots.empty()) return;
   Transform* self = GetTransform();
-  firstRoot_ = roots.front();
-  m_LocalGravity = firstRoot_->InverseTransformDirection(Gravity);
+  m_LocalGravity = roots.front()->InverseTransformDirection(Gravity);
   m_ObjectScale = self->LossyScale().x;
   m_ObjectPrevPosition = self->Position();
   m_BoneTotalLength = 0;
@@ -303,6 +301,12 @@ std::vector<Transform*> Ravelbone::BoneRoots() const {
   for (const tolk::Variant& v : m_BoneRoots->Items())
     if (auto* t = As<Transform>(v.object.get()); Alive(t)) out.push_back(t);
   return out;
+}
+
+Transform* Ravelbone::FirstRoot() const {
+  if (!m_BoneRoots || m_BoneRoots->Items().empty()) return nullptr;
+  auto* t = As<Transform>(m_BoneRoots->Items().front().object.get());
+  return Alive(t) ? t : nullptr;
 }
 
 const Ravelbone::Chain* Ravelbone::FindChain(std::string_view name) const {
@@ -412,6 +416,9 @@ void Ravelbone::UpdateDynamicBones(float t) {
       }
     }
   }
+  // A step turns the gravity by the list's first root: without a live one there (a script
+  // emptied the list or put something else first) the chains are left alone this frame.
+  if (steps > 0 && !FirstRoot()) return;
   TakePose();
   if (steps > 0) {
     for (int i = 0; i < steps; ++i) {
@@ -429,8 +436,7 @@ void Ravelbone::Integrate() {
   const Vector3 g = Gravity;
   const float glen = glm::length(g);
   const Vector3 d = glen > 1e-5f ? g / glen : Vector3(0);
-  Transform* first = firstRoot_.TryGet();
-  const Vector3 r = first ? first->TransformDirection(m_LocalGravity) : m_LocalGravity;
+  const Vector3 r = FirstRoot()->TransformDirection(m_LocalGravity);
   const Vector3 force = (g - d * std::max(glm::dot(r, d), 0.0f) + Force) * m_ObjectScale;
   for (Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;

@@ -137,6 +137,8 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
                                            const KestoEngine::Vector3& axis);
   // The live transforms of m_BoneRoots, in order (what is not one is left out).
   std::vector<KestoEngine::Transform*> BoneRoots() const;
+  // The list's first entry when it is a live transform: the frame the gravity is turned by.
+  KestoEngine::Transform* FirstRoot() const;
   const Chain* FindChain(std::string_view name) const;
 
   void OnUpdate() override;
@@ -162,7 +164,6 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   void ResetParticlesPosition();
   void TakePose();
   void KeepNearRest(Particle& p, const Particle& parent, bool pull) const;
-  KestoEngine::Handle<KestoEngine::Transform> firstRoot_;  // gravity's frame, at setup
 };
 
 }  // namespace Corvath

@@ -584,6 +584,26 @@ TEST_F(Looks, AChainWhoseBoneIsGoneOrMovedIsLeftAlone) {
   EXPECT_FALSE(b->FindChain("Bone091")->usable);
 }
 
+TEST_F(Looks, WithoutALiveFirstRootInTheListTheChainsAreLeftAlone) {
+  auto* b = Rig({"Bone107"}, 3)->AddComponent<Ravelbone>();
+  b->InitRavelbone(RoleType::Man, 60, 0.1f, 0, 0, 0, 0, 0, 0, 0, 0.02f, 0, 0);  // force along x
+  Transform* root = b->BoneRoots().front();
+  Transform* tip = b->GetTransform()->Find("Bip001/Bone107/Bone107_0/Bone107_1");
+  const Vector3 rest = tip->Position();
+  auto& roots = b->m_BoneRoots->Items();
+  for (tolk::Variant edit : {tolk::Variant(), tolk::Variant("Bone107")}) {
+    roots[0] = edit;
+    Frames(4);
+    EXPECT_EQ(tip->Position(), rest) << "no write-back";
+  }
+  roots.clear();
+  Frames(2);
+  EXPECT_EQ(tip->Position(), rest);
+  roots.emplace_back(root);
+  Frames(4);
+  EXPECT_GT(tip->Position().x, rest.x + 0.01f) << "swings with the force again";
+}
+
 TEST_F(Looks, ShortCapsulesActAsSpheresAndInsideBoundsKeepParticlesIn) {
   auto o = SceneObject::Create("collider");
   auto* c = o->AddComponent<RavelboneCollider>();
