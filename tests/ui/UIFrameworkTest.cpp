@@ -15,6 +15,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/tween/Tweens.h"
+#include "kesto/widgets/Dropdown.h"
 #include "platform/web/WebGLChannelAgent.h"
 #include "platform/web/WebGLPlatSetting.h"
 #include "platform/web/WebGLWXTouch.h"
@@ -107,6 +108,28 @@ TEST_F(UIFrameworkTest, EventTablesShareOneSignalANameAndClearKeepsTheNames) {
   table->ListenEvent("go", SignalDelegate([&](const SignalArgs&) { calls += 10; }));
   table->GetEventSignal("go")->Invoke({});
   EXPECT_EQ(calls, 11);
+}
+
+TEST_F(UIFrameworkTest, ADropdownBindRaisesThePickedIndexWhileEnabled) {
+  auto o = SceneObject::Create("screen");
+  auto* table = o->AddComponent<UIEventTable>();
+  Content::ReadFields(table, "events.json", R"({"events": ["picked"]})");
+  SceneObject* list = Box(o.get(), "list", Vector2(0), Vector2(100, 20));
+  auto* dropdown = list->AddComponent<Dropdown>();
+  dropdown->SetOptions({{"a", nullptr}, {"b", nullptr}, {"c", nullptr}});
+  auto* bind = list->AddComponent<UIEventBindDropdown>();
+  bind->valueChangedEventName = "picked";
+  std::vector<double> picked;
+  table->ListenEvent("picked", SignalDelegate([&](const SignalArgs& args) {
+                       ASSERT_EQ(args.size(), 1u);
+                       picked.push_back(args[0].number);
+                     }));
+  dropdown->SetValue(2);
+  bind->SetEnabled(false);
+  dropdown->SetValue(1);
+  bind->SetEnabled(true);
+  dropdown->SetValue(0);
+  EXPECT_EQ(picked, (std::vector<double>{2, 0}));
 }
 
 TEST_F(UIFrameworkTest, StackedPassThroughRelaysReachTheButtonAndDoNotLoop) {

@@ -12,6 +12,7 @@
 #include "kesto/canvas/MeshEffects.h"
 #include "kesto/canvas/RectMask2D.h"
 #include "kesto/canvas/UIImage.h"
+#include "kesto/canvas/UIMaterials.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/RenderContext.h"
@@ -371,6 +372,28 @@ TEST_F(CanvasTest, AStencilMaskCutsWhatIsBelowItAndItsPopLeavesLaterSiblingsWhol
   DestroyImmediate(canvas->GetSceneObject());
   Frame();
   EXPECT_EQ(StencilMaterial::CachedCount(), 0);
+}
+
+TEST_F(CanvasTest, AMaterialChangedAfterBatchingReachesThePictureMaskedOrNot) {
+  Canvas* canvas = MakeCanvas();
+  Ref<Material> shared = MakeRef<Material>(Ref<Shader>(UIMaterials::DefaultShader()));
+  shared->SetColor("_Color", Color(1, 0, 0, 1));
+  Box(canvas->GetSceneObject(), Vector2(0, 0), Vector2(16, 16), Color::White())
+      ->SetMaterial(shared);
+  UIImage* maskImage =
+      Box(canvas->GetSceneObject(), Vector2(32, 0), Vector2(16, 16), Color(0, 1, 0, 1));
+  maskImage->GetSceneObject()->AddComponent<Mask>();
+  Box(maskImage->GetSceneObject(), Vector2(0, 0), Vector2(16, 8), Color::White())
+      ->SetMaterial(shared);
+  KestoEngine::Image shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(8, 8), kRed);
+  EXPECT_PRED2(Near2, shot.At(40, 4), kRed) << "masked";
+  // Changed in place: no graphic is dirty, and the next frame shows the new value.
+  shared->SetColor("_Color", Color(0, 0, 1, 1));
+  shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(8, 8), kBlue);
+  EXPECT_PRED2(Near2, shot.At(40, 4), kBlue) << "masked";
+  EXPECT_PRED2(Near2, shot.At(40, 12), kGreen) << "the mask keeps its own material";
 }
 
 }  // namespace canvas_test
