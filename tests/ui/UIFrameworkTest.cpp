@@ -10,7 +10,9 @@
 #include "kesto/events/EventSystem.h"
 #include "kesto/events/GraphicRaycaster.h"
 #include "kesto/gestures/Gesture.h"
+#include "kesto/gestures/TouchGestures.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/input/Input.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -274,6 +276,48 @@ TEST_F(UIFrameworkTest, TheStickHoldsFingerZeroWithinItsRadiusAndLetsGoWhenDestr
   EXPECT_TRUE(EventSystem::s_raycastIsStopInFirstTouch);
   DestroyImmediate(stickObj);
   EXPECT_FALSE(EventSystem::s_raycastIsStopInFirstTouch);
+}
+
+TEST_F(UIFrameworkTest, AnotherFingerDraggingElsewhereLeavesTheHeldStickAlone) {
+  SceneObject* root = canvas->GetSceneObject();
+  SceneObject* stickObj = Box(root, "stick", Vector2(0), Vector2(100, 100));
+  auto thumb = SceneObject::Create("thumb");
+  thumb->AddComponent<UIRect>();
+  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
+  auto* stick = stickObj->AddComponent<UIJoystick>();
+  Canvas::ForceUpdateCanvases();
+  const auto Touch = [](InputEvent::Kind kind, int finger, Vector2 at) {
+    InputEvent e;
+    e.kind = kind;
+    e.finger = finger;
+    e.position = at;
+    Input::Push(e);
+  };
+  const auto Frame = [] {
+    Input::BeginFrame();
+    TouchGestures::Update();
+  };
+  Touch(InputEvent::Kind::TouchDown, 0, Vector2(50, 50));
+  Frame();
+  Touch(InputEvent::Kind::TouchMove, 0, Vector2(70, 50));
+  Frame();
+  ASSERT_TRUE(stick->IsTouched());
+  const Vector2 held = stick->Offset();
+  EXPECT_GT(held.x, 0);
+  // A second finger goes down far away and drags about.
+  Touch(InputEvent::Kind::TouchDown, 1, Vector2(180, 180));
+  Frame();
+  for (int i = 1; i <= 5; ++i) {
+    Touch(InputEvent::Kind::TouchMove, 1, Vector2(180 - 20 * i, 150));
+    Frame();
+    EXPECT_EQ(stick->Offset(), held) << "step " << i;
+  }
+  Touch(InputEvent::Kind::TouchUp, 1, Vector2(80, 150));
+  Frame();
+  Frame();
+  EXPECT_EQ(stick->Offset(), held);
+  EXPECT_TRUE(stick->IsTouched());
+  EXPECT_EQ(stick->FingerIndex(), 0);
 }
 
 TEST_F(UIFrameworkTest, OnTheMiniGamePlatformTheStickFollowsTheMiniGameTouches) {
