@@ -433,6 +433,7 @@ void Canvas::BuildBatches() {
     if (!pop) it.indexCapacity = std::max(it.indexCapacity, g->indexRoom_);
     WriteVertices(g, it.toCanvas, mesh.vertices.size(), it.lo, it.hi);
     // The room past its own vertices, filled with copies of its last one.
+    if (vertices == 0) it.vertexCapacity = 0;  // triangles without vertices: the mesh refuses them
     for (uint32_t k = vertices; k < it.vertexCapacity; ++k) {
       mesh.vertices.push_back(mesh.vertices.back());
       mesh.colors.push_back(mesh.colors.back());
