@@ -1,6 +1,7 @@
 // The world's effect tables: projectiles, effect playback, cut-scenes, the magic circle, attach
 // points and raw images the scripts fill, and the inert attached-effect holder.
 #include "kesto/canvas/UIRect.h"
+#include "script/registry/AssetIdArg.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 #include "world/actors/ActorController.h"
@@ -40,6 +41,7 @@ void RegisterEffectTables(tolk::Binder& b) {
   b.Class<E, ScriptComponent>("ActorAttachEffect", "ActorAttachEffect")
       .Function<&E::PlayEffect>("PlayEffect")
       .Function<&E::StopEffect>("StopEffect")
+      .Variable<&E::EffectAsset, &E::SetEffectAsset>("EffectAsset")
       .Variable<nullptr, &E::SetAttachTransform>("AttachTransform")
       .Variable<nullptr, &E::SetPosition>("SetPosition")
       .Variable<nullptr, &E::SetScale>("Scale")
@@ -82,6 +84,7 @@ void RegisterGameAttachTables(tolk::Binder& b) {
                 [](G& g, std::string v) { g.SetBundleName(std::move(v)); }>("BundleName")
       .Variable<[](G& g) { return g.AssetName(); },
                 [](G& g, std::string v) { g.SetAssetName(std::move(v)); }>("AssetName")
+      .Variable<&G::Asset, &G::SetAsset>("Asset")
       .Equality();
 }
 
