@@ -196,11 +196,12 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   EXPECT_EQ(walkerStatus, 0) << ReadAll(dir / "walker.err");
   EXPECT_EQ(watcherStatus, 0) << ReadAll(dir / "watcher.err");
   // Each game goes the whole way.
-  for (const char* step : {"sample: Corvath sample, login at", "sample: login clicked by 李逍遥",
-                           "sample: windows open", "sample: walking to", "sample: leap OnGround",
-                           "sample: the hero casts", "sample: chat name 李逍遥 clicked",
-                           "sample: an item was dropped on the slot",
-                           "sample: 王小虎 came into view", "sample: logging out"})
+  for (const char* step :
+       {"sample: Corvath sample, login at", "sample: login clicked by 李逍遥",
+        "sample: windows open", "sample: walking to", "sample: leap OnGround",
+        "sample: the hero casts", "sample: the hero mounts the steed",
+        "sample: chat name 李逍遥 clicked", "sample: an item was dropped on the slot",
+        "sample: 王小虎 came into view", "sample: logging out"})
     EXPECT_GE(Count(walked, step), 2) << step << "\n" << walked;
   EXPECT_NE(watched.find("sample: 李逍遥 came into view"), std::string::npos) << watched;
   EXPECT_NE(watched.find("sample: 李逍遥 is on the move"), std::string::npos) << watched;
