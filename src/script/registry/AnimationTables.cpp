@@ -20,7 +20,7 @@ void RegisterAnimatorCullingMode(tolk::Binder& b) {
   b.Enum<AnimatorCullingMode>("AnimatorCullingMode");
 }
 
-void RegisterAnimatorTables(tolk::Binder& b) {
+void RegisterAnimatorStateInfoTable(tolk::Binder& b) {
   using I = AnimatorStateInfo;
   b.Class<I>("AnimatorStateInfo", "KestoEngine.AnimatorStateInfo")
       .Constructor<[] { return I{}; }>()
@@ -28,9 +28,15 @@ void RegisterAnimatorTables(tolk::Binder& b) {
       .Variable<&I::length>("length")
       .Variable<&I::speed>("speed")
       .Variable<&I::loop>("loop");
+}
+
+void RegisterRuntimeAnimatorControllerTable(tolk::Binder& b) {
   b.Class<RuntimeAnimatorController, EngineObject>("RuntimeAnimatorController",
                                                    "KestoEngine.RuntimeAnimatorController")
       .Equality();
+}
+
+void RegisterAnimatorTable(tolk::Binder& b) {
   using A = Animator;
   b.Class<A, Behaviour>("Animator", "KestoEngine.Animator")
       .Constructor<[] { return SceneObject::Create("Animator")->AddComponent<A>(); }>()
@@ -97,21 +103,30 @@ void RegisterAnimatorTables(tolk::Binder& b) {
                   a.SetController(Ref<RuntimeAnimatorController>(c));
                 }>("runtimeAnimatorController")
       .Equality();
+}
+
+void RegisterAnimatorControllerTable(tolk::Binder& b) {
   b.Class<AnimatorController, RuntimeAnimatorController>("AnimatorController",
                                                          "KestoEngine.AnimatorController")
       .Equality();
+}
+
+void RegisterAnimatorEventWaitTable(tolk::Binder& b) {
   b.Class<AnimatorEventWait, Object>("AnimatorEventWait", "Corvath.AnimatorEventWait")
       .Variable<&AnimatorEventWait::KeepWaiting>("keepWaiting");
 }
 
-void RegisterAnimationEnums(tolk::Binder& b) {
+void RegisterAnimationBlendModeTable(tolk::Binder& b) {
   b.Enum<AnimationBlendMode>("AnimationBlendMode");
-  b.Enum<QueueMode>("QueueMode");
-  b.Enum<PlayMode>("PlayMode");
-  b.Enum<AnimationWrapMode>("WrapMode");
 }
 
-void RegisterParticleAndSkinTables(tolk::Binder& b) {
+void RegisterQueueModeTable(tolk::Binder& b) { b.Enum<QueueMode>("QueueMode"); }
+
+void RegisterPlayModeTable(tolk::Binder& b) { b.Enum<PlayMode>("PlayMode"); }
+
+void RegisterWrapModeTable(tolk::Binder& b) { b.Enum<AnimationWrapMode>("WrapMode"); }
+
+void RegisterParticleSystemTable(tolk::Binder& b) {
   using P = ParticleSystem;
   b.Class<P, Component>("ParticleSystem", "KestoEngine.ParticleSystem")
       .Constructor<[] { return SceneObject::Create("Particle System")->AddComponent<P>(); }>()
@@ -121,17 +136,24 @@ void RegisterParticleAndSkinTables(tolk::Binder& b) {
                 [](P& p, bool children, ParticleSystemStopBehavior how) { p.Stop(children, how); }>(
           "Stop", {"withChildren", "stopBehavior"})
       .Equality();
+}
+
+void RegisterSkinnedMeshRendererTable(tolk::Binder& b) {
   using S = SkinnedMeshRenderer;
   b.Class<S, Renderer>("SkinnedMeshRenderer", "KestoEngine.SkinnedMeshRenderer")
       .Constructor<[] { return SceneObject::Create("Skinned Mesh")->AddComponent<S>(); }>()
       .Variable<&S::quality>("quality")
       .Variable<&S::skinnedMotionVectors>("skinnedMotionVectors")
       .Equality();
-  b.Enum<SkinQuality>("SkinQuality");
+}
+
+void RegisterSkinQualityTable(tolk::Binder& b) { b.Enum<SkinQuality>("SkinQuality"); }
+
+void RegisterParticleSystemStopBehaviorTable(tolk::Binder& b) {
   b.Enum<ParticleSystemStopBehavior>("ParticleSystemStopBehavior");
 }
 
-void RegisterTimelineTables(tolk::Binder& b) {
+void RegisterPlayableDirectorTable(tolk::Binder& b) {
   using D = PlayableDirector;
   b.Class<D, Behaviour>("PlayableDirector", "KestoEngine.Timeline.PlayableDirector")
       .Constructor<[] { return SceneObject::Create("Director")->AddComponent<D>(); }>()
@@ -152,10 +174,24 @@ void RegisterTimelineTables(tolk::Binder& b) {
       .Variable<[](D& d) { return d.time; }, [](D& d, double t) { d.time = t; }>("time")
       .Variable<&D::Duration>("duration")
       .Equality();
-  b.Enum<PlayState>("PlayState");
+}
+
+void RegisterPlayStateTable(tolk::Binder& b) { b.Enum<PlayState>("PlayState"); }
+
+void RegisterDirectorWrapModeTable(tolk::Binder& b) {
   b.Enum<DirectorWrapMode>("DirectorWrapMode");
+}
+
+void RegisterTimelineAssetTable(tolk::Binder& b) {
   b.Class<TimelineAsset, DataAsset>("TimelineAsset", "KestoEngine.Timeline.TimelineAsset")
       .Equality();
+}
+
+void RegisterTimelineTables(tolk::Binder& b) {
+  RegisterPlayableDirectorTable(b);
+  RegisterPlayStateTable(b);
+  RegisterDirectorWrapModeTable(b);
+  RegisterTimelineAssetTable(b);
 }
 
 void KestoEngine_AnimationWrap::Register(tolk::Binder& b) {

@@ -12,6 +12,8 @@
 #include "tolk/Binder.h"
 #include "tolk/Errors.h"
 
+#include <string>
+
 namespace Corvath {
 
 namespace {
@@ -36,145 +38,270 @@ int LuaOpen_KestoEngine(lua_State* L) {
   return tolk::RaiseReported(L);
 }
 
+// The global module's tables, in the tree's order.
+void RegisterGlobalTables(tolk::Binder& b) {
+  RegisterProjectileTable(b);
+  RegisterDropdownExTable(b);
+  UtilK3dWrap::Register(b);
+  RegisterMoveableObjectTable(b);
+  RegisterCameraFollowTable(b);
+  RegisterClickTables(b);
+  RegisterFollowTargetTable(b);
+  RegisterCGControllerTable(b);
+  RegisterFazhenTable(b);
+  MipmapControlWrap::Register(b);
+  RegisterLimitSceneEffectsTable(b);
+  RegisterUIJoystickTable(b);
+  RegisterFPSSamplerTable(b);
+  RegisterActorAttachEffectTable(b);
+  RegisterGameLayersTable(b);
+  RegisterCameraShakeTable(b);
+  RegisterQingGongTables(b);
+  Corvath_SchedulerWrap::Register(b);
+  RegisterUINameTableTable(b);
+  RegisterUINameLookupTable(b);
+  RegisterBindPairTable(b);
+  RegisterUIEventTableTable(b);
+  Corvath_SignalHandleWrap::Register(b);
+  RegisterAccordionElementTable(b);
+  RegisterEventTriggerListenerTable(b);
+  RegisterMinimapCameraTable(b);
+  RegisterRichTextGroupTable(b);
+  RegisterNodePrefabListTable(b);
+  RegisterNodePrefabElementTable(b);
+  RegisterSceneOptimizeMgrTable(b);
+  RegisterOverrideOrderGroupMgrTable(b);
+  RegisterTrailRendererControllerTable(b);
+  LuaUInt64Wrap::Register(b);
+  RegisterEffectControlTable(b);
+  RegisterJavaTables(b);
+  RegisterNetTables(b);
+  RegisterPageViewTable(b);
+  Corvath_QualityConfigWrap::Register(b);
+  Corvath_QualityControlActiveWrap::Register(b);
+  RegisterChannelTables(b);
+  RegisterGradientTable(b);
+  RegisterSoundTables(b);
+  RegisterDeviceToolTables(b);
+  StreamingAssetsWrap::Register(b);
+  MD5Wrap::Register(b);
+  MD52Wrap::Register(b);
+  StringUtilWrap::Register(b);
+  RegisterUIDragTable(b);
+  RegisterListViewDelegateTable(b);
+  RegisterListViewCellTable(b);
+  RegisterListViewPageScrollTable(b);
+  RegisterListViewPageScroll2Table(b);
+  RegisterListViewSimpleDelegateTable(b);
+  RegisterPageViewSimpleDelegateTable(b);
+  RegisterLoopScrollViewTable(b);
+  GameRootWrap::Register(b);
+  RegisterGridFindWayTable(b);
+  RegisterGestureTables(b);
+  RegisterBrightnessTable(b);
+  RuntimeAssetHelperWrap::Register(b);
+  RegisterEditorResourceMgrTable(b);
+  RegisterUIEffectTable(b);
+  RegisterUIOverrideOrderTable(b);
+  RegisterUI3DModelTable(b);
+  RegisterMeshSpriteTable(b);
+  RegisterBackgroundDomeTable(b);
+  RegisterUIGreyTable(b);
+  RegisterUICameraSnapshotJ7Table(b);
+  WriteHandleWrap::Register(b);
+  RegisterAnimatorCullingMode(b);
+  RegisterSafeAreaAdpaterTable(b);
+  RegisterFloatTweenTable(b);
+  RegisterCameraCullingDistanceTable(b);
+  RegisterShowFPSTable(b);
+  RegisterGaussianBlurTable(b);
+  MaterialMgrWrap::Register(b);
+  RegisterCameraFadeTable(b);
+  RegisterAttachTransformTable(b);
+  RegisterUIAttachNameTable(b);
+  RegisterUIFollowTargetTable(b);
+  RegisterWebChannelTables(b);
+  WebGLLoadUtilityWrap::Register(b);
+  WebGLPlatSettingWrap::Register(b);
+  RegisterWebDeviceTables(b);
+  RegisterRAZEffectTable(b);
+  RegisterWebToolTables(b);
+  RegisterUIFollowDistanceTable(b);
+  RegisterWebStorageTables(b);
+  OptimizeShaderKeywordAssetWrap::Register(b);
+  EncryptMgrWrap::Register(b);
+  ReportMgrWrap::Register(b);
+}
+
+// KestoEngine's direct tables, then its sub-modules, in the tree's order.
+void RegisterKestoEngineTables(tolk::Binder& b) {
+  KestoEngine_LogTypeWrap::Register(b);
+  RegisterUIRectTable(b);
+  RegisterCanvasTable(b);
+  RegisterTextAnchorTable(b);
+  RegisterCanvasGroupTable(b);
+  RegisterAnimatorStateInfoTable(b);
+  KestoEngine_RuntimePlatformWrap::Register(b);
+  RegisterUIRectUtilityTable(b);
+  KestoEngine_DataAssetWrap::Register(b);
+  KestoEngine_ShaderVariantCollectionWrap::Register(b);
+  KestoEngine_DebugWrap::Register(b);
+  KestoEngine_PrimitiveTypeWrap::Register(b);
+  KestoEngine_AssetBundleCreateRequestWrap::Register(b);
+  KestoEngine_AssetBundleRequestWrap::Register(b);
+  KestoEngine_AssetBundleWrap::Register(b);
+  KestoEngine_WebDownloadWrap::Register(b);
+  KestoEngine_SpriteWrap::Register(b);
+  KestoEngine_SpriteRendererWrap::Register(b);
+  KestoEngine_ComponentWrap::Register(b);
+  KestoEngine_TransformWrap::Register(b);
+  KestoEngine_LightWrap::Register(b);
+  KestoEngine_MaterialWrap::Register(b);
+  KestoEngine_CameraWrap::Register(b);
+  KestoEngine_AudioSourceWrap::Register(b);
+  KestoEngine_LineRendererWrap::Register(b);
+  KestoEngine_TextAssetWrap::Register(b);
+  KestoEngine_BehaviourWrap::Register(b);
+  KestoEngine_ScriptComponentWrap::Register(b);
+  KestoEngine_SceneObjectWrap::Register(b);
+  KestoEngine_ApplicationWrap::Register(b);
+  KestoEngine_ThreadPriorityWrap::Register(b);
+  KestoEngine_PhysicsWrap::Register(b);
+  KestoEngine_TimeWrap::Register(b);
+  KestoEngine_TextureWrap::Register(b);
+  KestoEngine_Texture2DWrap::Register(b);
+  KestoEngine_RendererWrap::Register(b);
+  KestoEngine_ScreenWrap::Register(b);
+  KestoEngine_CameraClearFlagsWrap::Register(b);
+  KestoEngine_AudioClipWrap::Register(b);
+  RegisterParticleSystemTable(b);
+  RegisterParticleSystemStopBehaviorTable(b);
+  KestoEngine_AsyncOperationWrap::Register(b);
+  KestoEngine_LightTypeWrap::Register(b);
+  RegisterRuntimeAnimatorControllerTable(b);
+  RegisterAnimatorTable(b);
+  RegisterAnimatorControllerTable(b);
+  RegisterAnimatorEventWaitTable(b);
+  KestoEngine_InputWrap::Register(b);
+  KestoEngine_KeyCodeWrap::Register(b);
+  RegisterSkinnedMeshRendererTable(b);
+  RegisterSkinQualityTable(b);
+  KestoEngine_SpaceWrap::Register(b);
+  RegisterAnimationBlendModeTable(b);
+  RegisterQueueModeTable(b);
+  RegisterPlayModeTable(b);
+  RegisterWrapModeTable(b);
+  KestoEngine_RenderSettingsWrap::Register(b);
+  KestoEngine_ResourcesWrap::Register(b);
+  KestoEngine_ResourceRequestWrap::Register(b);
+  KestoEngine_AudioBehaviourWrap::Register(b);
+  KestoEngine_ColliderWrap::Register(b);
+  b.BeginModule("UIRect");
+  RegisterEdgeTable(b);
+  RegisterCallbackConstructors(b, "KestoEngine.UIRect");
+  b.EndModule();
+  RegisterEngineUIWidgets(b);
+  RegisterEngineUIEvents(b);
+  b.BeginModule("Events");
+  RegisterCallbackConstructors(b, "KestoEngine.Events");
+  b.EndModule();
+  RegisterEngineEventSystems(b);
+  KestoEngine_SceneManagementWrap::Register(b);
+  KestoEngine_AudioWrap::Register(b);
+  b.BeginModule("Timeline");
+  RegisterTimelineTables(b);
+  b.EndModule();
+  for (const char* module : {"Canvas", "Camera", "Application", "AudioClip"}) {
+    b.BeginModule(module);
+    RegisterCallbackConstructors(b, (std::string("KestoEngine.") + module).c_str());
+    b.EndModule();
+  }
+}
+
+// Opens each module of the dotted path `open` (below the open module), registers the callback
+// constructors of the module whose full Lua path is `module`, and closes them again.
+void ConstructorsIn(tolk::Binder& b, const char* open, const char* module) {
+  std::string p = open;
+  int depth = 0;
+  for (size_t start = 0, dot;; start = dot + 1) {
+    dot = p.find('.', start);
+    b.BeginModule(p.substr(start, dot - start).c_str());
+    ++depth;
+    if (dot == std::string::npos) break;
+  }
+  RegisterCallbackConstructors(b, module);
+  while (depth--) b.EndModule();
+}
+
+// The own modules and the libraries', after KestoEngine.
+void RegisterLibraryTables(tolk::Binder& b) {
+  b.BeginModule("Corvath");
+  RegisterCircleImageTable(b);
+  RegisterListViewTable(b);
+  RegisterLoadRawImageURLTable(b);
+  RegisterOverrideOrderSingletonTable(b);
+  Corvath_Singleton_MaterialMgrWrap::Register(b);
+  RegisterCallbackConstructors(b, "Corvath");
+  ConstructorsIn(b, "ToggleClickHandler", "Corvath.ToggleClickHandler");
+  ConstructorsIn(b, "EventTriggerListener", "Corvath.EventTriggerListener");
+  ConstructorsIn(b, "ListView", "Corvath.ListView");
+  b.EndModule();
+  b.BeginModule("UIJoystick");
+  RegisterJoystickModeTable(b);
+  b.EndModule();
+  b.BeginModule("VarnelUI");
+  b.BeginModule("VarnelScroller");
+  RegisterVarnelScrollerTable(b);
+  RegisterVarnelScrollerCellViewTable(b);
+  RegisterCallbackConstructors(b, "VarnelUI.VarnelScroller");
+  b.BeginModule("VarnelScroller");
+  RegisterTweenTypeTable(b);
+  b.EndModule();
+  b.EndModule();
+  b.EndModule();
+  RegisterSwipeDirection(b);
+  RegisterEmojiTextTable(b);
+  b.BeginModule("KestoSkeletal");
+  RegisterAnimationStateTable(b);
+  RegisterTrackEntryTable(b);
+  b.BeginModule("Engine");
+  RegisterSkeletonGraphicTable(b);
+  RegisterCallbackConstructors(b, "KestoSkeletal.Engine");
+  b.EndModule();
+  b.BeginModule("AnimationState");
+  RegisterCallbackConstructors(b, "KestoSkeletal.AnimationState");
+  b.EndModule();
+  b.EndModule();
+  b.BeginModule("System");
+  RegisterCallbackConstructors(b, "System");
+  RegisterRuntimeCollections(b);
+  b.EndModule();
+  RegisterTweenTables(b);
+  b.BeginModule("Game");
+  RegisterLoadRawImageTable(b);
+  RegisterGameObjectAttachTable(b);
+  b.EndModule();
+  b.BeginModule("KQSDK");
+  RegisterPublisherTables(b);
+  b.EndModule();
+  RegisterGestureLibrary(b);
+  for (const char* path : {"WebSocketNetClientExtensions", "ClickManager",
+                           "RazEngine.WebGL.WebSocketNetClient", "UIDrag", "ListViewDelegate",
+                           "ListViewCell", "ListViewSimpleDelegate", "PageViewSimpleDelegate"})
+    ConstructorsIn(b, path, path);
+}
+
 }  // namespace
 
 void LuaBinder::Bind(tolk::LuaState& state) {
   const double start = KestoEngine::Time::RealtimeSinceStartup();
   tolk::Binder binder(state);
   binder.BeginModule(nullptr);
-  UtilK3dWrap::Register(binder);
-  RegisterMoveableObjectTable(binder);
-  RegisterCameraFollowTable(binder);
-  RegisterClickTables(binder);
-  MipmapControlWrap::Register(binder);
-  RegisterGameLayersTable(binder);
-  RegisterCameraShakeTable(binder);
-  RegisterQingGongTables(binder);
-  Corvath_SchedulerWrap::Register(binder);
-  Corvath_SignalHandleWrap::Register(binder);
-  RegisterJavaTables(binder);
-  RegisterNetTables(binder);
-  RegisterChannelTables(binder);
-  Corvath_QualityConfigWrap::Register(binder);
-  Corvath_QualityControlActiveWrap::Register(binder);
-  RegisterSoundTables(binder);
-  RegisterDeviceToolTables(binder);
-  StreamingAssetsWrap::Register(binder);
-  LuaUInt64Wrap::Register(binder);
-  MD5Wrap::Register(binder);
-  MD52Wrap::Register(binder);
-  StringUtilWrap::Register(binder);
-  GameRootWrap::Register(binder);
-  RegisterBrightnessTable(binder);
-  RegisterGridFindWayTable(binder);
-  RegisterGestureTables(binder);
-  RuntimeAssetHelperWrap::Register(binder);
-  RegisterEditorResourceMgrTable(binder);
-  WriteHandleWrap::Register(binder);
-  MaterialMgrWrap::Register(binder);
-  RegisterCameraFadeTable(binder);
-  RegisterEffectTables(binder);
-  RegisterAnimatorCullingMode(binder);
-  RegisterRenderFeatureTables(binder);
-  RegisterSceneModuleTables(binder);
-  RegisterWebChannelTables(binder);
-  WebGLLoadUtilityWrap::Register(binder);
-  WebGLPlatSettingWrap::Register(binder);
-  OptimizeShaderKeywordAssetWrap::Register(binder);
-  RegisterWebDeviceTables(binder);
-  RegisterWebToolTables(binder);
-  RegisterWebStorageTables(binder);
-  EncryptMgrWrap::Register(binder);
-  ReportMgrWrap::Register(binder);
-  // KestoEngine, in the tree's order.
+  RegisterGlobalTables(binder);
   binder.BeginModule("KestoEngine");
-  KestoEngine_LogTypeWrap::Register(binder);
-  KestoEngine_RuntimePlatformWrap::Register(binder);
-  KestoEngine_DataAssetWrap::Register(binder);
-  KestoEngine_ShaderVariantCollectionWrap::Register(binder);
-  KestoEngine_DebugWrap::Register(binder);
-  KestoEngine_PrimitiveTypeWrap::Register(binder);
-  KestoEngine_AssetBundleCreateRequestWrap::Register(binder);
-  KestoEngine_AssetBundleRequestWrap::Register(binder);
-  KestoEngine_AssetBundleWrap::Register(binder);
-  KestoEngine_WebDownloadWrap::Register(binder);
-  KestoEngine_ComponentWrap::Register(binder);
-  KestoEngine_TransformWrap::Register(binder);
-  RegisterEngineUIBase(binder);
-  KestoEngine_LightWrap::Register(binder);
-  KestoEngine_MaterialWrap::Register(binder);
-  KestoEngine_CameraWrap::Register(binder);
-  KestoEngine_AudioSourceWrap::Register(binder);
-  KestoEngine_LineRendererWrap::Register(binder);
-  KestoEngine_TextAssetWrap::Register(binder);
-  KestoEngine_BehaviourWrap::Register(binder);
-  KestoEngine_ScriptComponentWrap::Register(binder);
-  KestoEngine_SceneObjectWrap::Register(binder);
-  KestoEngine_ApplicationWrap::Register(binder);
-  KestoEngine_PhysicsWrap::Register(binder);
-  KestoEngine_ThreadPriorityWrap::Register(binder);
-  KestoEngine_TimeWrap::Register(binder);
-  KestoEngine_TextureWrap::Register(binder);
-  KestoEngine_Texture2DWrap::Register(binder);
-  KestoEngine_RendererWrap::Register(binder);
-  KestoEngine_SpriteWrap::Register(binder);
-  KestoEngine_SpriteRendererWrap::Register(binder);
-  KestoEngine_ScreenWrap::Register(binder);
-  KestoEngine_CameraClearFlagsWrap::Register(binder);
-  KestoEngine_AudioClipWrap::Register(binder);
-  KestoEngine_AsyncOperationWrap::Register(binder);
-  KestoEngine_LightTypeWrap::Register(binder);
-  KestoEngine_InputWrap::Register(binder);
-  KestoEngine_KeyCodeWrap::Register(binder);
-  KestoEngine_SpaceWrap::Register(binder);
-  KestoEngine_RenderSettingsWrap::Register(binder);
-  KestoEngine_ResourcesWrap::Register(binder);
-  KestoEngine_ResourceRequestWrap::Register(binder);
-  KestoEngine_AudioBehaviourWrap::Register(binder);
-  KestoEngine_ColliderWrap::Register(binder);
-  RegisterAnimatorTables(binder);
-  RegisterAnimationEnums(binder);
-  RegisterParticleAndSkinTables(binder);
-  RegisterEngineEventSystems(binder);
-  RegisterEngineUIWidgets(binder);
-  RegisterEngineUIEvents(binder);
-  RegisterCallbackConstructors(binder, "KestoEngine");
-  KestoEngine_SceneManagementWrap::Register(binder);
-  KestoEngine_AudioWrap::Register(binder);
-  binder.BeginModule("Timeline");
-  RegisterTimelineTables(binder);
+  RegisterKestoEngineTables(binder);
   binder.EndModule();
-  binder.EndModule();
-  RegisterUITables(binder);
-  binder.BeginModule("Corvath");
-  Corvath_Singleton_MaterialMgrWrap::Register(binder);
-  RegisterOverrideOrderSingletonTable(binder);
-  binder.EndModule();
-  RegisterCallbackConstructors(binder, "Corvath");
-  RegisterCallbackConstructors(binder, "VarnelUI");
-  RegisterCallbackConstructors(binder, "UIDrag");
-  RegisterCallbackConstructors(binder, "ListViewDelegate");
-  RegisterCallbackConstructors(binder, "ListViewCell");
-  RegisterCallbackConstructors(binder, "ListViewSimpleDelegate");
-  RegisterCallbackConstructors(binder, "PageViewSimpleDelegate");
-  RegisterSwipeDirection(binder);
-  RegisterSkeletalTables(binder);
-  RegisterCallbackConstructors(binder, "KestoSkeletal.Engine");
-  RegisterCallbackConstructors(binder, "System");
-  binder.BeginModule("System");
-  RegisterRuntimeCollections(binder);
-  binder.EndModule();
-  RegisterTweenTables(binder);
-  binder.BeginModule("KQSDK");
-  RegisterPublisherTables(binder);
-  binder.EndModule();
-  RegisterGestureLibrary(binder);
-  RegisterCallbackConstructors(binder, "WebSocketNetClientExtensions");
-  RegisterCallbackConstructors(binder, "ClickManager");
-  RegisterCallbackConstructors(binder, "RazEngine");
-  binder.BeginModule("Game");
-  RegisterGameAttachTables(binder);
-  binder.EndModule();
+  RegisterLibraryTables(binder);
   binder.EndModule();
   // Tables that wait for their first require or first object.
   state.BeginPreload();
