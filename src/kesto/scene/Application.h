@@ -8,7 +8,9 @@ namespace KestoEngine {
 
 // The platforms scripts can tell apart; this build runs as the Android player.
 enum class RuntimePlatform {
+  OSXEditor = 0,
   WindowsPlayer = 2,
+  WindowsEditor = 7,
   LinuxPlayer = 13,
   Android = 11,
   IPhonePlayer = 8,

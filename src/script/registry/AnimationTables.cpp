@@ -17,7 +17,7 @@ using namespace KestoEngine;
 namespace Corvath {
 
 void RegisterAnimatorCullingMode(tolk::Binder& b) {
-  b.Enum<AnimatorCullingMode>("AnimatorCullingMode");
+  b.Enum<AnimatorCullingMode>("AnimatorCullingMode", {"AlwaysAnimate", "CullCompletely"});
 }
 
 void RegisterAnimatorStateInfoTable(tolk::Binder& b) {
@@ -117,14 +117,16 @@ void RegisterAnimatorEventWaitTable(tolk::Binder& b) {
 }
 
 void RegisterAnimationBlendModeTable(tolk::Binder& b) {
-  b.Enum<AnimationBlendMode>("AnimationBlendMode");
+  b.Enum<AnimationBlendMode>("AnimationBlendMode", {"Additive"});
 }
 
-void RegisterQueueModeTable(tolk::Binder& b) { b.Enum<QueueMode>("QueueMode"); }
+void RegisterQueueModeTable(tolk::Binder& b) { b.Enum<QueueMode>("QueueMode", {}); }
 
-void RegisterPlayModeTable(tolk::Binder& b) { b.Enum<PlayMode>("PlayMode"); }
+void RegisterPlayModeTable(tolk::Binder& b) { b.Enum<PlayMode>("PlayMode", {}); }
 
-void RegisterWrapModeTable(tolk::Binder& b) { b.Enum<AnimationWrapMode>("WrapMode"); }
+void RegisterWrapModeTable(tolk::Binder& b) {
+  b.Enum<AnimationWrapMode>("WrapMode", {"Loop", "PingPong", "Default", "Clamp"});
+}
 
 void RegisterParticleSystemTable(tolk::Binder& b) {
   using P = ParticleSystem;
@@ -147,7 +149,9 @@ void RegisterSkinnedMeshRendererTable(tolk::Binder& b) {
       .Equality();
 }
 
-void RegisterSkinQualityTable(tolk::Binder& b) { b.Enum<SkinQuality>("SkinQuality"); }
+void RegisterSkinQualityTable(tolk::Binder& b) {
+  b.Enum<SkinQuality>("SkinQuality", {"Auto", "Bone1"});
+}
 
 void RegisterParticleSystemStopBehaviorTable(tolk::Binder& b) {
   b.Enum<ParticleSystemStopBehavior>("ParticleSystemStopBehavior");
@@ -176,7 +180,7 @@ void RegisterPlayableDirectorTable(tolk::Binder& b) {
       .Equality();
 }
 
-void RegisterPlayStateTable(tolk::Binder& b) { b.Enum<PlayState>("PlayState"); }
+void RegisterPlayStateTable(tolk::Binder& b) { b.Enum<PlayState>("PlayState", {"Playing"}); }
 
 void RegisterDirectorWrapModeTable(tolk::Binder& b) {
   b.Enum<DirectorWrapMode>("DirectorWrapMode");
