@@ -14,13 +14,20 @@
 #include "kesto/audio/AudioClip.h"
 #include "kesto/base/AuthoredEvent.h"
 #include "kesto/base/Callback.h"
+#include "kesto/canvas/Canvas.h"
+#include "kesto/canvas/UIRect.h"
 #include "kesto/gestures/TouchGestures.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/Texture.h"
+#include "kesto/scene/Application.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/skeletal/AnimationState.h"
 #include "kesto/skeletal/SkeletonGraphic.h"
 #include "kesto/tween/TweenerCore.h"
+#include "kesto/widgets/InputField.h"
 #include "kesto/widgets/UIEvent.h"
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
@@ -109,6 +116,11 @@ struct Sample<Color> {
   static bool Matches(const Color& v) { return v == Color(1, 0, 0, 1); }
 };
 
+template <>
+struct Sample<char16_t> {
+  static constexpr const char* lua = "65.5";
+  static bool Matches(char16_t v) { return v == u'A'; }
+};
 // A rectangle result must be a rectangle value: nil is a null-value failure.
 template <>
 struct Sample<Rect> {
@@ -211,8 +223,13 @@ TEST(CallbackRows, EachRowIsMadeFromLuaAndCalledPlainAndBound) {
       {"WebSocketNetClientExtensions.ReceiveMessageDelegate",
        &Probe<RazEngine::WebGL::WebSocketNetClientExtensions::ReceiveMessageDelegate>},
       {"KestoTween.EaseFunction", &Probe<EaseFunction>},
+      {"Corvath.ToggleClickHandler.PointerEventDelegate",
+       &Probe<Corvath::ToggleClickHandler::PointerEventDelegate>},
+      {"KestoEngine.UIRect.ReapplyDrivenProperties", &Probe<UIRect::ReapplyDrivenProperties>},
+      {"KestoEngine.Canvas.WillRenderCanvases", &Probe<Canvas::WillRenderCanvases>},
       {"KestoEngine.Events.KestoAction_bool", &Probe<ToggleEvent::Listener>},
       {"KestoEngine.Events.KestoAction_KestoEngine_Vector2", &Probe<ScrollRectEvent::Listener>},
+      {"KestoEngine.UI.InputField.OnValidateInput", &Probe<InputField::OnValidateInput>},
       {"KestoEngine.Events.KestoAction_string", &Probe<InputFieldEvent::Listener>},
       {"KestoEngine.Events.KestoAction_int", &Probe<DropdownEvent::Listener>},
       {"System.Action_bool", &Probe<ActionOf<bool>>},
@@ -232,19 +249,41 @@ TEST(CallbackRows, EachRowIsMadeFromLuaAndCalledPlainAndBound) {
       {"ClickManager.ClickGroundDelegate", &Probe<Corvath::ClickManager::ClickGroundDelegate>},
       {"System.Action_float_float", &Probe<ActionOf<float, float>>},
       {"System.Action_bool_int", &Probe<ActionOf<bool, int32_t>>},
+      {"System.Action_KestoEngine_Camera_KestoEngine_Vector3_KestoEngine_Rotation",
+       &Probe<ActionOf<Camera*, Vector3, Rotation>>},
       {"Corvath.SignalDelegate", &Probe<Corvath::SignalDelegate>},
-      {"Corvath.ToggleClickHandler.PointerEventDelegate",
-       &Probe<Corvath::ToggleClickHandler::PointerEventDelegate>},
       {"Corvath.EventTriggerListener.PointerEventDelegate",
        &Probe<Corvath::EventTriggerListener::PointerEventDelegate>},
       {"Corvath.EventTriggerListener.BaseEventDelegate",
        &Probe<Corvath::EventTriggerListener::BaseEventDelegate>},
       {"Corvath.EventTriggerListener.AxisEventDelegate",
        &Probe<Corvath::EventTriggerListener::AxisEventDelegate>},
+      {"System.Action_KestoEngine_SceneObject", &Probe<ActionOf<SceneObject*>>},
+      {"System.Action_int_string", &Probe<ActionOf<int32_t, std::optional<std::string>>>},
+      {"System.Action_bool_int_string",
+       &Probe<ActionOf<bool, int32_t, std::optional<std::string>>>},
+      {"System.Action_bool_string_string",
+       &Probe<ActionOf<bool, std::optional<std::string>, std::optional<std::string>>>},
+      {"System.Action_string_string",
+       &Probe<ActionOf<std::optional<std::string>, std::optional<std::string>>>},
+      {"RazEngine.WebGL.WebSocketNetClient.ReceiveDelegate",
+       &Probe<RazEngine::WebGL::WebSocketNetClient::ReceiveDelegate>},
+      {"RazEngine.WebGL.WebSocketNetClient.DisconnectDelegate",
+       &Probe<RazEngine::WebGL::WebSocketNetClient::DisconnectDelegate>},
+      {"RazEngine.WebGL.WebSocketNetClient.ConnectDelegate",
+       &Probe<RazEngine::WebGL::WebSocketNetClient::ConnectDelegate>},
       {"Corvath.ListView.GetCellDelegate", &Probe<Corvath::ListView::GetCellDelegate>},
       {"Corvath.ListView.CellCountDelegate", &Probe<Corvath::ListView::CellCountDelegate>},
       {"Corvath.ListView.GetCellSizeDelegate", &Probe<Corvath::ListView::GetCellSizeDelegate>},
       {"Corvath.ListView.RecycleCellDelegate", &Probe<Corvath::ListView::RecycleCellDelegate>},
+      {"UIDrag.DropCallBackAction", &Probe<Corvath::UIDrag::DropCallBackAction>},
+      {"ListViewDelegate.NumberOfCellsDelegate",
+       &Probe<Corvath::ListViewDelegate::NumberOfCellsDelegate>},
+      {"ListViewDelegate.CellViewSizeDelegate",
+       &Probe<Corvath::ListViewDelegate::CellViewSizeDelegate>},
+      {"ListViewDelegate.CellViewDelegate", &Probe<Corvath::ListViewDelegate::CellViewDelegate>},
+      {"ListViewCell.RefreshCell", &Probe<Corvath::ListViewCell::RefreshCell>},
+      {"System.Func_float_bool", &Probe<FuncOf<bool, float>>},
       {"VarnelUI.VarnelScroller.CellViewVisibilityChangedDelegate",
        &Probe<Corvath::VarnelScroller::CellViewVisibilityChangedDelegate>},
       {"VarnelUI.VarnelScroller.CellViewWillRecycleDelegate",
@@ -261,13 +300,6 @@ TEST(CallbackRows, EachRowIsMadeFromLuaAndCalledPlainAndBound) {
        &Probe<Corvath::VarnelScroller::ScrollerScrollingEndDelegate>},
       {"VarnelUI.VarnelScroller.ScrollerSnapJumpToCenterDelegate",
        &Probe<Corvath::VarnelScroller::ScrollerSnapJumpToCenterDelegate>},
-      {"UIDrag.DropCallBackAction", &Probe<Corvath::UIDrag::DropCallBackAction>},
-      {"ListViewDelegate.NumberOfCellsDelegate",
-       &Probe<Corvath::ListViewDelegate::NumberOfCellsDelegate>},
-      {"ListViewDelegate.CellViewSizeDelegate",
-       &Probe<Corvath::ListViewDelegate::CellViewSizeDelegate>},
-      {"ListViewDelegate.CellViewDelegate", &Probe<Corvath::ListViewDelegate::CellViewDelegate>},
-      {"ListViewCell.RefreshCell", &Probe<Corvath::ListViewCell::RefreshCell>},
       {"ListViewSimpleDelegate.NumberOfCellsDelegate",
        &Probe<Corvath::ListViewSimpleDelegate::NumberOfCellsDelegate>},
       {"ListViewSimpleDelegate.CellSizeDelegate",
@@ -280,31 +312,20 @@ TEST(CallbackRows, EachRowIsMadeFromLuaAndCalledPlainAndBound) {
        &Probe<Corvath::PageViewSimpleDelegate::CellRefreshDelegate>},
       {"PageViewSimpleDelegate.CellRecycleDelegate",
        &Probe<Corvath::PageViewSimpleDelegate::CellRecycleDelegate>},
-      {"System.Action_KestoEngine_SceneObject", &Probe<ActionOf<SceneObject*>>},
-      {"System.Action_int_string", &Probe<ActionOf<int32_t, std::optional<std::string>>>},
-      {"System.Action_bool_int_string",
-       &Probe<ActionOf<bool, int32_t, std::optional<std::string>>>},
-      {"System.Action_bool_string_string",
-       &Probe<ActionOf<bool, std::optional<std::string>, std::optional<std::string>>>},
-      {"System.Action_string_string",
-       &Probe<ActionOf<std::optional<std::string>, std::optional<std::string>>>},
-      {"RazEngine.WebGL.WebSocketNetClient.ReceiveDelegate",
-       &Probe<RazEngine::WebGL::WebSocketNetClient::ReceiveDelegate>},
-      {"RazEngine.WebGL.WebSocketNetClient.DisconnectDelegate",
-       &Probe<RazEngine::WebGL::WebSocketNetClient::DisconnectDelegate>},
-      {"RazEngine.WebGL.WebSocketNetClient.ConnectDelegate",
-       &Probe<RazEngine::WebGL::WebSocketNetClient::ConnectDelegate>},
-      {"System.Func_float_bool", &Probe<FuncOf<bool, float>>},
       {"System.Action_KestoEngine_SceneObject_int", &Probe<ActionOf<SceneObject*, int32_t>>},
       {"KestoGestures.TouchGestures.SwipeStartHandler", &Probe<TouchGestures::SwipeStartHandler>},
       {"KestoGestures.TouchGestures.SwipeHandler", &Probe<TouchGestures::SwipeHandler>},
       {"KestoGestures.TouchGestures.SwipeEndHandler", &Probe<TouchGestures::SwipeEndHandler>},
       {"KestoGestures.TouchGestures.PinchHandler", &Probe<TouchGestures::PinchHandler>},
+      {"System.Action_KestoEngine_Texture", &Probe<ActionOf<Texture*>>},
       {"KestoSkeletal.Engine.UpdateBonesDelegate", &Probe<UpdateBonesDelegate>},
+      {"KestoSkeletal.Engine.MeshGeneratorDelegate", &Probe<MeshGeneratorDelegate>},
       {"KestoSkeletal.AnimationState.TrackEntryDelegate", &Probe<TrackEntryDelegate>},
       {"KestoSkeletal.AnimationState.TrackEntryEventDelegate", &Probe<TrackEntryEventDelegate>},
       {"System.Predicate_string", &Probe<Predicate<std::string>>},
       {"System.Comparison_string", &Probe<Comparison<std::string>>},
+      {"KestoEngine.Events.KestoAction_KestoEngine_SpriteRenderer",
+       &Probe<SpriteRenderer::SpriteChanged>},
       {"KestoTween.Core.Getter_float", &Probe<TweenGetter<float>>},
       {"KestoTween.Core.Getter_double", &Probe<TweenGetter<double>>},
       {"KestoTween.Core.Setter_double", &Probe<TweenSetter<double>>},
@@ -333,7 +354,12 @@ TEST(CallbackRows, EachRowIsMadeFromLuaAndCalledPlainAndBound) {
       {"KestoTween.Core.Getter_KestoEngine_RectOffset", &Probe<TweenGetter<Ref<RectOffset>>>},
       {"KestoTween.Core.Setter_KestoEngine_RectOffset", &Probe<TweenSetter<Ref<RectOffset>>>},
       {"KestoTween.TweenCallback_int", &Probe<TweenCallbackInt>},
+      {"KestoEngine.Camera.CameraCallback", &Probe<Camera::CameraCallback>},
       {"System.Action_KestoEngine_AssetBundle", &Probe<ActionOf<AssetBundle*>>},
+      {"KestoEngine.Application.AdvertisingIdentifierCallback",
+       &Probe<Application::AdvertisingIdentifierCallback>},
+      {"KestoEngine.Application.LowMemoryCallback", &Probe<Application::LowMemoryCallback>},
+      {"KestoEngine.Application.LogCallback", &Probe<Application::LogCallback>},
       {"System.Func_bool", &Probe<FuncOf<bool>>},
       {"KestoEngine.AudioClip.SampleReader", &Probe<AudioClip::SampleReader>},
       {"KestoEngine.AudioClip.PositionSetter", &Probe<AudioClip::PositionSetter>},

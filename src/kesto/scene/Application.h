@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "kesto/base/Callback.h"
+#include "kesto/base/Fields.h"
+#include "kesto/base/Log.h"
+
 namespace KestoEngine {
 
 // The platforms scripts can tell apart; this build runs as the Android player.
@@ -21,6 +25,13 @@ enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 
 class Application {
  public:
+  // The device's advertising identifier: (identifier, tracking enabled, error text).
+  using AdvertisingIdentifierCallback =
+      Callback<struct AdvertisingIdTag, void(std::string, bool, std::string)>;
+  // Told when the device runs low on memory.
+  using LowMemoryCallback = Callback<struct LowMemoryTag, void()>;
+  // One log line: (message, stack trace, level).
+  using LogCallback = Callback<struct LogCallbackTag, void(std::string, std::string, LogType)>;
   // Folders and facts the app sets at start-up.
   static const std::string& DataPath() noexcept { return dataPath_; }
   static const std::string& StreamingAssetsPath() noexcept { return streamingAssetsPath_; }
@@ -56,3 +67,6 @@ class Application {
 };
 
 }  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::LogType, {"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3},
+                 {"Exception", 4})

@@ -13,7 +13,6 @@
 #include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 
-KESTO_ENUM_NAMES(KestoEngine::LogType, {"Error", 0}, {"Warning", 2}, {"Log", 3}, {"Exception", 4})
 KESTO_ENUM_NAMES(KestoEngine::ThreadPriority, {"Low", 0}, {"BelowNormal", 1}, {"Normal", 2},
                  {"High", 4})
 KESTO_ENUM_NAMES(KestoEngine::RuntimePlatform, {"OSXEditor", 0}, {"WindowsPlayer", 2},
@@ -143,7 +142,9 @@ void KestoEngine_DataAssetWrap::Register(tolk::Binder& b) {
       .Equality();
 }
 
-void KestoEngine_LogTypeWrap::Register(tolk::Binder& b) { b.Enum<LogType>("LogType"); }
+void KestoEngine_LogTypeWrap::Register(tolk::Binder& b) {
+  b.Enum<LogType>("LogType", {"Error", "Warning", "Log", "Exception"});
+}
 
 void KestoEngine_ApplicationWrap::Register(tolk::Binder& b) {
   using A = Application;

@@ -38,6 +38,21 @@ int LuaOpen_KestoEngine(lua_State* L) {
   return tolk::RaiseReported(L);
 }
 
+// Opens each module of the dotted path `open` (below the open module), registers the callback
+// constructors of the module whose full Lua path is `module`, and closes them again.
+void ConstructorsIn(tolk::Binder& b, const char* open, const char* module) {
+  std::string p = open;
+  int depth = 0;
+  for (size_t start = 0, dot;; start = dot + 1) {
+    dot = p.find('.', start);
+    b.BeginModule(p.substr(start, dot - start).c_str());
+    ++depth;
+    if (dot == std::string::npos) break;
+  }
+  RegisterCallbackConstructors(b, module);
+  while (depth--) b.EndModule();
+}
+
 // The global module's tables, in the tree's order.
 void RegisterGlobalTables(tolk::Binder& b) {
   RegisterProjectileTable(b);
@@ -201,6 +216,7 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   RegisterCallbackConstructors(b, "KestoEngine.UIRect");
   b.EndModule();
   RegisterEngineUIWidgets(b);
+  ConstructorsIn(b, "UI.InputField", "KestoEngine.UI.InputField");
   RegisterEngineUIEvents(b);
   b.BeginModule("Events");
   RegisterCallbackConstructors(b, "KestoEngine.Events");
@@ -216,21 +232,6 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
     RegisterCallbackConstructors(b, (std::string("KestoEngine.") + module).c_str());
     b.EndModule();
   }
-}
-
-// Opens each module of the dotted path `open` (below the open module), registers the callback
-// constructors of the module whose full Lua path is `module`, and closes them again.
-void ConstructorsIn(tolk::Binder& b, const char* open, const char* module) {
-  std::string p = open;
-  int depth = 0;
-  for (size_t start = 0, dot;; start = dot + 1) {
-    dot = p.find('.', start);
-    b.BeginModule(p.substr(start, dot - start).c_str());
-    ++depth;
-    if (dot == std::string::npos) break;
-  }
-  RegisterCallbackConstructors(b, module);
-  while (depth--) b.EndModule();
 }
 
 // The own modules and the libraries', after KestoEngine.
