@@ -12,6 +12,7 @@
 #include "kesto/canvas/UIRect.h"
 #include "kesto/gestures/TouchGestures.h"
 #include "kesto/gfx/Camera.h"
+#include "kesto/gfx/ReflectionProbe.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Texture.h"
 #include "kesto/scene/Application.h"
@@ -122,6 +123,7 @@ TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryEventDelegate", "Kesto
 TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicate<std::string>)  // 82
 TOLK_CALLBACK_ROW("System_Comparison_string", "System.Comparison_string", Comparison<std::string>)  // 83
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SpriteRenderer", "KestoEngine.Events.KestoAction_KestoEngine_SpriteRenderer", SpriteRenderer::SpriteChanged)  // 84
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_ReflectionProbe_KestoEngine_ReflectionProbeEvent", "System.Action_KestoEngine_ReflectionProbe_KestoEngine_ReflectionProbeEvent", ReflectionProbeChanged)  // 85
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_float", "KestoTween.Core.Getter_float", TweenGetter<float>)  // 87
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_double", "KestoTween.Core.Getter_double", TweenGetter<double>)  // 88
 TOLK_CALLBACK_ROW("KestoTween_Core_Setter_double", "KestoTween.Core.Setter_double", TweenSetter<double>)  // 89

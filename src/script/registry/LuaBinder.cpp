@@ -168,6 +168,7 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   KestoEngine_WebDownloadWrap::Register(b);
   KestoEngine_SpriteWrap::Register(b);
   KestoEngine_SpriteRendererWrap::Register(b);
+  RegisterReflectionProbeTable(b);
   KestoEngine_ComponentWrap::Register(b);
   KestoEngine_TransformWrap::Register(b);
   KestoEngine_LightWrap::Register(b);

@@ -20,6 +20,7 @@ class LuaBinder {
 // "System", ...), in table order, into the open module.
 void RegisterCallbackConstructors(tolk::Binder& binder, const char* module);
 // One table each, at its place in the tree.
+void RegisterReflectionProbeTable(tolk::Binder& binder);
 void RegisterProjectileTable(tolk::Binder& binder);
 void RegisterCGControllerTable(tolk::Binder& binder);
 void RegisterFazhenTable(tolk::Binder& binder);
