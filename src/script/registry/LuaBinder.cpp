@@ -155,6 +155,7 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   RegisterCanvasTable(b);
   RegisterTextAnchorTable(b);
   RegisterCanvasGroupTable(b);
+  RegisterRectTable(b);
   RegisterAnimatorStateInfoTable(b);
   KestoEngine_RuntimePlatformWrap::Register(b);
   RegisterUIRectUtilityTable(b);
@@ -165,6 +166,7 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   KestoEngine_AssetBundleCreateRequestWrap::Register(b);
   KestoEngine_AssetBundleRequestWrap::Register(b);
   KestoEngine_AssetBundleWrap::Register(b);
+  RegisterRectOffsetTable(b);
   KestoEngine_WebDownloadWrap::Register(b);
   KestoEngine_SpriteWrap::Register(b);
   KestoEngine_SpriteRendererWrap::Register(b);
