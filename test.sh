@@ -3,12 +3,19 @@
 #   ./test.sh            release build, all tests
 #   ./test.sh sanitize   address and undefined-behaviour sanitizers
 #   ./test.sh thread     thread sanitizer
+#   ./test.sh arm64      cross-built for 64-bit Arm, the tests run under qemu (software GL)
 #   ./test.sh bench      the benchmarks, as a table
-#   ./test.sh format     checks the formatting of src/, tests/ and bench/
+#   ./test.sh fuzz       each reader of outside data under libFuzzer, CORVATH_FUZZ_SECONDS each
+#                        (300); what breaks one is kept in build/fuzz/found
+#   ./test.sh format     checks the formatting of src/, tests/, bench/ and fuzz/
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-release}
-"$root/tools/install-deps.sh"
+case "$mode" in
+  fuzz) "$root/tools/install-deps.sh" clang libclang-rt-14-dev ;;
+  arm64) "$root/tools/install-deps.sh" g++-aarch64-linux-gnu qemu-user ;;
+  *) "$root/tools/install-deps.sh" ;;
+esac
 cd "$root"
 case "$mode" in
   release|sanitize|thread)
@@ -24,13 +31,30 @@ case "$mode" in
     tools/build.sh release corvath_bench
     build/release/corvath_bench --benchmark_min_time=0.2
     ;;
+  arm64)
+    tools/arm64-sysroot.sh build/arm64-sysroot
+    tools/build.sh arm64
+    # Under the emulator the fast software GL driver crashes; the simple one works, slowly.
+    export GALLIUM_DRIVER=softpipe
+    # Tests that start the program as a child start it through the emulator too.
+    export CORVATH_TEST_EMULATOR="qemu-aarch64 -L $root/build/arm64-sysroot"
+    ctest --preset arm64 -j "${CORVATH_JOBS:-$(nproc)}" --timeout 1800
+    ;;
+  fuzz)
+    tools/build.sh fuzz fuzz_all
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    tools/fuzz.sh "${CORVATH_FUZZ_SECONDS:-300}"
+    ;;
   format)
-    files=$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
+    files=$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
+                         'fuzz/*.cpp' 'fuzz/*.h')
     [ -z "$files" ] || clang-format --dry-run -Werror $files
     echo "format: clean"
     ;;
   *)
-    echo "usage: ./test.sh [release|sanitize|thread|bench|format]" >&2
+    echo "usage: ./test.sh [release|sanitize|thread|fuzz|bench|format]" >&2
     exit 2
     ;;
 esac

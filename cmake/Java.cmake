@@ -3,7 +3,7 @@
 # without one.
 find_program(CORVATH_JAVAC javac)
 set(CORVATH_JNI OFF)
-if(CORVATH_JAVAC)
+if(CORVATH_JAVAC AND NOT CMAKE_CROSSCOMPILING)  # the JDK here runs on the build machine only
   get_filename_component(javac_real ${CORVATH_JAVAC} REALPATH)
   get_filename_component(java_bin ${javac_real} DIRECTORY)
   get_filename_component(CORVATH_JAVA_HOME ${java_bin} DIRECTORY)

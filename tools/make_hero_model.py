@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the sample's hero: a skinned figure of boxes on seven bones, with the clips idle, run
-and cast, as one glTF 2 file with its buffer embedded; and beside it block.gltf, a unit cube
-for the stage and the target.
+"""Writes the sample's hero: a skinned figure of boxes on seven bones and a ponytail chain, with
+its hair as a part of its own ("HeroHair") and the clips idle, run and cast, as one glTF 2 file
+with its buffer embedded; and beside it block.gltf, a unit cube for the stage and the target;
+hair_a.gltf and hair_b.gltf, two hair parts skinned against copies of the hero's skeleton whose
+joints are listed in other orders; and mount.gltf, a steed whose saddle ("mount_point") bobs as
+it trots.
 
     tools/make_hero_model.py sample/assets/common/hero.gltf
 
@@ -21,6 +24,13 @@ BONES = [
     ("ArmR", "Spine", (-0.3, 1.6, 0.0)),
     ("LegL", "Hips", (0.12, 1.0, 0.0)),
     ("LegR", "Hips", (-0.12, 1.0, 0.0)),
+    # The ponytail: the spring-bone chain below the head's "Bip001", named as the spring bones
+    # look chain roots up.
+    ("Bip001", "Head", (0.0, 1.95, -0.12)),
+    ("Bone107", "Bip001", (0.0, 1.92, -0.17)),
+    ("Bone107_1", "Bone107", (0.0, 1.74, -0.2)),
+    ("Bone107_2", "Bone107_1", (0.0, 1.56, -0.22)),
+    ("Bone107_3", "Bone107_2", (0.0, 1.38, -0.24)),
 ]
 INDEX = {b[0]: i for i, b in enumerate(BONES)}
 
@@ -33,7 +43,19 @@ BOXES = [
     ((-0.33, 1.32, 0.0), (0.12, 0.58, 0.12), "ArmR"),
     ((0.12, 0.5, 0.0), (0.15, 1.0, 0.16), "LegL"),
     ((-0.12, 0.5, 0.0), (0.15, 1.0, 0.16), "LegR"),
+    ((0.0, 1.83, -0.19), (0.1, 0.18, 0.08), "Bone107"),
+    ((0.0, 1.65, -0.21), (0.08, 0.18, 0.07), "Bone107_1"),
+    ((0.0, 1.47, -0.23), (0.06, 0.18, 0.06), "Bone107_2"),
 ]
+
+# The hero's own hair and the two parts that can take its place: boxes on the head.
+HAIRS = {
+    "HeroHair": [((0.0, 2.02, -0.02), (0.32, 0.08, 0.32), "Head")],
+    "HairA": [((0.0, 2.03, 0.0), (0.34, 0.1, 0.34), "Head"),
+              ((0.0, 1.86, -0.16), (0.34, 0.36, 0.06), "Head")],
+    "HairB": [((0.0, 2.12, 0.0), (0.12, 0.3, 0.12), "Head"),
+              ((0.0, 2.02, 0.0), (0.3, 0.06, 0.3), "Head")],
+}
 
 FACES = [  # normal, then two axes spanning the face (counter-clockwise seen from outside)
     ((1, 0, 0), (0, 0, -1), (0, 1, 0)),
@@ -136,7 +158,12 @@ def main(out):
     for _, _, (x, y, z) in BONES:
         ibm.append([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1])
     a_ibm = b.add("16f", ibm, "MAT4", FLOAT)
-    nodes = [{"name": "Body", "mesh": 0, "skin": 0}]
+    h_pos, h_nrm, h_j, h_w, h_idx = mesh(HAIRS["HeroHair"])
+    hair = {"name": "HeroHair", "primitives": [{"attributes": {
+        "POSITION": b.add("3f", h_pos, "VEC3", FLOAT, True), "NORMAL": b.add("3f", h_nrm, "VEC3", FLOAT),
+        "JOINTS_0": b.add("4H", h_j, "VEC4", USHORT), "WEIGHTS_0": b.add("4f", h_w, "VEC4", FLOAT)},
+        "indices": b.add("I", h_idx, "SCALAR", UINT)}]}
+    nodes = [{"name": "Body", "mesh": 0, "skin": 0}, {"name": "HeroHair", "mesh": 1, "skin": 0}]
     first = len(nodes)
     for name, parent, p in BONES:
         local = p if parent is None else tuple(p[k] - BONES[INDEX[parent]][2][k] for k in range(3))
@@ -158,11 +185,11 @@ def main(out):
     doc = {
         "asset": {"version": "2.0", "generator": "tools/make_hero_model.py"},
         "scene": 0,
-        "scenes": [{"nodes": [0, first]}],
+        "scenes": [{"nodes": [0, 1, first]}],
         "nodes": nodes,
         "meshes": [{"name": "Hero", "primitives": [{
             "attributes": {"POSITION": a_pos, "NORMAL": a_nrm, "JOINTS_0": a_j, "WEIGHTS_0": a_w},
-            "indices": a_idx}]}],
+            "indices": a_idx}]}, hair],
         "skins": [{"joints": [first + i for i in range(len(BONES))], "inverseBindMatrices": a_ibm,
                    "skeleton": first}],
         "animations": animations,
@@ -197,7 +224,103 @@ def block(out):
         f.write("\n")
 
 
+def hair_part(out, name, order):
+    """A hair part skinned against its own copy of the skeleton, its joints listed in `order`."""
+    FLOAT, USHORT, UINT = 5126, 5123, 5125
+    b = Buffer()
+    slot = {bone: i for i, bone in enumerate(order)}
+    pos, nrm, joints, weights, idx = mesh(HAIRS[name])
+    joints = [(slot[BONES[j[0]][0]], 0, 0, 0) for j in joints]
+    a = {"POSITION": b.add("3f", pos, "VEC3", FLOAT, True), "NORMAL": b.add("3f", nrm, "VEC3", FLOAT),
+         "JOINTS_0": b.add("4H", joints, "VEC4", USHORT),
+         "WEIGHTS_0": b.add("4f", weights, "VEC4", FLOAT)}
+    a_idx = b.add("I", idx, "SCALAR", UINT)
+    ibm = []
+    for bone in order:
+        x, y, z = BONES[INDEX[bone]][2]
+        ibm.append([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1])
+    a_ibm = b.add("16f", ibm, "MAT4", FLOAT)
+    nodes = [{"name": name, "mesh": 0, "skin": 0}]
+    first = len(nodes)
+    for bone, parent, p in BONES:
+        local = p if parent is None else tuple(p[k] - BONES[INDEX[parent]][2][k] for k in range(3))
+        nodes.append({"name": bone, "translation": list(local)})
+    for bone, parent, _ in BONES:
+        if parent is not None:
+            nodes[first + INDEX[parent]].setdefault("children", []).append(first + INDEX[bone])
+    doc = {
+        "asset": {"version": "2.0", "generator": "tools/make_hero_model.py"},
+        "scene": 0, "scenes": [{"nodes": [0, first]}], "nodes": nodes,
+        "meshes": [{"name": name, "primitives": [{"attributes": a, "indices": a_idx}]}],
+        "skins": [{"joints": [first + INDEX[bone] for bone in order], "inverseBindMatrices": a_ibm,
+                   "skeleton": first}],
+        "buffers": [{"byteLength": len(b.data), "uri": "data:application/octet-stream;base64," +
+                     base64.b64encode(bytes(b.data)).decode()}],
+        "bufferViews": b.views, "accessors": b.accessors,
+    }
+    with open(out, "w") as f:
+        json.dump(doc, f, separators=(",", ":"))
+        f.write("\n")
+
+
+# The steed: node name, parent, local position, box size (none for an empty node).
+MOUNT = [
+    ("Steed", None, (0.0, 0.0, 0.0), None),
+    ("Saddle", "Steed", (0.0, 0.9, 0.0), (0.6, 0.45, 1.3)),
+    ("SteedHead", "Saddle", (0.0, 0.35, 0.75), (0.3, 0.35, 0.45)),
+    ("mount_point", "Saddle", (0.0, -0.55, -0.05), None),  # the rider's feet: it sits astride
+    ("LegFL", "Steed", (0.2, 0.35, 0.5), (0.14, 0.7, 0.14)),
+    ("LegFR", "Steed", (-0.2, 0.35, 0.5), (0.14, 0.7, 0.14)),
+    ("LegBL", "Steed", (0.2, 0.35, -0.5), (0.14, 0.7, 0.14)),
+    ("LegBR", "Steed", (-0.2, 0.35, -0.5), (0.14, 0.7, 0.14)),
+]
+
+
+def mount(out):
+    FLOAT, UINT = 5126, 5125
+    b = Buffer()
+    names = [m[0] for m in MOUNT]
+    nodes, meshes = [], []
+    for name, parent, local, size in MOUNT:
+        node = {"name": name, "translation": list(local)}
+        if size:
+            pos, nrm, _, _, idx = mesh([((0.0, 0.0, 0.0), size, "Hips")])
+            meshes.append({"name": name, "primitives": [{"attributes": {
+                "POSITION": b.add("3f", pos, "VEC3", FLOAT, True),
+                "NORMAL": b.add("3f", nrm, "VEC3", FLOAT)},
+                "indices": b.add("I", idx, "SCALAR", UINT)}]})
+            node["mesh"] = len(meshes) - 1
+        nodes.append(node)
+    for i, (name, parent, _, _) in enumerate(MOUNT):
+        if parent is not None:
+            nodes[names.index(parent)].setdefault("children", []).append(i)
+    saddle = MOUNT[1][2]
+    animations = []
+    for clip, lift, period in (("idle", 0.03, 2.0), ("trot", 0.15, 0.4)):
+        t = b.add("f", [0.0, period / 2, period], "SCALAR", FLOAT, True)
+        v = b.add("3f", [saddle, (saddle[0], saddle[1] + lift, saddle[2]), saddle], "VEC3", FLOAT)
+        animations.append({"name": clip,
+                           "samplers": [{"input": t, "output": v, "interpolation": "LINEAR"}],
+                           "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}}]})
+    doc = {
+        "asset": {"version": "2.0", "generator": "tools/make_hero_model.py"},
+        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": nodes, "meshes": meshes,
+        "animations": animations,
+        "buffers": [{"byteLength": len(b.data), "uri": "data:application/octet-stream;base64," +
+                     base64.b64encode(bytes(b.data)).decode()}],
+        "bufferViews": b.views, "accessors": b.accessors,
+    }
+    with open(out, "w") as f:
+        json.dump(doc, f, separators=(",", ":"))
+        f.write("\n")
+
+
 if __name__ == "__main__":
     path = sys.argv[1] if len(sys.argv) > 1 else "sample/assets/common/hero.gltf"
     main(path)
-    block(path.rsplit("/", 1)[0] + "/block.gltf" if "/" in path else "block.gltf")
+    folder = path.rsplit("/", 1)[0] + "/" if "/" in path else ""
+    block(folder + "block.gltf")
+    order = [bone for bone, _, _ in BONES]
+    hair_part(folder + "hair_a.gltf", "HairA", list(reversed(order)))
+    hair_part(folder + "hair_b.gltf", "HairB", order[2:] + order[:2])
+    mount(folder + "mount.gltf")

@@ -16,13 +16,15 @@
 @property _Stencil int 0
 @property _StencilComp int 8
 @property _StencilOp int 0
+@property _StencilReadMask int 255
+@property _StencilWriteMask int 255
 @keywords ENABLE_POST_EFFECT
 @pass Particle
 @blend [_SrcBlend] [_DstBlend]
 @cull Off
 @zwrite Off
 @ztest [_ZTest]
-@stencil ref [_Stencil] comp [_StencilComp] pass [_StencilOp]
+@stencil ref [_Stencil] comp [_StencilComp] pass [_StencilOp] readmask [_StencilReadMask] writemask [_StencilWriteMask]
 @vertex
 out vec2 uv;
 out vec4 tint;

@@ -6,6 +6,7 @@
 #include "kesto/base/Handle.h"
 #include "kesto/base/Log.h"
 #include "kesto/scene/AsyncOperation.h"
+#include "kesto/scene/WaitObject.h"
 #include "kesto/web/WebDownload.h"
 #include "tolk/LuaException.h"
 #include "tolk/LuaRef.h"
@@ -89,6 +90,7 @@ Request Resume(lua_State* co, int nargs) {
 bool ObjectDone(KestoEngine::Object* o) {
   if (auto* d = KestoEngine::As<KestoEngine::WebDownload>(o)) return d->IsDone();
   if (auto* op = KestoEngine::As<KestoEngine::AsyncOperation>(o)) return op->IsDone();
+  if (auto* w = KestoEngine::As<KestoEngine::WaitObject>(o)) return !w->KeepWaiting();
   return true;
 }
 
@@ -106,8 +108,10 @@ Routine Drive(Ref<tolk::LuaRef> thread, Request first) {
         co_await Wait::EndOfFrame();
         break;
       case Request::Object: {
-        Ref<KestoEngine::Object> o = r.object;
-        co_await Wait::Until([o] { return ObjectDone(o.get()); });
+        // r holds the object through the wait. No counted local here: this compiler destroys
+        // a local of an inner block that lives across a suspension twice.
+        KestoEngine::Object* waited = r.object.get();
+        co_await Wait::Until([waited] { return ObjectDone(waited); });
         break;
       }
       default:

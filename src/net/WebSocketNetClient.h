@@ -72,7 +72,6 @@ class WebSocketNetClient final : public KestoEngine::Object {
   Corvath::FrameListenerHandle handle;
   KestoEngine::Ref<ReceiveBuffer> receiveBuffer;
   std::vector<uint8_t> messageBuffer;
-  uint8_t msgIdBuffer[2] = {0, 0};
   std::unordered_map<int32_t, int32_t> msgMaxCountDic;
   std::unordered_map<int32_t, int32_t> msgCountDic;
 };

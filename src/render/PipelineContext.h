@@ -20,6 +20,7 @@ class QelRenderPipelineAsset;
 class BaseScriptableRender;
 class RazFeaturesProfile;
 struct ModulesSetting;
+struct TerrainSetting;
 
 class PipelineContext {
  public:
@@ -37,6 +38,7 @@ class PipelineContext {
   ClusterSetting* clusterSettingRecord = nullptr;
   ModulesSetting* modulesSettingRecord = nullptr;
   LodSetting* lodSettingRecord = nullptr;
+  TerrainSetting* terrainSettingRecord = nullptr;  // held for the context only; may be unset
   Culling::CullingSetting* cullingSettingRecord = nullptr;  // may be unset
   PipelineQualitySetting* qualityRecord = nullptr;
   PipelineOptimizeSetting* optimizeRecord = nullptr;

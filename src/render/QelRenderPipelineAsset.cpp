@@ -18,6 +18,7 @@ void QelRenderPipelineAsset::Describe(KestoEngine::Fields<QelRenderPipelineAsset
       .Add("clusterSetting", &A::clusterSetting)
       .Add("modulesSetting", &A::modulesSetting)
       .Add("lodSetting", &A::lodSetting)
+      .Add("terrainSetting", &A::terrainSetting)
       .Add("cullingSetting", &A::cullingSetting)
       .Add("optimizeSetting", &A::optimizeSetting)
       .Add("gpuDrivenFlag", &A::gpuDrivenFlag)
@@ -36,6 +37,7 @@ KestoEngine::Ref<QelRenderPipelineAsset> QelRenderPipelineAsset::CreateWithDefau
   a->clusterSetting.Emplace();
   a->modulesSetting.Emplace();
   a->lodSetting.Emplace();
+  a->terrainSetting.Emplace();
   a->optimizeSetting.Emplace();
   a->shadow.Emplace();
   a->postProcessing.Emplace();
@@ -51,6 +53,7 @@ KestoEngine::Ref<KestoEngine::RenderPipeline> QelRenderPipelineAsset::CreatePipe
 
 void QelRenderPipelineAsset::MarkDirty() {
   isDirty = true;
+  if (TerrainSetting* t = terrainSetting.TryGet()) t->MarkDirty();
   if (ClusterSetting* c = clusterSetting.TryGet()) c->MarkDirty();
   if (LodSetting* l = lodSetting.TryGet()) l->MarkDirty();
   if (ModulesSetting* m = modulesSetting.TryGet()) m->MarkDirty();
@@ -66,6 +69,7 @@ void QelRenderPipelineAsset::GetSetting(PipelineContext& c) {
   c.clusterSettingRecord = clusterSetting.TryGet();
   c.modulesSettingRecord = modulesSetting.TryGet();
   c.lodSettingRecord = lodSetting.TryGet();
+  c.terrainSettingRecord = terrainSetting.TryGet();
   c.cullingSettingRecord = cullingSetting.TryGet();
   c.depthMapOption = depthmap;
   c.shadowSettingRecord = shadow.TryGet();

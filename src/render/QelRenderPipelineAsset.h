@@ -13,6 +13,7 @@
 #include "render/PipelineSettings.h"
 #include "render/RazFeaturesProfile.h"
 #include "render/SettingRecord.h"
+#include "render/TerrainSetting.h"
 #include "render/modules/CullingSetting.h"
 
 namespace RazEngine {
@@ -32,6 +33,7 @@ class QelRenderPipelineAsset : public KestoEngine::RenderPipelineAsset {
   SettingRecord<ClusterSetting> clusterSetting{"clusterSetting"};
   SettingRecord<ModulesSetting> modulesSetting{"modulesSetting"};
   SettingRecord<LodSetting> lodSetting{"lodSetting"};
+  SettingRecord<TerrainSetting> terrainSetting{"terrainSetting"};
   SettingRecord<Culling::CullingSetting> cullingSetting{"cullingSetting"};  // may be unset
   SettingRecord<PipelineOptimizeSetting> optimizeSetting{"optimizeSetting"};
   int32_t gpuDrivenFlag = 0;

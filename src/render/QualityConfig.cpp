@@ -180,6 +180,12 @@ bool QualityConfig::OpenSceneObjCulling() {
 void QualityConfig::SetOpenSceneObjCulling(bool v) {
   Active().modulesSetting.Get().sceneObjBoundsCullingSetting.useBoundsCulling = v;
 }
+bool QualityConfig::TerrainDetailsSync() {
+  return Active().terrainSetting.Get().detail.cpuSetting.isSync;
+}
+void QualityConfig::SetTerrainDetailsSync(bool v) {
+  Active().terrainSetting.Get().detail.cpuSetting.isSync = v;
+}
 bool QualityConfig::OpenActorLOD() {
   return Active().modulesSetting.Get().actorSetting.useActorLod;
 }

@@ -88,6 +88,9 @@ class QualityConfig : public KestoEngine::DataAsset {
   static void SetOpenSceneObjCulling(bool value);
   static bool OpenActorLOD();
   static void SetOpenActorLOD(bool value);
+  // The terrain detail setting's `isSync` of the active pipeline asset.
+  static bool TerrainDetailsSync();
+  static void SetTerrainDetailsSync(bool value);
   static bool OpenShadowNoCascades();
   static void SetOpenShadowNoCascades(bool value);
 

@@ -290,8 +290,8 @@ void WebGLLoader::LoadLuaAssetBundleMd5List() {
       8, 60);
 }
 
-bool WebGLLoader::ReadLuaBundleList(const std::string& text, std::string& reason) {
-  auto& table = loadResult.luaAbDic->items;
+bool WebGLLoader::ParseLuaBundleList(const std::string& text, LuaBundleList& list,
+                                     std::string& reason) {
   bool haveLogin = false;
   int lineNo = 0;
   for (const std::string& line : Split(text, '\n')) {
@@ -313,26 +313,36 @@ bool WebGLLoader::ReadLuaBundleList(const std::string& text, std::string& reason
       reason = fmt::format("line {}: {} has no MD5 of 32 hexadecimal digits", lineNo, item.abName);
       return false;
     }
-    if (isLua && table.count(item.abName)) {
+    if (isLua && list.lua.count(item.abName)) {
       reason = fmt::format("line {}: {} is listed twice", lineNo, item.abName);
       return false;
     }
     if (item.abName == loginLuaAbName) {
       haveLogin = true;
-      loingLuaAbItem = item;
-      table[item.abName] = item;
+      list.login = item;
+      list.lua[item.abName] = item;
     } else if (isLua) {
-      ++totalLoadCount;
-      waitLoadAbQueue.push_back(item.abName);
-      table[item.abName] = item;
+      list.gameBundles.push_back(item.abName);
+      list.lua[item.abName] = item;
     } else {
-      preDownloadMd5Dic.try_emplace(item.abName, item);
+      list.other.try_emplace(item.abName, item);
     }
   }
   if (!haveLogin) {
     reason = fmt::format("no {} entry", loginLuaAbName);
     return false;
   }
+  return true;
+}
+
+bool WebGLLoader::ReadLuaBundleList(const std::string& text, std::string& reason) {
+  LuaBundleList list;
+  if (!ParseLuaBundleList(text, list, reason)) return false;
+  loadResult.luaAbDic->items.merge(list.lua);
+  loingLuaAbItem = list.login;
+  totalLoadCount += static_cast<int>(list.gameBundles.size());
+  waitLoadAbQueue.insert(waitLoadAbQueue.end(), list.gameBundles.begin(), list.gameBundles.end());
+  preDownloadMd5Dic.merge(list.other);
   return true;
 }
 

@@ -112,6 +112,16 @@ class WebGLLoader final : public KestoEngine::RefCounted {
   static std::string MakeUpdateUrl(std::string text, bool dxt);
   static std::string MakeUpdateApkJson(const UpdateApkData& data);
 
+  // The Lua bundle list: "name md5 size count" lines; other lines are skipped.
+  struct LuaBundleList {
+    std::map<std::string, Corvath::AssetBundleItem> lua;    // the login and game Lua bundles
+    Corvath::AssetBundleItem login;                         // its "lua/login_ab" entry
+    std::vector<std::string> gameBundles;                   // game Lua bundles, in list order
+    std::map<std::string, Corvath::AssetBundleItem> other;  // the first entry of each other name
+  };
+  // False, with the reason, when the list can't be used.
+  static bool ParseLuaBundleList(const std::string& text, LuaBundleList& list, std::string& reason);
+
  private:
   void RequestQueryUrl();
   void OnQueryReply(bool ok, const std::string& text);
@@ -120,7 +130,6 @@ class WebGLLoader final : public KestoEngine::RefCounted {
   void OnVersionsKnown();
   void LoadAssetBundleManifest();
   void LoadLuaAssetBundleMd5List();
-  // False, with the reason, when the list can't be used.
   bool ReadLuaBundleList(const std::string& text, std::string& reason);
   void TryLoadLoginLuaAssetBundle();
   void OnLoadStepSuccess(LoadStepType step);

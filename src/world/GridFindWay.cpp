@@ -2,6 +2,7 @@
 
 #include <lzma.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -111,6 +112,11 @@ void GridFindWay::LoadData(int32_t width, int32_t height, const std::string& mas
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
   if (lzma_properties_decode(&filters[0], nullptr, compressStream_.data(), 5) != LZMA_OK)
     throw FormatException("the grid mask's coder properties are not valid");
+  // The header may ask for a dictionary of up to 4 GiB; one as large as all that may be unpacked
+  // decodes the same stream, so no mask makes the decoder allocate more than the grid.
+  auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+  options->dict_size = std::min<uint64_t>(
+      options->dict_size, std::max<uint64_t>(LZMA_DICT_SIZE_MIN, uint64_t{blockSize_} + 1));
   lzma_stream stream = LZMA_STREAM_INIT;
   lzma_ret ret = lzma_raw_decoder(&stream, filters);
   free(filters[0].options);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Emulator.h"
+
 extern char** environ;
 
 namespace {
@@ -26,6 +28,7 @@ std::string Sample() { return std::string(CORVATH_SOURCE_DIR) + "/sample"; }
 
 // Starts the program with standard output and error going to files; 0 when it cannot start.
 pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
+  args = corvath_test::UnderEmulator(std::move(args));
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -34,7 +37,7 @@ pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& 
   posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0].c_str(), &files, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, args[0].c_str(), &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   return spawned == 0 ? pid : 0;
 }

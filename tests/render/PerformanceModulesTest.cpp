@@ -1,9 +1,11 @@
 // The performance modules: the frame monitor's one-second windows, dynamic resolution's bounds,
-// the frame-sliced jobs and the pooled profiling samplers.
+// the frame-sliced jobs, the pooled profiling samplers, and the free-fly camera driven by input.
 #include "RenderFixture.h"
 #include "kesto/base/Time.h"
+#include "kesto/input/Input.h"
 #include "kesto/scene/FrameLoop.h"
 #include "render/modules/AdaptivePerformances.h"
+#include "render/modules/FlyCamera.h"
 #include "render/modules/Profilings.h"
 #include "support/LogCapture.h"
 
@@ -63,6 +65,58 @@ TEST(ProfilingsTest, LevelsAboveTheMaximumAreSkippedAndEndReturnsTheTopSampler) 
   Profilings::End("never", ProfilingLevel::Level1);
   EXPECT_EQ(log.Count("[ProfilingSamplers] 提供的名字不匹配"), 1);
   Profilings::Reset();
+}
+
+TEST_F(RenderTest, AFlyCameraTurnsWithADragAndFliesWithTheKeys) {
+  using RazEngine::Analyze::FlyCamera;
+  auto o = SceneObject::Create("fly");
+  auto* fly = o->AddComponent<FlyCamera>();
+  Transform* t = o->GetTransform();
+  Time::SetFrameStep(0.1f);
+  auto push = [](InputEvent::Kind kind, Vector2 at, KeyCode key = KeyCode::None, bool down = true) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = at;
+    e.key = key;
+    e.down = down;
+    e.button = 0;
+    Input::Push(e);
+  };
+  push(InputEvent::Kind::MouseButton, {100, 100});
+  FrameLoop::Tick();
+  EXPECT_EQ(fly->lastMouse, Vector2(100, 100));
+  EXPECT_EQ(t->Position(), Vector3(0));
+  // Dragged right and down: it turns right and looks up.
+  push(InputEvent::Kind::MouseMove, {120, 90});
+  FrameLoop::Tick();
+  EXPECT_NEAR(t->EulerAngles().x, 2.5f, 1e-3);
+  EXPECT_NEAR(t->EulerAngles().y, 5, 1e-3);
+  t->SetEulerAngles(Vector3(0));
+  // W: forward at mainSpeed; with Shift the speed grows with the time it is held.
+  push(InputEvent::Kind::Key, {}, KeyCode::W);
+  FrameLoop::Tick();
+  EXPECT_NEAR(t->Position().z, 10, 1e-3);
+  push(InputEvent::Kind::Key, {}, KeyCode::LeftShift);
+  FrameLoop::Tick();
+  EXPECT_NEAR(fly->totalRun, 1.1f, 1e-5);
+  EXPECT_NEAR(t->Position().z, 10 + 27.5f, 1e-2);
+  push(InputEvent::Kind::Key, {}, KeyCode::LeftShift, false);
+  FrameLoop::Tick();
+  EXPECT_FLOAT_EQ(fly->totalRun, 1) << "halved, but never under 1";
+  // Looking down with Space held, it keeps its height.
+  t->SetEulerAngles(Vector3(30, 0, 0));
+  push(InputEvent::Kind::Key, {}, KeyCode::Space);
+  const float height = t->Position().y;
+  FrameLoop::Tick();
+  EXPECT_NEAR(t->Position().y, height, 1e-4);
+  // Let go, it stays where it is.
+  push(InputEvent::Kind::MouseButton, {120, 90}, KeyCode::None, false);
+  const Vector3 before = t->Position();
+  FrameLoop::Tick();
+  FrameLoop::Tick();
+  EXPECT_EQ(t->Position(), before);
+  Time::SetFrameStep(std::nullopt);
+  Input::Reset();
 }
 
 }  // namespace

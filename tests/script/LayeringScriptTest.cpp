@@ -15,6 +15,7 @@
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
+#include "kesto/canvas/Mask.h"
 #include "kesto/canvas/MeshEffects.h"
 #include "kesto/canvas/RectMask2D.h"
 #include "kesto/canvas/UIImage.h"
@@ -34,6 +35,7 @@
 #include "kesto/particles/ParticleSystem.h"
 #include "kesto/particles/ParticleSystemRenderer.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "render/Executers.h"
@@ -158,6 +160,7 @@ void InstallGlobals(lua_State* L) {
     return 3;
   });
   lua_setglobal(L, "read_pixel");
+
   // tap(x, y): a finger down and up at a screen point, taken over the next frames.
   lua_pushcfunction(L, [](lua_State* L) -> int {
     const Vector2 at(static_cast<float>(luaL_checknumber(L, 1)),
@@ -263,8 +266,86 @@ TEST(LayeringScripts, EffectParticlesRunOnWhileTimeStandsStillWhenAsked) {
   RazEngine::RAZEngine::CheckRuntimeInstance();
   EXPECT_EQ(run(false), 0);
   EXPECT_GT(run(true), 0);
+  // Shown after a long while, an effect advances by the frames since it was shown, not by the
+  // uptime; a system destroyed since it was collected is passed over.
+  for (int i = 0; i < 40; ++i) FrameLoop::Tick();
+  SceneObject* late = Stage::Rect(window, "late", Vector2(0), Vector2(40));
+  late->SetActive(false);
+  auto system = [&](const char* name) {
+    SceneObject* o = Stage::Rect(late, name, Vector2(0), Vector2(40));
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->duration = 100;
+    o->AddComponent<ParticleSystemRenderer>();
+    return ps;
+  };
+  ParticleSystem* kept = system("kept");
+  SceneObject* goner = system("goner")->GetSceneObject();
+  late->AddComponent<Corvath::UIEffect>()->IsIgnoreTimeScale = true;
+  late->SetActive(true);
+  FrameLoop::Tick();
+  DestroyImmediate(goner);
+  for (int i = 0; i < 4; ++i) FrameLoop::Tick();
+  EXPECT_GT(kept->SystemTime(), 0.25f);
+  EXPECT_LT(kept->SystemTime(), 0.75f) << "five frames of 0.1 s, not the uptime";
   Time::SetTimeScale(1);
   Time::SetFrameStep(std::nullopt);
+}
+
+TEST(LayeringScripts, AnEffectUnderARoundStencilMaskShowsOnlyInsideIt) {
+  ScriptRuntime runtime;
+  Stage stage;
+  SceneObject* window = stage.Window("window", 0);
+  Stage::Image(window, "bg", Vector2(0), Vector2(kSize), Color(0, 0, 1, 1));
+  // A hidden round mask of radius 40 at the centre, holding an effect wider than the mask.
+  auto disc = MakeRef<Texture2D>(64, 64, false);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float dx = x + 0.5f - 32, dy = y + 0.5f - 32;
+      disc->SetPixel(x, y, Color32(255, 255, 255, dx * dx + dy * dy < 32 * 32 ? 255 : 0));
+    }
+  disc->Apply();
+  SceneObject* round = Stage::Rect(window, "round", Vector2(0), Vector2(80));
+  round->AddComponent<RawImage>()->SetTexture(disc);
+  round->AddComponent<Mask>()->SetShowMaskGraphic(false);
+  SceneObject* fx = Stage::Rect(round, "fx", Vector2(0), Vector2(80));
+  Stage::Quad(fx, Vector2(0), 160, Color(1, 1, 0, 1), true, "Corvath/Particle");
+  auto* effect = fx->AddComponent<Corvath::UIEffect>();
+  // Drawn after the effect: a nested canvas with a plain image, and a second, square mask whose
+  // child runs across the round mask's place; only a cleared stencil keeps that child cut.
+  SceneObject* later = Stage::Rect(window, "later", Vector2(0), Vector2(kSize));
+  later->AddComponent<Corvath::UIOverrideOrder>();
+  Stage::Image(later, "plain", Vector2(-70, -70), Vector2(20), Color(1, 1, 1, 1));
+  SceneObject* square = Stage::Rect(later, "square", Vector2(60, 0), Vector2(20));
+  square->AddComponent<UIImage>();
+  square->AddComponent<Mask>()->SetShowMaskGraphic(false);
+  Stage::Image(square, "bar", Vector2(-60, 0), Vector2(140, 10), Color(1, 0, 1, 1));
+  lua_State* L = runtime.State().L();
+  InstallGlobals(L);
+  SetGlobal(L, "effect", effect);
+  SetGlobal(L, "round", round->GetComponent<Mask>());
+  auto results = runtime.RunFile("ui/stencil_effect.lua");
+  EXPECT_FALSE(results.empty());
+  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  // The "ClearMask" went with the last effect that needed it, and the mask has its pop back.
+  EXPECT_TRUE(round->GetComponent<Mask>()->PopDraw());
+  Corvath::UIEffect* second = nullptr;
+  {
+    SceneObject* o = Stage::Rect(round, "fx2", Vector2(0), Vector2(80));
+    second = o->AddComponent<Corvath::UIEffect>();
+    second->SetIsSupportMask(true);
+    effect->SetIsSupportMask(true);
+  }
+  auto clearMasks = [&] {
+    std::vector<Component*> found;
+    round->GetComponentsInChildren(TypeOf<Corvath::ClearMaskGraphic>(), true, found);
+    return found.size();
+  };
+  EXPECT_EQ(clearMasks(), 1u) << "two effects share one";
+  DestroyImmediate(effect);
+  EXPECT_EQ(clearMasks(), 1u) << "still needed by the second";
+  DestroyImmediate(second->GetSceneObject());
+  FrameLoop::Tick();
+  EXPECT_EQ(clearMasks(), 0u) << "gone with the last";
 }
 
 TEST(LayeringScripts, AChatLineOfEmojiTextWithAClickableName) {

@@ -3,6 +3,7 @@
 #include "WorldFixtures.h"
 
 #include "core/Scheduler.h"
+#include "host/LuaRoutines.h"
 #include "host/TolkReRegister.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Shutdown.h"
@@ -19,6 +20,12 @@
 
 namespace script_test {
 namespace {
+
+// Runs the scripts' timed routines, as the game root does in a game.
+class RoutineHost : public KestoEngine::ScriptComponent {
+  KESTO_TYPE(RoutineHost, KestoEngine::ScriptComponent)
+};
+KESTO_DEFINE_TYPE(RoutineHost)
 
 std::vector<void (*)(lua_State*)>& Registrations() {
   static std::vector<void (*)(lua_State*)> adds;
@@ -59,6 +66,8 @@ ScriptRuntime::ScriptRuntime() {
     return 0;
   });
   lua_setglobal(state_->L(), "trust_authority");
+  Corvath::LuaRoutines::Register(
+      state_->L(), KestoEngine::SceneObject::Create("routines")->AddComponent<RoutineHost>());
   for (auto add : Registrations()) add(state_->L());
   OpenWorldFixtures(state_->L());
   // The reference, for scripts that walk the whole API.

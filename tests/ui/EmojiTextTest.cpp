@@ -2,6 +2,8 @@
 // areas and clicks, its shadow and the size it gives its rectangle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIRect.h"
@@ -230,6 +232,57 @@ TEST_F(EmojiTextTest, ADestroyedTextLeavesItsHandleToOthers) {
   EmojiText* b = Text("[smile][smile]");
   EXPECT_EQ(b->HandleID(), id);
   EXPECT_EQ(b->GetEmojiIndex(), (std::vector<int32_t>{0, 1}));
+}
+
+// Markup cut and spliced at random (seeded, so every run sees the same texts): each is parsed,
+// meshed in a narrow box, shadowed and measured without an exception, a hang or a NaN.
+TEST_F(EmojiTextTest, NoMarkupHoweverBrokenThrowsHangsOrGivesNaN) {
+  const char* pieces[] = {"[smile]",
+                          "[banner]",
+                          "[",
+                          "]",
+                          "<",
+                          ">",
+                          "<button>",
+                          "</button>",
+                          "<1>",
+                          "<-3>",
+                          "<99999999999>",
+                          "<line>",
+                          "</line>",
+                          "<flash>",
+                          "</flash>",
+                          "<size=40>",
+                          "</size>",
+                          "<color=#f00>",
+                          "</color>",
+                          "\n",
+                          "\n",
+                          "天地",
+                          "ab ",
+                          " ",
+                          "<b>",
+                          "</",
+                          "<<",
+                          "[[smile]]",
+                          "<button><"};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  EmojiText* t = Text("", Vector2(60, 40));
+  t->GetSceneObject()->AddComponent<EmojiTextShadow>();
+  for (int round = 0; round < 300; ++round) {
+    std::string markup;
+    const uint32_t count = next() % 12;
+    for (uint32_t k = 0; k < count; ++k) markup += pieces[next() % std::size(pieces)];
+    // Cut mid-byte too: broken UTF-8 is markup as well.
+    if (!markup.empty() && next() % 4 == 0) markup.resize(next() % markup.size());
+    SCOPED_TRACE(markup);
+    ASSERT_NO_THROW(t->SetText(markup));
+    ASSERT_NO_THROW(Mesh(t));
+    for (const UIVertex& v : t->Geometry().Vertices())
+      ASSERT_FALSE(std::isnan(v.position.x) || std::isnan(v.position.y));
+    ASSERT_FALSE(std::isnan(t->PreferredWidth()) || std::isnan(t->PreferredHeight()));
+  }
 }
 
 }  // namespace

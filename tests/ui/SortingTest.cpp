@@ -7,6 +7,7 @@
 
 #include "kesto/assets/Content.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/RectMask2D.h"
@@ -25,6 +26,7 @@
 #include "kesto/scene/Transform.h"
 #include "render/MaterialMgr.h"
 #include "render/OptimizeShaderKeywordAsset.h"
+#include "render/modules/RAZEffect.h"
 #include "support/AllocationCounter.h"
 #include "ui/layering/sorting/OverrideOrderGroupMgr.h"
 #include "ui/layering/sorting/UI3DModel.h"
@@ -32,6 +34,7 @@
 #include "ui/layering/sorting/UIGrey.h"
 #include "ui/layering/sorting/UIOverrideOrder.h"
 #include "world/GameLayers.h"
+#include "world/effects/AttachPoints.h"
 
 namespace ui_test {
 namespace {
@@ -408,6 +411,61 @@ TEST_F(SortingTest, GreyUIGivesGraphicsTheScriptsMaterialButNotEffects) {
   grey->SetIsGrey(false, nullptr);
   EXPECT_NE(image->GetMaterial(), own.get());  // its default material
   EXPECT_NE(image->GetMaterial(), greyMat.get());
+}
+
+TEST_F(SortingTest, AModelAdoptsTheEffectThatLoadsUnderItsAttachPoint) {
+  SceneObject* holder = Object(window, "model");
+  holder->AddComponent<UIRect>();
+  holder->SetActive(false);
+  auto* model = holder->AddComponent<UI3DModel>();
+  SceneObject* point = Object(holder, "point");
+  point->AddComponent<GameObjectAttach>();
+  holder->SetActive(true);
+  EXPECT_EQ(model->PendingAttaches(), 1u);
+  Time::SetFrameStep(0.05f);
+  Frame();
+  // The effect loads beneath the point; the next poll, 0.1 s of game time on, adopts it.
+  SceneObject* fx = Object(point, "fx");
+  auto* budget = fx->AddComponent<RazEngine::Modules::RAZEffect>();
+  MeshRenderer* r = Renderer(fx, 3);
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(model->PendingAttaches(), 0u);
+  EXPECT_EQ(r->GetSceneObject()->GetLayer(), GameLayers::UI3D());
+  EXPECT_EQ(budget->overrideQualityLevel, 0) << "drawn whole in the UI";
+  ASSERT_EQ(model->Renderers().size(), 1u);
+  // Added again, a polled-out point is watched again; one moved under another model leaves
+  // this one's watch.
+  model->OnAddGameobject(point);
+  SceneObject* other = Object(window, "other");
+  other->AddComponent<UIRect>();
+  other->AddComponent<UI3DModel>();
+  SceneObject* moved = Object(holder, "moved");
+  moved->AddComponent<GameObjectAttach>();
+  model->OnAddGameobject(moved);
+  EXPECT_EQ(model->PendingAttaches(), 2u);
+  moved->GetTransform()->SetParent(other->GetTransform(), false);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(model->PendingAttaches(), 1u);
+  Time::SetFrameStep(std::nullopt);
+}
+
+TEST_F(SortingTest, EffectsAndModelsLeaveTheirGroupWhenDestroyedEvenWhileDisabled) {
+  UIEffect* fx = Effect(window, {0});
+  SceneObject* holder = Object(window, "model");
+  holder->AddComponent<UIRect>();
+  auto* model = holder->AddComponent<UI3DModel>();
+  UIOverrideOrder* nested = Nested(window);
+  Frame();
+  const auto* group = Mgr().FindGroup(canvas);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->orderSet.size(), 3u);
+  fx->SetEnabled(false);
+  EXPECT_EQ(group->orderSet.size(), 3u) << "a disabled effect keeps its place";
+  DestroyImmediate(fx);
+  DestroyImmediate(model);
+  DestroyImmediate(nested);
+  group = Mgr().FindGroup(canvas);
+  EXPECT_TRUE(group == nullptr || group->orderSet.empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "world/actors/ActorTriggers.h"
 #include "world/actors/AnimatorEvents.h"
 #include "world/cutscene/CGController.h"
+#include "world/effects/AttachPoints.h"
 #include "world/effects/EffectControl.h"
 #include "world/effects/Projectile.h"
 
@@ -127,6 +128,14 @@ TEST_F(WorldEffects, FlightsHitOnceAtTheFirstArrivalAndCompleteAtTheLast) {
   EXPECT_EQ(heard.back(), "empty");
 }
 
+TEST_F(WorldEffects, AFlightLeftWithinATinyDistanceOfItsAimHasArrived) {
+  ProjectileObject flight;
+  flight.Play(Vector3(1), Vector3(0), 0);
+  flight.normalPosition = Vector3(5e-6f, 0, 0);  // a last step stopped just short
+  flight.Update(Vector3(0), 0.05f);
+  EXPECT_FALSE(flight.Playing());
+}
+
 TEST_F(WorldEffects, TheSingleProjectileRestartsItsEffectAndNeverCallsBack) {
   auto o = SceneObject::Create("single");
   auto* e = o->AddComponent<EffectControl>();
@@ -143,6 +152,11 @@ TEST_F(WorldEffects, TheSingleProjectileRestartsItsEffectAndNeverCallsBack) {
 class AnimatorEvents : public WorldEffects {
  protected:
   Animator* Actor(float eventTime) {
+    auto* a = SceneObject::Create("actor")->AddComponent<Animator>();
+    a->SetController(Controller(eventTime));
+    return a;
+  }
+  static Ref<AnimatorController> Controller(float eventTime) {
     Ref<AnimatorController> c = MakeRef<AnimatorController>();
     Ref<AnimationClip> clip = MakeRef<AnimationClip>();
     clip->SetName("loop");
@@ -158,11 +172,62 @@ class AnimatorEvents : public WorldEffects {
     b->timelineEvents[0].action.eventName = "step";
     s.behaviours.items.push_back(b);
     c->layers[0].states.push_back(s);
-    auto* a = SceneObject::Create("actor")->AddComponent<Animator>();
-    a->SetController(c);
-    return a;
+    return c;
   }
 };
+
+TEST_F(AnimatorEvents, AMagicCircleStretchesAnAnimatorBelowItThatBindsAfterIt) {
+  auto circle = SceneObject::Create("circle");
+  circle->SetActive(false);
+  auto* fazhen = circle->AddComponent<Fazhen>();
+  auto child = SceneObject::Create("animated");
+  child->GetTransform()->SetParent(circle->GetTransform());
+  auto* a = child->AddComponent<Animator>();
+  a->SetController(Controller(0.5f));  // a one-second loop
+  fazhen->animator = Handle<Animator>(a);
+  circle->SetActive(true);  // the circle is created before the animator binds
+  Frames(1);
+  fazhen->Play(1, 4);  // four seconds, one of them over
+  EXPECT_FLOAT_EQ(a->speed, 0.25f);
+  EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-4);
+}
+
+TEST_F(AnimatorEvents, EventsKeepTheirNewTimesAlsoWhenTheAnimatorBindsLaterOrAgain) {
+  auto actor = SceneObject::Create("actor");
+  actor->SetActive(false);
+  auto* timing = actor->AddComponent<ActorTimelineEvent>();  // listed before the animator
+  auto* a = actor->AddComponent<Animator>();
+  a->SetController(Controller(0.95f));
+  timing->animator = Handle<Animator>(a);
+  timing->eventTimes = {{"step", 0.2f}};
+  actor->SetActive(true);
+  int heard = 0;
+  auto handle = AnimatorExtensions::ListenEvent(
+      *a, "step", AnimatorEventDelegate([&](std::string, AnimatorStateInfo) { ++heard; }));
+  Frames(8);  // 0.4 s of a one-second loop
+  EXPECT_EQ(heard, 1);
+  a->SetEnabled(false);
+  a->SetEnabled(true);  // from the start again
+  Frames(8);
+  EXPECT_EQ(heard, 2);
+}
+
+TEST_F(AnimatorEvents, AnEffectPausedThenStoppedPlaysItsAnimatorsAgainAtItsSpeed) {
+  auto* e = SceneObject::Create("fx")->AddComponent<EffectControl>();
+  e->duration = 5;
+  Animator* a = Actor(0.5f);
+  a->GetTransform()->SetParent(e->GetTransform());
+  e->SetPlaybackSpeed(1.5f);
+  e->Play();
+  Frames(2);
+  e->Pause();
+  EXPECT_EQ(a->speed, 0);
+  e->Stop();
+  e->Reset();
+  e->Play();  // reused from a pool
+  Frames(2);
+  EXPECT_FLOAT_EQ(a->speed, 1.5f);
+}
 
 TEST_F(AnimatorEvents, ATimelineEventFiresOnceALoopAlsoWhenTheBoundaryHidesIt) {
   Animator* a = Actor(0.95f);

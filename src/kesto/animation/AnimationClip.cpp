@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
+#include "kesto/base/Matrix4.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/GltfModel.h"
 #include "kesto/scene/SceneObject.h"
@@ -235,8 +236,7 @@ void BoneRig::UpdateFlat() {
   world_[0] = root ? root->LocalToWorld() : glm::mat4(1.0f);
   const glm::mat4 toRoot = glm::inverse(world_[0]);
   for (size_t i = 1; i < bones_.size(); ++i) {
-    const glm::mat4 local = glm::scale(
-        glm::translate(glm::mat4(1.0f), position_[i]) * glm::mat4_cast(rotation_[i]), scale_[i]);
+    const glm::mat4 local = Matrix4::TRS(position_[i], Rotation(rotation_[i]), scale_[i]).m;
     world_[i] = world_[static_cast<size_t>(parents_[i])] * local;
     // A bone that kept its object hangs under the root and follows its bone.
     if (Transform* t = Bone(i)) {

@@ -5,6 +5,7 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Log.h"
+#include "kesto/base/Mathf.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/Renderer.h"
@@ -58,8 +59,13 @@ void Animator::Bind() {
   ++generation_;
   bound_ = false;
   params_.clear();
+  // The behaviours outlive a rebind to the same controller (a re-enable): what they keep, and
+  // what other components set on them, stays.
+  std::vector<Layer> old = std::move(layers_);
   layers_.clear();
   RuntimeAnimatorController* rc = GetController();
+  const bool sameController = rc && rc == behavioursFor_.get();
+  behavioursFor_ = rc;
   AnimatorController* c = rc ? rc->Base() : nullptr;
   // An optimized rig keeps its bones across a rebind: their objects are gone.
   if (!skeleton_.IsFlat()) skeleton_.Build(OwnerOrNull() ? GetTransform() : nullptr);
@@ -76,10 +82,16 @@ void Animator::Bind() {
     Layer l;
     l.weight = layers_.empty() ? 1.0f : def.defaultWeight;
     // Each animator gets its own behaviours: they may keep state of their own.
+    const size_t li = layers_.size();
     for (const AnimatorState& s : def.states) {
-      BehaviourList copy;
-      CodecOf<BehaviourList>().Copy(&copy, &s.behaviours, SameObjects());
-      l.behaviours.push_back(std::move(copy.items));
+      const size_t si = l.behaviours.size();
+      if (sameController && li < old.size() && si < old[li].behaviours.size()) {
+        l.behaviours.push_back(std::move(old[li].behaviours[si]));
+      } else {
+        BehaviourList copy;
+        CodecOf<BehaviourList>().Copy(&copy, &s.behaviours, SameObjects());
+        l.behaviours.push_back(std::move(copy.items));
+      }
       l.shortHash.push_back(StringToHash(s.name));
       l.fullHash.push_back(StringToHash(def.name + "." + s.name));
       l.speedParam.push_back(s.speedParameter.empty() ? 0 : StringToHash(s.speedParameter));
@@ -113,6 +125,7 @@ void Animator::ResetStates() {
     params_[i].f = p.defaultFloat;
     params_[i].i = p.defaultInt;
     params_[i].b = p.defaultBool;
+    params_[i].velocity = 0;
   }
   for (size_t i = 0; i < layers_.size(); ++i) {
     const AnimatorControllerLayer& def = c->layers[i];
@@ -164,6 +177,12 @@ float Animator::GetFloat(int32_t id) const {
 void Animator::SetFloat(int32_t id, float v) {
   if (Param* p = FindParam(id))
     p->f = v;
+  else
+    Missing(id);
+}
+void Animator::SetFloat(int32_t id, float v, float dampTime, float deltaTime) {
+  if (Param* p = FindParam(id))
+    p->f = Mathf::SmoothDamp(p->f, v, p->velocity, dampTime, deltaTime);
   else
     Missing(id);
 }
@@ -315,9 +334,11 @@ void Animator::CrossFadeInFixedTime(int32_t stateHash, float seconds, int layer,
   const int s = FindState(layer, stateHash);
   if (s < 0) return;
   const float length = StateLength(layer, s);
+  // The enter behaviours may reach a script that rebinds this animator (fewer layers, or none).
+  const uint32_t generation = generation_;
   StartTransition(layer, s, seconds, length > 0 ? fixedTimeOffset / length : 0);
-  Layer& l = layers_[static_cast<size_t>(layer)];
-  l.fade = normalizedTransitionTime * seconds;
+  if (generation_ != generation) return;
+  layers_[static_cast<size_t>(layer)].fade = normalizedTransitionTime * seconds;
 }
 
 void Animator::CrossFade(int32_t stateHash, float normalizedDuration, int layer,

@@ -70,6 +70,9 @@ class Animator : public Behaviour {
   // ---- parameters (an unknown name or hash logs a warning and does nothing) ----
   float GetFloat(int32_t id) const;
   void SetFloat(int32_t id, float v);
+  // Moves the parameter toward v as a critically damped spring that would reach it in about
+  // dampTime seconds, by one step of deltaTime seconds.
+  void SetFloat(int32_t id, float v, float dampTime, float deltaTime);
   int32_t GetInteger(int32_t id) const;
   void SetInteger(int32_t id, int32_t v);
   bool GetBool(int32_t id) const;
@@ -78,6 +81,9 @@ class Animator : public Behaviour {
   void ResetTrigger(int32_t id);
   float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
   void SetFloat(std::string_view name, float v) { SetFloat(StringToHash(name), v); }
+  void SetFloat(std::string_view name, float v, float dampTime, float deltaTime) {
+    SetFloat(StringToHash(name), v, dampTime, deltaTime);
+  }
   int32_t GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
   void SetInteger(std::string_view name, int32_t v) { SetInteger(StringToHash(name), v); }
   bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
@@ -142,6 +148,7 @@ class Animator : public Behaviour {
     float f = 0;
     int32_t i = 0;
     bool b = false;
+    float velocity = 0;  // of f, for damped sets; units a second
   };
   struct Layer {
     int state = -1;
@@ -179,6 +186,8 @@ class Animator : public Behaviour {
   Ref<RuntimeAnimatorController> controller_;
   bool bound_ = false;
   uint32_t generation_ = 0;  // grows at every bind; a call out that rebinds ends the update
+  // The controller the behaviours in layers_ were copied for.
+  Ref<RuntimeAnimatorController> behavioursFor_;
   std::vector<Param> params_;
   std::vector<Layer> layers_;
   BoneRig skeleton_;

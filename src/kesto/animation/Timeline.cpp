@@ -36,13 +36,12 @@ Ref<TrackAsset> MakeTrack(const TimelineTrackDef& def, TrackAsset* parent) {
   return t;
 }
 
+// Every track that plays, parents before their children; a group only holds others. A child of
+// a playing track is an output of its own, bound on its own, muted with its parent.
 void Outputs(const std::vector<Ref<TrackAsset>>& tracks, std::vector<PlayableBinding>& out) {
   for (const Ref<TrackAsset>& t : tracks) {
-    if (t->kind == TimelineTrackKind::Group) {
-      Outputs(t->childTracks, out);
-      continue;
-    }
-    out.push_back({t->GetName(), t.get()});
+    if (t->kind != TimelineTrackKind::Group) out.push_back({t->GetName(), t.get()});
+    Outputs(t->childTracks, out);
   }
 }
 
@@ -153,6 +152,7 @@ void PlayableDirector::SetGenericBinding(TrackAsset* track, Object* value) {
 }
 
 void PlayableDirector::RebuildGraph() {
+  ++graphRevision_;
   graph_.clear();
   graphBuilt_ = true;
   if (!Alive(playableAsset.get())) return;
@@ -174,6 +174,7 @@ void PlayableDirector::Play() {
 void PlayableDirector::Stop() {
   state_ = PlayState::Paused;
   time = 0;
+  ++graphRevision_;
   graph_.clear();
   graphBuilt_ = false;
 }
@@ -242,7 +243,15 @@ void PlayableDirector::EvaluateTrack(const Live& live) {
 
 void PlayableDirector::Evaluate() {
   if (!graphBuilt_ || !Alive(playableAsset.get())) return;
-  for (const Live& l : graph_) EvaluateTrack(l);
+  // An activation track runs the hooks of what it shows or hides; one that stops, plays or
+  // rebuilds this director ends the walk.
+  Handle<PlayableDirector> self(this);
+  const uint32_t revision = graphRevision_;
+  for (size_t i = 0; i < graph_.size(); ++i) {
+    const Live live = graph_[i];
+    EvaluateTrack(live);
+    if (!self || graphRevision_ != revision) return;
+  }
 }
 
 void PlayableDirector::Step(float dt) {

@@ -144,6 +144,7 @@ class PlayableDirector : public Behaviour {
   std::vector<Live> graph_;
   std::vector<std::pair<TrackAsset*, std::unique_ptr<Bound>>> bound_;
   bool graphBuilt_ = false;
+  uint32_t graphRevision_ = 0;  // grows whenever graph_ is cleared or rebuilt
   PlayState state_ = PlayState::Paused;
   int32_t slot_ = -1;
 };

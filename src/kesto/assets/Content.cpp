@@ -176,7 +176,7 @@ json Parse(const Context& ctx, std::string_view text) {
       if (depth > kMaxDepth) ctx.Fail("", "nested deeper than " + std::to_string(kMaxDepth));
       return true;
     });
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number past a double's range
     std::string what = e.what();
     auto pos = what.find("] ");
     ctx.Fail("", "not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2)));

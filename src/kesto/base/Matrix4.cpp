@@ -5,14 +5,6 @@
 
 namespace KestoEngine {
 
-Matrix4 Matrix4::TRS(const Vector3& position, const Rotation& rotation, const Vector3& scale) {
-  glm::mat3 r = glm::mat3_cast(rotation.q);
-  glm::mat4 out(1.0f);
-  for (int c = 0; c < 3; ++c) out[c] = glm::vec4(r[c] * scale[c], 0.0f);
-  out[3] = glm::vec4(position, 1.0f);
-  return Matrix4(out);
-}
-
 Matrix4 Matrix4::Inverse() const {
   if (glm::determinant(m) == 0.0f) return Matrix4(glm::mat4(0.0f));
   return Matrix4(glm::inverse(m));

@@ -2,6 +2,7 @@
 // translation, rotation and scale, inverted, and applied to points and directions.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "kesto/base/Rotation.h"
@@ -15,8 +16,15 @@ struct Matrix4 {
   explicit constexpr Matrix4(const glm::mat4& mat) : m(mat) {}
 
   static constexpr Matrix4 Identity() { return Matrix4(); }
-  // Scales first, then rotates, then translates.
-  static Matrix4 TRS(const Vector3& position, const Rotation& rotation, const Vector3& scale);
+  // Scales first, then rotates, then translates. Inline: bone and transform updates build one
+  // for every object every frame.
+  static Matrix4 TRS(const Vector3& position, const Rotation& rotation, const Vector3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation.q);
+    glm::mat4 out(1.0f);
+    for (int c = 0; c < 3; ++c) out[c] = glm::vec4(r[c] * scale[c], 0.0f);
+    out[3] = glm::vec4(position, 1.0f);
+    return Matrix4(out);
+  }
 
   // The inverse; a singular matrix (a zero scale) gives the zero matrix.
   Matrix4 Inverse() const;

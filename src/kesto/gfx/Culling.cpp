@@ -5,6 +5,7 @@
 #include <glm/matrix.hpp>
 
 #include "kesto/base/Time.h"
+#include "kesto/gfx/LODGroup.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -56,18 +57,22 @@ bool SphereInside(const FrustumPlanes& planes, const Vector3& c, float radius) {
 
 namespace {
 int64_t g_lastCullFrame = -1;
+uint64_t g_cullCount = 0;
 }  // namespace
 
 int64_t CullingSystem::LastCullFrame() noexcept { return g_lastCullFrame; }
+uint64_t CullingSystem::CullCount() noexcept { return g_cullCount; }
 
 void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
   g_lastCullFrame = Time::FrameCount();
+  ++g_cullCount;
   out.parameters = params;
   out.renderers.clear();
   out.visibleLights.clear();
   for (Renderer* r : Renderer::All()) {
     r->visible_ = false;
     if (r->forceRenderingOff) continue;
+    if (r->lodGroup_ && !r->lodGroup_->Shows(r->lodLevels_, params)) continue;
     SceneObject* owner = r->OwnerOrNull();
     if (!owner || !(params.cullingMask & (1u << owner->GetLayer()))) continue;
     Mesh* mesh = r->MeshFor(params.camera);

@@ -64,6 +64,8 @@ class CullingSystem {
   // The frame count (Time::FrameCount) of the last cull; -1 before any. Whoever reads a
   // renderer's visibility asks this first, as a renderer no camera looked at is not hidden.
   static int64_t LastCullFrame() noexcept;
+  // Culls run so far; each one a new number, for what caches an answer for one cull.
+  static uint64_t CullCount() noexcept;
 };
 
 }  // namespace KestoEngine

@@ -22,7 +22,7 @@ const bool kRegistered = [] {
                             {"Cube", PrimitiveType::Cube},
                             {"Plane", PrimitiveType::Plane},
                             {"Quad", PrimitiveType::Quad}})
-    AssetBundle::RegisterBuiltin(name, [type] { return Ref<Asset>(Mesh::CreatePrimitive(type)); });
+    AssetBundle::RegisterBuiltin(name, [t = type] { return Ref<Asset>(Mesh::CreatePrimitive(t)); });
   return true;
 }();
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -223,8 +225,15 @@ void AddPrimitive(const GltfReader& r, const tinygltf::Primitive& p, Mesh& mesh,
       r.Fail(what + " JOINTS_0 has " + std::to_string(j.size() / 4) + " entries for " +
              std::to_string(count) + " positions");
     for (size_t i = 0; i < count; ++i) {
-      mesh.boneIndices.emplace_back(j[i * 4], j[i * 4 + 1], j[i * 4 + 2], j[i * 4 + 3]);
-      mesh.boneWeights.emplace_back(w[i * 4], w[i * 4 + 1], w[i * 4 + 2], w[i * 4 + 3]);
+      // Heaviest first: a skin quality of one or two bones keeps the first influences, and the
+      // file may list them in any order.
+      std::array<std::pair<float, uint32_t>, 4> v;
+      for (size_t k = 0; k < 4; ++k) v[k] = {w[i * 4 + k], j[i * 4 + k]};
+      std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.first > b.first; });
+      mesh.boneIndices.emplace_back(
+          static_cast<float>(v[0].second), static_cast<float>(v[1].second),
+          static_cast<float>(v[2].second), static_cast<float>(v[3].second));
+      mesh.boneWeights.emplace_back(v[0].first, v[1].first, v[2].first, v[3].first);
     }
   }
   bool streamsAgree =

@@ -12,6 +12,7 @@
 #include "kesto/gfx/CommandBuffer.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/LODGroup.h"
 #include "kesto/gfx/LightingData.h"
 #include "kesto/gfx/Material.h"
 #include "kesto/gfx/Mesh.h"
@@ -262,6 +263,11 @@ void RenderContext::DrawShadows(const ShadowDrawingSettings& settings) {
   // Casters outside the camera's view still cast into it: every renderer is a candidate.
   for (Renderer* r : Renderer::All()) {
     if (r->shadowCastingMode == ShadowCastingMode::Off || r->forceRenderingOff) continue;
+    // Only the level of detail the camera draws casts.
+    if (r->lodGroup_) {
+      const int level = r->lodGroup_->LevelFor(culling.parameters);
+      if (level >= 32 || !(r->lodLevels_ & (1u << level))) continue;
+    }
     SceneObject* owner = r->OwnerOrNull();
     if (!owner) continue;
     uint32_t layer = 1u << owner->GetLayer();

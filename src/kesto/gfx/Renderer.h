@@ -17,6 +17,7 @@
 namespace KestoEngine {
 
 class Camera;
+class LODGroup;
 
 enum class ShadowCastingMode : uint8_t { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
@@ -82,7 +83,13 @@ class Renderer : public Behaviour {
 
  private:
   friend class CullingSystem;
+  friend class LODGroup;
+  friend class RenderContext;
   MaterialPropertyBlock block_;
+  // The enabled LOD group holding it, and its levels there (a bit a level); culling asks the
+  // group. The group clears both when it goes.
+  LODGroup* lodGroup_ = nullptr;
+  uint32_t lodLevels_ = 0;
   std::vector<Ref<Material>> instances_;
   int32_t slot_ = -1;
   bool visible_ = false;

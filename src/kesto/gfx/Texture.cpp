@@ -16,6 +16,7 @@ namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(Texture)
 KESTO_DEFINE_TYPE(Texture2D)
+KESTO_DEFINE_TYPE(Texture3D)
 KESTO_DEFINE_TYPE(FloatTexture)
 KESTO_DEFINE_TYPE(RenderTexture)
 
@@ -103,10 +104,14 @@ void Texture::FreeName() {
   name_ = 0;
 }
 
+uint32_t Texture::GlTarget() const noexcept { return GL_TEXTURE_2D; }
+
 void Texture::ApplySampler(bool mipmaps) {
-  SetFilter(GL_TEXTURE_2D, filter_, mipmaps);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(wrap_));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(wrap_));
+  const GLenum target = GlTarget();
+  SetFilter(target, filter_, mipmaps);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, GlWrap(wrap_));
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, GlWrap(wrap_));
+  if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, GlWrap(wrap_));
   samplerDirty_ = false;
 }
 
@@ -114,7 +119,7 @@ void Texture::Bind(int unit) {
   CheckAlive();
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
   Upload();
-  glBindTexture(GL_TEXTURE_2D, name_);
+  glBindTexture(GlTarget(), name_);
 }
 
 // ---- Texture2D ----------------------------------------------------------------------------------
@@ -210,6 +215,57 @@ void Texture2D::RegisterLoaders() {
   AssetLoaders::Register(".png", load);
   AssetLoaders::Register(".jpg", load);
   AssetLoaders::Register(".jpeg", load);
+}
+
+// ---- Texture3D ----------------------------------------------------------------------------------
+
+Texture3D::Texture3D(int width, int height, int depth) : depth_(depth) {
+  if (width < 1 || height < 1 || depth < 1)
+    throw ArgumentOutOfRangeException("a volume texture needs at least 1x1x1 voxels");
+  width_ = width;
+  height_ = height;
+  voxels_.assign(
+      static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(depth),
+      Color32(0, 0, 0, 0));
+}
+
+size_t Texture3D::Index(int x, int y, int z) const {
+  if (x < 0 || y < 0 || z < 0 || x >= width_ || y >= height_ || z >= depth_)
+    throw IndexOutOfRangeException("voxel outside the volume");
+  return (static_cast<size_t>(z) * static_cast<size_t>(height_) + static_cast<size_t>(y)) *
+             static_cast<size_t>(width_) +
+         static_cast<size_t>(x);
+}
+
+Color32 Texture3D::GetPixel(int x, int y, int z) const { return voxels_[Index(x, y, z)]; }
+
+void Texture3D::SetPixel(int x, int y, int z, Color32 c) {
+  voxels_[Index(x, y, z)] = c;
+  dirty_ = true;
+}
+
+void Texture3D::Apply() {
+  CheckAlive();
+  dirty_ = true;
+  if (Graphics::IsOpen()) Upload();
+}
+
+uint32_t Texture3D::GlTarget() const noexcept { return GL_TEXTURE_3D; }
+
+void Texture3D::Upload() {
+  if (Current() && !dirty_ && !samplerDirty_) return;
+  if (!Current()) {
+    MakeName();
+    dirty_ = true;
+  }
+  glBindTexture(GL_TEXTURE_3D, name_);
+  if (dirty_) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, width_, height_, depth_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 voxels_.data());
+    dirty_ = false;
+  }
+  if (samplerDirty_) ApplySampler(false);
 }
 
 // ---- FloatTexture -------------------------------------------------------------------------------

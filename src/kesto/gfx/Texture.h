@@ -1,5 +1,6 @@
 // Textures on the GPU: pictures (Texture2D, from PNG or JPEG or made by code, with mip maps and
-// sRGB decoding) and render targets (RenderTexture: a colour texture, a depth texture or both,
+// sRGB decoding), volumes made by code (Texture3D, such as colour lookup tables) and render
+// targets (RenderTexture: a colour texture, a depth texture or both,
 // each of which shaders can sample; depth also with comparison, for shadows).
 #pragma once
 
@@ -47,6 +48,8 @@ class Texture : public Asset {
   uint32_t MakeName();
   void FreeName();
   void ApplySampler(bool mipmaps);
+  // GL_TEXTURE_2D, or the volume target of a Texture3D.
+  virtual uint32_t GlTarget() const noexcept;
 
   int width_ = 0, height_ = 0;
   FilterMode filter_ = FilterMode::Bilinear;
@@ -93,6 +96,31 @@ class Texture2D : public Texture {
   bool linear_ = false;
   bool dirty_ = true;
   int baseLevel_ = 0;  // the quality level's texture limit, as last applied
+};
+
+// A volume of RGBA8 voxels made by code, linear (no sRGB decoding), without mip maps.
+class Texture3D : public Texture {
+  KESTO_TYPE(Texture3D, Texture)
+
+ public:
+  Texture3D() : Texture3D(1, 1, 1) {}
+  // Every voxel clear; throws ArgumentOutOfRangeException for a side under 1.
+  Texture3D(int width, int height, int depth);
+  int Depth() const noexcept { return depth_; }
+  Color32 GetPixel(int x, int y, int z) const;
+  void SetPixel(int x, int y, int z, Color32 c);
+  // Sends the voxels to the GPU (at once when a device is open, else at the first bind).
+  void Apply();
+
+ protected:
+  void Upload() override;
+  uint32_t GlTarget() const noexcept override;
+
+ private:
+  size_t Index(int x, int y, int z) const;
+  std::vector<Color32> voxels_;
+  int depth_ = 1;
+  bool dirty_ = true;
 };
 
 // A row of 32-bit float texels that shaders read with texelFetch, unfiltered: data such as

@@ -137,6 +137,8 @@ void ParticleSystem::Play(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
     if (p.state_ == State::Paused) {
       p.state_ = State::Playing;
+      // Paused after it had stopped or finished: there is nothing to resume, so it starts over.
+      if (!p.emitting_ && p.particles_.count == 0) p.Restart();
       return;
     }
     if (p.state_ == State::Playing) return;

@@ -12,6 +12,7 @@
 #include "kesto/base/Handle.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Lifecycle.h"
 
 namespace KestoEngine {
 
@@ -45,13 +46,15 @@ class PhaseList {
   const std::vector<T*>& Items() const noexcept { return items_; }
 
   // Calls f for every item that is still alive and enabled when its turn comes, so f may
-  // disable, destroy or enable any of them.
+  // disable, destroy or enable any of them. An exception from one item (a script's error reached
+  // through it) is logged, and the others still have their turn.
   template <class F>
   void ForEachLive(F&& f) {
     walk_.clear();
     for (T* item : items_) walk_.emplace_back(item);
     for (Handle<T>& h : walk_)
-      if (T* item = h.TryGet(); item && item->IsActiveAndEnabled()) f(item);
+      if (T* item = h.TryGet(); item && item->IsActiveAndEnabled())
+        Lifecycle::Guard([&] { f(item); });
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "kesto/base/Matrix4.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -200,8 +201,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 const glm::mat4& Transform::LocalToWorld() {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::toMat4(localRotation_.q) * glm::scale(glm::mat4(1.0f), localScale_);
+    const glm::mat4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_).m;
     localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
     dirty_ = false;
   }

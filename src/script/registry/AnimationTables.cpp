@@ -42,8 +42,12 @@ void RegisterAnimatorTable(tolk::Binder& b) {
       .Constructor<[] { return SceneObject::Create("Animator")->AddComponent<A>(); }>()
       .Function<[](A& a, std::string n) { return a.GetFloat(n); },
                 [](A& a, int32_t id) { return a.GetFloat(id); }>("GetFloat", {"name"})
-      .Function<[](A& a, std::string n, float v) { a.SetFloat(n, v); },
-                [](A& a, int32_t id, float v) { a.SetFloat(id, v); }>("SetFloat", {"name", "value"})
+      .Function<
+          [](A& a, std::string n, float v) { a.SetFloat(n, v); },
+          [](A& a, int32_t id, float v) { a.SetFloat(id, v); },
+          [](A& a, std::string n, float v, float damp, float dt) { a.SetFloat(n, v, damp, dt); },
+          [](A& a, int32_t id, float v, float damp, float dt) { a.SetFloat(id, v, damp, dt); }>(
+          "SetFloat", {"name", "value", "dampTime", "deltaTime"})
       .Function<[](A& a, std::string n) { return a.GetBool(n); },
                 [](A& a, int32_t id) { return a.GetBool(id); }>("GetBool", {"name"})
       .Function<[](A& a, std::string n, bool v) { a.SetBool(n, v); },

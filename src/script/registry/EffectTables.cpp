@@ -1,6 +1,7 @@
 // The world's effect tables: projectiles, effect playback, cut-scenes, the magic circle, attach
 // points and raw images the scripts fill, and the inert attached-effect holder.
 #include "kesto/canvas/UIRect.h"
+#include "script/registry/AssetIdArg.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
 #include "world/actors/ActorController.h"
@@ -49,6 +50,7 @@ void RegisterActorAttachEffectTable(tolk::Binder& b) {
   b.Class<E, ScriptComponent>("ActorAttachEffect", "ActorAttachEffect")
       .Function<&E::PlayEffect>("PlayEffect")
       .Function<&E::StopEffect>("StopEffect")
+      .Variable<&E::EffectAsset, &E::SetEffectAsset>("EffectAsset")
       .Variable<nullptr, &E::SetAttachTransform>("AttachTransform")
       .Variable<nullptr, &E::SetPosition>("SetPosition")
       .Variable<nullptr, &E::SetScale>("Scale")
@@ -103,6 +105,7 @@ void RegisterGameObjectAttachTable(tolk::Binder& b) {
                 [](G& g, std::string v) { g.SetBundleName(std::move(v)); }>("BundleName")
       .Variable<[](G& g) { return g.AssetName(); },
                 [](G& g, std::string v) { g.SetAssetName(std::move(v)); }>("AssetName")
+      .Variable<&G::Asset, &G::SetAsset>("Asset")
       .Equality();
 }
 

@@ -61,6 +61,8 @@ void RegisterGlobalTables(tolk::Binder& b) {
   RegisterMoveableObjectTable(b);
   RegisterCameraFollowTable(b);
   RegisterClickTables(b);
+  ActorAttachmentWrap::Register(b);
+  AttachObjectWrap::Register(b);
   RegisterFollowTargetTable(b);
   RegisterCGControllerTable(b);
   RegisterFazhenTable(b);
@@ -68,10 +70,14 @@ void RegisterGlobalTables(tolk::Binder& b) {
   RegisterLimitSceneEffectsTable(b);
   RegisterUIJoystickTable(b);
   RegisterFPSSamplerTable(b);
+  ActorFadeoutWrap::Register(b);
   RegisterActorAttachEffectTable(b);
   RegisterGameLayersTable(b);
   RegisterCameraShakeTable(b);
   RegisterQingGongTables(b);
+  RoleTypeWrap::Register(b);
+  RavelboneWrap::Register(b);
+  RavelboneColliderWrap::Register(b);
   Corvath_SchedulerWrap::Register(b);
   RegisterUINameTableTable(b);
   RegisterUINameLookupTable(b);
@@ -116,7 +122,9 @@ void RegisterGlobalTables(tolk::Binder& b) {
   RegisterBrightnessTable(b);
   RuntimeAssetHelperWrap::Register(b);
   RegisterEditorResourceMgrTable(b);
+  CharacterGhostWrap::Register(b);
   RegisterUIEffectTable(b);
+  ActorRenderWrap::Register(b);
   RegisterUIOverrideOrderTable(b);
   RegisterUI3DModelTable(b);
   RegisterMeshSpriteTable(b);
@@ -127,9 +135,13 @@ void RegisterGlobalTables(tolk::Binder& b) {
   RegisterAnimatorCullingMode(b);
   RegisterSafeAreaAdpaterTable(b);
   RegisterFloatTweenTable(b);
+  AttachSkinWrap::Register(b);
+  AttachSkinObjectWrap::Register(b);
   RegisterCameraCullingDistanceTable(b);
   RegisterShowFPSTable(b);
   RegisterGaussianBlurTable(b);
+  ChangeSkinWrap::Register(b);
+  SkinActorRenderWrap::Register(b);
   MaterialMgrWrap::Register(b);
   RegisterCameraFadeTable(b);
   RegisterAttachTransformTable(b);

@@ -13,6 +13,19 @@ namespace Corvath {
     static void Register(tolk::Binder& binder); \
   };
 
+// Actors' looks (ActorLookTables.cpp).
+CORVATH_WRAP(ActorAttachmentWrap)
+CORVATH_WRAP(AttachObjectWrap)
+CORVATH_WRAP(ActorFadeoutWrap)
+CORVATH_WRAP(RoleTypeWrap)
+CORVATH_WRAP(RavelboneWrap)
+CORVATH_WRAP(RavelboneColliderWrap)
+CORVATH_WRAP(CharacterGhostWrap)
+CORVATH_WRAP(ActorRenderWrap)
+CORVATH_WRAP(AttachSkinWrap)
+CORVATH_WRAP(AttachSkinObjectWrap)
+CORVATH_WRAP(ChangeSkinWrap)
+CORVATH_WRAP(SkinActorRenderWrap)
 CORVATH_WRAP(Corvath_QualityConfigWrap)
 CORVATH_WRAP(KestoEngine_AnimationWrap)
 CORVATH_WRAP(KestoEngine_AnimationClipWrap)

@@ -11,6 +11,7 @@ namespace Corvath {
 
 KESTO_DEFINE_TYPE(ActorController)
 KESTO_DEFINE_TYPE(ActorAttachEffect)
+KESTO_DEFINE_TYPE(AnimEffectDebuger)
 
 void ActorController::ProjectileData::Describe(Fields<ProjectileData>& f) {
   f.Add("Action", &ProjectileData::Action)
@@ -119,5 +120,13 @@ void ActorAttachEffect::Describe(Fields<ActorAttachEffect>& f) {
       .Add("hasEffect", &ActorAttachEffect::hasEffect)
       .Add("position", &ActorAttachEffect::position);
 }
+
+void AnimEffectDebuger::Describe(Fields<AnimEffectDebuger>& f) {
+  f.Add("m_animator", &AnimEffectDebuger::m_animator)
+      .Add("AnimName", &AnimEffectDebuger::AnimName)
+      .Add("AnimTime", &AnimEffectDebuger::AnimTime);
+}
+
+void AnimEffectDebuger::OnFirstFrame() { m_animator = GetSceneObject()->GetComponent<Animator>(); }
 
 }  // namespace Corvath

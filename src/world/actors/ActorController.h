@@ -101,6 +101,20 @@ class ActorAttachEffect final : public KestoEngine::ScriptComponent {
   void SetScale(KestoEngine::Vector3 s) { scale = s; }
 };
 
+// An editor's preview aid on actor templates: the editor poses the animator at a state and a
+// time. In the running game it only takes the animator of its object.
+class AnimEffectDebuger final : public KestoEngine::ScriptComponent {
+  KESTO_TYPE(AnimEffectDebuger, KestoEngine::ScriptComponent)
+
+ public:
+  AnimEffectDebuger() = default;
+  static void Describe(KestoEngine::Fields<AnimEffectDebuger>& fields);
+  KestoEngine::Handle<KestoEngine::Animator> m_animator;
+  std::string AnimName = "stand";
+  float AnimTime = 0;  // normalised
+  void OnFirstFrame() override;
+};
+
 }  // namespace Corvath
 
 KESTO_ENUM_NAMES(Corvath::ActorController::HurtPositionEnum, {"Root", 0}, {"HurtPoint", 1})

@@ -151,6 +151,8 @@ void ActorTriggerCameraFOV::OnEventTriggered(Transform*, Transform*, const Anima
 void ActorTriggerFootstep::Describe(Fields<ActorTriggerFootstep>& f) {
   BaseFields(f);
   f.Add("footNode", &ActorTriggerFootstep::footNode)
+      .Add("footprint", &ActorTriggerFootstep::footprint)
+      .Add("footsetpDust", &ActorTriggerFootstep::footsetpDust)
       .Add("audioAsset", &ActorTriggerFootstep::audioAsset);
 }
 
@@ -159,8 +161,6 @@ void ActorTriggerFootstep::OnEventTriggered(Transform* source, Transform*,
   if (audioAsset.IsEmpty()) return;
   Transform* at = footNode.TryGet() ? footNode.TryGet() : source;
   if (!at) return;
-  lastStep = at->Position();
-  ++steps;
   AudioManager::PlayAndForget(audioAsset, at);
 }
 
@@ -264,7 +264,9 @@ void ActorTimelineEvent::Describe(Fields<ActorTimelineEvent>& fields) {
       .Add("animator", &ActorTimelineEvent::animator);
 }
 
-void ActorTimelineEvent::OnEnable() {
+void ActorTimelineEvent::OnEnable() { Retime(); }
+
+void ActorTimelineEvent::Retime() {
   Animator* a = animator.TryGet();
   if (!a || !a->GetController()) return;
   std::map<std::string, float> times;

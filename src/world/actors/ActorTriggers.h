@@ -11,6 +11,7 @@
 
 #include "kesto/base/Curve.h"
 #include "kesto/scene/Component.h"
+#include "world/FootprintMesh.h"
 #include "world/actors/AnimatorEvents.h"
 #include "world/effects/AttachPoints.h"
 #include "world/effects/EffectControl.h"
@@ -115,13 +116,13 @@ struct ActorTriggerCameraFOV : ActorTriggerBase {
 struct ActorTriggerFootstep : ActorTriggerBase {
   static constexpr const char* kRecordName = "ActorTriggerFootstep";
   KestoEngine::Handle<KestoEngine::Transform> footNode;
+  // Authored, and not used: a step makes no print and no dust.
+  KestoEngine::Ref<Footprint> footprint;
+  KestoEngine::Handle<EffectControl> footsetpDust;
   AssetID audioAsset;
   static void Describe(KestoEngine::Fields<ActorTriggerFootstep>& fields);
   void OnEventTriggered(KestoEngine::Transform* source, KestoEngine::Transform*,
                         const KestoEngine::AnimatorStateInfo&) override;
-  // Where the last step's sound was asked for.
-  KestoEngine::Vector3 lastStep{0};
-  int32_t steps = 0;
 };
 
 class ActorTriggers final : public KestoEngine::ScriptComponent, public IActorTarget {
@@ -176,6 +177,12 @@ class ActorTimelineEvent final : public KestoEngine::ScriptComponent {
   std::vector<EventTime> eventTimes;
   KestoEngine::Handle<KestoEngine::Animator> animator;
   void OnEnable() override;
+  // Once more after the first enable of the object: an animator listed after this component
+  // has no behaviours to re-time before it binds.
+  void OnFirstFrame() override { Retime(); }
+
+ private:
+  void Retime();
 };
 
 }  // namespace Corvath

@@ -14,6 +14,7 @@
 #include "kesto/animation/Animator.h"
 #include "kesto/base/Callback.h"
 #include "kesto/scene/Component.h"
+#include "kesto/scene/WaitObject.h"
 
 namespace Corvath {
 
@@ -29,14 +30,15 @@ struct AnimatorAction {
                      const KestoEngine::AnimatorStateInfo& stateInfo) const;
 };
 
-// Completes at the next dispatch of its event; a routine or a script polls KeepWaiting.
-class AnimatorEventWait final : public KestoEngine::Object {
-  KESTO_TYPE(AnimatorEventWait, KestoEngine::Object)
+// Completes at the next dispatch of its event; a routine waits on it, or a script polls
+// KeepWaiting.
+class AnimatorEventWait final : public KestoEngine::WaitObject {
+  KESTO_TYPE(AnimatorEventWait, KestoEngine::WaitObject)
 
  public:
   AnimatorEventWait() = default;
   bool done = false;
-  bool KeepWaiting() const noexcept { return !done; }
+  bool KeepWaiting() const noexcept override { return !done; }
 };
 
 class AnimatorEventDispatcher final : public KestoEngine::ScriptComponent {

@@ -10,6 +10,7 @@
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "world/CameraFadeInAndOut.h"
+#include "world/looks/ActorRender.h"
 
 using namespace KestoEngine;
 
@@ -115,6 +116,13 @@ void CGController::Play() {
   if (!d) return;
   d->RebuildGraph();
   d->Play();
+  SetHdModel();
+}
+
+void CGController::SetHdModel() {
+  std::vector<Component*> renders;
+  GetSceneObject()->GetComponentsInChildren(TypeOf<ActorRender>(), true, renders);
+  for (Component* c : renders) static_cast<ActorRender*>(c)->SetIsHdTexture(true);
 }
 
 void CGController::OnPlayEnd() {

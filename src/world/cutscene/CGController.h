@@ -47,6 +47,8 @@ class CGController final : public KestoEngine::ScriptComponent {
 
  private:
   void OnPlayEnd();
+  // Every actor part under the cut-scene shows its high-resolution textures.
+  void SetHdModel();
   void Clear();
   void ChangeAttachTranform(KestoEngine::Transform* actor);
   bool Playing() const;

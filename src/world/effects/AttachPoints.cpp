@@ -155,11 +155,14 @@ void Fazhen::Describe(Fields<Fazhen>& fields) {
       .Add("originalSpeed", &Fazhen::originalSpeed);
 }
 
-void Fazhen::OnCreate() {
-  if (Animator* a = animator.TryGet()) {
-    originalSpeed = a->speed;
-    originalTime = a->GetCurrentAnimatorStateInfo(0).length;
-  }
+void Fazhen::OnCreate() { TakeAnimatorValues(); }
+
+void Fazhen::TakeAnimatorValues() {
+  Animator* a = animator.TryGet();
+  if (animatorValuesTaken_ || !a || a->LayerCount() == 0) return;
+  animatorValuesTaken_ = true;
+  originalSpeed = a->speed;
+  originalTime = a->GetCurrentAnimatorStateInfo(0).length;
 }
 
 void Fazhen::SetSize(Vector2 size) {
@@ -174,6 +177,7 @@ void Fazhen::SetRotateY(float angle) {
 }
 
 void Fazhen::Play(float elapse_time, float total_time) {
+  TakeAnimatorValues();
   Animator* a = animator.TryGet();
   if (total_time > 0 && a) {
     a->speed = originalSpeed * originalTime / total_time;

@@ -122,6 +122,12 @@ class Fazhen final : public KestoEngine::ScriptComponent {
   void Play(float elapse_time, float total_time);
   void SetInitSpeed(float speed) { initSpeed = speed; }
   void OnCreate() override;
+
+ private:
+  // Takes the animator's speed and state length once it has bound (children are created after
+  // their parent, so an animator below may not have bound yet when this one is created).
+  void TakeAnimatorValues();
+  bool animatorValuesTaken_ = false;
 };
 
 class TrailRendererController final : public KestoEngine::ScriptComponent {

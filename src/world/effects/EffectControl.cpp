@@ -154,13 +154,16 @@ void EffectControl::Advance(float dt) {
     Gather();
     for (auto& p : particleSystems_)
       if (p) p->Play(false);
+    // The speed again too: a pause that ended in a stop or a reset left it at 0.
     for (auto& a : animators_)
       if (a) {
+        a->speed = playbackSpeed_;
         a->SetEnabled(false);
         a->SetEnabled(true);
       }
     for (auto& a : animations_)
       if (a) {
+        for (const Ref<ClipState>& s : a->States()) s->speed = playbackSpeed_;
         if (a->playAutomatically) {
           a->SetEnabled(false);
           a->SetEnabled(true);

@@ -53,7 +53,8 @@ void ProjectileObject::Update(Vector3 targetPosition, float dt) {
   const float t = whole > 1e-5f ? 1 - dist / whole : 1;
   const float speed = speedBase + speedMultiplier * speedCurve.Evaluate(t);
   const Vector3 step = dir * speed * dt;
-  if (dist * dist <= glm::dot(step, step)) {
+  // Within 1e-5 of the aim there is no direction left to step in: that is an arrival too.
+  if (dist <= 1e-5f || dist * dist <= glm::dot(step, step)) {
     playing = false;
     return;
   }

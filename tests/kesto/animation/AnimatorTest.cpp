@@ -13,6 +13,7 @@
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/animation/Timeline.h"
 #include "kesto/assets/Content.h"
+#include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Camera.h"
@@ -24,6 +25,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "support/LogCapture.h"
 
 namespace gfx_test {
 
@@ -33,18 +35,24 @@ class JournalBehaviour : public StateMachineBehaviour {
  public:
   static void Describe(Fields<JournalBehaviour>& fields) {
     fields.Add("label", &JournalBehaviour::label);
+    fields.Add("unbind", &JournalBehaviour::unbind);
+    fields.Add("raise", &JournalBehaviour::raise);
   }
   static std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
   }
   std::string label;
-  void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
+  bool unbind = false;  // takes the animator's controller away on entering, as a script may
+  bool raise = false;   // throws on every update, as a failing script does
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override {
     Log().push_back("Enter:" + label);
+    if (unbind) animator.SetController(nullptr);
   }
   void OnStateUpdate(Animator&, const AnimatorStateInfo& s, int) override {
     Log().push_back("Update:" + label);
     lastNormalized = s.normalizedTime;
+    if (raise) throw InvalidOperationException("a listener failed");
   }
   void OnStateExit(Animator&, const AnimatorStateInfo&, int) override {
     Log().push_back("Exit:" + label);
@@ -52,6 +60,17 @@ class JournalBehaviour : public StateMachineBehaviour {
   float lastNormalized = 0;
 };
 KESTO_DEFINE_TYPE(JournalBehaviour)
+
+// Stops a director when it is shown, as a script's enable hook may.
+class StopsDirectorOnEnable : public ScriptComponent {
+  KESTO_TYPE(StopsDirectorOnEnable, ScriptComponent)
+ public:
+  void OnEnable() override {
+    if (PlayableDirector* d = director.TryGet()) d->Stop();
+  }
+  Handle<PlayableDirector> director;
+};
+KESTO_DEFINE_TYPE(StopsDirectorOnEnable)
 
 namespace {
 
@@ -132,9 +151,15 @@ class AnimatorTest : public GfxTest {
     return a;
   }
 
-  Ref<AnimatorController> Controller() {
+  // The controller above; `runBehaviour` replaces the fields of the Run state's behaviour.
+  Ref<AnimatorController> Controller(std::string_view runBehaviour = {}) {
+    std::string text = kController;
+    if (!runBehaviour.empty()) {
+      const std::string run = R"("label": "Run")";
+      text.replace(text.find(run), run.size(), runBehaviour);
+    }
     Ref<AnimatorController> c(
-        static_cast<AnimatorController*>(Content::ReadData("hero.json", kController).get()));
+        static_cast<AnimatorController*>(Content::ReadData("hero.json", text).get()));
     c->clips = {Slide("idle", 0, 0), Slide("run", 0, 10), Slide("cast", 5, 5, 0.3f),
                 Slide("hold", -4, -4)};
     return c;
@@ -190,6 +215,37 @@ TEST_F(AnimatorTest, BehavioursHearEnterUpdateAndExitOfTheirOwnState) {
   // Each animator has its own copies.
   Animator* other = MakeActor(Controller());
   EXPECT_NE(a->GetBehaviours<JournalBehaviour>()[0], other->GetBehaviours<JournalBehaviour>()[0]);
+}
+
+TEST_F(AnimatorTest, AnEnterBehaviourThatTakesTheControllerAwayEndsTheCrossFade) {
+  Animator* a = MakeActor(Controller(R"("label": "Run", "unbind": true)"));
+  Frames(1);
+  a->CrossFadeInFixedTime(Animator::StringToHash("Run"), 0.4f, -1, 0, 0.5f);
+  EXPECT_EQ(a->LayerCount(), 0);
+  Frames(2);
+  EXPECT_EQ(JournalBehaviour::Log().back(), "Enter:Run");
+}
+
+TEST_F(AnimatorTest, AnAnimatorWhoseBehaviourFailsLeavesTheOthersTheirFrame) {
+  corvath_test::LogCapture log;
+  Animator* failing = MakeActor(Controller(R"("label": "Run", "raise": true)"));
+  Animator* other = MakeActor(Controller());
+  failing->Play("Run");
+  other->Play("Run");
+  Frames(3);
+  EXPECT_GT(X(), 1.0f);
+  EXPECT_GE(log.Count("a listener failed"), 3);
+}
+
+TEST_F(AnimatorTest, ADampedFloatEasesTowardItsValue) {
+  Animator* a = MakeActor(Controller());
+  Frames(1);
+  a->SetFloat("speed", 1.0f, 0.5f, 0.1f);
+  const float first = a->GetFloat("speed");
+  EXPECT_GT(first, 0.0f);
+  EXPECT_LT(first, 0.5f);
+  for (int i = 0; i < 40; ++i) a->SetFloat("speed", 1.0f, 0.5f, 0.1f);
+  EXPECT_NEAR(a->GetFloat("speed"), 1.0f, 0.01f);
 }
 
 TEST_F(AnimatorTest, ALayerOverridesByItsWeight) {
@@ -273,7 +329,8 @@ TEST_F(AnimatorTest, ATimelineMovesBoundObjectsSkipsMutedTracksAndHoldsOrStops) 
     "kind": "data", "type": "TimelineAsset", "tracks": [
       {"name": "Hero", "clips": [{"start": 0, "duration": 1, "clip": "move"}]},
       {"name": "Group", "kind": "Group", "children": [
-        {"name": "Extra", "clips": [{"start": 0, "duration": 1, "clip": "move"}]}]}]})")
+        {"name": "Extra", "clips": [{"start": 0, "duration": 1, "clip": "move"}],
+         "children": [{"name": "Child", "clips": [{"start": 0, "duration": 1, "clip": "move"}]}]}]}]})")
                                                         .get()));
   Ref<AnimationClip> move = MakeRef<AnimationClip>();
   move->SetName("move");
@@ -287,8 +344,11 @@ TEST_F(AnimatorTest, ATimelineMovesBoundObjectsSkipsMutedTracksAndHoldsOrStops) 
   dir->playableAsset = tl;
   auto hero = SceneObject::Create("hero"), extra = SceneObject::Create("extra");
   std::vector<PlayableBinding> outs = tl->Outputs();
-  ASSERT_EQ(outs.size(), 2u);
+  ASSERT_EQ(outs.size(), 3u);
   EXPECT_EQ(outs[1].streamName, "Extra");
+  EXPECT_EQ(outs[2].streamName, "Child");  // a playing track's child plays on its own binding
+  auto child = SceneObject::Create("child");
+  dir->SetGenericBinding(outs[2].sourceObject, child.get());
   dir->SetGenericBinding(outs[0].sourceObject, hero.get());
   dir->SetGenericBinding(outs[1].sourceObject, extra.get());
   EXPECT_EQ(tl->Duration(), 1);
@@ -299,6 +359,7 @@ TEST_F(AnimatorTest, ATimelineMovesBoundObjectsSkipsMutedTracksAndHoldsOrStops) 
   Frames(5);
   EXPECT_NEAR(hero->GetTransform()->Position().z, 2, 1e-4);
   EXPECT_EQ(extra->GetTransform()->Position().z, 0);
+  EXPECT_EQ(child->GetTransform()->Position().z, 0);  // muted with its parent
   Frames(10);
   EXPECT_EQ(dir->State(), PlayState::Playing);  // held at the end
   EXPECT_NEAR(hero->GetTransform()->Position().z, 4, 1e-4);
@@ -310,6 +371,28 @@ TEST_F(AnimatorTest, ATimelineMovesBoundObjectsSkipsMutedTracksAndHoldsOrStops) 
   EXPECT_NEAR(extra->GetTransform()->Position().z, 1.2f, 1e-4);
   Frames(8);
   EXPECT_EQ(dir->State(), PlayState::Paused);
+}
+
+TEST_F(AnimatorTest, AnObjectShownByATimelineMayStopItsDirector) {
+  Ref<TimelineAsset> tl(static_cast<TimelineAsset*>(Content::ReadData("cg.json", R"({
+    "kind": "data", "type": "TimelineAsset", "tracks": [
+      {"name": "Show", "kind": "Activation", "clips": [{"start": 0, "duration": 1}]},
+      {"name": "Later", "kind": "Activation", "clips": [{"start": 0, "duration": 1}]}]})")
+                                                        .get()));
+  auto dir = SceneObject::Create("cg")->AddComponent<PlayableDirector>();
+  dir->playableAsset = tl;
+  auto shown = SceneObject::Create("shown"), later = SceneObject::Create("later");
+  shown->SetActive(false);
+  later->SetActive(false);
+  shown->AddComponent<StopsDirectorOnEnable>()->director = Handle<PlayableDirector>(dir);
+  std::vector<PlayableBinding> outs = tl->Outputs();
+  dir->SetGenericBinding(outs[0].sourceObject, shown.get());
+  dir->SetGenericBinding(outs[1].sourceObject, later.get());
+  dir->Play();
+  EXPECT_TRUE(shown->IsActiveSelf());
+  EXPECT_FALSE(later->IsActiveSelf());  // the walk ended with the graph it walked
+  EXPECT_EQ(dir->State(), PlayState::Paused);
+  Frames(2);
 }
 
 constexpr const char* kSimpleSkin = "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf";

@@ -32,6 +32,19 @@ TEST(GfxGltf, GoodModelsLoadWithTheirMeshesNodesAndPictures) {
   }
 }
 
+TEST(GfxGltf, BoneInfluencesComeHeaviestFirst) {
+  // One triangle whose vertices list bone 0 at a quarter before bone 1 at three quarters.
+  const std::string text =
+      R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":96,"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAEAAAABAAAAAQAAAACAPgAAQD8AAAAAAAAAAAAAgD4AAEA/AAAAAAAAAAAAAIA+AABAPwAAAAAAAAAA"}],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":12},{"buffer":0,"byteOffset":48,"byteLength":48}],"accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},{"bufferView":1,"componentType":5121,"count":3,"type":"VEC4"},{"bufferView":2,"componentType":5126,"count":3,"type":"VEC4"}],"meshes":[{"primitives":[{"attributes":{"POSITION":0,"JOINTS_0":1,"WEIGHTS_0":2}}]}],"nodes":[{"mesh":0}],"scenes":[{"nodes":[0]}],"scene":0})";
+  auto noFiles = [](const std::string&, std::vector<uint8_t>&) { return false; };
+  Ref<GltfModel> model = GltfModel::Load(
+      std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), "skin.gltf", noFiles);
+  const Mesh& m = *model->meshes[0];
+  ASSERT_EQ(m.boneWeights.size(), 3u);
+  EXPECT_EQ(m.boneIndices[0], Vector4(1, 0, 0, 0));
+  EXPECT_EQ(m.boneWeights[0], Vector4(0.75f, 0.25f, 0, 0));
+}
+
 TEST(GfxGltf, MalformedModelsAreLoadErrorsThatNameTheFile) {
   const char* bad[] = {
       "IndexOutOfRange/IndexOutOfRange.gltf",

@@ -8,7 +8,9 @@
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GpuObjects.h"
+#include "kesto/gfx/LODGroup.h"
 #include "kesto/gfx/Light.h"
+#include "kesto/gfx/QualitySettings.h"
 #include "kesto/gfx/RenderContext.h"
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/gfx/RenderSettings.h"
@@ -443,6 +445,50 @@ TEST_F(GfxSceneTest, WithoutAPipelineTheScreenIsClearedToBlack) {
   MakeCamera();
   Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
   EXPECT_EQ(Frame().At(32, 32), kBlack);
+}
+
+TEST_F(GfxSceneTest, ALodGroupDrawsTheLevelThatMatchesItsHeightOnTheScreen) {
+  MakeCamera();
+  // Two cubes of 2 in one place: red is level 0 down to a fifth of the screen, green level 1
+  // down to a twentieth. With a 90-degree view the group is 1 / distance of the screen tall.
+  MeshRenderer* fine = Box({0, 0, 4}, 2, Colour({1, 0, 0, 1}));
+  MeshRenderer* coarse = Box({0, 0, 4}, 2, Colour({0, 1, 0, 1}));
+  auto holder = SceneObject::Create("group");
+  holder->GetTransform()->SetPosition({0, 0, 4});
+  auto* group = holder->AddComponent<LODGroup>();
+  std::vector<LOD> lods(2);
+  lods[0].screenRelativeTransitionHeight = 0.2f;
+  lods[0].renderers = {fine};
+  lods[1].screenRelativeTransitionHeight = 0.05f;
+  lods[1].renderers = {coarse};
+  group->SetLODs(std::move(lods));
+  group->RecalculateBounds();
+  EXPECT_NEAR(group->size, 2, 1e-4);
+  EXPECT_EQ(Frame().At(32, 32), kRed) << "a quarter of the screen: level 0";
+  EXPECT_FALSE(coarse->IsVisible());
+  auto place = [&](float z) {
+    for (Transform* t : {holder->GetTransform(), fine->GetTransform(), coarse->GetTransform()})
+      t->SetPosition({0, 0, z});
+  };
+  place(10);
+  EXPECT_EQ(Frame().At(32, 32), kGreen) << "a tenth: level 1";
+  EXPECT_FALSE(fine->IsVisible());
+  place(25);
+  EXPECT_EQ(Frame().At(32, 32), kBlack) << "a twenty-fifth: under the last level";
+  // Forced, a level shows at any height; disabled, the group shows every level.
+  group->ForceLOD(1);
+  place(4);
+  EXPECT_EQ(Frame().At(32, 32), kGreen);
+  group->ForceLOD(-1);
+  group->SetEnabled(false);
+  Frame();
+  EXPECT_TRUE(fine->IsVisible());
+  EXPECT_TRUE(coarse->IsVisible());
+  // A finer quality limit skips level 0 but never hides the group.
+  group->SetEnabled(true);
+  QualitySettings::Edit().maximumLODLevel = 1;
+  EXPECT_EQ(Frame().At(32, 32), kGreen);
+  QualitySettings::Edit().maximumLODLevel = 0;
 }
 
 }  // namespace gfx_test

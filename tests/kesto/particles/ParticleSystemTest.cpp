@@ -153,6 +153,12 @@ TEST_F(ParticleTest, PlayPauseStopAndTheEndOfANonLoopingSystem) {
   p->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
   EXPECT_EQ(p->ParticleCount(), 0);
   EXPECT_FALSE(p->IsAlive());
+  // Paused while stopped, a play starts it over.
+  p->Pause();
+  p->Play();
+  Frames(1);
+  EXPECT_TRUE(p->IsEmitting());
+  EXPECT_EQ(p->ParticleCount(), 1);
 }
 
 TEST_F(ParticleTest, SimulateStepsAtOnceLeavesItPausedAndReachesChildren) {

@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/StoredSettings.h"
 #include "platform/web/WebGLChannelAgent.h"
 #include "platform/web/WebGLPlayerPrefs.h"
+#include "support/Emulator.h"
 
 extern char** environ;
 
@@ -60,9 +63,12 @@ TEST(PlayerPrefsProcess, SettingsOutliveTheProcess) {
   for (char** e = environ; *e; ++e) envp.push_back(*e);
   envp.push_back(const_cast<char*>(env.c_str()));
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+  std::vector<std::string> args = corvath_test::UnderEmulator({self, filter});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  ASSERT_EQ(posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process read otherwise";

@@ -27,16 +27,23 @@ test("a parameter set from a script runs the hero, and its step event comes once
   assert(animator:GetFloat("nothing") == 0, "an unknown parameter reads 0")
 end)
 
-test("a trigger casts once, the wait hears the next cast and the clip lookup by name", function()
+test("a trigger casts once, the waits hear the next cast and the clip lookup by name", function()
   local animator = spawn_hero()
   local started = 0
   animator:WaitEvent("cast_start", function() started = started + 1 end)
   local wait = animator:WaitEvent("cast_start")
   assert(wait.keepWaiting)
-  frames(1)
+  local heard = false
+  StartCoroutine(function()
+    Yield(animator:WaitEvent("cast_start"))
+    heard = true
+  end)
+  frames(3)
+  assert(not heard, "a routine waits for the event")
   animator:SetTrigger("cast")
   wait_until(function() return started == 1 end, 10)
   assert(not wait.keepWaiting)
+  wait_until(function() return heard end, 3)
   wait_until(function() return animator:GetCurrentAnimatorStateInfo(0):IsName("Idle") end, 60)
   animator:SetTrigger("cast")
   frames(5)
@@ -93,4 +100,20 @@ test("a rebound actor moves in a cut-scene, a muted track does not, and a skip c
   assert(ended == 1)
   local ok, err = pcall(cg.SetOperaBtnCallback, cg, -1, function() end)
   assert(not ok and err:find("negative"), err)
+end)
+
+test("an asset reference reaches scripts as a copy of its two names", function()
+  local o = KestoEngine.SceneObject.New("attach")
+  local point = o:AddComponent(typeof(Game.GameObjectAttach))
+  point.Asset = {bundleName = "effects", assetName = "fire"}
+  assert(point.BundleName == "effects" and point.AssetName == "fire")
+  local asset = point.Asset
+  assert(asset.bundleName == "effects" and asset.assetName == "fire")
+  asset.assetName = "ice"
+  assert(point.AssetName == "fire", "reading gives a copy")
+  local holder = o:AddComponent(typeof(ActorAttachEffect))
+  holder.EffectAsset = {bundleName = "effects"}
+  assert(holder.EffectAsset.bundleName == "effects" and holder.EffectAsset.assetName == "")
+  local ok = pcall(function() holder.EffectAsset = "fire" end)
+  assert(not ok, "a name alone is not a reference")
 end)

@@ -52,9 +52,27 @@ function HudView.Open(name)
     return o, o:AddComponent(typeof(UI.Button))
   end
   local bagFed = false
+  -- Behind the open bag the world stands still as a blurred picture: the main camera takes one,
+  -- is then switched off until the bag closes, and draws again after.
+  local mainCamera, snapshot
+  local function Backdrop(on, canvas)
+    if on then
+      mainCamera = E.Camera.main
+      if not mainCamera then return end
+      local o = mainCamera.sceneObject
+      snapshot = o:GetComponent(typeof(UICameraSnapshotJ7)) or o:AddComponent(typeof(UICameraSnapshotJ7))
+      local camera = mainCamera
+      snapshot:SetCloseMainCameraFunc(function() camera.enabled = false end)
+      snapshot:SnapShot(canvas.transform:Find("Backdrop").sceneObject:GetComponent(typeof(UI.RawImage)))
+    elseif snapshot then
+      snapshot:DelSnapShotImg()
+      if mainCamera then mainCamera.enabled = true end
+    end
+  end
   local function ShowBag(on)
     local canvas = bag.canvas
     if not canvas then return end
+    if on ~= canvas.activeSelf then Backdrop(on, canvas) end
     canvas:SetActive(on)
     leapObj:SetActive(not on) -- the bag's pages sit where the buttons are
     castObj:SetActive(not on)

@@ -13,6 +13,7 @@ local WALK_SPEED = 6
 local STICK_REACH = 1.5 -- how far ahead of the hero a stick push aims, in units
 
 local hero, mover, follow, picker, grid, leap
+local mainCamera -- the camera kept from start-up
 local path, pathIndex = nil, 0
 local stickHeld = false
 local others = {}
@@ -118,7 +119,8 @@ function World.Stick(x, y)
   if not mover or not mover.IsOnGround then return end
   local len = math.sqrt(x * x + y * y)
   if len < 1 then return end
-  local f = E.Camera.main.transform.forward
+  -- Camera.main is nil while the open bag has the camera switched off.
+  local f = mainCamera.transform.forward
   local fl = math.sqrt(f.x * f.x + f.z * f.z)
   if fl < 1e-4 then return end
   local fx, fz = f.x / fl, f.z / fl -- forward on the ground
@@ -175,6 +177,7 @@ function World.Enter(bundle)
   look.Attach(hero, shapes, V.New(3, mover:Height(WALKABLE, V.New(3, 0, 4)) + 0.8, 4))
 
   local camera = E.Camera.main
+  mainCamera = camera
   follow = camera.sceneObject:AddComponent(typeof(CameraFollow))
   follow.Target = hero.transform
   follow.TargetOffset = V.New(0, 1.4, 0)

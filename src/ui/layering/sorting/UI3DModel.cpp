@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kesto/animation/Animator.h"
+#include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/gfx/Camera.h"
@@ -16,6 +17,7 @@
 #include "render/modules/RAZEffect.h"
 #include "ui/layering/sorting/OverrideOrderGroupMgr.h"
 #include "world/GameLayers.h"
+#include "world/effects/AttachPoints.h"
 
 namespace Corvath {
 
@@ -68,7 +70,59 @@ void UI3DModel::OnDestroy() {
   lastMask = nullptr;
 }
 
-void UI3DModel::OnUpdate() { TryRemoveInvalidRenders(); }
+void UI3DModel::OnUpdate() {
+  if (Time::Now() - lastCheckChildTime < 0.1) return;
+  if (!gameObjectAttaches.empty()) CheckAttacheObject();
+  TryRemoveInvalidRenders();
+  TryRemoveInvalidGameObjectAttach();
+}
+
+void UI3DModel::RefreshAttachObjectInGameObject(SceneObject* obj) {
+  if (!Alive(obj)) return;
+  std::vector<Component*> attaches;
+  obj->GetComponentsInChildren(TypeOf<GameObjectAttach>(), true, attaches);
+  for (Component* c : attaches) {
+    auto* a = static_cast<GameObjectAttach*>(c);
+    const bool pending = std::any_of(gameObjectAttaches.begin(), gameObjectAttaches.end(),
+                                     [&](const auto& e) { return e.first.TryGet() == a; });
+    if (!pending)
+      gameObjectAttaches.emplace_back(Handle<GameObjectAttach>(a), a->GetTransform()->ChildCount());
+  }
+}
+
+void UI3DModel::CheckAttacheObject() {
+  lastCheckChildTime = Time::Now();
+  // Loaded since registered: the effect is the new child. Taken out first, then adopted, as
+  // adopting can reach scripts through the effect's hooks.
+  std::vector<Handle<GameObjectAttach>> loaded;
+  std::erase_if(gameObjectAttaches, [&](const auto& e) {
+    GameObjectAttach* a = e.first.TryGet();
+    if (!a || a->GetTransform()->ChildCount() <= e.second) return false;
+    loaded.push_back(e.first);
+    return true;
+  });
+  if (loaded.empty()) return;
+  for (const Handle<GameObjectAttach>& h : loaded) {
+    GameObjectAttach* a = h.TryGet();
+    if (!a) continue;
+    if (auto* effect =
+            a->GetSceneObject()->GetComponentInChildren<RazEngine::Modules::RAZEffect>(false))
+      effect->DisableOptimizeInUI();
+    RefreshRendersInGameObject(a->GetSceneObject());
+  }
+  SetReOrderRender();
+}
+
+void UI3DModel::TryRemoveInvalidGameObjectAttach() {
+  std::erase_if(gameObjectAttaches, [this](const auto& e) {
+    GameObjectAttach* a = e.first.TryGet();
+    if (!a) return false;  // destroyed ones stay
+    UI3DModel* nearest = nullptr;
+    for (SceneObject* o = a->GetSceneObject(); o && !nearest; o = o->GetParent())
+      if (o->IsActiveInHierarchy()) nearest = o->GetComponent<UI3DModel>();
+    return nearest != this;
+  });
+}
 
 void UI3DModel::SetUI3DLayer(Renderer* r) {
   SceneObject* o = r->GetSceneObject();
@@ -194,6 +248,7 @@ void UI3DModel::TryRemoveInvalidRenders() {
 void UI3DModel::OnAddGameobject(SceneObject* targetObj) {
   if (!Alive(targetObj)) return;
   RefreshRendersInGameObject(targetObj);
+  RefreshAttachObjectInGameObject(targetObj);
   SetReOrderRender();
   // Models keep animating while the UI camera's culling would stop them.
   if (auto* animator = targetObj->GetComponentInChildren<Animator>(false)) {
@@ -222,6 +277,11 @@ void UI3DModel::OnRemoveGameObject(SceneObject* targetObj) {
     RevertLayer(r);
     Materials().ResumeMaterialsKeywordsAndRenderQueue(r);
   }
+  std::vector<Component*> attaches;
+  targetObj->GetComponentsInChildren(TypeOf<GameObjectAttach>(), true, attaches);
+  std::erase_if(gameObjectAttaches, [&](const auto& e) {
+    return std::find(attaches.begin(), attaches.end(), e.first.TryGet()) != attaches.end();
+  });
   int32_t mode = static_cast<int32_t>(AnimatorCullingMode::CullUpdateTransforms);
   for (auto e = animatorCullModeDic.begin(); e != animatorCullModeDic.end(); ++e)
     if (e->first.TryGet() == targetObj) {
@@ -241,11 +301,20 @@ void UI3DModel::Reset() {
   ResetRootCanvas();
   renderOrignalOrderDic.clear();
   RefreshRendersInGameObject(GetSceneObject());
+  gameObjectAttaches.clear();
+  RefreshAttachObjectInGameObject(GetSceneObject());
   SetReOrderRender();
 }
 
 void UI3DModel::Clear() {
   TryRemoveInvalidRenders();
+  TryRemoveInvalidGameObjectAttach();
+  for (const auto& e : gameObjectAttaches)
+    if (GameObjectAttach* a = e.first.TryGet())
+      if (auto* effect =
+              a->GetSceneObject()->GetComponentInChildren<RazEngine::Modules::RAZEffect>(false))
+        effect->ResumeOptimizeInUI();
+  gameObjectAttaches.clear();
   for (const Adopted& a : renderOrignalOrderDic)
     if (Renderer* r = a.renderer.TryGet()) {
       RevertLayer(r);
@@ -255,6 +324,7 @@ void UI3DModel::Clear() {
   Mgr().RemoveFromGroup(groupCanvas.TryGet(), this);
   groupCanvas = nullptr;
   rootCanvasTransform = nullptr;
+  lastCheckChildTime = 0;
   isGray = false;
   curClipRect = Vector4(0);
 }

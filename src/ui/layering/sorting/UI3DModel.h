@@ -3,7 +3,8 @@
 // group canvas's own UI, in hierarchy order with its effects and nested canvases, below the
 // band's top where the clear-depth canvas "UIClearZDepth" sits), and their clone materials get
 // the transparent queue, an optional screen clip rectangle from the nearest rectangle mask and
-// an optional grey look.
+// an optional grey look. Attach points under it are watched: when one gains a child (its effect
+// has loaded), that effect is adopted and drawn whole in the UI.
 #pragma once
 
 #include <vector>
@@ -19,6 +20,8 @@ class Canvas;
 }  // namespace KestoEngine
 
 namespace Corvath {
+
+class GameObjectAttach;
 
 class UI3DModel : public KestoEngine::ScriptComponent,
                   public IOverrideOrder,
@@ -50,6 +53,8 @@ class UI3DModel : public KestoEngine::ScriptComponent,
   const KestoEngine::Vector4& CurClipRect() const noexcept { return curClipRect; }
   const std::vector<Adopted>& Renderers() const noexcept { return renderOrignalOrderDic; }
   KestoEngine::Canvas* GroupCanvas() const noexcept { return groupCanvas.TryGet(); }
+  // Attach points whose effect has not yet loaded, with their object's child count then.
+  size_t PendingAttaches() const noexcept { return gameObjectAttaches.size(); }
 
   void OnCreate() override;
   void OnEnable() override;
@@ -68,6 +73,9 @@ class UI3DModel : public KestoEngine::ScriptComponent,
   void RefreshAllCloneMaterials();
   void RefreshClearZDepthOrder();
   void TryRemoveInvalidRenders();
+  void RefreshAttachObjectInGameObject(KestoEngine::SceneObject* obj);
+  void CheckAttacheObject();
+  void TryRemoveInvalidGameObjectAttach();
   void TryAddClip();
   void TryRemoveClip();
   static void SetUI3DLayer(KestoEngine::Renderer* r);
@@ -83,6 +91,8 @@ class UI3DModel : public KestoEngine::ScriptComponent,
   KestoEngine::Handle<KestoEngine::RectMask2D> lastMask;
   KestoEngine::Handle<KestoEngine::Camera> rootCamera;
   std::vector<RendererItem> items_;
+  std::vector<std::pair<KestoEngine::Handle<GameObjectAttach>, int32_t>> gameObjectAttaches;
+  double lastCheckChildTime = 0;  // seconds of game time of the last poll; 0 after a clear
   // The culling modes to give back, by the object a script added.
   std::vector<std::pair<KestoEngine::Handle<KestoEngine::SceneObject>, int32_t>>
       animatorCullModeDic;

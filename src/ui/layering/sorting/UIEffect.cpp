@@ -3,18 +3,22 @@
 #include <algorithm>
 
 #include "engine/RAZTime.h"
+#include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
+#include "kesto/canvas/Mask.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIRectUtility.h"
 #include "kesto/particles/ParticleSystem.h"
 #include "kesto/particles/ParticleSystemRenderer.h"
+#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "render/MaterialMgr.h"
 #include "render/OptimizeShaderKeywordAsset.h"
 #include "ui/layering/sorting/OverrideOrderGroupMgr.h"
+#include "ui/layering/sorting/UIOverrideOrder.h"
 #include "world/GameLayers.h"
 
 namespace Corvath {
@@ -31,6 +35,34 @@ const int32_t UIEffect::StencilPropertyValue[6] = {8, 0, 0, 255, 255, 15};
 namespace {
 OverrideOrderGroupMgr& Mgr() { return *OverrideOrderGroupMgrSingleton::Instance(); }
 MaterialMgr& Materials() { return *MaterialMgrSingleton::Instance(); }
+
+// The nearest stencil mask on or above `o`, on active objects.
+Mask* NearestMask(SceneObject* o) {
+  for (; o; o = o->GetParent())
+    if (o->IsActiveInHierarchy())
+      if (auto* m = o->GetComponent<Mask>()) return m;
+  return nullptr;
+}
+
+ClearMaskGraphic* ClearMaskUnder(Mask* mask) {
+  std::vector<Component*> found;
+  mask->GetSceneObject()->GetComponentsInChildren(TypeOf<ClearMaskGraphic>(), true, found);
+  for (Component* c : found)
+    if (auto* g = static_cast<ClearMaskGraphic*>(c); !g->released) return g;
+  return nullptr;
+}
+
+void ReleaseClearMask(ClearMaskGraphic* clear) {
+  clear->released = true;
+  clear->GetSceneObject()->SetActive(false);
+  Destroy(clear->GetSceneObject());
+}
+
+// Off and on again, so that every graphic under the mask takes its materials anew.
+void Remask(Mask* mask) {
+  mask->SetEnabled(false);
+  mask->SetEnabled(true);
+}
 }  // namespace
 
 void UIEffect::Describe(Fields<UIEffect>& fields) {
@@ -190,6 +222,93 @@ void UIEffect::Clip(Canvas* canvas, const Rect& rect, bool valid) {
   TryResumeSharedMaterials();
 }
 
+Ref<Material> UIEffect::ModifiedMaterial() {
+  Ref<Material> m = MaskableGraphic::ModifiedMaterial();
+  if (isSupportMask) CopyStencil(m.get());
+  return m;
+}
+
+void UIEffect::CopyStencil(Material* drawn) {
+  if (!drawn) return;
+  Mask* mask = NearestMask(GetSceneObject());
+  Graphic* maskGraphic = mask ? mask->GetGraphic() : nullptr;
+  if (!maskGraphic) return;
+  // The effect draws after the mask's batch: the mask's bit must outlive it, and the
+  // "ClearMask" takes it off after the effects (only then may the pop go).
+  ClearMaskGraphic* clear = ClearMaskUnder(mask);
+  if (clear && mask->PopDraw()) {
+    clear->tookPopDraw = true;
+    mask->SetPopDraw(false);
+    maskGraphic->Rebuild();
+  }
+  for (const RendererItem& item : renderDic) {
+    Renderer* r = item.renderer.TryGet();
+    Material* clone = r ? Materials().GetClonedMaterial(r) : nullptr;
+    if (!clone) {
+      Log::Error("特效丢失材质球{}", GetSceneObject()->GetName());
+      continue;
+    }
+    for (const char* name : StencilPropertyName)
+      if (clone->HasProperty(name) && drawn->HasProperty(name))
+        clone->SetInt(name, drawn->GetInt(name));
+  }
+  isMasked = true;
+}
+
+void UIEffect::TryAddClearMaskGraphic() {
+  if (!isSupportMask) return;
+  Mask* mask = NearestMask(GetSceneObject());
+  if (!mask || !mask->IsActiveAndEnabled()) return;
+  ClearMaskGraphic* found = ClearMaskUnder(mask);
+  if (ClearMaskGraphic* own = clearMaskGraphic.TryGet(); own && own != found && !own->released) {
+    ReleaseClearMask(own);
+    clearMaskGraphic = nullptr;
+  }
+  if (found) return;
+  Ref<SceneObject> o = SceneObject::Create("ClearMask");
+  // Placed on the mask itself: a new object kept at its world place would sit at the world
+  // origin, away from the canvas, and clear nothing.
+  o->GetTransform()->SetParent(mask->GetTransform(), false);
+  // Over the whole mask, so that no bit of its stencil is left behind, and never hit by a
+  // raycast, so that it does not take the clicks meant for what the mask holds.
+  auto* rect = o->AddComponent<UIRect>();
+  rect->SetAnchorMin(Vector2(0));
+  rect->SetAnchorMax(Vector2(1));
+  rect->SetSizeDelta(Vector2(0));
+  rect->SetAnchoredPosition(Vector2(0));
+  auto* clear = o->AddComponent<ClearMaskGraphic>();
+  clear->raycastTarget = false;
+  clearMaskGraphic = clear;
+  o->AddComponent<UIOverrideOrder>();
+  Remask(mask);
+}
+
+void UIEffect::TryRemoveClearMaskGraphic(const UIEffect* leaving) {
+  if (!isSupportMask && leaving != this) return;
+  ClearMaskGraphic* clear = clearMaskGraphic.TryGet();
+  if (clear && clear->released) clear = nullptr;
+  if (!clear) {
+    // Made by another effect under the same mask, which may have gone first.
+    Mask* own = NearestMask(GetSceneObject());
+    clear = own ? ClearMaskUnder(own) : nullptr;
+  }
+  SceneObject* parent = clear ? clear->GetSceneObject()->GetParent() : nullptr;
+  if (!parent) return;
+  Mask* mask = NearestMask(parent);
+  if (!mask || !mask->IsActiveAndEnabled()) return;
+  std::vector<Component*> effects;
+  mask->GetSceneObject()->GetComponentsInChildren(TypeOf<UIEffect>(), false, effects);
+  for (Component* c : effects) {
+    auto* e = static_cast<UIEffect*>(c);
+    if (e != leaving && e->isSupportMask && e->IsActiveAndEnabled()) return;
+  }
+  const bool restorePop = clear->tookPopDraw;
+  ReleaseClearMask(clear);
+  clearMaskGraphic = nullptr;
+  if (restorePop) mask->SetPopDraw(true);
+  Remask(mask);
+}
+
 void UIEffect::CullChanged(bool cull) {
   culled_ = cull;
   std::vector<Component*> systems;
@@ -202,9 +321,14 @@ void UIEffect::CullChanged(bool cull) {
 
 void UIEffect::SetIsSupportMask(bool on) {
   if (on == isSupportMask) return;
+  // Switched off, the stencil state copied into the clones and the "ClearMask" (unless another
+  // effect needs it) go at once.
+  if (!on) {
+    TryRemoveClearMaskGraphic(this);
+    ResumeClipMaskState();
+  }
   isSupportMask = on;
-  // Switched off, the stencil state copied into the clones goes at once.
-  if (!on) ResumeClipMaskState();
+  if (on && IsActiveAndEnabled()) TryAddClearMaskGraphic();
   SetMaterialDirty();
 }
 
@@ -214,10 +338,12 @@ void UIEffect::OnEnable() {
   ResetCanvasGroupList();
   UpdateAlpha();
   TrySetZTestOff();
+  TryAddClearMaskGraphic();
   // Stamped now, so an effect first shown while time stands still does not jump by the uptime.
   timeAtLastFrame = RazEngine::Modules::RAZTime::GetFrameTime();
   isMasked = false;
   isCliped = false;
+  TryRemoveClearMaskGraphic(nullptr);
   TryResumeSharedMaterials();
 }
 
@@ -226,6 +352,7 @@ void UIEffect::OnDisable() {
   // Undone, not only forgotten: clones that a fade keeps must not carry the cut on.
   ResumeClipMaskState();
   if (culled_) CullChanged(false);
+  TryRemoveClearMaskGraphic(this);
   TryResumeSharedMaterials();
 }
 
@@ -235,13 +362,17 @@ void UIEffect::OnParentChanged() {
   ResetRootCanvas();
   Mgr().SetGroupCanvasDirty(groupCanvas.TryGet());
   ResetCanvasGroupList();
+  TryRemoveClearMaskGraphic(nullptr);
+  if (IsActiveAndEnabled()) TryAddClearMaskGraphic();
   isMasked = false;
   isCliped = false;
+  TryRemoveClearMaskGraphic(nullptr);
   TryResumeSharedMaterials();
 }
 
 void UIEffect::OnDestroy() {
   MaskableGraphic::OnDestroy();
+  TryRemoveClearMaskGraphic(this);
   Mgr().RemoveFromGroup(groupCanvas.TryGet(), this);
   groupCanvas = nullptr;
   rootCanvasTransform = nullptr;

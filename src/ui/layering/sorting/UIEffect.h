@@ -3,18 +3,22 @@
 // authored orders; it puts them on the layer "UIEffect1"; it carries the fade of the canvas
 // groups above it ("_AlphaMultiplier") and a rectangle mask's cut (the keyword "Mask_ClipRect"
 // with "_ClipRect" in screen pixels) into their clone materials, and hides them while the mask
-// culls it. Clones are made only while something needs them; the shared materials come back
-// as soon as nothing does.
+// culls it. Under a stencil mask (with mask support on) the clones take the stencil test the
+// canvas gave the effect's graphic, the mask keeps its stencil written past its own batch, and a
+// "ClearMask" child of the mask, sorted after the effects, clears it. Clones are made only while
+// something needs them; the shared materials come back as soon as nothing does.
 #pragma once
 
 #include <vector>
 
 #include "kesto/canvas/Graphic.h"
 #include "kesto/gfx/Renderer.h"
+#include "ui/layering/sorting/ClearMaskGraphic.h"
 #include "ui/layering/sorting/IOverrideOrder.h"
 
 namespace KestoEngine {
 class CanvasGroup;
+class Mask;
 class ParticleSystem;
 }  // namespace KestoEngine
 
@@ -47,6 +51,7 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
   void SetIsSupportMask(bool isSupportMask);
   bool IsSupportMask() const noexcept { return isSupportMask; }
   bool IsCliped() const noexcept { return isCliped; }
+  bool IsMasked() const noexcept { return isMasked; }
   bool IsCulled() const noexcept { return culled_; }
   float CanvasGroupAlpha() const noexcept { return canvasGroupAlpha; }
   KestoEngine::Canvas* GroupCanvas() const noexcept { return groupCanvas.TryGet(); }
@@ -68,6 +73,8 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
 
  protected:
   void OnPopulateMesh(KestoEngine::VertexHelper& vh) override { vh.Clear(); }
+  // The graphic's stencil-tested material, then its stencil copied into the clones.
+  KestoEngine::Ref<KestoEngine::Material> ModifiedMaterial() override;
 
  private:
   void ResetRootCamera();
@@ -76,6 +83,11 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
   void TryResumeSharedMaterials();
   void ResumeClipMaskState();
   void CullChanged(bool cull);
+  void CopyStencil(KestoEngine::Material* drawn);
+  void TryAddClearMaskGraphic();
+  // `leaving` is an effect that no longer counts as needing the "ClearMask" (being disabled,
+  // destroyed or switched off).
+  void TryRemoveClearMaskGraphic(const UIEffect* leaving);
   void UpdateEffectInTimeScaleZero();
   template <class F>
   void ForEachClone(F&& f);
@@ -95,6 +107,7 @@ class UIEffect : public KestoEngine::MaskableGraphic, public IOverrideOrder {
   bool isMasked = false;
   bool culled_ = false;
   KestoEngine::Handle<KestoEngine::Camera> rootCamera;
+  KestoEngine::Handle<ClearMaskGraphic> clearMaskGraphic;  // the one this effect made
 };
 
 }  // namespace Corvath

@@ -33,4 +33,15 @@ test("a snapshot leaves a blurred scene after the main camera is off", function(
   wait_until(function() return closes > 1 end, 10)
   local r, g, b = read_still(image, 8, 9)
   assert(grey(r, g, b), "the new still is blurred too")
+  -- A close function that fails runs once: the blur is off before it is called.
+  local failures = 0
+  snap:SetCloseMainCameraFunc(function()
+    failures = failures + 1
+    error("the close function fails")
+  end)
+  snap:DelSnapShotImg()
+  snap:SnapShot(image)
+  wait_until(function() return failures > 0 end, 10)
+  frames(5)
+  assert(failures == 1, "a failing close function ran " .. failures .. " times")
 end)

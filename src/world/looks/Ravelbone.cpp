@@ -1,0 +1,586 @@
+#include "world/looks/Ravelbone.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kesto/base/Time.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/scene/Lifecycle.h"
+#include "kesto/scene/SceneObject.h"
+#include "kesto/scene/Transform.h"
+
+using namespace KestoEngine;
+
+namespace Corvath {
+
+KESTO_DEFINE_TYPE(Ravelbone)
+KESTO_DEFINE_TYPE(RavelboneCollider)
+
+namespace {
+
+constexpr const char* kLeftThigh = "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 L Thigh";
+constexpr const char* kRightThigh = "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 R Thigh";
+
+void OutsideSphere(Vector3& p, float pr, const Vector3& c, float R) {
+  const float r = R + pr;
+  const Vector3 d = p - c;
+  const float len2 = glm::dot(d, d);
+  if (len2 > 0 && len2 < r * r) p = c + d * (r / std::sqrt(len2));
+}
+
+void InsideSphere(Vector3& p, float pr, const Vector3& c, float R) {
+  const float r = R + pr;
+  const Vector3 d = p - c;
+  const float len2 = glm::dot(d, d);
+  if (len2 > r * r) p = c + d * (r / std::sqrt(len2));
+}
+
+void OutsideCapsule(Vector3& p, float pr, const Vector3& c0, const Vector3& c1, float R) {
+  const float r = R + pr;
+  const Vector3 a = c1 - c0, d = p - c0;
+  const float k = glm::dot(d, a), a2 = glm::dot(a, a);
+  if (k <= 0) return OutsideSphere(p, pr, c0, R);
+  if (k >= a2) return OutsideSphere(p, pr, c1, R);
+  if (a2 <= 0) return;
+  const Vector3 q = d - a * (k / a2);
+  const float q2 = glm::dot(q, q);
+  if (q2 > 0 && q2 < r * r) {
+    const float len = std::sqrt(q2);
+    p += q * ((r - len) / len);
+  }
+}
+
+void InsideCapsule(Vector3& p, float pr, const Vector3& c0, const Vector3& c1, float R) {
+  const float r = R + pr;
+  const Vector3 a = c1 - c0, d = p - c0;
+  const float k = glm::dot(d, a), a2 = glm::dot(a, a);
+  if (k <= 0) return InsideSphere(p, pr, c0, R);
+  if (k >= a2) return InsideSphere(p, pr, c1, R);
+  if (a2 <= 0) return;
+  const Vector3 q = d - a * (k / a2);
+  const float q2 = glm::dot(q, q);
+  if (q2 > r * r) {
+    const float len = std::sqrt(q2);
+    p += q * ((r - len) / len);
+  }
+}
+
+Vector3 Reflect(const Vector3& v, const Vector3& axis) {
+  return v - axis * (2 * glm::dot(v, axis));
+}
+
+}  // namespace
+
+// ---- RavelboneCollider --------------------------------------------------------------------------
+
+void RavelboneCollider::Describe(Fields<RavelboneCollider>& f) {
+  f.Add("m_Center", &RavelboneCollider::m_Center)
+      .Add("m_Radius", &RavelboneCollider::m_Radius)
+      .Add("m_Height", &RavelboneCollider::m_Height)
+      .Add("m_Direction", &RavelboneCollider::m_Direction)
+      .Add("m_Bound", &RavelboneCollider::m_Bound);
+}
+
+void RavelboneCollider::Collide(Vector3& p, float particleRadius) {
+  Transform* t = GetTransform();
+  const float R = m_Radius * std::abs(t->LossyScale().x);
+  const float h = m_Height * 0.5f - m_Radius;
+  const bool outside = m_Bound == Bound::Outside;
+  if (h <= 0) {
+    const Vector3 c = t->TransformPoint(m_Center);
+    return outside ? OutsideSphere(p, particleRadius, c, R) : InsideSphere(p, particleRadius, c, R);
+  }
+  Vector3 c0 = m_Center, c1 = m_Center;
+  const int axis = static_cast<int>(m_Direction);
+  if (axis >= 0 && axis <= 2) {
+    c0[axis] -= h;
+    c1[axis] += h;
+  }
+  c0 = t->TransformPoint(c0);
+  c1 = t->TransformPoint(c1);
+  if (outside)
+    OutsideCapsule(p, particleRadius, c0, c1, R);
+  else
+    InsideCapsule(p, particleRadius, c0, c1, R);
+}
+
+// ---- Ravelbone: set-up --------------------------------------------------------------------------
+
+Ravelbone::Ravelbone()
+    : manBoneRoots{"Bone107", "Bone091", "Bone095", "Bone099", "Bone071",
+                   "Bone078", "Bone082", "Bone086", "Bone075", "Bone110"},
+      manCJBoneRoots{"Bone107", "Bone091", "Bone095", "Bone099", "Bone071",
+                     "Bone078", "Bone082", "Bone086", "Bone074", "Bone110"},
+      womanBoneRoots{"Bone109", "Bone076", "Bone071", "Bone085", "Bone096", "Bone081", "Bone090"},
+      womanCJBoneRoots{"Bone109", "Bone076", "Bone071", "Bone087",
+                       "Bone097", "Bone082", "Bone092"} {
+  m_BoneRoots = MakeRef<tolk::ScriptList>();
+}
+
+void Ravelbone::Describe(Fields<Ravelbone>& f) {
+  f.Add("CurRole", &Ravelbone::CurRole)
+      .Add("isChuangJue", &Ravelbone::isChuangJue, "a model of the character-creation screen")
+      .Add("m_UpdateRate", &Ravelbone::m_UpdateRate, "steps a second; 0 or less: one a frame")
+      .Add("m_Damping", &Ravelbone::m_Damping)
+      .Add("m_Elasticity", &Ravelbone::m_Elasticity)
+      .Add("m_Stiffness", &Ravelbone::m_Stiffness)
+      .Add("m_Inert", &Ravelbone::m_Inert)
+      .Add("m_Radius", &Ravelbone::m_Radius)
+      .Add("m_DampingDistrib", &Ravelbone::m_DampingDistrib)
+      .Add("m_ElasticityDistrib", &Ravelbone::m_ElasticityDistrib)
+      .Add("m_StiffnessDistrib", &Ravelbone::m_StiffnessDistrib)
+      .Add("m_InertDistrib", &Ravelbone::m_InertDistrib)
+      .Add("m_RadiusDistrib", &Ravelbone::m_RadiusDistrib)
+      .Add("Gravity", &Ravelbone::Gravity)
+      .Add("Force", &Ravelbone::Force)
+      .Add("m_EndLength", &Ravelbone::m_EndLength)
+      .Add("m_EndOffset", &Ravelbone::m_EndOffset)
+      .Add("Colliders", &Ravelbone::Colliders)
+      .Add("Exclusions", &Ravelbone::Exclusions)
+      .Add("m_FreezeAxis", &Ravelbone::m_FreezeAxis)
+      .Add("m_DistantDisable", &Ravelbone::m_DistantDisable)
+      .Add("m_ReferenceObject", &Ravelbone::m_ReferenceObject)
+      .Add("m_DistanceToObject", &Ravelbone::m_DistanceToObject)
+      .Add("m_Weight", &Ravelbone::m_Weight, "blend of the simulation; 0 is off");
+}
+
+void Ravelbone::InitRavelbone(RoleType roleType, float updateRate, float damping, float elasticity,
+                              float stiffness, float inert, float radius, float gravityX,
+                              float gravityY, float gravityZ, float forceX, float forceY,
+                              float forceZ) {
+  CurRole = roleType;
+  m_UpdateRate = updateRate;
+  m_Damping = damping;
+  m_Elasticity = elasticity;
+  m_Stiffness = stiffness;
+  m_Inert = inert;
+  m_Radius = radius;
+  Gravity = {gravityX, gravityY, gravityZ};
+  Force = {forceX, forceY, forceZ};
+  if (!m_BoneRoots) m_BoneRoots = MakeRef<tolk::ScriptList>();
+  m_BoneRoots->Items().clear();
+  GatherRoots();
+  AddThighColliders();
+  SetupParticles();
+}
+
+void Ravelbone::GatherRoots() {
+  const bool man = CurRole == RoleType::Man;
+  const std::vector<std::string>& names = man ? (isChuangJue ? manCJBoneRoots : manBoneRoots)
+                                              : (isChuangJue ? womanCJBoneRoots : womanBoneRoots);
+  Transform* skeleton = GetTransform()->Find("Bip001");
+  if (!skeleton) return;
+  // Hierarchy order, the skeleton root first.
+  std::vector<Transform*> stack{skeleton};
+  auto& roots = m_BoneRoots->Items();
+  while (!stack.empty() && roots.size() < names.size()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (int i = t->ChildCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i));
+    if (!t->GetSceneObject()->IsActiveInHierarchy()) continue;
+    if (std::find(names.begin(), names.end(), t->GetSceneObject()->GetName()) == names.end())
+      continue;
+    const bool known = std::any_of(roots.begin(), roots.end(),
+                                   [t](const tolk::Variant& v) { return v.object.get() == t; });
+    if (!known) roots.emplace_back(t);
+  }
+}
+
+void Ravelbone::AddThighColliders() {
+  for (const char* path : {kLeftThigh, kRightThigh}) {
+    Transform* thigh = GetTransform()->Find(path);
+    if (!thigh) continue;
+    auto* c = thigh->GetSceneObject()->GetComponent<RavelboneCollider>();
+    if (!c) c = thigh->GetSceneObject()->AddComponent<RavelboneCollider>();
+    c->m_Center = {-0.42f, -0.03f, 0.05f};
+    c->m_Height = 0.88f;
+    c->m_Radius = CurRole == RoleType::Man ? 0.18f : 0.15f;
+    (path == kLeftThigh ? LThighRavelboneCollider : RThighRavelboneCollider) = c;
+    // Appended on every set-up, as the content expects.
+    Colliders.emplace_back(c);
+  }
+}
+
+void Ravelbone::SetupParticles() {
+  m_ParticleDir.clear();
+  firstRoot_.reset();
+  const std::vector<Transform*> roots = BoneRoots();
+  if (roots.empty()) return;
+  Transform* self = GetTransform();
+  firstRoot_ = roots.front();
+  m_LocalGravity = firstRoot_->InverseTransformDirection(Gravity);
+  m_ObjectScale = self->LossyScale().x;
+  m_ObjectPrevPosition = self->Position();
+  m_BoneTotalLength = 0;
+  m_ObjectMove = Vector3(0);
+  for (Transform* root : roots) {
+    const std::string& name = root->GetSceneObject()->GetName();
+    auto it = std::find_if(m_ParticleDir.begin(), m_ParticleDir.end(),
+                           [&](const Chain& c) { return c.name == name; });
+    if (it == m_ParticleDir.end()) {
+      m_ParticleDir.push_back({name, {}, true});
+      it = m_ParticleDir.end() - 1;
+    }
+    AppendParticles(root, -1, 0, it->particles);
+  }
+  UpdateParameters();
+}
+
+void Ravelbone::AppendParticles(Transform* b, int parentIndex, float boneLength,
+                                std::vector<Particle>& list) {
+  Particle p;
+  p.m_Transform = b;
+  p.m_ParentIndex = parentIndex;
+  p.hasBone = b != nullptr;
+  if (b) {
+    p.m_Position = p.m_PrevPosition = b->Position();
+    p.m_InitLocalPosition = b->LocalPosition();
+    p.m_InitLocalRotation = b->LocalRotation();
+  } else {
+    Transform* q = list[static_cast<size_t>(parentIndex)].m_Transform.get();
+    if (m_EndLength > 0) {
+      Transform* qp = q->GetParent();
+      p.m_EndOffset =
+          qp ? q->InverseTransformPoint(q->Position() * 2.0f - qp->Position()) * m_EndLength
+             : Vector3(m_EndLength, 0, 0);
+    } else {
+      p.m_EndOffset =
+          q->InverseTransformPoint(GetTransform()->TransformDirection(m_EndOffset) + q->Position());
+    }
+    p.m_Position = p.m_PrevPosition = q->TransformPoint(p.m_EndOffset);
+  }
+  if (parentIndex >= 0) {
+    boneLength +=
+        glm::distance(list[static_cast<size_t>(parentIndex)].m_Transform->Position(), p.m_Position);
+    p.m_BoneLength = boneLength;
+    m_BoneTotalLength = std::max(m_BoneTotalLength, boneLength);
+  }
+  const int index = static_cast<int>(list.size());
+  list.push_back(p);
+  if (!b) return;
+  for (int i = 0; i < b->ChildCount(); ++i) {
+    Transform* child = b->GetChild(i);
+    if (std::find(Exclusions.begin(), Exclusions.end(), Handle<Transform>(child)) !=
+        Exclusions.end())
+      continue;
+    AppendParticles(child, index, boneLength, list);
+  }
+  if (b->ChildCount() == 0 && (m_EndLength > 0 || m_EndOffset != Vector3(0)))
+    AppendParticles(nullptr, index, boneLength, list);
+}
+
+void Ravelbone::UpdateParameters() {
+  auto scaled = [&](float v, const Curve& c, float at) {
+    return m_BoneTotalLength > 0 && c.KeyCount() > 0 ? v * c.Evaluate(at) : v;
+  };
+  for (Chain& chain : m_ParticleDir)
+    for (Particle& p : chain.particles) {
+      const float at = m_BoneTotalLength > 0 ? p.m_BoneLength / m_BoneTotalLength : 0;
+      p.m_Damping = std::clamp(scaled(m_Damping, m_DampingDistrib, at), 0.0f, 1.0f);
+      p.m_Elasticity = std::clamp(scaled(m_Elasticity, m_ElasticityDistrib, at), 0.0f, 1.0f);
+      p.m_Stiffness = std::clamp(scaled(m_Stiffness, m_StiffnessDistrib, at), 0.0f, 1.0f);
+      p.m_Inert = std::clamp(scaled(m_Inert, m_InertDistrib, at), 0.0f, 1.0f);
+      p.m_Radius = std::max(scaled(m_Radius, m_RadiusDistrib, at), 0.0f);
+    }
+}
+
+// ---- Ravelbone: weight, lists -------------------------------------------------------------------
+
+void Ravelbone::SetWeight(float w) {
+  if (m_Weight == w) return;
+  if (w == 0)
+    InitTransforms();
+  else if (m_Weight == 0)
+    ResetParticlesPosition();
+  m_Weight = w;
+}
+
+Vector3 Ravelbone::MirrorVector(const Vector3& v, const Vector3& axis) { return Reflect(v, axis); }
+
+std::vector<Transform*> Ravelbone::BoneRoots() const {
+  std::vector<Transform*> out;
+  if (!m_BoneRoots) return out;
+  for (const tolk::Variant& v : m_BoneRoots->Items())
+    if (auto* t = As<Transform>(v.object.get()); Alive(t)) out.push_back(t);
+  return out;
+}
+
+const Ravelbone::Chain* Ravelbone::FindChain(std::string_view name) const {
+  for (const Chain& c : m_ParticleDir)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+// ---- Ravelbone: the frame -----------------------------------------------------------------------
+
+void Ravelbone::OnUpdate() {
+  if (m_Weight > 0 && !(m_DistantDisable && m_DistantDisabled)) InitTransforms();
+}
+
+void Ravelbone::OnLateUpdate() {
+  if (m_DistantDisable) {
+    Transform* ref = m_ReferenceObject.TryGet();
+    if (!ref)
+      if (Camera* main = Camera::Main()) ref = main->GetTransform();
+    if (ref) {
+      const Vector3 d = ref->Position() - GetTransform()->Position();
+      const bool off = glm::dot(d, d) > m_DistanceToObject * m_DistanceToObject;
+      if (!off && m_DistantDisabled) ResetParticlesPosition();
+      m_DistantDisabled = off;
+    }
+  }
+  if (m_Weight > 0 && !(m_DistantDisable && m_DistantDisabled))
+    UpdateDynamicBones(Time::DeltaTime());
+}
+
+void Ravelbone::OnEnable() { ResetParticlesPosition(); }
+void Ravelbone::OnDisable() { InitTransforms(); }
+
+void Ravelbone::OnDestroy() {
+  for (auto* h : {&LThighRavelboneCollider, &RThighRavelboneCollider}) {
+    if (RavelboneCollider* c = h->TryGet()) Destroy(c);
+    h->reset();
+  }
+  Colliders.clear();
+}
+
+// A chain is used only while every bone lives and hangs under its chain parent: a destroyed
+// bone, or one that a flattening moved, would otherwise be written through.
+void Ravelbone::CheckChains() {
+  for (Chain& chain : m_ParticleDir) {
+    chain.usable = true;
+    for (Particle& p : chain.particles) {
+      Transform* t = p.m_Transform.TryGet();
+      p.bone = t;
+      if (p.hasBone && !t) {
+        chain.usable = false;
+        break;
+      }
+      if (p.m_ParentIndex < 0) continue;
+      const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
+      Transform* pt = parent.m_Transform.TryGet();
+      if (!pt || (t && t->GetParent() != pt)) {
+        chain.usable = false;
+        break;
+      }
+    }
+  }
+}
+
+void Ravelbone::InitTransforms() {
+  for (Chain& chain : m_ParticleDir)
+    for (Particle& p : chain.particles)
+      if (Transform* t = p.m_Transform.TryGet()) {
+        t->SetLocalPosition(p.m_InitLocalPosition);
+        t->SetLocalRotation(p.m_InitLocalRotation);
+      }
+}
+
+void Ravelbone::ResetParticlesPosition() {
+  if (m_ParticleDir.empty()) return;
+  CheckChains();
+  for (Chain& chain : m_ParticleDir) {
+    if (!chain.usable) continue;
+    for (Particle& p : chain.particles) {
+      if (Transform* t = p.m_Transform.TryGet()) {
+        p.m_Position = p.m_PrevPosition = t->Position();
+      } else if (p.m_ParentIndex >= 0) {
+        Transform* pt = chain.particles[static_cast<size_t>(p.m_ParentIndex)].m_Transform.get();
+        p.m_Position = p.m_PrevPosition = pt->TransformPoint(p.m_EndOffset);
+      }
+    }
+  }
+  m_ObjectPrevPosition = GetTransform()->Position();
+}
+
+void Ravelbone::UpdateDynamicBones(float t) {
+  if (m_ParticleDir.empty()) return;
+  CheckChains();
+  Transform* self = GetTransform();
+  m_ObjectScale = std::abs(self->LossyScale().x);
+  m_ObjectMove = self->Position() - m_ObjectPrevPosition;
+  m_ObjectPrevPosition = self->Position();
+  int steps = 1;
+  if (m_UpdateRate > 0) {
+    steps = 0;
+    const float interval = 1.0f / m_UpdateRate;
+    m_Time += t;
+    while (m_Time >= interval) {
+      m_Time -= interval;
+      if (++steps >= 3) {
+        m_Time = 0;
+        break;
+      }
+    }
+  }
+  TakePose();
+  if (steps > 0) {
+    for (int i = 0; i < steps; ++i) {
+      Integrate();
+      Constrain();
+      m_ObjectMove = Vector3(0);
+    }
+  } else {
+    SkipUpdate();
+  }
+  WriteBack();
+}
+
+void Ravelbone::Integrate() {
+  const Vector3 g = Gravity;
+  const float glen = glm::length(g);
+  const Vector3 d = glen > 1e-5f ? g / glen : Vector3(0);
+  Transform* first = firstRoot_.TryGet();
+  const Vector3 r = first ? first->TransformDirection(m_LocalGravity) : m_LocalGravity;
+  const Vector3 force = (g - d * std::max(glm::dot(r, d), 0.0f) + Force) * m_ObjectScale;
+  for (Chain& chain : m_ParticleDir) {
+    if (!chain.usable) continue;
+    for (Particle& p : chain.particles) {
+      if (p.m_ParentIndex < 0) {
+        p.m_PrevPosition = p.m_Position;
+        p.m_Position = p.bonePosition;
+        continue;
+      }
+      const Vector3 v = p.m_Position - p.m_PrevPosition;
+      const Vector3 move = m_ObjectMove * p.m_Inert;
+      p.m_PrevPosition = p.m_Position + move;
+      p.m_Position += v * (1 - p.m_Damping) + force + move;
+    }
+  }
+}
+
+// The animated pose does not change between the steps of a frame: it is read once.
+void Ravelbone::TakePose() {
+  for (Chain& chain : m_ParticleDir) {
+    if (!chain.usable) continue;
+    for (Particle& p : chain.particles) {
+      Transform* t = p.bone;
+      if (t) p.bonePosition = t->Position();
+      if (p.m_ParentIndex < 0) continue;
+      Transform* pb = chain.particles[static_cast<size_t>(p.m_ParentIndex)].bone;
+      p.parentMatrix = pb->LocalToWorld();
+      p.restLocal = t ? t->LocalPosition() : p.m_EndOffset;
+      p.restLength = t ? glm::distance(glm::vec3(p.parentMatrix[3]), p.bonePosition)
+                       : glm::length(glm::vec3(p.parentMatrix * glm::vec4(p.m_EndOffset, 0)));
+    }
+  }
+}
+
+// Pulls p towards where its parent's bone would put it (with `pull`, by the elasticity) and
+// keeps it within the stiffness limit of that place.
+void Ravelbone::KeepNearRest(Particle& p, const Particle& parent, bool pull) const {
+  const float s = 1 + (p.m_Stiffness - 1) * std::clamp(m_Weight, 0.0f, 1.0f);
+  if (!(s > 0 || (pull && p.m_Elasticity > 0))) return;
+  glm::mat4 m0 = p.parentMatrix;
+  m0[3] = glm::vec4(parent.m_Position, 1);
+  const Vector3 rest = Vector3(m0 * glm::vec4(p.restLocal, 1));
+  if (pull) p.m_Position += (rest - p.m_Position) * p.m_Elasticity;
+  if (s > 0) {
+    const Vector3 e = rest - p.m_Position;
+    const float len = glm::length(e);
+    const float limit = p.restLength * (1 - s) * 2;
+    if (len > limit) p.m_Position += e * ((len - limit) / len);
+  }
+}
+
+void Ravelbone::Constrain() {
+  for (Chain& chain : m_ParticleDir) {
+    if (!chain.usable) continue;
+    for (size_t i = 1; i < chain.particles.size(); ++i) {
+      Particle& p = chain.particles[i];
+      if (p.m_ParentIndex < 0) continue;
+      const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
+      const float restLength = p.restLength;
+      KeepNearRest(p, parent, true);
+      const float radius = p.m_Radius * m_ObjectScale;
+      for (const auto& h : Colliders)
+        if (RavelboneCollider* c = h.TryGet(); c && c->IsActiveAndEnabled())
+          c->Collide(p.m_Position, radius);
+      if (m_FreezeAxis != FreezeAxis::None) {
+        const int axis = static_cast<int>(m_FreezeAxis) - 1;
+        const Vector3 n = glm::normalize(Vector3(p.parentMatrix[axis]));
+        p.m_Position -= n * glm::dot(p.m_Position - parent.m_Position, n);
+      }
+      // The rest length last: what the colliders pushed may overlap them slightly again.
+      const Vector3 e = parent.m_Position - p.m_Position;
+      const float len = glm::length(e);
+      if (len > 0) p.m_Position += e * ((len - restLength) / len);
+    }
+  }
+}
+
+void Ravelbone::SkipUpdate() {
+  for (Chain& chain : m_ParticleDir) {
+    if (!chain.usable) continue;
+    for (Particle& p : chain.particles) {
+      if (p.m_ParentIndex < 0) {
+        p.m_PrevPosition = p.m_Position;
+        p.m_Position = p.bonePosition;
+        continue;
+      }
+      p.m_PrevPosition += m_ObjectMove;
+      p.m_Position += m_ObjectMove;
+      const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
+      const float restLength = p.restLength;
+      KeepNearRest(p, parent, false);
+      const Vector3 e = parent.m_Position - p.m_Position;
+      const float len = glm::length(e);
+      if (len > 0) p.m_Position += e * ((len - restLength) / len);
+    }
+  }
+}
+
+void Ravelbone::WriteBack() {
+  Transform* self = GetTransform();
+  Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  bool flagged[3] = {false, false, false};
+  const Vector3 own = self->LocalScale();
+  const Vector3 ownAxes[3] = {self->Right(), self->Up(), self->Forward()};
+  for (int a = 0; a < 3; ++a)
+    if (own[a] < 0) {
+      axes[a] = ownAxes[a];
+      flagged[a] = true;
+    }
+  if (Transform* parent = self->GetParent()) {
+    const Vector3 ps = parent->LocalScale();
+    const Vector3 parentAxes[3] = {parent->Right(), parent->Up(), parent->Forward()};
+    for (int a = 0; a < 3; ++a)
+      if (!flagged[a] && ps[a] < 0) {
+        axes[a] = parentAxes[a];
+        flagged[a] = true;
+      }
+  }
+  for (Chain& chain : m_ParticleDir) {
+    if (!chain.usable) continue;
+    // Parents come before their children, so each bone's world rotation is known when its
+    // children need it: one walk up the hierarchy a root.
+    for (size_t i = 0; i < chain.particles.size(); ++i) {
+      Particle& p = chain.particles[i];
+      if (p.m_ParentIndex < 0) {
+        p.world = p.bone->WorldRotation();
+        continue;
+      }
+      Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
+      Transform* pb = parent.bone;
+      Transform* t = p.bone;
+      if (pb->ChildCount() <= 1) {
+        // The new world rotation turn * W is written as the local rotation L * W^-1 * turn * W,
+        // W being the bone's world and L its local rotation.
+        const Rotation w = parent.world;
+        const Vector3 a = w * (t ? t->LocalPosition() : p.m_EndOffset);
+        Vector3 b = p.m_Position - parent.m_Position;
+        for (int k = 0; k < 3; ++k)
+          if (flagged[k]) b = Reflect(b, axes[k]);
+        const Rotation turn = Rotation::FromToRotation(a, b);
+        pb->SetLocalRotation(pb->LocalRotation() * w.Inverse() * turn * w);
+        parent.world = turn * w;
+      }
+      if (t) {
+        t->SetPosition(p.m_Position);
+        p.world = parent.world * t->LocalRotation();
+      }
+    }
+  }
+}
+
+}  // namespace Corvath

@@ -1,0 +1,151 @@
+// Spring bones: chains of bones that swing. Every bone below a chain root (and an optional
+// virtual end point past each leaf) is a Verlet particle, pulled back towards its animated rest
+// pose, damped, pushed by gravity and force, kept out of (or inside) sphere and capsule colliders,
+// optionally held in a plane, and kept at its rest length from its parent. The results go back
+// into the bones after the frame's animation. Scripts set a model up with InitRavelbone, which
+// picks the chain roots by body type under the skeleton root "Bip001" and adds two thigh capsules.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kesto/base/Curve.h"
+#include "kesto/base/Handle.h"
+#include "kesto/base/Rotation.h"
+#include "kesto/scene/Component.h"
+#include "tolk/Collections.h"
+
+namespace Corvath {
+
+enum class RoleType : int32_t { Man = 0, Woman = 1 };
+
+class RavelboneCollider final : public KestoEngine::ScriptComponent {
+  KESTO_TYPE(RavelboneCollider, KestoEngine::ScriptComponent)
+
+ public:
+  enum class Direction : int32_t { X = 0, Y = 1, Z = 2 };
+  enum class Bound : int32_t { Outside = 0, Inside = 1 };
+
+  RavelboneCollider() = default;
+  static void Describe(KestoEngine::Fields<RavelboneCollider>& fields);
+
+  KestoEngine::Vector3 m_Center{0};  // local
+  float m_Radius = 0.5f;
+  float m_Height = 0;  // at most twice the radius: a sphere
+  Direction m_Direction = Direction::X;
+  Bound m_Bound = Bound::Outside;
+
+  // Moves a particle at p of radius particleRadius out of (or into) the shape.
+  void Collide(KestoEngine::Vector3& p, float particleRadius);
+};
+
+class Ravelbone final : public KestoEngine::ScriptComponent {
+  KESTO_TYPE(Ravelbone, KestoEngine::ScriptComponent)
+
+ public:
+  static constexpr int kPriority = 400;  // late: after mounts and attachments, before the camera
+  enum class FreezeAxis : int32_t { None = 0, X = 1, Y = 2, Z = 3 };
+
+  struct Particle {
+    KestoEngine::Handle<KestoEngine::Transform> m_Transform;  // none for a virtual end point
+    int m_ParentIndex = -1;
+    float m_Damping = 0, m_Elasticity = 0, m_Stiffness = 0, m_Inert = 0, m_Radius = 0;
+    float m_BoneLength = 0;
+    KestoEngine::Vector3 m_Position{0}, m_PrevPosition{0};  // world
+    KestoEngine::Vector3 m_EndOffset{0};                    // in the parent bone's space
+    KestoEngine::Vector3 m_InitLocalPosition{0};
+    KestoEngine::Rotation m_InitLocalRotation;
+    bool hasBone = false;
+    // This frame's animated pose, the same for all its steps: the bone's position, the rest
+    // length to the parent, the parent bone's matrix and where in it this particle rests.
+    KestoEngine::Vector3 bonePosition{0}, restLocal{0};
+    float restLength = 0;
+    glm::mat4 parentMatrix{1};
+    // Within one frame's update, where no script runs: the bone (null for an end point) and the
+    // bone's world rotation as the write-back leaves it.
+    KestoEngine::Transform* bone = nullptr;
+    KestoEngine::Rotation world;
+  };
+  // One chain (or the chains of roots that share a name), by the root's object name.
+  struct Chain {
+    std::string name;
+    std::vector<Particle> particles;
+    bool usable = true;  // this frame: every bone live and still in its place in the skeleton
+  };
+
+  Ravelbone();
+  static void Describe(KestoEngine::Fields<Ravelbone>& fields);
+
+  RoleType CurRole = RoleType::Man;
+  // The chain roots, as the list scripts are handed: what they put into it (anything, nil
+  // included) is what the next set-up of the particles reads.
+  KestoEngine::Ref<tolk::ScriptList> m_BoneRoots;
+  bool isChuangJue = false;
+  float m_UpdateRate = 60;  // steps a second; 0 or less: one a frame
+  float m_Damping = 0, m_Elasticity = 0, m_Stiffness = 0, m_Inert = 0, m_Radius = 0;
+  KestoEngine::Curve m_DampingDistrib, m_ElasticityDistrib, m_StiffnessDistrib, m_InertDistrib,
+      m_RadiusDistrib;
+  KestoEngine::Vector3 Gravity{0}, Force{0};
+  float m_EndLength = 0;
+  KestoEngine::Vector3 m_EndOffset{0};
+  std::vector<KestoEngine::Handle<RavelboneCollider>> Colliders;
+  std::vector<KestoEngine::Handle<KestoEngine::Transform>> Exclusions;
+  FreezeAxis m_FreezeAxis = FreezeAxis::None;
+  bool m_DistantDisable = false;
+  KestoEngine::Handle<KestoEngine::Transform> m_ReferenceObject;
+  float m_DistanceToObject = 20;
+  float m_Weight = 1;
+
+  KestoEngine::Vector3 m_LocalGravity{0}, m_ObjectMove{0}, m_ObjectPrevPosition{0};
+  float m_BoneTotalLength = 0, m_ObjectScale = 1, m_Time = 0;
+  bool m_DistantDisabled = false;
+  KestoEngine::Handle<RavelboneCollider> LThighRavelboneCollider, RThighRavelboneCollider;
+  std::vector<Chain> m_ParticleDir;
+  std::vector<Particle> m_Particles;  // stays empty
+
+  const std::vector<std::string> manBoneRoots, manCJBoneRoots, womanBoneRoots, womanCJBoneRoots;
+
+  void InitRavelbone(RoleType roleType, float updateRate = 60, float damping = 0.28f,
+                     float elasticity = 0.1f, float stiffness = 0.25f, float inert = 0.6f,
+                     float radius = 0.1f, float gravityX = 0, float gravityY = 0,
+                     float gravityZ = 0, float forceX = 0, float forceY = 0, float forceZ = 0);
+  float GetWeight() const noexcept { return m_Weight; }
+  void SetWeight(float w);
+  static KestoEngine::Vector3 MirrorVector(const KestoEngine::Vector3& v,
+                                           const KestoEngine::Vector3& axis);
+  // The live transforms of m_BoneRoots, in order (what is not one is left out).
+  std::vector<KestoEngine::Transform*> BoneRoots() const;
+  const Chain* FindChain(std::string_view name) const;
+
+  void OnUpdate() override;
+  void OnLateUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void GatherRoots();
+  void AddThighColliders();
+  void SetupParticles();
+  void AppendParticles(KestoEngine::Transform* b, int parentIndex, float boneLength,
+                       std::vector<Particle>& list);
+  void UpdateParameters();
+  void CheckChains();
+  void UpdateDynamicBones(float t);
+  void Integrate();
+  void Constrain();
+  void SkipUpdate();
+  void WriteBack();
+  void InitTransforms();
+  void ResetParticlesPosition();
+  void TakePose();
+  void KeepNearRest(Particle& p, const Particle& parent, bool pull) const;
+  KestoEngine::Handle<KestoEngine::Transform> firstRoot_;  // gravity's frame, at setup
+};
+
+}  // namespace Corvath
+
+KESTO_ENUM_NAMES(Corvath::RoleType, {"Man", 0}, {"Woman", 1})
+KESTO_ENUM_NAMES(Corvath::Ravelbone::FreezeAxis, {"None", 0}, {"X", 1}, {"Y", 2}, {"Z", 3})
+KESTO_ENUM_NAMES(Corvath::RavelboneCollider::Direction, {"X", 0}, {"Y", 1}, {"Z", 2})
+KESTO_ENUM_NAMES(Corvath::RavelboneCollider::Bound, {"Outside", 0}, {"Inside", 1})
