@@ -152,11 +152,11 @@ void RegisterVarnelScrollerTable(tolk::Binder& b) {
                 }>("padding")
       .Variable<[](VS& s) { return static_cast<TT>(s.snapTweenType); },
                 [](VS& s, TT t) { s.snapTweenType = Tween(t); }>("snapTweenType")
-      .Variable<&VS::pivot>("pivot")
       .Variable<&VS::cellViewVisibilityChanged>("cellViewVisibilityChanged")
       .Variable<&VS::scrollerScrollingChanged>("scrollerScrollingChanged")
       .Variable<&VS::scrollerEndScrolled>("scrollerEndScrolled")
       .Variable<&VS::snapJumpToCenterScrolled>("snapJumpToCenterScrolled")
+      .Variable<&VS::pivot>("pivot")
       .Variable<&VS::ScrollPosition, &VS::SetScrollPosition>("ScrollPosition")
       .Variable<&VS::Loop, &VS::SetLoop>("Loop")
       .Variable<&VS::Velocity, &VS::SetVelocity>("Velocity")
