@@ -175,6 +175,7 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   KestoEngine_ShaderVariantCollectionWrap::Register(b);
   KestoEngine_DebugWrap::Register(b);
   KestoEngine_PrimitiveTypeWrap::Register(b);
+  RegisterSystemInfoTable(b);
   KestoEngine_AssetBundleCreateRequestWrap::Register(b);
   KestoEngine_AssetBundleRequestWrap::Register(b);
   KestoEngine_AssetBundleWrap::Register(b);
@@ -221,6 +222,7 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   RegisterQueueModeTable(b);
   RegisterPlayModeTable(b);
   RegisterWrapModeTable(b);
+  RegisterQualitySettingsTable(b);
   KestoEngine_RenderSettingsWrap::Register(b);
   KestoEngine_ResourcesWrap::Register(b);
   KestoEngine_ResourceRequestWrap::Register(b);

@@ -22,6 +22,8 @@ void RegisterCallbackConstructors(tolk::Binder& binder, const char* module);
 // One table each, at its place in the tree.
 void RegisterReflectionProbeTable(tolk::Binder& binder);
 void RegisterRectTable(tolk::Binder& binder);
+void RegisterSystemInfoTable(tolk::Binder& binder);
+void RegisterQualitySettingsTable(tolk::Binder& binder);
 void RegisterRectOffsetTable(tolk::Binder& binder);
 void RegisterProjectileTable(tolk::Binder& binder);
 void RegisterCGControllerTable(tolk::Binder& binder);

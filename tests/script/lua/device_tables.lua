@@ -1,0 +1,21 @@
+-- Device facts read from the system, and quality levels switched by index.
+test("system information reads the device", function()
+  local S = KestoEngine.SystemInfo
+  assert(S.processorCount >= 1)
+  assert(S.systemMemorySize > 0)
+  assert(type(S.operatingSystem) == "string" and #S.operatingSystem > 0)
+  assert(S.batteryLevel == -1 or (S.batteryLevel >= 0 and S.batteryLevel <= 1))
+  assert(type(S.deviceName) == "string" and type(S.deviceModel) == "string")
+  assert(not pcall(function() S.processorCount = 3 end), "the facts are read-only")
+end)
+
+test("quality settings switch levels by index and name them", function()
+  local Q = KestoEngine.QualitySettings
+  local names = Q.names
+  assert(names.Length >= 1, "at least one level")
+  local was = Q.GetQualityLevel()
+  Q.SetQualityLevel(names.Length - 1, true)
+  assert(Q.GetQualityLevel() == names.Length - 1)
+  Q.SetQualityLevel(was)
+  assert(Q.GetQualityLevel() == was)
+end)
