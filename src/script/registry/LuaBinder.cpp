@@ -18,6 +18,31 @@ namespace Corvath {
 
 namespace {
 
+// The host type a preload stands for: a class's, or an enumeration's.
+template <class T>
+const KestoEngine::TypeInfo* PreloadType() {
+  if constexpr (std::is_enum_v<T>)
+    return &tolk::bind::EnumTypeOf<T>();
+  else
+    return &KestoEngine::TypeOf<T>();
+}
+
+// How many bones may move a vertex; the table exports no value, only IntToEnum.
+enum class SkinWeights { OneBone = 1, TwoBones = 2, FourBones = 4, Unlimited = 255 };
+
+}  // namespace
+}  // namespace Corvath
+
+KESTO_ENUM_NAMES(Corvath::SkinWeights, {"OneBone", 1}, {"TwoBones", 2}, {"FourBones", 4},
+                 {"Unlimited", 255})
+
+namespace Corvath {
+namespace {
+
+struct KestoEngine_SkinWeightsWrap {
+  static void Register(tolk::Binder& b) { b.Enum<SkinWeights>("SkinWeights", {}); }
+};
+
 // The preload opener of one engine type: registers its table into "KestoEngine" on the main
 // state and hands the requiring thread the type's metatable.
 template <class Wrap, class T>
@@ -30,7 +55,7 @@ int LuaOpen_KestoEngine(lua_State* L) {
       tolk::Binder binder(*s);
       Wrap::Register(binder);
     }
-    s->EndPreloadModule(L, s->MetaRef(&KestoEngine::TypeOf<T>()));
+    s->EndPreloadModule(L, s->MetaRef(PreloadType<T>()));
     return 1;
   } catch (const std::exception& e) {
     tolk::ReportException(L, e);
@@ -343,6 +368,9 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   state.AddPreload("KestoEngine.ClipState",
                    &LuaOpen_KestoEngine<KestoEngine_ClipStateWrap, KestoEngine::ClipState>,
                    &KestoEngine::TypeOf<KestoEngine::ClipState>());
+  state.AddPreload("KestoEngine.SkinWeights",
+                   &LuaOpen_KestoEngine<KestoEngine_SkinWeightsWrap, SkinWeights>,
+                   PreloadType<SkinWeights>());
   state.AddPreload("KestoEngine.RenderTexture",
                    &LuaOpen_KestoEngine<KestoEngine_RenderTextureWrap, KestoEngine::RenderTexture>,
                    &KestoEngine::TypeOf<KestoEngine::RenderTexture>());

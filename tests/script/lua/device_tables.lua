@@ -19,3 +19,11 @@ test("quality settings switch levels by index and name them", function()
   Q.SetQualityLevel(was)
   assert(Q.GetQualityLevel() == was)
 end)
+
+test("the skin weights enumeration registers on its first require", function()
+  local mt = require("KestoEngine.SkinWeights")
+  assert(mt ~= nil)
+  local W = KestoEngine.SkinWeights
+  assert(W.IntToEnum(4) == W.IntToEnum(4))
+  assert(rawget(W, "FourBones") == nil, "no value is exported")
+end)
