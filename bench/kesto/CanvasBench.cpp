@@ -1,6 +1,6 @@
 // One label changed among 1,000 images and 1,000 labels, against rebuilding all of them: a
-// counter that keeps its length (its vertices are rewritten in place), and one whose length
-// changes (the canvas batches again).
+// counter that keeps its length, and one whose length changes; both are rewritten in place, the
+// second in the room its batch keeps for it.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -74,8 +74,9 @@ void RunDistanceCulling(benchmark::State& state, int entries) {
     o->AddComponent<MeshRenderer>();
   }
   auto* s = main->AddComponent<Corvath::SceneOptimize>();
-  std::vector<float> distances(32, 40);
-  s->cullingDistance = &distances;
+  auto* distances = cam->AddComponent<Corvath::CameraCullingDistance>();
+  distances->cullDistances.assign(32, 40);
+  s->cullingDistance = distances;
   s->centerPoint = cam->GetTransform();
   for (auto _ : state) s->UpdateCull();
   Shutdown::Run();

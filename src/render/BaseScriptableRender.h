@@ -21,6 +21,15 @@ class BaseScriptableRender : public KestoEngine::DataAsset, public IFeature {
   int32_t attributeFlag = 0;
   bool isDirty = true;
 
+  // The authored fields every feature has; each feature's Describe starts with them.
+  template <class T>
+  static void DescribeBase(KestoEngine::Fields<T>& fields) {
+    fields.Add("cameraTagFlag", &T::cameraTagFlag)
+        .Add("passEvent", &T::passEvent)
+        .Add("isExecuteInEditMode", &T::isExecuteInEditMode)
+        .Add("attributeFlag", &T::attributeFlag);
+  }
+
   // Re-registers: removes its entries, then registers at its pass event (to the list's end).
   void Startup();
   void Stop();

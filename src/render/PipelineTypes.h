@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "kesto/base/Fields.h"
 #include "kesto/gfx/CommandBuffer.h"
 
 namespace RazEngine {
@@ -108,3 +109,7 @@ class IBlit {
 };
 
 }  // namespace RazEngine
+
+KESTO_ENUM_NAMES(RazEngine::PassEvent, {"BeforeEarlyDrawPass", 0}, {"AfterRenderingOpaques", 1},
+                 {"BeforeRenderingTransparents", 2}, {"AfterRenderingTransparents", 3},
+                 {"BeforeRenderingPostProcessing", 4}, {"AfterRenderingPostProcessing", 5})

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
@@ -345,12 +346,58 @@ void VirticalText::ModifyMesh(VertexHelper& vh) {
 // ---- shown glyphs only
 // ---------------------------------------------------------------------------
 
-void KGUIText::OnPopulateMesh(VertexHelper& vh) {
-  vh.Clear();
+ObjectPool<TextGenerator>& KGUIText::s_TextGeneratorPool() {
+  static ObjectPool<TextGenerator> pool(
+      ObjectPool<TextGenerator>::ReleaseAction([](TextGenerator& g) { g.Invalidate(); }));
+  return pool;
+}
+
+KGUIText::~KGUIText() {
+  // Destroyed without being disabled (a shut-down scene): the generators are still ours.
+  delete textCache_;
+  delete textCacheForLayout_;
+}
+
+TextGenerator& KGUIText::cachedTextGenerator() {
+  if (!textCache_) textCache_ = s_TextGeneratorPool().Get();
+  return *textCache_;
+}
+
+TextGenerator& KGUIText::cachedTextGeneratorForLayout() {
+  if (!textCacheForLayout_) textCacheForLayout_ = s_TextGeneratorPool().Get();
+  return *textCacheForLayout_;
+}
+
+void KGUIText::GiveBack() {
+  s_TextGeneratorPool().Release(std::exchange(textCache_, nullptr));
+  s_TextGeneratorPool().Release(std::exchange(textCacheForLayout_, nullptr));
+}
+
+void KGUIText::OnDisable() {
+  GiveBack();
+  UIText::OnDisable();
+}
+
+float KGUIText::PreferredWidth() {
+  return cachedTextGeneratorForLayout().GetPreferredWidth(GetText(),
+                                                          GenerationSettings(Vector2(0)));
+}
+
+float KGUIText::PreferredHeight() {
   UIRect* rt = GetUIRect();
   const Vector2 size = rt ? rt->Size() : Vector2(0);
-  textCache_.Populate(GetText(), GenerationSettings(size));
-  const std::vector<UIVertex>& v = textCache_.Verts();
+  return cachedTextGeneratorForLayout().GetPreferredHeight(GetText(),
+                                                           GenerationSettings(Vector2(size.x, 0)));
+}
+
+void KGUIText::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  if (!GetFont()) return;
+  UIRect* rt = GetUIRect();
+  const Vector2 size = rt ? rt->Size() : Vector2(0);
+  TextGenerator& g = cachedTextGenerator();
+  g.Populate(GetText(), GenerationSettings(size));
+  const std::vector<UIVertex>& v = g.Verts();
   // An empty text has no quads and gives an empty mesh.
   for (size_t i = 0; i + 3 < v.size(); i += 4) {
     const Vector3 d = v[i + 3].position - v[i].position;

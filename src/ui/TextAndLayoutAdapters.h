@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/ObjectPool.h"
 #include "kesto/base/Callback.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
@@ -119,17 +120,32 @@ class VirticalText : public KestoEngine::BaseMeshEffect {
   static void ModifyText(KestoEngine::VertexHelper& vh, int i, float y, float x);
 };
 
+// A text whose generators come from a pool all such texts share, while it is enabled.
 class KGUIText : public KestoEngine::UIText {
   KESTO_TYPE(KGUIText, KestoEngine::UIText)
 
  public:
   KGUIText() = default;
+  ~KGUIText() override;
+
+  // The generators released texts gave back; each is forgotten as it comes back.
+  static ObjectPool<KestoEngine::TextGenerator>& s_TextGeneratorPool();
+
+  // The component's generators, taken from the pool on first use.
+  KestoEngine::TextGenerator& cachedTextGenerator();
+  KestoEngine::TextGenerator& cachedTextGeneratorForLayout();
+
+  float PreferredWidth() override;
+  float PreferredHeight() override;
+  void OnDisable() override;
 
  protected:
   void OnPopulateMesh(KestoEngine::VertexHelper& vh) override;
 
  private:
-  KestoEngine::TextGenerator textCache_;
+  void GiveBack();
+  KestoEngine::TextGenerator* textCache_ = nullptr;
+  KestoEngine::TextGenerator* textCacheForLayout_ = nullptr;
 };
 
 class RadialLayoutGroup : public KestoEngine::LayoutGroup {

@@ -14,6 +14,7 @@ namespace Corvath {
 using namespace KestoEngine;
 
 KESTO_DEFINE_TYPE(ToggleActivator)
+KESTO_DEFINE_TYPE(ToggleAnimator)
 KESTO_DEFINE_TYPE(ToggleColor)
 KESTO_DEFINE_TYPE(ToggleInteractable)
 KESTO_DEFINE_TYPE(ToggleSprite)
@@ -100,6 +101,51 @@ Routine ToggleActivator::Fade(Handle<SceneObject> o, Handle<CanvasGroup> group, 
       now->SetAlpha(start + (to - start) * std::clamp(1 - left / transitionTime, 0.0f, 1.0f));
   }
   if (SceneObject* obj = o.TryGet()) obj->SetActive(target);
+}
+
+// ---- animator parameter ------------------------------------------------------------------------
+
+void ToggleAnimator::Describe(Fields<ToggleAnimator>& fields) {
+  fields.Add("animator", &ToggleAnimator::animator).Add("stateName", &ToggleAnimator::stateName);
+}
+
+void ToggleAnimator::OnCreate() {
+  Toggle* t = RequireToggle(this);
+  toggle_ = t;
+  OnToggleChanged(t->IsOn());
+  t->onValueChanged.AddListener(ListenerOf<&ToggleAnimator::OnToggleChanged>(this));
+}
+
+void ToggleAnimator::OnEnable() {
+  if (Toggle* t = toggle_.TryGet()) OnToggleChanged(t->IsOn());
+}
+
+void ToggleAnimator::OnDestroy() {
+  if (Toggle* t = toggle_.TryGet())
+    t->onValueChanged.RemoveListener(ListenerOf<&ToggleAnimator::OnToggleChanged>(this));
+}
+
+bool ToggleAnimator::AnimatorReady() const {
+  const Animator* a = animator.TryGet();
+  return a && a->IsInitialized() && a->IsActiveAndEnabled();
+}
+
+void ToggleAnimator::OnToggleChanged(bool isOn) {
+  if (AnimatorReady()) {
+    animator->SetBool(stateName, isOn);
+    return;
+  }
+  if (!IsActiveAndEnabled()) return;
+  // One waiting routine at most: it reads the toggle when the animator is ready.
+  StopAllRoutines();
+  StartRoutine(SetWhenReady());
+}
+
+Routine ToggleAnimator::SetWhenReady() {
+  co_await Wait::Until([this] { return AnimatorReady() || !animator; });
+  Animator* a = animator.TryGet();
+  Toggle* t = toggle_.TryGet();
+  if (a && t) a->SetBool(stateName, t->IsOn());
 }
 
 // ---- colour

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "kesto/animation/Animator.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIImage.h"
 #include "kesto/scene/Component.h"
@@ -43,6 +44,29 @@ class ToggleActivator : public KestoEngine::ScriptComponent {
                             KestoEngine::Handle<KestoEngine::CanvasGroup> group, bool target);
   KestoEngine::Handle<KestoEngine::Toggle> toggle_;
   bool listening_ = false;
+};
+
+// Sets a bool parameter of an animator to the toggle's state; an animator that is not ready yet
+// gets the state the toggle has when it becomes ready.
+class ToggleAnimator : public KestoEngine::ScriptComponent {
+  KESTO_TYPE(ToggleAnimator, KestoEngine::ScriptComponent)
+
+ public:
+  ToggleAnimator() = default;
+  static void Describe(KestoEngine::Fields<ToggleAnimator>& fields);
+
+  KestoEngine::Handle<KestoEngine::Animator> animator;
+  std::string stateName;
+
+  void OnToggleChanged(bool isOn);
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+ private:
+  bool AnimatorReady() const;
+  KestoEngine::Routine SetWhenReady();
+  KestoEngine::Handle<KestoEngine::Toggle> toggle_;
 };
 
 class ToggleColor : public KestoEngine::ScriptComponent {

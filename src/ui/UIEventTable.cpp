@@ -2,6 +2,7 @@
 
 #include "kesto/input/Input.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/widgets/Dropdown.h"
 #include "kesto/widgets/InputField.h"
 #include "kesto/widgets/Slider.h"
 #include "kesto/widgets/Toggle.h"
@@ -18,6 +19,7 @@ KESTO_DEFINE_TYPE(UIEventBindPressUp)
 KESTO_DEFINE_TYPE(UIEventBindTouch)
 KESTO_DEFINE_TYPE(UIEventBindToggle)
 KESTO_DEFINE_TYPE(UIEventBindSlider)
+KESTO_DEFINE_TYPE(UIEventBindDropdown)
 KESTO_DEFINE_TYPE(UIEventBindInputField)
 KESTO_DEFINE_TYPE(UIEventBindInputFieldKey)
 
@@ -199,6 +201,23 @@ void UIEventBindSlider::OnCreate() {
 }
 void UIEventBindSlider::Changed(float v) {
   if (IsActiveAndEnabled()) Fire(valueChangedSignal_, eventName, {tolk::Variant(v)});
+}
+
+void UIEventBindDropdown::Describe(Fields<UIEventBindDropdown>& f) {
+  f.Add("valueChangedEventName", &UIEventBindDropdown::valueChangedEventName);
+}
+void UIEventBindDropdown::OnCreate() {
+  UIEventBind::OnCreate();
+  Handle<Dropdown> dropdown = Required<Dropdown>(this);
+  auto listener = DropdownEvent::Listener::Bind<&UIEventBindDropdown::Changed>(this);
+  dropdown->onValueChanged.AddListener(listener);
+  AtDestroy([dropdown, listener] {
+    if (Dropdown* d = dropdown.TryGet()) d->onValueChanged.RemoveListener(listener);
+  });
+}
+void UIEventBindDropdown::Changed(int index) {
+  if (IsActiveAndEnabled())
+    Fire(valueChangedSignal_, valueChangedEventName, {tolk::Variant(static_cast<double>(index))});
 }
 
 void UIEventBindInputField::Describe(Fields<UIEventBindInputField>& f) {

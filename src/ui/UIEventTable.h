@@ -151,6 +151,18 @@ class UIEventBindSlider : public UIEventBind {
   Signal* valueChangedSignal_ = nullptr;
 };
 
+class UIEventBindDropdown : public UIEventBind {
+  KESTO_TYPE(UIEventBindDropdown, UIEventBind)
+ public:
+  static void Describe(KestoEngine::Fields<UIEventBindDropdown>& fields);
+  std::string valueChangedEventName;
+  void OnCreate() override;
+  void Changed(int index);
+
+ private:
+  Signal* valueChangedSignal_ = nullptr;
+};
+
 class UIEventBindInputField : public UIEventBind {
   KESTO_TYPE(UIEventBindInputField, UIEventBind)
  public:

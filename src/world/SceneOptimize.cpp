@@ -97,8 +97,9 @@ bool SceneOptimize::CalcDistanceVisible(CameraCullingDisType c, const Vector3& p
                                         float m) const {
   float r = 1e11f;
   const auto index = static_cast<size_t>(c);
-  if (cullingDistance && index < cullingDistance->size()) {
-    const float d = (*cullingDistance)[index] * cullingDistanceFactor;
+  const std::vector<float>* distances = Distances();
+  if (distances && index < distances->size()) {
+    const float d = (*distances)[index] * cullingDistanceFactor;
     r = d * d;
     if (r <= 0) return true;
   }
@@ -107,8 +108,13 @@ bool SceneOptimize::CalcDistanceVisible(CameraCullingDisType c, const Vector3& p
   return d2 <= r || d2 <= m * m;
 }
 
+const std::vector<float>* SceneOptimize::Distances() const {
+  const CameraCullingDistance* owner = cullingDistance.TryGet();
+  return owner ? &owner->cullDistances : nullptr;
+}
+
 void SceneOptimize::UpdateCull() {
-  if (!cullingDistance) return;
+  if (!Distances()) return;
   Camera* main = Camera::Main();
   if (!main) return;
   if (!centerPoint) {
@@ -156,10 +162,11 @@ void SceneOptimize::Show(Renderer* renderer, bool show) {
 
 void SceneOptimize::SetCullEnable(bool enable, bool immediately) {
   isCullEnable = enable;
-  if (enable || !immediately || !cullingDistance) return;
+  const std::vector<float>* distances = Distances();
+  if (enable || !immediately || !distances) return;
   for (CullingItem& item : cullingList) {
     const auto c = static_cast<size_t>(item.cullingDisType);
-    if (item.cullingDisType == CameraCullingDisType::CullNone || c >= cullingDistance->size() ||
+    if (item.cullingDisType == CameraCullingDisType::CullNone || c >= distances->size() ||
         !item.transform)
       continue;
     SetCullingObActive(item, Vector3(0), false, true);
@@ -200,7 +207,7 @@ void SceneOptimizeMgr::SetCenterPoint(Transform* centerPoint) {
   if (SceneOptimize* s = GetSceneOptimizer()) s->centerPoint = centerPoint;
 }
 
-void SceneOptimizeMgr::SetCullDistances(const std::vector<float>* layerDistances) {
+void SceneOptimizeMgr::SetCullDistances(CameraCullingDistance* layerDistances) {
   if (SceneOptimize* s = GetSceneOptimizer()) s->cullingDistance = layerDistances;
 }
 

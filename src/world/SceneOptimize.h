@@ -33,6 +33,8 @@ enum class CameraCullingDisType : int32_t {
   MAX
 };
 
+class CameraCullingDistance;
+
 class SceneOptimize final : public KestoEngine::ScriptComponent {
   KESTO_TYPE(SceneOptimize, KestoEngine::ScriptComponent)
 
@@ -63,7 +65,9 @@ class SceneOptimize final : public KestoEngine::ScriptComponent {
 
   std::vector<int32_t> meshIds;
   std::vector<CullingItem> cullingList;
-  const std::vector<float>* cullingDistance = nullptr;  // shared with its camera, not copied
+  // Whose distances a size class is culled at: the camera's component, read live, so later
+  // edits reach the culling; none while it is gone.
+  KestoEngine::Handle<CameraCullingDistance> cullingDistance;
   float cullingDistanceFactor = 1;
   int32_t curCheckCullingIndex = 0;
   bool isCullEnable = true;
@@ -85,6 +89,7 @@ class SceneOptimize final : public KestoEngine::ScriptComponent {
   void SetCullingObActive(CullingItem& item, const KestoEngine::Vector3& centre, bool refine,
                           bool visible);
   void Show(KestoEngine::Renderer* renderer, bool show);
+  const std::vector<float>* Distances() const;
   std::vector<KestoEngine::Component*> scratch_;
 };
 
@@ -96,7 +101,7 @@ class SceneOptimizeMgr final : public KestoEngine::Object {
   SceneOptimizeMgr() = default;
   static SceneOptimize* GetSceneOptimizer();
   static void SetCenterPoint(KestoEngine::Transform* centerPoint);
-  static void SetCullDistances(const std::vector<float>* layerDistances);
+  static void SetCullDistances(CameraCullingDistance* layerDistances);
   static void SetCullDistanceFactor(float factor);
   static void SetCullEnable(bool enable, bool immediately = false);
   static void UnloadSceneAsync(const std::string& sceneName);
@@ -116,7 +121,7 @@ class CameraCullingDistance final : public KestoEngine::ScriptComponent {
   std::vector<float> cullDistances;  // 32 entries
   KestoEngine::Handle<KestoEngine::Camera> camera;
 
-  void UpdateDistances() { SceneOptimizeMgr::SetCullDistances(&cullDistances); }
+  void UpdateDistances() { SceneOptimizeMgr::SetCullDistances(this); }
   void SetDistance(int32_t layer, float distance);
   void OnFirstFrame() override;
 };

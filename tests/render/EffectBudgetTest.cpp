@@ -55,6 +55,19 @@ TEST_F(EffectBudget, ARecedingEffectVanishesPausesAndComesBack) {
   EXPECT_EQ(Frame().At(32, 32), Color32(255, 0, 0, 255));
 }
 
+TEST_F(EffectBudget, ASoftParticleEffectCountsOnceHoweverOftenAScriptSwitchesIt) {
+  RAZEffect* e = Effect({0, 0, 5});
+  e->OnDisable();
+  e->assetMask |= RazEngine::Modules::kAssetSoftParticle;
+  const int before = Effects::Instance().softParticleEffect;
+  e->OnEnable();
+  e->OnEnable();  // called from a script while enabled: no second count
+  EXPECT_EQ(Effects::Instance().softParticleEffect, before + 1);
+  e->OnDisable();
+  e->OnDisable();
+  EXPECT_EQ(Effects::Instance().softParticleEffect, before);
+}
+
 TEST_F(EffectBudget, TheWalkStopsWhereTheBudgetEndsAndGoesOnNextFrame) {
   for (int i = 0; i < 200; ++i) Effect({static_cast<float>(i), 0, 50});
   Frame();  // 101 each: enabling culling and one box; the 100th brings the budget to 0

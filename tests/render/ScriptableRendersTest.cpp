@@ -1,6 +1,8 @@
 // The configurable full-screen pass and layer redraw: a pass run in place over the picture,
 // one without a material that does nothing, and the pass tags a redraw draws with.
 #include "RenderFixture.h"
+#include "kesto/assets/Content.h"
+#include "kesto/base/Shutdown.h"
 #include "render/PipelineContext.h"
 #include "render/RazFeaturesProfile.h"
 #include "render/features/ScriptableRenders.h"
@@ -59,4 +61,19 @@ TEST(ScriptableRenderObjectsTest, OnePassNameGivesOneTagAndTwoGiveTwo) {
 }
 
 }  // namespace
+}  // namespace render_test
+
+namespace render_test {
+
+TEST(ScriptableRenderFeatureTest, TheRegistrationFieldsAreAuthored) {
+  KestoEngine::Ref<KestoEngine::DataAsset> read = KestoEngine::Content::ReadData("pass.json", R"({
+    "kind": "data", "type": "ScriptableRenderFeature", "passEvent": "AfterRenderingTransparents",
+    "isExecuteInEditMode": true, "attributeFlag": 4})");
+  auto* f = static_cast<RazEngine::ScriptableRenderFeature*>(read.get());
+  EXPECT_EQ(f->passEvent, RazEngine::PassEvent::AfterRenderingTransparents);
+  EXPECT_TRUE(f->isExecuteInEditMode);
+  EXPECT_EQ(f->attributeFlag, 4);
+  KestoEngine::Shutdown::Run();
+}
+
 }  // namespace render_test

@@ -4,6 +4,7 @@
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
+#include "kesto/canvas/Font.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/layout/LayoutUtility.h"
@@ -76,6 +77,39 @@ TEST_F(TextAdapterTest, CharactersRunDownColumnsOfWhatFitsAndABreakStartsTheNext
   auto low = Columns("甲乙", Vector2(40, 10), VirticalText::PosType::leftToRight);
   ASSERT_EQ(low.size(), 2u);
   EXPECT_FLOAT_EQ(low[1].x, low[0].x + 20);
+}
+
+TEST_F(TextAdapterTest, APooledTextDrawsOnlyQuadsThatShowAndGivesItsGeneratorsBackWhenDisabled) {
+  auto o = SceneObject::Create("text");
+  o->AddComponent<UIRect>()->SetSizeDelta(Vector2(200, 40));
+  o->GetTransform()->SetParent(root->GetTransform(), false);
+  auto* t = o->AddComponent<KGUIText>();
+  t->SetFontSize(20);
+  t->SetText("A B");
+  t->Rebuild();
+  EXPECT_EQ(t->Geometry().Vertices().size(), 0u) << "without a font nothing is drawn";
+  t->SetFont(Ref<Font>(Font::Default()));
+  t->quadPerCharacter = true;  // the space and every letter get a quad; the space's is empty
+  t->SetText("A B");
+  t->Rebuild();
+  EXPECT_EQ(t->Geometry().Vertices().size(), 8u);
+  EXPECT_GT(t->PreferredWidth(), 0);
+  t->SetText("");
+  t->Rebuild();
+  EXPECT_EQ(t->Geometry().Vertices().size(), 0u);
+
+  auto& pool = KGUIText::s_TextGeneratorPool();
+  const int waiting = pool.CountInactive();
+  TextGenerator* own = &t->cachedTextGenerator();
+  TextGenerator* layout = &t->cachedTextGeneratorForLayout();
+  t->SetEnabled(false);
+  EXPECT_EQ(pool.CountInactive(), waiting + 2);
+  auto other = SceneObject::Create("other");
+  other->AddComponent<UIRect>();
+  TextGenerator* reused = &other->AddComponent<KGUIText>()->cachedTextGenerator();
+  EXPECT_EQ(pool.CountInactive(), waiting + 1);
+  EXPECT_TRUE(reused == own || reused == layout) << "taken from the pool";
+  EXPECT_TRUE(reused->Verts().empty()) << "forgotten when it came back";
 }
 
 TEST_F(TextAdapterTest, TheCharacterLimitWeighsLettersAtAboutTwoThirdsAndKeepsPairsWhole) {

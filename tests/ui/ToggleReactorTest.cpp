@@ -1,6 +1,8 @@
 // The toggle reactors: objects, colours, flags and sprites that follow a toggle, over real frames.
 #include <gtest/gtest.h>
 
+#include "kesto/animation/Animator.h"
+#include "kesto/animation/AnimatorController.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
@@ -8,6 +10,7 @@
 #include "kesto/canvas/UIRect.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -128,6 +131,43 @@ TEST_F(ToggleReactorTest, FlagsAndTheTargetGraphicsSpriteFollowTheToggle) {
   toggle->SetIsOn(false);
   EXPECT_TRUE(button->GetInteractable());
   EXPECT_EQ(target->GetSprite(), nullptr);
+}
+
+TEST_F(ToggleReactorTest, AnAnimatorThatIsNotReadyGetsTheToggleStateItHasWhenItBecomesReady) {
+  Ref<AnimatorController> controller = MakeRef<AnimatorController>();
+  AnimatorControllerParameter open;
+  open.name = "open";
+  open.type = AnimatorControllerParameterType::Bool;
+  controller->parameters.push_back(open);
+  controller->layers.resize(1);
+  auto actor = Child("actor");
+  auto* animator = actor->AddComponent<Animator>();
+  animator->SetController(controller);
+  auto host = Child("toggle");
+  auto* toggle = host->AddComponent<Toggle>();
+  toggle->SetIsOn(false);
+  auto* reactor = host->AddComponent<ToggleAnimator>();
+  reactor->animator = animator;
+  reactor->stateName = "open";
+  toggle->SetIsOn(true);
+  EXPECT_TRUE(animator->GetBool("open"));
+
+  actor->SetActive(false);
+  toggle->SetIsOn(false);
+  toggle->SetIsOn(true);
+  Frame();
+  toggle->SetIsOn(false);  // the state the toggle has once the animator is back
+  actor->SetActive(true);
+  Frame();
+  EXPECT_FALSE(animator->GetBool("open"));
+  toggle->SetIsOn(true);
+  EXPECT_TRUE(animator->GetBool("open"));
+
+  // Destroyed, the reactor stops following the toggle.
+  DestroyImmediate(reactor);
+  Frame();
+  toggle->SetIsOn(false);
+  EXPECT_TRUE(animator->GetBool("open"));
 }
 
 }  // namespace

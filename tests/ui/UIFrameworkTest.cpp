@@ -10,11 +10,14 @@
 #include "kesto/events/EventSystem.h"
 #include "kesto/events/GraphicRaycaster.h"
 #include "kesto/gestures/Gesture.h"
+#include "kesto/gestures/TouchGestures.h"
 #include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/input/Input.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/tween/Tweens.h"
+#include "kesto/widgets/Dropdown.h"
 #include "platform/web/WebGLChannelAgent.h"
 #include "platform/web/WebGLPlatSetting.h"
 #include "platform/web/WebGLWXTouch.h"
@@ -107,6 +110,28 @@ TEST_F(UIFrameworkTest, EventTablesShareOneSignalANameAndClearKeepsTheNames) {
   table->ListenEvent("go", SignalDelegate([&](const SignalArgs&) { calls += 10; }));
   table->GetEventSignal("go")->Invoke({});
   EXPECT_EQ(calls, 11);
+}
+
+TEST_F(UIFrameworkTest, ADropdownBindRaisesThePickedIndexWhileEnabled) {
+  auto o = SceneObject::Create("screen");
+  auto* table = o->AddComponent<UIEventTable>();
+  Content::ReadFields(table, "events.json", R"({"events": ["picked"]})");
+  SceneObject* list = Box(o.get(), "list", Vector2(0), Vector2(100, 20));
+  auto* dropdown = list->AddComponent<Dropdown>();
+  dropdown->SetOptions({{"a", nullptr}, {"b", nullptr}, {"c", nullptr}});
+  auto* bind = list->AddComponent<UIEventBindDropdown>();
+  bind->valueChangedEventName = "picked";
+  std::vector<double> picked;
+  table->ListenEvent("picked", SignalDelegate([&](const SignalArgs& args) {
+                       ASSERT_EQ(args.size(), 1u);
+                       picked.push_back(args[0].number);
+                     }));
+  dropdown->SetValue(2);
+  bind->SetEnabled(false);
+  dropdown->SetValue(1);
+  bind->SetEnabled(true);
+  dropdown->SetValue(0);
+  EXPECT_EQ(picked, (std::vector<double>{2, 0}));
 }
 
 TEST_F(UIFrameworkTest, StackedPassThroughRelaysReachTheButtonAndDoNotLoop) {
@@ -251,6 +276,48 @@ TEST_F(UIFrameworkTest, TheStickHoldsFingerZeroWithinItsRadiusAndLetsGoWhenDestr
   EXPECT_TRUE(EventSystem::s_raycastIsStopInFirstTouch);
   DestroyImmediate(stickObj);
   EXPECT_FALSE(EventSystem::s_raycastIsStopInFirstTouch);
+}
+
+TEST_F(UIFrameworkTest, AnotherFingerDraggingElsewhereLeavesTheHeldStickAlone) {
+  SceneObject* root = canvas->GetSceneObject();
+  SceneObject* stickObj = Box(root, "stick", Vector2(0), Vector2(100, 100));
+  auto thumb = SceneObject::Create("thumb");
+  thumb->AddComponent<UIRect>();
+  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
+  auto* stick = stickObj->AddComponent<UIJoystick>();
+  Canvas::ForceUpdateCanvases();
+  const auto Touch = [](InputEvent::Kind kind, int finger, Vector2 at) {
+    InputEvent e;
+    e.kind = kind;
+    e.finger = finger;
+    e.position = at;
+    Input::Push(e);
+  };
+  const auto Frame = [] {
+    Input::BeginFrame();
+    TouchGestures::Update();
+  };
+  Touch(InputEvent::Kind::TouchDown, 0, Vector2(50, 50));
+  Frame();
+  Touch(InputEvent::Kind::TouchMove, 0, Vector2(70, 50));
+  Frame();
+  ASSERT_TRUE(stick->IsTouched());
+  const Vector2 held = stick->Offset();
+  EXPECT_GT(held.x, 0);
+  // A second finger goes down far away and drags about.
+  Touch(InputEvent::Kind::TouchDown, 1, Vector2(180, 180));
+  Frame();
+  for (int i = 1; i <= 5; ++i) {
+    Touch(InputEvent::Kind::TouchMove, 1, Vector2(180 - 20 * i, 150));
+    Frame();
+    EXPECT_EQ(stick->Offset(), held) << "step " << i;
+  }
+  Touch(InputEvent::Kind::TouchUp, 1, Vector2(80, 150));
+  Frame();
+  Frame();
+  EXPECT_EQ(stick->Offset(), held);
+  EXPECT_TRUE(stick->IsTouched());
+  EXPECT_EQ(stick->FingerIndex(), 0);
 }
 
 TEST_F(UIFrameworkTest, OnTheMiniGamePlatformTheStickFollowsTheMiniGameTouches) {

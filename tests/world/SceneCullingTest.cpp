@@ -34,8 +34,9 @@ class SceneCulling : public ::testing::Test {
     models->GetTransform()->SetParent(main->GetTransform());
     for (const char* g : {"Animations", "Waters"})
       SceneObject::Create(g)->GetTransform()->SetParent(main->GetTransform());
-    distances.assign(32, 0);
-    distances[0] = 10;  // class 0: small flat things, 10 units
+    distances = cam->AddComponent<CameraCullingDistance>();
+    distances->cullDistances.assign(32, 0);
+    distances->cullDistances[0] = 10;  // class 0: small flat things, 10 units
   }
   void TearDown() override { Shutdown::Run(); }
   // An object under Models at x with renderers of the given cube sizes along z.
@@ -59,7 +60,7 @@ class SceneCulling : public ::testing::Test {
   }
   SceneOptimize* Optimizer() {
     auto* s = main->AddComponent<SceneOptimize>();
-    SceneOptimizeMgr::SetCullDistances(&distances);
+    SceneOptimizeMgr::SetCullDistances(distances);
     auto centre = SceneObject::Create("hero");
     SceneOptimizeMgr::SetCenterPoint(centre->GetTransform());
     return s;
@@ -72,7 +73,7 @@ class SceneCulling : public ::testing::Test {
                 ->forceRenderingOff;
   }
   SceneObject *main = nullptr, *models = nullptr;
-  std::vector<float> distances;
+  CameraCullingDistance* distances = nullptr;
 };
 
 TEST(SceneCullingClasses, SizeAndLayersPickTheClass) {
@@ -90,6 +91,15 @@ TEST(SceneCullingClasses, SizeAndLayersPickTheClass) {
                         Case{{400, 400, 400}, dec2, CameraCullingDisType::Cull260}})
     EXPECT_EQ(SceneOptimize::CalcCullDistance(c.size, c.layer), c.want) << c.size.x;
   Shutdown::Run();
+}
+
+TEST_F(SceneCulling, ADestroyedDistanceTableLeavesTheCullingIdle) {
+  SceneObject* far = Object(100, {{1, 1, 1}});
+  SceneOptimize* s = Optimizer();
+  DestroyImmediate(distances);
+  s->UpdateCull();
+  s->SetCullEnable(false, true);
+  EXPECT_TRUE(Shown(far));
 }
 
 TEST_F(SceneCulling, The200ObjectWindowWalksTheListAcrossFrames) {

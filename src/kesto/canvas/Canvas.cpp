@@ -219,24 +219,48 @@ Canvas::Rebatch Canvas::NeedsBatching() {
     Graphic* g = d.graphic;
     if (g->GetTransform()->Version() != d.transformVersion) return Rebatch::Full;
     if (g->BuildVersion() == d.buildVersion) continue;
-    // Only a graphic that keeps its key, its vertex and triangle counts and its box can be
-    // rewritten in place; anything else may move it between batches.
+    // Only a graphic that keeps its key and fits its room can be rewritten in place; anything
+    // else may move it between batches.
     if (d.item < 0 || g->IsCulled()) return Rebatch::Full;
     const Item& it = items_[static_cast<size_t>(d.item)];
     const VertexHelper& vh = g->Geometry();
-    if (vh.Vertices().size() != it.vertexCount) return Rebatch::Full;
-    uint64_t sum = 0;
-    for (size_t i = 0; i < vh.Indices().size(); ++i) sum += (i + 1) * (vh.Indices()[i] + 1);
-    if (sum != it.indexSum) return Rebatch::Full;
-    if (!(KeyOf(g) == keys_[static_cast<size_t>(it.key)])) return Rebatch::Full;
-    // A box that grows past its old one could come to overlap another key's.
-    for (const UIVertex& v : vh.Vertices()) {
-      Vector2 p(it.toCanvas * glm::vec4(v.position, 1.0f));
-      if (p.x < it.lo.x || p.y < it.lo.y || p.x > it.hi.x || p.y > it.hi.y) return Rebatch::Full;
+    const auto vertices = static_cast<uint32_t>(vh.Vertices().size());
+    const auto indices = static_cast<uint32_t>(vh.Indices().size());
+    if (indices == 0) return Rebatch::Full;
+    if (vertices > it.vertexCapacity || indices > it.indexCapacity) {
+      // Outgrown: the next build keeps half as much again for it.
+      g->vertexRoom_ = vertices + vertices / 2;
+      g->indexRoom_ = indices + indices / 2;
+      return Rebatch::Full;
     }
+    if (!(KeyOf(g) == keys_[static_cast<size_t>(it.key)])) return Rebatch::Full;
+    // A box that changes may come to overlap graphics it did not, or stop overlapping ones it
+    // did: fine while every overlap still draws in the order the layers give.
+    Vector2 lo(1e30f), hi(-1e30f);
+    for (const UIVertex& v : vh.Vertices()) {
+      const Vector2 p(it.toCanvas * glm::vec4(v.position, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    const bool inside = lo.x >= it.lo.x && lo.y >= it.lo.y && hi.x <= it.hi.x && hi.y <= it.hi.y;
+    if (!inside && !KeepsOrder(static_cast<size_t>(d.item), lo, hi)) return Rebatch::Full;
     r = Rebatch::Patch;
   }
   return r;
+}
+
+bool Canvas::KeepsOrder(size_t i, Vector2 lo, Vector2 hi) const {
+  const Item& it = items_[i];
+  for (size_t j = 0; j < items_.size(); ++j) {
+    if (j == i) continue;
+    const Item& o = items_[j];
+    // Touching edges count as apart, as when the layers were made.
+    if (o.hi.x <= lo.x || o.lo.x >= hi.x || o.hi.y <= lo.y || o.lo.y >= hi.y) continue;
+    const int apart = o.key == it.key ? 0 : 1;
+    // An earlier graphic must lie below it, a later one above it.
+    if (j < i ? o.layer + apart > it.layer : o.layer < it.layer + apart) return false;
+  }
+  return true;
 }
 
 Canvas::Key Canvas::KeyOf(Graphic* g, Material* instead) {
@@ -288,6 +312,26 @@ void Canvas::Forget(Graphic* g) {
   dirty_ = true;
 }
 
+void Canvas::WriteIndices(const Item& it) {
+  std::vector<uint32_t>& list = indexLists_[static_cast<size_t>(it.subMesh)];
+  const std::vector<uint32_t>& own = it.graphic->Geometry().Indices();
+  uint32_t at = it.firstIndex;
+  const bool append = at == list.size();
+  for (uint32_t v : own) {
+    if (append)
+      list.push_back(it.firstVertex + v);
+    else
+      list[at++] = it.firstVertex + v;
+  }
+  // The rest of the room: triangles of one point, which cover nothing.
+  for (size_t k = own.size(); k < it.indexCapacity; ++k) {
+    if (append)
+      list.push_back(it.firstVertex);
+    else
+      list[at++] = it.firstVertex;
+  }
+}
+
 void Canvas::PatchBatches() {
   ++batchPatches_;
   for (Drawn& d : drawnState_) {
@@ -295,8 +339,14 @@ void Canvas::PatchBatches() {
     if (g->BuildVersion() == d.buildVersion) continue;
     d.buildVersion = g->BuildVersion();
     Item& it = items_[static_cast<size_t>(d.item)];
-    Vector2 lo, hi;  // inside the old box: NeedsBatching saw to that
-    WriteVertices(g, it.toCanvas, it.firstVertex, lo, hi);
+    WriteVertices(g, it.toCanvas, it.firstVertex, it.lo, it.hi);  // inside its room
+    WriteIndices(it);
+    changedLists_[static_cast<size_t>(it.subMesh)] = 1;
+  }
+  for (size_t i = 0; i < changedLists_.size(); ++i) {
+    if (!changedLists_[i]) continue;
+    changedLists_[i] = 0;
+    mesh_->SetIndices(indexLists_[i], MeshTopology::Triangles, static_cast<int>(i));
   }
   mesh_->UploadMeshData();
 }
@@ -377,9 +427,19 @@ void Canvas::BuildBatches() {
     it.key = keyIndex;
     it.toCanvas = toCanvas * t->LocalToWorld();
     it.firstVertex = static_cast<uint32_t>(mesh.vertices.size());
-    it.vertexCount = static_cast<uint32_t>(vh.Vertices().size());
-    for (size_t i = 0; i < vh.Indices().size(); ++i) it.indexSum += (i + 1) * (vh.Indices()[i] + 1);
+    const auto vertices = static_cast<uint32_t>(vh.Vertices().size());
+    it.vertexCapacity = pop ? vertices : std::max(vertices, g->vertexRoom_);
+    it.indexCapacity = static_cast<uint32_t>(vh.Indices().size());
+    if (!pop) it.indexCapacity = std::max(it.indexCapacity, g->indexRoom_);
     WriteVertices(g, it.toCanvas, mesh.vertices.size(), it.lo, it.hi);
+    // The room past its own vertices, filled with copies of its last one.
+    if (vertices == 0) it.vertexCapacity = 0;  // triangles without vertices: the mesh refuses them
+    for (uint32_t k = vertices; k < it.vertexCapacity; ++k) {
+      mesh.vertices.push_back(mesh.vertices.back());
+      mesh.colors.push_back(mesh.colors.back());
+      mesh.uv.push_back(mesh.uv.back());
+      mesh.uv2.push_back(mesh.uv2.back());
+    }
     if (!pop) drawnState_.back().item = static_cast<int>(items_.size());
     items_.push_back(it);
   }
@@ -411,12 +471,16 @@ void Canvas::BuildBatches() {
           {UIMaterials::Acquire(k.material, k.texture, k.clip, k.clipped), subMeshes++, it.key});
       lastKey = it.key;
     }
-    std::vector<uint32_t>& idx = indexLists_[static_cast<size_t>(subMeshes - 1)];
-    for (uint32_t v : it.graphic->Geometry().Indices()) idx.push_back(it.firstVertex + v);
+    Item& placed = items_[i];
+    placed.subMesh = subMeshes - 1;
+    placed.firstIndex =
+        static_cast<uint32_t>(indexLists_[static_cast<size_t>(subMeshes - 1)].size());
+    WriteIndices(placed);
   }
   for (Batch& b : old_) UIMaterials::Release(b.material);
   old_.clear();
 
+  changedLists_.assign(static_cast<size_t>(subMeshes), 0);
   mesh.SetSubMeshCount(std::max(1, subMeshes));
   if (subMeshes == 0) mesh.SetIndices({}, MeshTopology::Triangles, 0);
   for (int i = 0; i < subMeshes; ++i)

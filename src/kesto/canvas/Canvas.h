@@ -123,8 +123,10 @@ class Canvas : public Behaviour {
     int key = 0;
     int layer = 0;
     uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-    uint64_t indexSum = 0;  // a checksum of its triangles
+    uint32_t vertexCapacity = 0;  // vertices kept for it from firstVertex on
+    int subMesh = 0;
+    uint32_t firstIndex = 0;     // in its sub-mesh's index list
+    uint32_t indexCapacity = 0;  // indices kept for it; the unused ones draw nothing
     glm::mat4 toCanvas{1.0f};
     Vector2 lo{0}, hi{0};
   };
@@ -137,11 +139,16 @@ class Canvas : public Behaviour {
 
   // Places an overlay or camera root on its screen.
   void PlaceOnScreen();
-  // What changed since the last build: nothing, only vertices of graphics whose shape, key,
-  // place and box stayed (rewritten where they lie), or more (a full build).
+  // What changed since the last build: nothing, only graphics that keep their key and place,
+  // fit the room they have and whose new box keeps the drawing order (rewritten where they
+  // lie), or more (a full build).
   Rebatch NeedsBatching();
-  // Rewrites the changed graphics' vertices in place.
+  // The box `lo`-`hi` for item `i` keeps every overlap in the order the layers give.
+  bool KeepsOrder(size_t i, Vector2 lo, Vector2 hi) const;
+  // Rewrites the changed graphics' vertices and triangles in place.
   void PatchBatches();
+  // Writes one graphic's triangles into its room in its sub-mesh's index list.
+  void WriteIndices(const Item& it);
   // Writes one graphic's vertices into the mesh at `at` (appending when at the end); returns
   // its box.
   void WriteVertices(Graphic* g, const glm::mat4& m, size_t at, Vector2& lo, Vector2& hi);
@@ -164,6 +171,7 @@ class Canvas : public Behaviour {
   std::vector<Key> keys_;
   std::vector<uint32_t> order_;
   std::vector<std::vector<uint32_t>> indexLists_;
+  std::vector<uint8_t> changedLists_;  // a patch's sub-meshes whose triangles it rewrote
   std::vector<std::vector<uint32_t>> grid_;
   Ref<Mesh> mesh_;
   Handle<CanvasBatches> renderer_;

@@ -7,6 +7,8 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/Mask.h"
+#include "kesto/canvas/UIMaterials.h"
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/scene/FrameLoop.h"
 
@@ -164,6 +166,10 @@ void CanvasPass::Run() {
       }
     });
   }
+  // Materials changed in place since they were batched: stencil copies first, as the batches'
+  // copies may be taken from them.
+  StencilMaterial::Refresh();
+  UIMaterials::Refresh();
 }
 
 void CanvasPass::DrawOverlays() {

@@ -123,6 +123,10 @@ class Graphic : public UIBehaviour, public IClippable {
   Handle<Canvas> canvas_;
   Rect clipRect_;
   int depth_ = -1;
+  // Room the canvas keeps for this graphic's vertices and indices when it batches, once its
+  // counts have outgrown what it had: a graphic that keeps changing its length is rewritten in
+  // place.
+  uint32_t vertexRoom_ = 0, indexRoom_ = 0;
   // The canvas whose draw order holds this graphic; told when the graphic goes.
   Handle<Canvas> drawnBy_;
   uint32_t buildVersion_ = 0;

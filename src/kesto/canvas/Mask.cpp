@@ -6,6 +6,7 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
+#include "kesto/canvas/UIMaterials.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -27,6 +28,7 @@ struct StencilEntry {
   Ref<Material> material;
   Ref<Material> base;
   int holds = 0;
+  uint32_t version = 0;  // of the base's values, when they were last copied
 };
 
 struct StencilCache {
@@ -66,6 +68,7 @@ Ref<Material> StencilMaterial::Add(Material* base, const Setting& s) {
     e.material->SetInt("_StencilReadMask", s.readMask);
     e.material->SetInt("_StencilWriteMask", s.writeMask);
     if (s.hidden) e.material->EnableKeyword("UI_HIDDEN");
+    e.version = base->Values().Version();
     it = c.entries.emplace(key, std::move(e)).first;
     c.keyOf[it->second.material.get()] = key;
   }
@@ -85,6 +88,17 @@ void StencilMaterial::Remove(const Ref<Material>& m) {
 }
 
 int StencilMaterial::CachedCount() { return static_cast<int>(SC().entries.size()); }
+
+void StencilMaterial::Refresh() {
+  static const int32_t own[] = {PropertyIds::Get("_Stencil"), PropertyIds::Get("_StencilOp"),
+                                PropertyIds::Get("_StencilComp"),
+                                PropertyIds::Get("_StencilReadMask"),
+                                PropertyIds::Get("_StencilWriteMask")};
+  for (auto& [key, e] : SC().entries) {
+    const uint32_t now = e.base->Values().Version();
+    if (now != e.version) e.version = UIMaterials::CopyValues(*e.base, *e.material, own);
+  }
+}
 
 // ---- the mask --------------------------------------------------------------------------------
 

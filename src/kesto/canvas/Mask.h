@@ -63,6 +63,8 @@ class StencilMaterial {
   // Gives back one hold; null is ignored.
   static void Remove(const Ref<Material>& m);
   static int CachedCount();
+  // Brings the cached materials up to date with their bases' values, the stencil's own kept.
+  static void Refresh();
 };
 
 }  // namespace KestoEngine

@@ -419,6 +419,17 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
   extents_ = any ? Rect::MinMax(minX, minY, maxX, maxY) : Rect();
 }
 
+void TextGenerator::Invalidate() {
+  verts_.clear();
+  quadMaterials_.clear();
+  chars_.clear();
+  lines_.clear();
+  units_.clear();
+  extents_ = Rect();
+  widest_ = height_ = 0;
+  visible_ = 0;
+}
+
 void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
   Font* font = settings.font ? settings.font : Font::Default();
   uint32_t version = font->AtlasVersion();

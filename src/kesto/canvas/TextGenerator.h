@@ -77,6 +77,8 @@ class TextGenerator {
   // Characters whose lines fit the box.
   int CharacterCountVisible() const noexcept { return visible_; }
   Rect RectExtents() const noexcept { return extents_; }
+  // Forgets the last layout, keeping the storage for the next one.
+  void Invalidate();
 
   // The width the text needs on one line per line break, and the height it needs wrapped at
   // the settings' width.

@@ -1,5 +1,6 @@
 #include "kesto/canvas/UIMaterials.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -76,6 +77,7 @@ struct Entry {
   Ref<Material> base;  // keeps the key's pointers meaningful
   Ref<Texture> texture;
   int holds = 0;
+  uint32_t version = 0;  // of the base's values, when they were last copied
 };
 
 struct Cache {
@@ -132,11 +134,46 @@ Ref<Material> UIMaterials::Acquire(Material* base, Texture* texture, const Rect&
       e.material->EnableKeyword("UI_CLIP_RECT");
       e.material->SetVector("_ClipRect", glm::vec4(key.x0, key.y0, key.x1, key.y1));
     }
+    e.version = base->Values().Version();
     it = c.entries.emplace(key, std::move(e)).first;
     c.keyOf[it->second.material.get()] = key;
   }
   ++it->second.holds;
   return it->second.material;
+}
+
+uint32_t UIMaterials::CopyValues(const Material& from, Material& to, std::span<const int32_t> own) {
+  for (const PropertyValue& v : from.Values().All()) {
+    if (std::find(own.begin(), own.end(), v.id) != own.end()) continue;
+    switch (v.type) {
+      case PropertyType::Float:
+        to.SetFloat(v.id, v.vector.x);
+        break;
+      case PropertyType::Int:
+        to.SetInt(v.id, v.integer);
+        break;
+      case PropertyType::Vector:
+        to.SetVector(v.id, v.vector);
+        break;
+      case PropertyType::Matrix:
+        to.SetMatrix(PropertyIds::Name(v.id), v.matrix);
+        break;
+      case PropertyType::Texture:
+        if (to.Values().GetTexture(v.id) != v.texture.get()) to.SetTexture(v.id, v.texture);
+        break;
+      default:
+        break;  // arrays are per draw, never a material's
+    }
+  }
+  return from.Values().Version();
+}
+
+void UIMaterials::Refresh() {
+  static const int32_t own[] = {PropertyIds::Get("_MainTex"), PropertyIds::Get("_ClipRect")};
+  for (auto& [key, e] : C().entries) {
+    const uint32_t now = e.base->Values().Version();
+    if (now != e.version) e.version = CopyValues(*e.base, *e.material, own);
+  }
 }
 
 void UIMaterials::Release(const Ref<Material>& material) {

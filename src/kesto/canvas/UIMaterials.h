@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "kesto/base/Rect.h"
 #include "kesto/gfx/Material.h"
@@ -27,6 +28,14 @@ class UIMaterials {
   static void Release(const Ref<Material>& material);
   // Entries alive, for tests.
   static int CachedCount();
+
+  // Brings every cached material up to date with the values its base has now (a graphic's
+  // material that a script or a modifier changes after it was batched); the cache's own values
+  // stay. Once a frame, before drawing; an unchanged base costs one comparison.
+  static void Refresh();
+  // Copies the values of `from` that `to` does not own into `to`; returns the version of
+  // `from` that was copied.
+  static uint32_t CopyValues(const Material& from, Material& to, std::span<const int32_t> own);
 };
 
 }  // namespace KestoEngine

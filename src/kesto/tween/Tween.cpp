@@ -23,15 +23,9 @@ double Tween::FullDuration() const noexcept {
   return double(duration_) * loops_;
 }
 
-float Tween::EaseAt(float time, float duration) const {
-  if (duration <= 0) return 1;
-  switch (ease_) {
-    case Ease::InternalCustom:
-      if (easeFunction_) return easeFunction_(time, duration, overshoot_, period_);
-      return easeCurve_.Evaluate(time / duration);
-    default:
-      return Evaluate(ease_, time, duration, overshoot_, period_);
-  }
+float Tween::CustomEaseAt(float time, float duration) const {
+  if (easeFunction_) return easeFunction_(time, duration, overshoot_, period_);
+  return easeCurve_.Evaluate(time / duration);
 }
 
 void Tween::Fire(const TweenCallback& callback) {
@@ -67,6 +61,10 @@ bool Tween::MoveTo(double full, bool callbacks) {
   } else if (loops_ >= 0 && full >= total) {
     loop = loops_ - 1;
     pos = duration_;
+  } else if (const double base = completedLoops_ * double(duration_);
+             full >= base && full - base < duration_) {
+    loop = completedLoops_;  // still in the same loop: no division
+    pos = static_cast<float>(full - base);
   } else {
     const double loops = std::floor(full / duration_);
     loop = static_cast<int>(std::min(loops, double(std::numeric_limits<int>::max() - 1)));
@@ -114,7 +112,24 @@ void Tween::Advance(float dt) {
     if (!active_ || !playing_) return;
   }
   const double step = double(dt) * timeScale;
-  const double to = FullPosition() + (backwards_ ? -step : step);
+  const double from = FullPosition();
+  const double to = from + (backwards_ ? -step : step);
+  // The steady case: forward, inside the loop it is in. The general move handles the rest
+  // (loop ends, completion, going backwards) the same way.
+  if (const double next = double(position_) + step;
+      !backwards_ && step >= 0 && duration_ > 0 && next < duration_) {
+    position_ = static_cast<float>(next);
+    const bool mirrored = loopType_ == LoopType::Yoyo && completedLoops_ % 2 == 1;
+    try {
+      Apply(mirrored ? duration_ - position_ : position_, completedLoops_, from, to, true);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+      Kill();
+      return;
+    }
+    if (active_ && onUpdate) Fire(onUpdate);
+    return;
+  }
   if (!MoveTo(to, true)) return;
   Fire(onUpdate);
   if (!active_) return;

@@ -34,7 +34,37 @@ class Sequence;
 class Tween : public Object {
   KESTO_TYPE(Tween, Object)
 
+  // The clock and the flags every step reads, kept together ahead of the keys and notices.
+  float delay_ = 0;
+  float elapsedDelay_ = 0;
+  float position_ = 0;
+  int loops_ = 1;  // -1: without end
+  int completedLoops_ = 0;
+  LoopType loopType_ = LoopType::Restart;
+  Ease ease_ = Ease::OutQuad;
+  float overshoot_ = kDefaultOvershoot;
+  float period_ = 0;
+  UpdateType updateType_ = UpdateType::Normal;
+  bool independent_ = false;
+  bool active_ = true;
+  bool playing_ = true;
+  bool backwards_ = false;
+  bool complete_ = false;
+  bool autoKill_ = true;
+  bool delayComplete_ = false;
+  bool startupDone_ = false;
+  bool started_ = false;    // the start notice ran
+  bool sequenced_ = false;  // owned by a sequence
+
+ protected:
+  float duration_ = 0;
+
  public:
+  float timeScale = 1;
+  TweenCallback onStart, onPlay, onUpdate, onRewind, onComplete;
+  TweenKey target;
+  TweenKey id;
+
   // State.
   bool IsPlaying() const noexcept { return active_ && playing_; }
   // True once the tween has read its start value (after its delay, or when moved).
@@ -85,13 +115,12 @@ class Tween : public Object {
   bool IsIndependentUpdate() const noexcept { return independent_; }
   Ease GetEase() const noexcept { return ease_; }
 
-  float timeScale = 1;
-  TweenKey id;
-  TweenKey target;
-  TweenCallback onStart, onPlay, onUpdate, onRewind, onComplete;
-
   // Progress of the ease after `time` of `duration`.
-  float EaseAt(float time, float duration) const;
+  float EaseAt(float time, float duration) const {
+    if (duration <= 0) return 1;
+    if (ease_ == Ease::InternalCustom) return CustomEaseAt(time, duration);
+    return Evaluate(ease_, time, duration, overshoot_, period_);
+  }
 
   // Advances a top-level tween by `dt` seconds of its clock (the library calls this).
   void Advance(float dt);
@@ -109,39 +138,18 @@ class Tween : public Object {
   // Moves to `full` seconds over all loops; returns false when the tween died on the way.
   bool MoveTo(double full, bool callbacks);
   void Fire(const TweenCallback& callback);
+  float CustomEaseAt(float time, float duration) const;
   void EnsureStartup();
   bool StartupDone() const noexcept { return startupDone_; }
   // The start values are set already (a tween that runs from a given value).
   void SkipStartup() noexcept { startupDone_ = true; }
 
-  float duration_ = 0;
-
  private:
   friend class Sequence;
   friend class Tweens;
 
-  float delay_ = 0;
-  float elapsedDelay_ = 0;
-  float position_ = 0;
-  int loops_ = 1;  // -1: without end
-  int completedLoops_ = 0;
-  LoopType loopType_ = LoopType::Restart;
-  Ease ease_ = Ease::OutQuad;
-  float overshoot_ = kDefaultOvershoot;
-  float period_ = 0;
   EaseFunction easeFunction_;
   Curve easeCurve_;
-  UpdateType updateType_ = UpdateType::Normal;
-  bool independent_ = false;
-  bool active_ = true;
-  bool playing_ = true;
-  bool backwards_ = false;
-  bool complete_ = false;
-  bool autoKill_ = true;
-  bool delayComplete_ = false;
-  bool startupDone_ = false;
-  bool started_ = false;    // the start notice ran
-  bool sequenced_ = false;  // owned by a sequence
 };
 
 // A tween of one value, through a getter and a setter. The typed classes are TweenerCore<>.

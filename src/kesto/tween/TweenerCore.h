@@ -223,6 +223,13 @@ class TweenerCore final : public Tweener {
   using Super = Tweener;
   using Getter = TweenGetter<T>;
   using Setter = TweenSetter<T>;
+
+ private:
+  // The setter's lone entry, called every step; beside the values, ahead of the rest.
+  typename Setter::Thunk setThunk_ = nullptr;
+  RefCounted* setTarget_ = nullptr;
+
+ public:
   static const TypeInfo& StaticType() {
     static const TypeInfo& info = detail::MakeType<TweenerCore>(TweenerName<T, V>::kName);
     return info;
@@ -236,6 +243,7 @@ class TweenerCore final : public Tweener {
     Ref<TweenerCore> t(new TweenerCore());
     t->getter = std::move(getter);
     t->setter = std::move(setter);
+    t->TakeSetter();
     t->endValue = std::move(end);
     t->duration_ = std::max(0.0f, duration);
     Tweens::Add(t.get());
@@ -251,7 +259,7 @@ class TweenerCore final : public Tweener {
       startValue = relative ? current + endValue : endValue;
       endValue = current;
       Begin();
-      setter(Rotation::Euler(startValue));
+      Set(Rotation::Euler(startValue));
     } else {
       const T current = getter();
       startValue = relative ? tween::Blend<T>::Add(current, endValue) : endValue;
@@ -264,6 +272,7 @@ class TweenerCore final : public Tweener {
   V startValue{};
   V endValue{};
   V changeValue{};
+  // Fixed once the tween is made.
   Getter getter;
   Setter setter;
   RotateMode rotateMode = RotateMode::Fast;
@@ -293,9 +302,9 @@ class TweenerCore final : public Tweener {
   void Apply(float position, int loop, double, double, bool) override {
     const float e = EaseAt(position, duration_);
     if constexpr (std::is_same_v<V, TweenPath>) {
-      setter(PathAt(e));
+      Set(PathAt(e));
     } else if constexpr (std::is_same_v<T, Rotation>) {
-      setter(RotationAt(e));
+      Set(RotationAt(e));
     } else {
       V start = startValue;
       if (loop > 0 && loopTypeIncremental()) {
@@ -367,8 +376,25 @@ class TweenerCore final : public Tweener {
     }
   }
 
+  // The setter never changes after the tween is made, and the tween outlives each of its
+  // steps, so a lone entry is called straight, without holding its list for the call.
+  void TakeSetter() {
+    const auto entries = setter.Entries();
+    if (entries.size() == 1) {
+      setThunk_ = entries[0].thunk;
+      setTarget_ = entries[0].target.get();
+    }
+  }
+
+  void Set(const T& v) {
+    if (setThunk_)
+      setThunk_(setTarget_, v);
+    else
+      setter(v);
+  }
+
   void Write(const V& v) {
-    if constexpr (std::is_same_v<V, T>) setter(snapping_ ? tween::Blend<V>::Snap(v) : v);
+    if constexpr (std::is_same_v<V, T>) Set(snapping_ ? tween::Blend<V>::Snap(v) : v);
   }
 
   Rotation RotationAt(float e) const {

@@ -17,8 +17,8 @@ SSAO::SSAO() : paramsId(PropertyIds::Get("_SSAOParams")) {
 }
 
 void SSAO::Describe(Fields<SSAO>& f) {
-  f.Add("cameraTagFlag", &SSAO::cameraTagFlag)
-      .Add("useSSAO", &SSAO::useSSAO)
+  DescribeBase(f);
+  f.Add("useSSAO", &SSAO::useSSAO)
       .Add("intensity", &SSAO::intensity)
       .Add("samleRadius", &SSAO::samleRadius)
       .Add("sampleCount", &SSAO::sampleCount)

@@ -16,8 +16,8 @@ KESTO_DEFINE_TYPE(ScriptableRenderObjects)
 
 void ScriptableRenderFeature::Describe(Fields<ScriptableRenderFeature>& f) {
   using S = ScriptableRenderFeature;
-  f.Add("cameraTagFlag", &S::cameraTagFlag)
-      .Add("renderType", &S::renderType)
+  DescribeBase(f);
+  f.Add("renderType", &S::renderType)
       .Add("material", &S::material)
       .Add("passName", &S::passName)
       .Add("cmdName", &S::cmdName)
@@ -68,8 +68,8 @@ void ScriptableRenderFeature::RenderForProcessIRT(PipelineContext& context) {
 
 void ScriptableRenderObjects::Describe(Fields<ScriptableRenderObjects>& f) {
   using S = ScriptableRenderObjects;
-  f.Add("cameraTagFlag", &S::cameraTagFlag)
-      .Add("layer", &S::layer)
+  DescribeBase(f);
+  f.Add("layer", &S::layer)
       .Add("renderingLayerMask", &S::renderingLayerMask)
       .Add("isDrawkybox", &S::isDrawkybox)
       .Add("overrideOpaqueMaterial", &S::overrideOpaqueMaterial)

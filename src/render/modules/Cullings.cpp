@@ -125,27 +125,26 @@ void HizGenerator::TryGenHizMipmap(PipelineContext& context) {
     hizMipmap->Create();
   }
   lastBuiltByCompute = compute;
+  bool built = false;
   if (compute) {
-    GpuBuild(context, levels, w, h);
+    built = GpuBuild(context, levels, w, h);
   } else {
     if (!hizMipmapPingPong) {
       hizMipmapPingPong = RenderTargets::GetPooled(d);
       hizMipmapPingPong->SetName("hizPingPong");
       hizMipmapPingPong->SetWrapMode(WrapMode::Clamp);
     }
-    FragmentBuild(context, levels);
+    built = FragmentBuild(context, levels);
   }
-  context.lastHizMipmap = hizMipmap;
+  // A shader that is named but not loaded gives no chain, and no error.
+  context.lastHizMipmap = built ? hizMipmap : nullptr;
   context.lastVpMatrix = CameraUtility::GetGpuVpMatrix(*context.camera, false);
 }
 
-void HizGenerator::GpuBuild(PipelineContext& context, int levels, int w, int h) {
+bool HizGenerator::GpuBuild(PipelineContext& context, int levels, int w, int h) {
   ComputeShader* cs =
       PipelineContent::FindComputeShader(context.cullingSettingRecord->hiz.genHizMipmapCS);
-  if (!cs)
-    throw NullReferenceException("the Hi-Z compute shader " +
-                                 context.cullingSettingRecord->hiz.genHizMipmapCS +
-                                 " is not loaded");
+  if (!cs) return false;
   Ref<CommandBuffer> cmd = CommandBufferPool::Get("Hiz-GenMipMap(GPUDriven)");
   const int first = cs->FindKernel("GenHizMipmap0"), next = cs->FindKernel("GenHizMipmap");
   const RenderTargetIdentifier chain = RenderTargetIdentifier::Of(hizMipmap.get());
@@ -165,11 +164,13 @@ void HizGenerator::GpuBuild(PipelineContext& context, int levels, int w, int h) 
   }
   context.context->ExecuteCommandBuffer(*cmd);
   CommandBufferPool::Release(std::move(cmd));
+  return true;
 }
 
-void HizGenerator::FragmentBuild(PipelineContext& context, int levels) {
-  Material* m = context.TryGetSharedMaterial(
-      PipelineResources::Require(context.cullingSettingRecord->hiz.genHizMipmap, "genHizMipmap"));
+bool HizGenerator::FragmentBuild(PipelineContext& context, int levels) {
+  Shader* shader = Shader::Find(context.cullingSettingRecord->hiz.genHizMipmap);
+  Material* m = shader ? context.TryGetSharedMaterial(shader) : nullptr;
+  if (!m) return false;
   Ref<CommandBuffer> cmd = CommandBufferPool::Get("Hiz-GenMipMap");
   const RenderTargetIdentifier chain = RenderTargetIdentifier::Of(hizMipmap.get());
   const RenderTargetIdentifier pingPong = RenderTargetIdentifier::Of(hizMipmapPingPong.get());
@@ -188,6 +189,7 @@ void HizGenerator::FragmentBuild(PipelineContext& context, int levels) {
   context.context->ExecuteCommandBuffer(*cmd);
   CommandBufferPool::Release(std::move(cmd));
   RenderTarget::Instance().RevertRenderTarget(context);
+  return true;
 }
 
 }  // namespace RazEngine::Culling

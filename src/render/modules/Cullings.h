@@ -24,8 +24,9 @@ class HizGenerator {
   bool lastBuiltByCompute = false;
 
  private:
-  void GpuBuild(PipelineContext& context, int levels, int w, int h);
-  void FragmentBuild(PipelineContext& context, int levels);
+  // False when the build's shader is named but not loaded.
+  bool GpuBuild(PipelineContext& context, int levels, int w, int h);
+  bool FragmentBuild(PipelineContext& context, int levels);
 };
 
 class Cullings : public IExecute {

@@ -50,15 +50,19 @@ void RAZEffect::OnCreate() {
   if (!(assetMask & kAssetUI)) Effects::Instance().AddEffect(this);
 }
 
+// Scripts may call these too: only a change of state counts the effect in or out, so the soft
+// particle count never goes below zero nor keeps its depth request after the effect is off.
 void RAZEffect::OnEnable() {
-  isActive = true;
   isDirtyCulling = true;
+  if (isActive) return;
+  isActive = true;
   Effects::Instance().OnEffectEnable(this);
 }
 
 void RAZEffect::OnDisable() {
-  isActive = false;
   isDirtyCulling = true;
+  if (!isActive) return;
+  isActive = false;
   Effects::Instance().OnEffectDisable(this);
 }
 

@@ -40,7 +40,9 @@ void ActorRenderDissolveEffect::PlayEffect() {
     OptimizeShaderKeywordAsset::EnableKeyword(&m, "Dissolve", true);
     m.SetVector("_PostEffectParam", glm::vec4(0));
     m.SetTexture("_PostEffectTex", dissolveTexture);
-    m.SetVector("_PostEffectTex_ST", glm::vec4(1, 1, 0, 0));
+    // The scale only; the offset stays.
+    const glm::vec4 st = m.GetVector("_PostEffectTex_ST");
+    m.SetVector("_PostEffectTex_ST", glm::vec4(1, 1, st.z, st.w));
   });
 }
 

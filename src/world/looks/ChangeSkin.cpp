@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Scheduler.h"
 #include "kesto/animation/Animator.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
@@ -249,6 +250,23 @@ void ChangeSkin::ChangePartColor(int32_t partType, const std::string& byeStr,
   }
 }
 
+SkinnedMeshRenderer* ChangeSkin::RendererOf(SkinType type) {
+  auto it = SkinDic().find(type);
+  return it == skinDic.end() ? nullptr : it->second.TryGet();
+}
+
+void ChangeSkin::ChangeColorByTex(SkinType type, Texture* texture) {
+  SkinnedMeshRenderer* r = RendererOf(type);
+  if (!r) return;
+  for (const Ref<Material>& m : MaterialMgr::Instance()->GetClonedMaterials(r))
+    if (Alive(m.get())) m->SetTexture("_MainTex", texture);
+}
+
+void ChangeSkin::ChangeMat(SkinType type, Material* material) {
+  // The renderer's own material: the one slot it draws with, the material itself.
+  if (SkinnedMeshRenderer* r = RendererOf(type)) r->SetSharedMaterial(material);
+}
+
 void ChangeSkin::Destroy() {
   for (auto& [type, r] : SkinDic())
     if (SkinnedMeshRenderer* s = r.TryGet()) MaterialMgr::Instance()->ResumeSharedMaterials(s);
@@ -272,16 +290,22 @@ void AnimatorOptimizeMgr::OnDestroy() {
 
 void AnimatorOptimizeMgr::AddNeedOptimizeGameObject(ChangeSkin* chanegSkin, Action callBack) {
   waitOptimizeQueue.push_back({chanegSkin, std::move(callBack)});
-  if (waitOptimizeQueue.size() == 1) StartRoutine(Run());
+  if (waitOptimizeQueue.size() == 1) Scheduler::RunCoroutine(Run(this));
 }
 
-Routine AnimatorOptimizeMgr::Run() {
-  while (!waitOptimizeQueue.empty()) {
+// Runs on the main scheduler's object, which outlives this one: the queue is looked up again
+// after every wait, and the routine ends once the manager is gone.
+Routine AnimatorOptimizeMgr::Run(Handle<AnimatorOptimizeMgr> self) {
+  for (AnimatorOptimizeMgr* m = self.TryGet(); m && !m->waitOptimizeQueue.empty();
+       m = self.TryGet()) {
     co_await Wait::Seconds(0.1f);
+    m = self.TryGet();
+    if (!m) break;
+    auto& queue = m->waitOptimizeQueue;
     // At most one character a step; the ones already flattened or gone are dropped.
-    while (!waitOptimizeQueue.empty()) {
-      WaitAnimatorOptimizeItem item = std::move(waitOptimizeQueue.front());
-      waitOptimizeQueue.pop_front();
+    while (!queue.empty()) {
+      WaitAnimatorOptimizeItem item = std::move(queue.front());
+      queue.pop_front();
       ChangeSkin* c = item.changeSkin.TryGet();
       if (!c || c->GetSceneObject()->IsDestroyed() || c->isOptimized) continue;
       if (Animator* a = CharacterAnimator(c->GetSceneObject()))

@@ -16,6 +16,8 @@
 #include "kesto/base/Callback.h"
 #include "kesto/base/Color.h"
 #include "kesto/base/Handle.h"
+#include "kesto/gfx/Material.h"
+#include "kesto/gfx/Texture.h"
 #include "kesto/scene/Component.h"
 #include "kesto/scene/Routine.h"
 
@@ -53,6 +55,19 @@ class ChangeSkin final : public KestoEngine::ScriptComponent {
   void ChangePartColor(int32_t partType, const std::string& byeStr = "#FFFFFFFF",
                        const std::string& secondaryStr = "#FFFFFFFF");
   void Destroy();
+  // "_MainTex" on every clone of that part's renderer, or the renderer's material itself.
+  void ChangeBodyColorByTex(KestoEngine::Texture* texture) {
+    ChangeColorByTex(SkinType::Body, texture);
+  }
+  void ChangeHairColorByTex(KestoEngine::Texture* texture) {
+    ChangeColorByTex(SkinType::Hair, texture);
+  }
+  void ChangeFaceColorByTex(KestoEngine::Texture* texture) {
+    ChangeColorByTex(SkinType::Face, texture);
+  }
+  void ChangeBodyMat(KestoEngine::Material* material) { ChangeMat(SkinType::Body, material); }
+  void ChangeHairMat(KestoEngine::Material* material) { ChangeMat(SkinType::Hair, material); }
+  void ChangeFaceMat(KestoEngine::Material* material) { ChangeMat(SkinType::Face, material); }
   // The part renderers by type, gathered on first use.
   const std::map<SkinType, KestoEngine::Handle<KestoEngine::SkinnedMeshRenderer>>& SkinDic();
 
@@ -69,6 +84,9 @@ class ChangeSkin final : public KestoEngine::ScriptComponent {
 
  private:
   void ChangeOf(SkinType type, ActorRender* newPartAR);
+  KestoEngine::SkinnedMeshRenderer* RendererOf(SkinType type);
+  void ChangeColorByTex(SkinType type, KestoEngine::Texture* texture);
+  void ChangeMat(SkinType type, KestoEngine::Material* material);
   BonePaths& BoneDic();
   const std::vector<std::string>& PartBoneNames(ActorRender* part,
                                                 const KestoEngine::SkinnedMeshRenderer& mesh,
@@ -95,7 +113,7 @@ class AnimatorOptimizeMgr final : public KestoEngine::ScriptComponent {
   std::deque<WaitAnimatorOptimizeItem> waitOptimizeQueue;
 
  private:
-  KestoEngine::Routine Run();
+  static KestoEngine::Routine Run(KestoEngine::Handle<AnimatorOptimizeMgr> self);
 };
 
 // A marker type of the content; it does nothing.

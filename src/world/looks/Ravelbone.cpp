@@ -203,12 +203,10 @@ void Ravelbone::AddThighColliders() {
 
 void Ravelbone::SetupParticles() {
   m_ParticleDir.clear();
-  firstRoot_.reset();
   const std::vector<Transform*> roots = BoneRoots();
   if (roots.empty()) return;
   Transform* self = GetTransform();
-  firstRoot_ = roots.front();
-  m_LocalGravity = firstRoot_->InverseTransformDirection(Gravity);
+  m_LocalGravity = roots.front()->InverseTransformDirection(Gravity);
   m_ObjectScale = self->LossyScale().x;
   m_ObjectPrevPosition = self->Position();
   m_BoneTotalLength = 0;
@@ -305,6 +303,12 @@ std::vector<Transform*> Ravelbone::BoneRoots() const {
   return out;
 }
 
+Transform* Ravelbone::FirstRoot() const {
+  if (!m_BoneRoots || m_BoneRoots->Items().empty()) return nullptr;
+  auto* t = As<Transform>(m_BoneRoots->Items().front().object.get());
+  return Alive(t) ? t : nullptr;
+}
+
 const Ravelbone::Chain* Ravelbone::FindChain(std::string_view name) const {
   for (const Chain& c : m_ParticleDir)
     if (c.name == name) return &c;
@@ -395,7 +399,6 @@ void Ravelbone::ResetParticlesPosition() {
 
 void Ravelbone::UpdateDynamicBones(float t) {
   if (m_ParticleDir.empty()) return;
-  CheckChains();
   Transform* self = GetTransform();
   m_ObjectScale = std::abs(self->LossyScale().x);
   m_ObjectMove = self->Position() - m_ObjectPrevPosition;
@@ -413,6 +416,9 @@ void Ravelbone::UpdateDynamicBones(float t) {
       }
     }
   }
+  // A step turns the gravity by the list's first root: without a live one there (a script
+  // emptied the list or put something else first) the chains are left alone this frame.
+  if (steps > 0 && !FirstRoot()) return;
   TakePose();
   if (steps > 0) {
     for (int i = 0; i < steps; ++i) {
@@ -430,8 +436,7 @@ void Ravelbone::Integrate() {
   const Vector3 g = Gravity;
   const float glen = glm::length(g);
   const Vector3 d = glen > 1e-5f ? g / glen : Vector3(0);
-  Transform* first = firstRoot_.TryGet();
-  const Vector3 r = first ? first->TransformDirection(m_LocalGravity) : m_LocalGravity;
+  const Vector3 r = FirstRoot()->TransformDirection(m_LocalGravity);
   const Vector3 force = (g - d * std::max(glm::dot(r, d), 0.0f) + Force) * m_ObjectScale;
   for (Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
@@ -449,15 +454,26 @@ void Ravelbone::Integrate() {
   }
 }
 
-// The animated pose does not change between the steps of a frame: it is read once.
+// The animated pose does not change between the steps of a frame: it is read once, in the same
+// walk that tells which chains can be used this frame (see CheckChains).
 void Ravelbone::TakePose() {
   for (Chain& chain : m_ParticleDir) {
-    if (!chain.usable) continue;
+    chain.usable = true;
     for (Particle& p : chain.particles) {
-      Transform* t = p.bone;
+      Transform* t = p.m_Transform.TryGet();
+      p.bone = t;
+      if (p.hasBone && !t) {
+        chain.usable = false;
+        break;
+      }
       if (t) p.bonePosition = t->Position();
       if (p.m_ParentIndex < 0) continue;
+      // Parents come first in the list: the parent's bone is known.
       Transform* pb = chain.particles[static_cast<size_t>(p.m_ParentIndex)].bone;
+      if (!pb || (t && t->GetParent() != pb)) {
+        chain.usable = false;
+        break;
+      }
       p.parentMatrix = pb->LocalToWorld();
       p.restLocal = t ? t->LocalPosition() : p.m_EndOffset;
       p.restLength = t ? glm::distance(glm::vec3(p.parentMatrix[3]), p.bonePosition)
@@ -576,7 +592,10 @@ void Ravelbone::WriteBack() {
         parent.world = turn * w;
       }
       if (t) {
-        t->SetPosition(p.m_Position);
+        // The bone's world position: its parent is pb (the chain was checked this frame), and
+        // that matrix is affine, so its 3x3 part is what has to be inverted.
+        const glm::mat4& m = pb->LocalToWorld();
+        t->SetLocalPosition(glm::inverse(glm::mat3(m)) * (p.m_Position - glm::vec3(m[3])));
         p.world = parent.world * t->LocalRotation();
       }
     }

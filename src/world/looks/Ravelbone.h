@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kesto/base/Curve.h"
@@ -110,11 +111,34 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
                      float radius = 0.1f, float gravityX = 0, float gravityY = 0,
                      float gravityZ = 0, float forceX = 0, float forceY = 0, float forceZ = 0);
   float GetWeight() const noexcept { return m_Weight; }
+  // The particle parameters and their distribution curves, as they are read on set-up.
+  float Damping() const noexcept { return m_Damping; }
+  void SetDamping(float v) noexcept { m_Damping = v; }
+  KestoEngine::Curve& DampingDistrib() noexcept { return m_DampingDistrib; }
+  void SetDampingDistrib(KestoEngine::Curve c) { m_DampingDistrib = std::move(c); }
+  float Elasticity() const noexcept { return m_Elasticity; }
+  void SetElasticity(float v) noexcept { m_Elasticity = v; }
+  KestoEngine::Curve& ElasticityDistrib() noexcept { return m_ElasticityDistrib; }
+  void SetElasticityDistrib(KestoEngine::Curve c) { m_ElasticityDistrib = std::move(c); }
+  float Stiffness() const noexcept { return m_Stiffness; }
+  void SetStiffness(float v) noexcept { m_Stiffness = v; }
+  KestoEngine::Curve& StiffnessDistrib() noexcept { return m_StiffnessDistrib; }
+  void SetStiffnessDistrib(KestoEngine::Curve c) { m_StiffnessDistrib = std::move(c); }
+  float Inert() const noexcept { return m_Inert; }
+  void SetInert(float v) noexcept { m_Inert = v; }
+  KestoEngine::Curve& InertDistrib() noexcept { return m_InertDistrib; }
+  void SetInertDistrib(KestoEngine::Curve c) { m_InertDistrib = std::move(c); }
+  float Radius() const noexcept { return m_Radius; }
+  void SetRadius(float v) noexcept { m_Radius = v; }
+  KestoEngine::Curve& RadiusDistrib() noexcept { return m_RadiusDistrib; }
+  void SetRadiusDistrib(KestoEngine::Curve c) { m_RadiusDistrib = std::move(c); }
   void SetWeight(float w);
   static KestoEngine::Vector3 MirrorVector(const KestoEngine::Vector3& v,
                                            const KestoEngine::Vector3& axis);
   // The live transforms of m_BoneRoots, in order (what is not one is left out).
   std::vector<KestoEngine::Transform*> BoneRoots() const;
+  // The list's first entry when it is a live transform: the frame the gravity is turned by.
+  KestoEngine::Transform* FirstRoot() const;
   const Chain* FindChain(std::string_view name) const;
 
   void OnUpdate() override;
@@ -140,7 +164,6 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   void ResetParticlesPosition();
   void TakePose();
   void KeepNearRest(Particle& p, const Particle& parent, bool pull) const;
-  KestoEngine::Handle<KestoEngine::Transform> firstRoot_;  // gravity's frame, at setup
 };
 
 }  // namespace Corvath

@@ -12,7 +12,9 @@
 #include "kesto/canvas/MeshEffects.h"
 #include "kesto/canvas/RectMask2D.h"
 #include "kesto/canvas/UIImage.h"
+#include "kesto/canvas/UIMaterials.h"
 #include "kesto/canvas/UIRect.h"
+#include "kesto/canvas/UIText.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/RenderContext.h"
 #include "kesto/gfx/RenderPipeline.h"
@@ -240,6 +242,76 @@ TEST_F(CanvasTest, NeighboursOfOneTextureAreOneBatchAndAnIdleFrameDoesNothing) {
   EXPECT_PRED2(Near2, shot.At(42, 52), kGreen);
 }
 
+TEST_F(CanvasTest, ALabelChangingLengthIsRewrittenInItsRoomWhileTheDrawingOrderHolds) {
+  Canvas* canvas = MakeCanvas();
+  auto o = SceneObject::Create("label");
+  UIRect* r = Rect(o.get());
+  o->GetTransform()->SetParent(canvas->GetTransform(), false);
+  r->SetAnchorMin(Vector2(0));
+  r->SetAnchorMax(Vector2(0));
+  r->SetPivot(Vector2(0));
+  r->SetSizeDelta(Vector2(64, 16));
+  auto* label = o->AddComponent<UIText>();
+  label->horizontalOverflow = HorizontalWrapMode::Overflow;
+  label->verticalOverflow = VerticalWrapMode::Overflow;
+  label->SetText("1");
+  // A green box drawn after the label, to the right of the short text.
+  Box(canvas->GetSceneObject(), Vector2(40, 0), Vector2(8, 16), Color(0, 1, 0, 1));
+  Frame();
+  const int64_t builds = canvas->BatchBuilds(), patches = canvas->BatchPatches();
+  label->SetText("11");  // outgrows its room: batched again, with room to spare
+  Frame();
+  EXPECT_EQ(canvas->BatchBuilds(), builds + 1);
+  label->SetText("1");
+  Frame();
+  label->SetText("111");
+  Frame();
+  EXPECT_EQ(canvas->BatchBuilds(), builds + 1) << "shorter, then longer within its room";
+  EXPECT_EQ(canvas->BatchPatches(), patches + 2);
+  // Long enough to run under the box: the box must stay above it, so the canvas batches again.
+  label->SetText("1111111111111111");
+  KestoEngine::Image shot = Frame();
+  EXPECT_EQ(canvas->BatchBuilds(), builds + 2);
+  EXPECT_PRED2(Near2, shot.At(44, 8), kGreen);
+  // From now on the box lies above the label: growing back under it is a rewrite in place.
+  label->SetText("111");
+  Frame();
+  label->SetText("1111111111111");
+  shot = Frame();
+  EXPECT_EQ(canvas->BatchBuilds(), builds + 2);
+  EXPECT_EQ(canvas->BatchPatches(), patches + 4);
+  EXPECT_PRED2(Near2, shot.At(44, 8), kGreen);
+}
+
+TEST_F(CanvasTest, AGraphicGrowingUnderALaterOneOfAnotherTextureBatchesAgainOnce) {
+  Canvas* canvas = MakeCanvas();
+  UIImage* bar = Box(canvas->GetSceneObject(), Vector2(0), Vector2(32, 16), Color(1, 0, 0, 1));
+  bar->SetType(UIImage::ImageType::Filled);
+  bar->fillMethod = UIImage::FillMethod::Horizontal;
+  bar->SetFillAmount(0.25f);
+  auto tex = MakeRef<Texture2D>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) tex->SetPixel(x, y, {255, 255, 255, 255});
+  tex->Apply();
+  UIImage* top = Box(canvas->GetSceneObject(), Vector2(16, 0), Vector2(8, 16), Color(0, 1, 0, 1));
+  top->SetSprite(Sprite::Create(tex, ViewRect{0, 0, 2, 2}, Vector2(0.5f)));
+  Frame();
+  const int64_t builds = canvas->BatchBuilds(), patches = canvas->BatchPatches();
+  bar->SetFillAmount(1);  // now under the later box, which must stay above it
+  KestoEngine::Image shot = Frame();
+  EXPECT_EQ(canvas->BatchBuilds(), builds + 1);
+  EXPECT_PRED2(Near2, shot.At(20, 8), kGreen);
+  EXPECT_PRED2(Near2, shot.At(28, 8), kRed);
+  bar->SetFillAmount(0.25f);
+  Frame();
+  bar->SetFillAmount(1);  // the box lies above it already: rewritten in place
+  shot = Frame();
+  EXPECT_EQ(canvas->BatchBuilds(), builds + 1);
+  EXPECT_EQ(canvas->BatchPatches(), patches + 2);
+  EXPECT_PRED2(Near2, shot.At(20, 8), kGreen);
+  EXPECT_PRED2(Near2, shot.At(28, 8), kRed);
+}
+
 TEST_F(CanvasTest, NestedCanvasWithOverrideSortingDrawsOnTop) {
   Canvas* a = MakeCanvas(RenderMode::ScreenSpaceOverlay, "a");
   a->SetSortingOrder(10);
@@ -371,6 +443,28 @@ TEST_F(CanvasTest, AStencilMaskCutsWhatIsBelowItAndItsPopLeavesLaterSiblingsWhol
   DestroyImmediate(canvas->GetSceneObject());
   Frame();
   EXPECT_EQ(StencilMaterial::CachedCount(), 0);
+}
+
+TEST_F(CanvasTest, AMaterialChangedAfterBatchingReachesThePictureMaskedOrNot) {
+  Canvas* canvas = MakeCanvas();
+  Ref<Material> shared = MakeRef<Material>(Ref<Shader>(UIMaterials::DefaultShader()));
+  shared->SetColor("_Color", Color(1, 0, 0, 1));
+  Box(canvas->GetSceneObject(), Vector2(0, 0), Vector2(16, 16), Color::White())
+      ->SetMaterial(shared);
+  UIImage* maskImage =
+      Box(canvas->GetSceneObject(), Vector2(32, 0), Vector2(16, 16), Color(0, 1, 0, 1));
+  maskImage->GetSceneObject()->AddComponent<Mask>();
+  Box(maskImage->GetSceneObject(), Vector2(0, 0), Vector2(16, 8), Color::White())
+      ->SetMaterial(shared);
+  KestoEngine::Image shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(8, 8), kRed);
+  EXPECT_PRED2(Near2, shot.At(40, 4), kRed) << "masked";
+  // Changed in place: no graphic is dirty, and the next frame shows the new value.
+  shared->SetColor("_Color", Color(0, 0, 1, 1));
+  shot = Frame();
+  EXPECT_PRED2(Near2, shot.At(8, 8), kBlue);
+  EXPECT_PRED2(Near2, shot.At(40, 4), kBlue) << "masked";
+  EXPECT_PRED2(Near2, shot.At(40, 12), kGreen) << "the mask keeps its own material";
 }
 
 }  // namespace canvas_test

@@ -12,6 +12,7 @@
 #include "kesto/assets/Content.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
+#include "kesto/gfx/Texture.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
@@ -323,6 +324,48 @@ TEST_F(Looks, SwapsOnAFlattenedCharacterQueueItAndOnlyTheFirstFlattensIt) {
   EXPECT_EQ(AnimatorOptimizeMgr::Instance()->Waiting(), 0u) << "the other two were dropped";
 }
 
+TEST_F(Looks, TheFlatteningQueueRunsOnTheMainSchedulerAndEndsWithItsManager) {
+  SwapScene s;
+  s.skin->GetSceneObject()->AddComponent<Animator>();
+  s.skin->GetSceneObject()->GetComponent<ActorRender>()->SetMaterialQuality(MATERIAL_QUALITY_HIGH);
+  s.skin->needOptimized = true;
+  s.skin->exposedTransforms = {"A"};
+  Frames(1);
+  s.skin->ChangeBody(s.part);
+  AnimatorOptimizeMgr* mgr = AnimatorOptimizeMgr::Instance();
+  // Switching the manager's own object off does not stop the routine: it is not run there.
+  mgr->GetSceneObject()->SetActive(false);
+  Frames(3);
+  EXPECT_TRUE(s.skin->isOptimized);
+  // A manager destroyed while its routine waits ends the routine; a new one starts afresh.
+  s.skin->ChangeBody(s.part);
+  ASSERT_EQ(AnimatorOptimizeMgr::Instance()->Waiting(), 1u);
+  DestroyImmediate(AnimatorOptimizeMgr::Instance()->GetSceneObject());
+  Frames(3);
+  EXPECT_FALSE(s.skin->isOptimized) << "nobody flattens it";
+  s.skin->ChangeBody(s.part);
+  Frames(3);
+  EXPECT_TRUE(s.skin->isOptimized);
+}
+
+TEST_F(Looks, APartsTextureGoesOnItsClonesAndItsMaterialOnTheRenderer) {
+  SwapScene s;
+  Ref<Material> shared = MakeRef<Material>();
+  s.body->SetSharedMaterial(shared);
+  Ref<Texture2D> tex = MakeRef<Texture2D>(2, 2);
+  s.skin->ChangeHairColorByTex(tex.get());  // no hair renderer: nothing
+  s.skin->ChangeBodyColorByTex(tex.get());
+  Material* clone = MaterialMgr::Instance()->GetClonedMaterial(s.body);
+  ASSERT_NE(clone, shared.get());
+  EXPECT_EQ(clone->GetTexture("_MainTex"), tex.get());
+  EXPECT_EQ(shared->GetTexture("_MainTex"), nullptr) << "the shared material is untouched";
+  Ref<Material> other = MakeRef<Material>();
+  s.skin->ChangeBodyMat(other.get());
+  EXPECT_EQ(s.body->GetSharedMaterial(), other.get());
+  s.skin->ChangeFaceMat(shared.get());  // no face renderer: nothing
+  EXPECT_EQ(s.body->GetSharedMaterial(), other.get());
+}
+
 // ---- mounts and attached objects --------------------------------------------------------------
 
 TEST_F(Looks, MountSeatsAndADismountOnAControllerWithoutRidingLayers) {
@@ -539,6 +582,26 @@ TEST_F(Looks, AChainWhoseBoneIsGoneOrMovedIsLeftAlone) {
   EXPECT_EQ(log.Count("xception"), 0);
   EXPECT_FALSE(b->FindChain("Bone107")->usable);
   EXPECT_FALSE(b->FindChain("Bone091")->usable);
+}
+
+TEST_F(Looks, WithoutALiveFirstRootInTheListTheChainsAreLeftAlone) {
+  auto* b = Rig({"Bone107"}, 3)->AddComponent<Ravelbone>();
+  b->InitRavelbone(RoleType::Man, 60, 0.1f, 0, 0, 0, 0, 0, 0, 0, 0.02f, 0, 0);  // force along x
+  Transform* root = b->BoneRoots().front();
+  Transform* tip = b->GetTransform()->Find("Bip001/Bone107/Bone107_0/Bone107_1");
+  const Vector3 rest = tip->Position();
+  auto& roots = b->m_BoneRoots->Items();
+  for (tolk::Variant edit : {tolk::Variant(), tolk::Variant("Bone107")}) {
+    roots[0] = edit;
+    Frames(4);
+    EXPECT_EQ(tip->Position(), rest) << "no write-back";
+  }
+  roots.clear();
+  Frames(2);
+  EXPECT_EQ(tip->Position(), rest);
+  roots.emplace_back(root);
+  Frames(4);
+  EXPECT_GT(tip->Position().x, rest.x + 0.01f) << "swings with the force again";
 }
 
 TEST_F(Looks, ShortCapsulesActAsSpheresAndInsideBoundsKeepParticlesIn) {

@@ -94,7 +94,9 @@ void UICylinderText::Describe(Fields<UICylinderText>& fields) {
 }
 
 void UICylinderText::ModifyMesh(VertexHelper& vh) {
-  if (!IsActiveAndEnabled() || vh.CurrentVertCount() == 0 || radius == 0) return;
+  // An authored radius of 0, infinity or NaN would write NaN positions: the mesh stays flat.
+  if (!IsActiveAndEnabled() || vh.CurrentVertCount() == 0 || radius == 0 || !std::isfinite(radius))
+    return;
   const float r = radius;
   UIVertex v;
   for (int i = 0; i < vh.CurrentVertCount(); ++i) {

@@ -159,6 +159,11 @@ void RichTextGroup2::AddTextObject(const std::string& text, float width) {
   if (!flow || !prefab) return;
   SceneObject* item = PopPool(kTextItem);
   UIText* t = item ? item->GetComponent<UIText>() : nullptr;
+  if (item && !t) {
+    // A cached item that lost its text is of no use: it goes, and a new one is made.
+    item->SetActive(false);
+    Destroy(item);
+  }
   if (!t) {
     Ref<SceneObject> made = Instantiate(prefab->GetSceneObject());
     made->GetTransform()->SetParent(GetSceneObject()->GetTransform(), false);

@@ -101,4 +101,24 @@ test("a swapped part follows the hero's bones, also flattened; the rider tracks 
   frames(1)
   assert(animator.transform.localPosition:Magnitude() < 1e-6, "off the mount the rider is back at its place")
   assert(attachment:GetAttachPoint(-1) == animator.transform, "no such attach point: the model")
+
+  -- A mount destroyed under the rider is passed over by the frame; absent or destroyed
+  -- references handed to a call fail that call.
+  local gone = spawn_mount(3)
+  attachment:AddMount(gone)
+  KestoEngine.Object.Destroy(gone)
+  frames(2)
+  local calls = {
+    function() attachment:AddMount(nil) end,
+    function() attachment:AddMount(gone) end,
+    function() attachment:AddFightMount(gone) end,
+    function() CharacterGhost.Bind(gone) end,
+    function() CharacterGhost.Bind(nil) end,
+  }
+  for i, call in ipairs(calls) do
+    local ok, err = pcall(call)
+    assert(not ok, "call " .. i .. " fails")
+    assert(tostring(err):find("ActorAttachment") or tostring(err):find("CharacterGhost")
+      or tostring(err):find("destroyed"), "call " .. i .. ": " .. tostring(err))
+  end
 end)
