@@ -222,9 +222,17 @@ void KestoEngine_AnimationClipWrap::Register(tolk::Binder& b) {
       .Equality();
 }
 
+void RegisterTrackedReferenceTable(tolk::Binder& b) {
+  using T = TrackedReference;
+  b.Class<T, Object>("TrackedReference", "KestoEngine.TrackedReference")
+      .Function<[](Ref<T> a, Ref<T> c) { return a.get() == c.get(); }>("Equals", {"lhs", "rhs"})
+      .Function<[](const T& t) { return t.GetHashCode(); }>("GetHashCode")
+      .Equality();
+}
+
 void KestoEngine_ClipStateWrap::Register(tolk::Binder& b) {
   using S = ClipState;
-  b.Class<S, EngineObject>("ClipState", "KestoEngine.ClipState")
+  b.Class<S, TrackedReference>("ClipState", "KestoEngine.ClipState")
       .Constructor<[] { return MakeRef<S>(); }>()
       .Variable<&S::enabled>("enabled")
       .Variable<&S::weight>("weight")

@@ -253,6 +253,7 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   KestoEngine_ResourceRequestWrap::Register(b);
   KestoEngine_AudioBehaviourWrap::Register(b);
   KestoEngine_ColliderWrap::Register(b);
+  RegisterTrackedReferenceTable(b);
   b.BeginModule("UIRect");
   RegisterEdgeTable(b);
   RegisterCallbackConstructors(b, "KestoEngine.UIRect");

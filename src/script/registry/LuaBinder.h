@@ -24,6 +24,7 @@ void RegisterReflectionProbeTable(tolk::Binder& binder);
 void RegisterRectTable(tolk::Binder& binder);
 void RegisterSystemInfoTable(tolk::Binder& binder);
 void RegisterQualitySettingsTable(tolk::Binder& binder);
+void RegisterTrackedReferenceTable(tolk::Binder& binder);
 void RegisterRectOffsetTable(tolk::Binder& binder);
 void RegisterProjectileTable(tolk::Binder& binder);
 void RegisterCGControllerTable(tolk::Binder& binder);

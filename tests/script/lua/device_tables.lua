@@ -27,3 +27,13 @@ test("the skin weights enumeration registers on its first require", function()
   assert(W.IntToEnum(4) == W.IntToEnum(4))
   assert(rawget(W, "FourBones") == nil, "no value is exported")
 end)
+
+test("tracked references compare by identity; an animation state is one", function()
+  local T = KestoEngine.TrackedReference
+  local state = require("KestoEngine.ClipState") and KestoEngine.ClipState.New()
+  local other = KestoEngine.ClipState.New()
+  assert(T.Equals(state, state) and not T.Equals(state, other))
+  assert(state == state and state ~= other)
+  assert(state:GetHashCode() ~= other:GetHashCode())
+  assert(T.Equals(nil, nil))
+end)
