@@ -38,6 +38,8 @@ case "$mode" in
     export GALLIUM_DRIVER=softpipe
     # Tests that start the program as a child start it through the emulator too.
     export CORVATH_TEST_EMULATOR="qemu-aarch64 -L $root/build/arm64-sysroot"
+    # Left out there: the games played to the end, which need fast rendering.
+    export GTEST_FILTER="${GTEST_FILTER:--Play.TwoPlayersOnOneServerSeeEachOtherWalk}"
     ctest --preset arm64 -j "${CORVATH_JOBS:-$(nproc)}" --timeout 1800
     ;;
   fuzz)

@@ -10,7 +10,7 @@
 #include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
-#include "platform/java/ChannelAgent.h"
+#include "platform/web/WebGLChannelAgent.h"
 
 namespace Corvath {
 
@@ -51,7 +51,7 @@ void ShowFPS::SetSwich(const std::string& on) {
 
 void ShowFPS::OnUpdate() {
   UIText* t = text.TryGet();
-  const std::string channel = ChannelAgent::GetChannelID().value_or("");
+  const std::string channel = WebGLChannelAgent::GetChannelID();
   if (!Debug::IsDebugBuild() && !swich && channel != "dev") {
     if (t) t->SetText("");
     return;

@@ -72,7 +72,8 @@ void TolkReRegister::Register(tolk::LuaState& state) {
                                           {},
                                           {{"name", "rw", "string"}},
                                           {},
-                                          {}});
+                                          {},
+                                          true});
   tolk::Binder b(state);
   b.BeginModule(nullptr);
   b.Class<TolkProfile, Object>("TolkProfile", "TolkProfile")
@@ -80,6 +81,7 @@ void TolkReRegister::Register(tolk::LuaState& state) {
       .Function<&TolkProfile::AddProfileEndSample>("AddProfileEndSample")
       .Constructor<&tolk::bind::New<TolkProfile>>();
   b.EndModule();
+  tolk::ApiReference::Find("TolkProfile")->runtime = true;
 }
 
 }  // namespace Corvath

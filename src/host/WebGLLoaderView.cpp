@@ -18,11 +18,13 @@ using namespace KestoEngine;
 namespace {
 constexpr const char* kPackagedBg = "AgentAssets/loading_bg.png";
 
-// The component of a named widget, or none (a template without it shows less).
+// The component of a named widget, or none: a template without it shows less, and says so.
 template <class T>
 T* Widget(UINameTable* names, const char* name) {
   SceneObject* o = names ? names->Find(name) : nullptr;
-  return o ? o->GetComponent<T>() : nullptr;
+  T* widget = o ? o->GetComponent<T>() : nullptr;
+  if (!widget) Log::Error("[WebGLLoaderView] the loading view has no widget {}", name);
+  return widget;
 }
 
 // Nearest integer, halves to the even neighbour (32-bit float in).

@@ -15,7 +15,15 @@ ApiTable* ApiReference::Find(const std::string& path) {
   return nullptr;
 }
 
-void ApiReference::Clear() { Tables().clear(); }
+std::vector<std::string>& ApiReference::Constructors() {
+  static std::vector<std::string> constructors;
+  return constructors;
+}
+
+void ApiReference::Clear() {
+  Tables().clear();
+  Constructors().clear();
+}
 
 static const char* KindName(ApiTable::Kind k) {
   switch (k) {
@@ -41,8 +49,10 @@ std::string ApiReference::Json() {
     auto& vars = j["variables"] = nlohmann::ordered_json::object();
     for (auto& v : t.variables) vars[v.name] = v.access;
     j["constants"] = t.constants;
+    if (t.runtime) j["runtime"] = true;
     out.push_back(std::move(j));
   }
+  for (auto& c : Constructors()) out.push_back({{"path", c}, {"kind", "constructor"}});
   return out.dump(2) + "\n";
 }
 
@@ -70,6 +80,12 @@ std::string ApiReference::Markdown() {
       md += "\nAuthored fields (content files):\n\n";
       for (auto& f : t.fields) md += "- " + f + "\n";
     }
+  }
+  if (!Constructors().empty()) {
+    md +=
+        "\n## Callback constructors\n\nEach takes `(function [, self])` and returns a callback "
+        "object of its type.\n\n";
+    for (auto& c : Constructors()) md += "- `" + c + "`\n";
   }
   return md;
 }

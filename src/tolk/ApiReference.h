@@ -27,6 +27,7 @@ struct ApiTable {
   std::vector<Variable> variables;
   std::vector<std::string> constants;
   std::vector<std::string> fields;  // authored fields, "name: type"
+  bool runtime = false;             // one of the runtime's own tables, there before any Bind
 };
 
 class ApiReference {
@@ -34,10 +35,14 @@ class ApiReference {
   // The tables bound by the last Bind, in registration order.
   static std::deque<ApiTable>& Tables();
   static ApiTable* Find(const std::string& path);
+  // The callback constructors of modules, by Lua path ("Corvath.SignalDelegate"), in
+  // registration order. Class-level constructors are functions of their tables instead.
+  static std::vector<std::string>& Constructors();
   static void Clear();
   static std::string Markdown();
   // [{"path", "kind": class|static|enum, "base", "functions": [name],
-  //   "variables": {name: r|w|rw}, "constants": [name]}]
+  //   "variables": {name: r|w|rw}, "constants": [name]}], the runtime's own tables marked
+  // "runtime": true, then one {"path", "kind": "constructor"} per module constructor.
   static std::string Json();
 };
 

@@ -47,8 +47,21 @@ R ReadResult(LuaRef& fn) {
   else if constexpr (std::is_pointer_v<R> && HostObject<std::remove_pointer_t<R>>)
     return KestoEngine::Cast<std::remove_pointer_t<R>>(
         fn.ReadObject(KestoEngine::TypeOf<std::remove_pointer_t<R>>()));
-  else
-    return Arg<R>::Check(fn.L(), fn.NextResult());
+  else {
+    const int pos = fn.NextResult();
+    // A value-type result is a value object of its type: nil is a null value and anything else
+    // the type error, both raised as host exceptions with the frame ended, never as Lua errors.
+    if constexpr (ScriptValue<R>) {
+      lua_State* L = fn.L();
+      if (!L || pos > lua_gettop(L) || lua_isnil(L, pos)) {
+        fn.EndCall();
+        throw KestoEngine::NullReferenceException(std::string("[tolk] bad result (") +
+                                                  Arg<R>::Name() + " expected, got nil)");
+      }
+      if (!Arg<R>::Is(L, pos)) fn.FailResult(pos, Arg<R>::Name());
+    }
+    return Arg<R>::Check(fn.L(), pos);
+  }
 }
 
 // Room on the stack for a callback's arguments; a script that ran the stack out fails cleanly.

@@ -8,11 +8,16 @@ namespace tolk::bind {
 
 // The object of a variable: the plain reader, then a checked cast to the class. Nil throws
 // (the reporter then uses the variable's nil-object message).
+// A value type's object is the value held in the Lua value itself, so a setter changes it there.
 template <class C>
 C* VariableSelf(lua_State* L) {
-  Object* o = ToObject(L, 1);
-  if (!o) ThrowNullSelf();
-  return KestoEngine::Cast<C>(o);
+  if constexpr (ScriptValue<C>) {
+    return static_cast<C*>(CheckValue(L, 1, ValueTypeOf<C>()));
+  } else {
+    Object* o = ToObject(L, 1);
+    if (!o) ThrowNullSelf();
+    return KestoEngine::Cast<C>(o);
+  }
 }
 
 template <lua_CFunction W>

@@ -69,12 +69,28 @@ Binder& Binder::EndModule() {
   return *this;
 }
 
-ApiTable& Binder::OpenTable(ApiTable::Kind kind, const char* luaName, std::string base,
-                            const KestoEngine::TypeInfo* type) {
+std::string Binder::ModulePath() const {
   std::string path;
   for (auto& m : modules_)
     if (!m.empty()) path += m + ".";
-  path += luaName;
+  return path;
+}
+
+void Binder::EnumValue(ApiTable& api, const KestoEngine::TypeInfo& type, int32_t value,
+                       const char* name) {
+  PushEnum(state_.L(), type, value);
+  state_.RegValue(name);
+  api.variables.push_back({name, "r", api.path.substr(api.path.rfind('.') + 1)});
+}
+
+void Binder::UnknownEnumValue(const char* table, const char* value) {
+  throw KestoEngine::InvalidOperationException(std::string("enumeration ") + table +
+                                               " has no value " + value);
+}
+
+ApiTable& Binder::OpenTable(ApiTable::Kind kind, const char* luaName, std::string base,
+                            const KestoEngine::TypeInfo* type) {
+  std::string path = ModulePath() + luaName;
   auto& tables = ApiReference::Tables();
   if (type) paths_[type] = path;
   if (ApiTable* existing = ApiReference::Find(path)) return *existing;
@@ -83,16 +99,7 @@ ApiTable& Binder::OpenTable(ApiTable::Kind kind, const char* luaName, std::strin
 }
 
 void Binder::RecordConstructor(const std::string& path) {
-  auto dot = path.rfind('.');
-  std::string module = dot == std::string::npos ? "" : path.substr(0, dot);
-  std::string name = path.substr(dot == std::string::npos ? 0 : dot + 1);
-  ApiTable* t = ApiReference::Find(module);
-  if (!t) {
-    ApiReference::Tables().push_back(
-        ApiTable{module, ApiTable::Kind::Static, "", nullptr, {}, {}, {}, {}});
-    t = &ApiReference::Tables().back();
-  }
-  t->functions.push_back({name, {name + "(function [, self]) -> callback"}});
+  ApiReference::Constructors().push_back(path);
 }
 
 std::string Binder::BaseName(const KestoEngine::TypeInfo* base) const {

@@ -141,6 +141,7 @@ class ClassBinder {
   // A callback constructor that lives in the class's own table (Class.Handler(fn [, self])).
   template <class C>
   ClassBinder& CallbackConstructor(const char* name) {
+    if (!firstConstructor_) firstConstructor_ = api_.functions.size() + 1;
     Reg(name, &bind::Construct<C>);
     api_.functions.push_back({name,
                               {std::string(name) + "(function fn [, table self]) -> " +
@@ -214,6 +215,7 @@ class ClassBinder {
   ApiTable& api_;
   std::string hostName_;
   bool static_;
+  size_t firstConstructor_ = 0;  // 1 + the index of the first class-level constructor, or 0
 };
 
 class Binder {
@@ -255,6 +257,7 @@ class Binder {
   void CallbackConstructor(const char* luaName = nullptr) {
     const char* name = luaName ? luaName : bind::CallbackInfo<C>::Type().name;
     state_.RegFunction(name, &bind::Construct<C>);
+    RecordConstructor(ModulePath() + name);
   }
 
   // An enumeration table with the values of KESTO_ENUM_NAMES(E, ...), then "IntToEnum".
@@ -265,15 +268,31 @@ class Binder {
     ApiTable& api = OpenTable(ApiTable::Kind::Enum, name, "");
     state_.BeginEnum(&type, name);
     if constexpr (requires { KestoEngine::EnumNames<E>::Entries(); }) {
-      for (auto& e : KestoEngine::EnumNames<E>::Entries()) {
-        PushEnum(state_.L(), type, static_cast<int32_t>(e.value));
-        state_.RegValue(e.name);
-        api.variables.push_back({e.name, "r", name});
-      }
+      for (auto& e : KestoEngine::EnumNames<E>::Entries())
+        EnumValue(api, type, static_cast<int32_t>(e.value), e.name);
     }
-    state_.RegFunction("IntToEnum", &bind::IntToEnum<E>);
-    api.functions.push_back({"IntToEnum", {"IntToEnum(int value) -> " + std::string(name)}});
-    state_.EndEnum();
+    EndEnum<E>(api, name);
+  }
+
+  // An enumeration table that exports only the named values, in the order given; the others
+  // stay reachable through "IntToEnum". An empty list exports none.
+  template <class E>
+  void Enum(const char* luaName, std::initializer_list<const char*> exported) {
+    const auto& type = bind::EnumTypeOf<E>();
+    const char* name = luaName ? luaName : ShortName(type.name);
+    ApiTable& api = OpenTable(ApiTable::Kind::Enum, name, "");
+    state_.BeginEnum(&type, name);
+    for (const char* value : exported) {
+      bool found = false;
+      for (auto& e : KestoEngine::EnumNames<E>::Entries()) {
+        if (std::string_view(e.name) != value) continue;
+        EnumValue(api, type, static_cast<int32_t>(e.value), e.name);
+        found = true;
+        break;
+      }
+      if (!found) UnknownEnumValue(name, value);
+    }
+    EndEnum<E>(api, name);
   }
 
  private:
@@ -281,6 +300,16 @@ class Binder {
   friend class ClassBinder;
   ApiTable& OpenTable(ApiTable::Kind kind, const char* luaName, std::string base,
                       const KestoEngine::TypeInfo* type = nullptr);
+  // "Corvath.ListView." for the open modules, "" at the globals.
+  std::string ModulePath() const;
+  void EnumValue(ApiTable& api, const KestoEngine::TypeInfo& type, int32_t value, const char* name);
+  [[noreturn]] static void UnknownEnumValue(const char* table, const char* value);
+  template <class E>
+  void EndEnum(ApiTable& api, const char* name) {
+    state_.RegFunction("IntToEnum", &bind::IntToEnum<E>);
+    api.functions.push_back({"IntToEnum", {"IntToEnum(int value) -> " + std::string(name)}});
+    state_.EndEnum();
+  }
   std::string BaseName(const KestoEngine::TypeInfo* base) const;
   static const char* ShortName(const char* qualified);
 
@@ -291,10 +320,16 @@ class Binder {
 
 template <class T>
 ClassBinder<T>::~ClassBinder() {
-  if (static_)
+  if (static_) {
     binder_.state_.EndStaticLib();
-  else
-    binder_.state_.EndClass();
+    return;
+  }
+  // The text form follows the functions, "New" and "__eq" in the reference, as it does in the
+  // table's order.
+  auto at =
+      firstConstructor_ ? api_.functions.begin() + (firstConstructor_ - 1) : api_.functions.end();
+  api_.functions.insert(at, ApiTable::Function{"__tostring", {"__tostring(obj) -> string"}});
+  binder_.state_.EndClass();
 }
 
 template <class T>

@@ -336,7 +336,7 @@ void LuaState::RecordTable(const TypeInfo* type, const TypeInfo* base, const cha
   else if (base)
     baseName = base->name;
   ApiReference::Tables().push_back(
-      ApiTable{path, ApiTable::Kind::Class, baseName, nullptr, {}, {}, {}, {}});
+      ApiTable{path, ApiTable::Kind::Class, baseName, nullptr, {}, {}, {}, {}, true});
   recordTable_ = &ApiReference::Tables().back();
 }
 

@@ -143,14 +143,17 @@ std::string LuaRef::ReadString() {
 int64_t LuaRef::ReadInt64() {
   const int pos = NextResult();
   lua_State* L = this->L();
-  if (!L || pos > lua_gettop(L) || !IsInt64(L, pos)) FailResult(pos, "int64");
+  // The runtime's 64-bit integer value, or a plain number.
+  if (!L || pos > lua_gettop(L) || !(IsInt64(L, pos) || lua_type(L, pos) == LUA_TNUMBER))
+    FailResult(pos, "int64");
   return ToInt64Value(L, pos);
 }
 
 uint64_t LuaRef::ReadUInt64() {
   const int pos = NextResult();
   lua_State* L = this->L();
-  if (!L || pos > lua_gettop(L) || !IsInt64(L, pos)) FailResult(pos, "uint64");
+  if (!L || pos > lua_gettop(L) || !(IsInt64(L, pos) || lua_type(L, pos) == LUA_TNUMBER))
+    FailResult(pos, "uint64");
   return static_cast<uint64_t>(ToInt64Value(L, pos));
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Mathf.h"
@@ -309,13 +311,23 @@ Vector2 GridView::CalculateContentSize(int cellCount) {
           cellSize.y * rows + spacing.y * (rows - 1)};
 }
 
+namespace {
+// Rows times cells a row, held to an int: a pitch far below one unit gives huge row numbers.
+int ArrangedIndex(int arrangeCount, int row) {
+  const int64_t index = int64_t{arrangeCount} * row;
+  return static_cast<int>(
+      std::clamp<int64_t>(index, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 int GridView::StartIndex(float p, int axis) const {
-  return arrangeCount * FloorIndex((spacing[axis] + p) / (spacing[axis] + cellSize[axis]));
+  return ArrangedIndex(arrangeCount,
+                       FloorIndex((spacing[axis] + p) / (spacing[axis] + cellSize[axis])));
 }
 
 int GridView::EndIndex(float p, int axis) const {
-  return arrangeCount *
-         (FloorIndex((p - spacing[axis] / 2) / (spacing[axis] + cellSize[axis])) + 1);
+  return ArrangedIndex(arrangeCount,
+                       FloorIndex((p - spacing[axis] / 2) / (spacing[axis] + cellSize[axis])) + 1);
 }
 
 void GridView::CalculateCurrentActiveCellRange(Vector2 n, int& start, int& end) {

@@ -45,11 +45,13 @@ void LoadRawImageURL::SetURL(std::string address) {
 void LoadRawImageURL::OnEnable() {
   RawImage* img = rawImage_.TryGet();
   if (!img) return;
-  if (!img->GetTexture()) {
-    if (!url.empty()) Load(url);
-  } else if (autoDisable) {
+  // An image that shows a picture already keeps it; one with nothing to show and no address
+  // is hidden.
+  if (img->GetTexture()) return;
+  if (!url.empty())
+    Load(url);
+  else if (autoDisable)
     img->SetEnabled(false);
-  }
 }
 
 void LoadRawImageURL::OnDestroy() {

@@ -182,7 +182,8 @@ void PageScrollBase::OnEndDrag(PointerEventData& data) {
   const float a = (HorizontalAxis() ? data.position.x : data.position.y) - dragBeginPosition_;
   const float elapsed = RazEngine::Modules::RAZTime::GetFrameTime() - dragBeginTime_;
   int target = dragBeginPage_;
-  const bool fast = elapsed > 0 && std::fabs(a / elapsed) > touchSpeed;
+  // A drag that begins and ends within one frame moved with no time at all: fast, if it moved.
+  const bool fast = elapsed > 0 ? std::fabs(a / elapsed) > touchSpeed : a != 0;
   if (std::fabs(a) > touchDelta || fast) {
     target = a > 0 ? dragBeginPage_ - 1 : a < 0 ? dragBeginPage_ + 1 : dragBeginPage_;
     target = std::clamp(target, 0, std::max(pageCount_ - 1, 0));

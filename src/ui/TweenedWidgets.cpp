@@ -237,13 +237,13 @@ void ShrinkButton::Apply(bool on) {
     size->SetEase(Ease::InOutQuad);
     size->SetUpdate(true);
     // The button fades with its slide; a row folded to nothing is see-through, not NaN.
-    size->onUpdate = TweenCallback([mh, bh, half] {
+    size->onUpdate = TweenCallback([mh, bh, half, on] {
       SceneObject* b = bh.TryGet();
       UIRect* m = mh.TryGet();
       CanvasGroup* g = b ? b->GetComponent<CanvasGroup>() : nullptr;
       if (!g || !m) return;
-      if (half == 0) {
-        g->SetAlpha(std::fabs(m->AnchoredPosition().x) > 0 ? 1.0f : 0.0f);
+      if (half == 0) {  // nothing to slide: shown unfolding, see-through folding
+        g->SetAlpha(on ? 1.0f : 0.0f);
         return;
       }
       g->SetAlpha(std::fabs(m->AnchoredPosition().x) / static_cast<float>(half));

@@ -466,6 +466,10 @@ void VarnelScroller::Resize(bool keepPosition) {
 // ----------------------------------------------------------------------------------
 
 void VarnelScroller::ResetVisibleCells() {
+  // A cell's callbacks may reload or clear this scroller, which resets its cells again or
+  // empties them: this pass then ends where it is.
+  const uint32_t revision = ++cellsRevision_;
+  auto stale = [&] { return !Alive() || cellsRevision_ != revision; };
   const int start = GetCellViewIndexAtPosition(scrollPosition_);
   const int end = GetCellViewIndexAtPosition(scrollPosition_ + ScrollRectSize());
   std::vector<int> kept;
@@ -477,7 +481,7 @@ void VarnelScroller::ResetVisibleCells() {
     }
     if (v->cellIndex < start || v->cellIndex > end) {
       RecycleCell(v);
-      if (!Alive()) return;
+      if (stale()) return;
       continue;
     }
     kept.push_back(v->cellIndex);
@@ -487,19 +491,19 @@ void VarnelScroller::ResetVisibleCells() {
     if (kept.empty()) {
       for (int i = start; i <= end; ++i) {
         AddCellView(i, ListPositionEnum::Last);
-        if (!Alive()) return;
+        if (stale()) return;
       }
     } else {
       const int first = kept.front(), last = kept.back();
       for (int i = end; i >= start; --i) {
         if (i >= first) continue;
         AddCellView(i, ListPositionEnum::First);
-        if (!Alive()) return;
+        if (stale()) return;
       }
       for (int i = start; i <= end; ++i) {
         if (i <= last) continue;
         AddCellView(i, ListPositionEnum::Last);
-        if (!Alive()) return;
+        if (stale()) return;
       }
     }
   }
@@ -558,6 +562,7 @@ void VarnelScroller::RecycleCell(VarnelScrollerCellView* view) {
 }
 
 void VarnelScroller::RecycleAllCells() {
+  ++cellsRevision_;
   while (active_.Count() > 0) {
     VarnelScrollerCellView* v = active_[0].TryGet();
     if (!v) {
@@ -611,6 +616,7 @@ VarnelScrollerCellView* VarnelScroller::GetCellView(VarnelScrollerCellView* pref
 }
 
 void VarnelScroller::ClearActive() {
+  ++cellsRevision_;
   for (int i = 0; i < active_.Count(); ++i)
     if (VarnelScrollerCellView* v = active_[i].TryGet()) DestroyImmediate(v->GetSceneObject());
   active_.Clear();
@@ -850,6 +856,10 @@ void VarnelScroller::JumpTo(int d, float scrollerOffset, float cellOffset, bool 
                             TweenType type, float time, JumpComplete done, bool isLimitPos) {
   const int n = NumberOfCells();
   if (!Alive()) return;
+  // An empty scroller jumps to its start whatever the index; a list with cells takes only theirs.
+  if (d < 0 || (n > 0 && d >= n))
+    throw ArgumentOutOfRangeException("dataIndex " + std::to_string(d) + " is not a cell of " +
+                                      std::to_string(n));
   float c = 0;
   if (cellOffset != 0) {
     IVarnelScrollerDelegate* del = Delegate();

@@ -292,6 +292,7 @@ class VarnelScroller : public KestoEngine::ScriptComponent {
   float scrollPosition_ = 0;
   SmallList<KestoEngine::Handle<VarnelScrollerCellView>> active_;
   int activeStart_ = 0, activeEnd_ = 0;
+  uint32_t cellsRevision_ = 0;  // grows whenever the live cells are reset, recycled or cleared
   int loopFirstCellIndex_ = 0, loopLastCellIndex_ = 0;
   float loopFirstScrollPosition_ = 0, loopLastScrollPosition_ = 0;
   float loopFirstJumpTrigger_ = 0, loopLastJumpTrigger_ = 0;

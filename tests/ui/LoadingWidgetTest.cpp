@@ -82,6 +82,10 @@ TEST_F(LoadingWidgetTest, ALocalPictureLoadsOnceKeepsItsAlphaAndABrokenOneDisabl
   EXPECT_TRUE(image->IsEnabled());
   loader->SetURL(a);
   EXPECT_EQ(image->GetTexture(), tex) << "set twice, loaded once";
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_TRUE(image->IsEnabled()) << "shown again, a loaded picture stays";
+  EXPECT_EQ(image->GetTexture(), tex);
   const std::string shortFile = (dir / "short.png").string();
   std::ofstream(shortFile) << "\x89P";
   loader->SetURL(shortFile);

@@ -129,7 +129,7 @@ TEST_F(TweenedWidgetTest, FoldingButtonsSlideAndHideAndAZeroWidthStaysANumber) {
     if (width)
       EXPECT_GT(alpha, 0.9f);  // the slide's distance over half the width
     else
-      EXPECT_EQ(alpha, 0.0f);
+      EXPECT_EQ(alpha, 1.0f);  // unfolded, with no width to slide over
   }
 }
 

@@ -10,6 +10,7 @@
 
 namespace KestoEngine {
 
+KESTO_DEFINE_TYPE(TrackedReference)
 KESTO_DEFINE_TYPE(ClipState)
 KESTO_DEFINE_TYPE(Animation)
 

@@ -17,9 +17,21 @@ enum class PlayMode : uint8_t { StopSameLayer = 0, StopAll = 4 };
 enum class QueueMode : uint8_t { CompleteOthers = 0, PlayNow = 2 };
 enum class AnimationBlendMode : uint8_t { Blend = 0, Additive = 1 };
 
+// An object the engine hands out and tracks by identity: two references to it are equal when
+// they are the same object.
+class TrackedReference : public Object {
+  KESTO_TYPE(TrackedReference, Object)
+
+ public:
+  int32_t GetHashCode() const noexcept { return GetInstanceID(); }
+
+ protected:
+  TrackedReference() = default;
+};
+
 // One clip's playing state inside an Animation.
-class ClipState : public Object {
-  KESTO_TYPE(ClipState, Object)
+class ClipState : public TrackedReference {
+  KESTO_TYPE(ClipState, TrackedReference)
 
  public:
   ClipState() = default;

@@ -130,4 +130,4 @@ class Pose {
 }  // namespace KestoEngine
 
 KESTO_ENUM_NAMES(KestoEngine::AnimationWrapMode, {"Default", 0}, {"Once", 1}, {"Loop", 2},
-                 {"PingPong", 4}, {"ClampForever", 8})
+                 {"PingPong", 4}, {"ClampForever", 8}, {"Clamp", 1})

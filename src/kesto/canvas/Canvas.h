@@ -33,6 +33,8 @@ class Canvas : public Behaviour {
   KESTO_TYPE(Canvas, Behaviour)
 
  public:
+  // Told before the canvases are drawn.
+  using WillRenderCanvases = Callback<struct CanvasWillRenderTag, void()>;
   Canvas() = default;
   static void Describe(Fields<Canvas>& fields);
 

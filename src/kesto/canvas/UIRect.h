@@ -20,6 +20,8 @@ class UIRect : public Transform {
   KESTO_TYPE(UIRect, Transform)
 
  public:
+  // Told when a rectangle's driven properties are to be applied again.
+  using ReapplyDrivenProperties = Callback<struct UIRectDrivenTag, void(UIRect*)>;
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 

@@ -26,6 +26,8 @@ class Camera : public Behaviour {
   KESTO_TYPE(Camera, Behaviour)
 
  public:
+  // Told of one camera at a moment of its frame.
+  using CameraCallback = Callback<struct CameraCallbackTag, void(Camera*)>;
   Camera() = default;
   static void Describe(Fields<Camera>& fields);
 

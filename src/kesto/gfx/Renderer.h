@@ -159,6 +159,8 @@ class SpriteRenderer : public Renderer {
   KESTO_TYPE(SpriteRenderer, Renderer)
 
  public:
+  // Told of a renderer whose sprite changed.
+  using SpriteChanged = Callback<struct SpriteChangedTag, void(SpriteRenderer*)>;
   SpriteRenderer();
   static void Describe(Fields<SpriteRenderer>& fields);
 

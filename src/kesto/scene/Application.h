@@ -4,11 +4,17 @@
 
 #include <string>
 
+#include "kesto/base/Callback.h"
+#include "kesto/base/Fields.h"
+#include "kesto/base/Log.h"
+
 namespace KestoEngine {
 
 // The platforms scripts can tell apart; this build runs as the Android player.
 enum class RuntimePlatform {
+  OSXEditor = 0,
   WindowsPlayer = 2,
+  WindowsEditor = 7,
   LinuxPlayer = 13,
   Android = 11,
   IPhonePlayer = 8,
@@ -19,6 +25,13 @@ enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 
 class Application {
  public:
+  // The device's advertising identifier: (identifier, tracking enabled, error text).
+  using AdvertisingIdentifierCallback =
+      Callback<struct AdvertisingIdTag, void(std::string, bool, std::string)>;
+  // Told when the device runs low on memory.
+  using LowMemoryCallback = Callback<struct LowMemoryTag, void()>;
+  // One log line: (message, stack trace, level).
+  using LogCallback = Callback<struct LogCallbackTag, void(std::string, std::string, LogType)>;
   // Folders and facts the app sets at start-up.
   static const std::string& DataPath() noexcept { return dataPath_; }
   static const std::string& StreamingAssetsPath() noexcept { return streamingAssetsPath_; }
@@ -54,3 +67,6 @@ class Application {
 };
 
 }  // namespace KestoEngine
+
+KESTO_ENUM_NAMES(KestoEngine::LogType, {"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3},
+                 {"Exception", 4})

@@ -27,6 +27,14 @@ class SkeletonGraphic;
 struct UpdateBonesTag;
 // What a script may hand the graphic's owner code to hear the bones after posing.
 using UpdateBonesDelegate = Callback<UpdateBonesTag, void(SkeletonGraphic*)>;
+// The sizes of one mesh a graphic built, for code that hears each build.
+struct MeshGeneratorBuffers {
+  static constexpr const char* kScriptValue = "MeshGeneratorBuffers";
+  int32_t vertexCount = 0;
+  int32_t indexCount = 0;
+};
+struct MeshGeneratorTag;
+using MeshGeneratorDelegate = Callback<MeshGeneratorTag, void(MeshGeneratorBuffers)>;
 
 class SkeletonGraphic final : public MaskableGraphic {
   KESTO_TYPE(SkeletonGraphic, MaskableGraphic)

@@ -35,6 +35,9 @@ class InputField : public Selectable,
   KESTO_TYPE(InputField, Selectable)
 
  public:
+  // Checks one typed character: (text, index, character) -> the character to insert, 0 for none.
+  using OnValidateInput =
+      Callback<struct InputValidateTag, char16_t(std::string, int32_t, char16_t)>;
   InputField() = default;
   static void Describe(Fields<InputField>& fields);
 

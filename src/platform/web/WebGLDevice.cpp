@@ -44,6 +44,10 @@ const char* RuntimePlatformName() {
       return "WindowsPlayer";
     case KestoEngine::RuntimePlatform::LinuxPlayer:
       return "LinuxPlayer";
+    case KestoEngine::RuntimePlatform::OSXEditor:
+      return "OSXEditor";
+    case KestoEngine::RuntimePlatform::WindowsEditor:
+      return "WindowsEditor";
   }
   return "";
 }

@@ -8,13 +8,21 @@
 #include "kesto/audio/AudioClip.h"
 #include "kesto/base/AuthoredEvent.h"
 #include "kesto/base/Callback.h"
+#include "kesto/canvas/Canvas.h"
+#include "kesto/canvas/UIRect.h"
 #include "kesto/gestures/TouchGestures.h"
+#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/ReflectionProbe.h"
+#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/Texture.h"
+#include "kesto/scene/Application.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/skeletal/AnimationState.h"
 #include "kesto/skeletal/SkeletonGraphic.h"
 #include "kesto/tween/TweenerCore.h"
+#include "kesto/widgets/InputField.h"
 #include "kesto/widgets/UIEvent.h"
 #include "net/WebSocketNetClient.h"
 #include "tolk/BindCallbacks.h"
@@ -45,8 +53,12 @@ TOLK_CALLBACK_ROW("System_Action_bool_string", "System.Action_bool_string", Acti
 TOLK_CALLBACK_ROW("KestoTween_TweenCallback", "KestoTween.TweenCallback", TweenCallback)  // 12
 TOLK_CALLBACK_ROW("WebSocketNetClientExtensions_ReceiveMessageDelegate", "WebSocketNetClientExtensions.ReceiveMessageDelegate", RazEngine::WebGL::WebSocketNetClientExtensions::ReceiveMessageDelegate)  // 13
 TOLK_CALLBACK_ROW("KestoTween_EaseFunction", "KestoTween.EaseFunction", EaseFunction)  // 14
+TOLK_CALLBACK_ROW("Corvath_ToggleClickHandler_PointerEventDelegate", "Corvath.ToggleClickHandler.PointerEventDelegate", Corvath::ToggleClickHandler::PointerEventDelegate)  // 15
+TOLK_CALLBACK_ROW("KestoEngine_UIRect_ReapplyDrivenProperties", "KestoEngine.UIRect.ReapplyDrivenProperties", UIRect::ReapplyDrivenProperties)  // 16
+TOLK_CALLBACK_ROW("KestoEngine_Canvas_WillRenderCanvases", "KestoEngine.Canvas.WillRenderCanvases", Canvas::WillRenderCanvases)  // 17
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_bool", "KestoEngine.Events.KestoAction_bool", ToggleEvent::Listener)  // 18
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_Vector2", "KestoEngine.Events.KestoAction_KestoEngine_Vector2", ScrollRectEvent::Listener)  // 19
+TOLK_CALLBACK_ROW("KestoEngine_UI_InputField_OnValidateInput", "KestoEngine.UI.InputField.OnValidateInput", InputField::OnValidateInput)  // 20
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_string", "KestoEngine.Events.KestoAction_string", InputFieldEvent::Listener)  // 21
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_int", "KestoEngine.Events.KestoAction_int", DropdownEvent::Listener)  // 22
 TOLK_CALLBACK_ROW("System_Action_bool", "System.Action_bool", ActionOf<bool>)  // 23
@@ -61,34 +73,11 @@ TOLK_CALLBACK_ROW("System_Action_QingGongState", "System.Action_QingGongState", 
 TOLK_CALLBACK_ROW("ClickManager_ClickGroundDelegate", "ClickManager.ClickGroundDelegate", Corvath::ClickManager::ClickGroundDelegate)  // 32
 TOLK_CALLBACK_ROW("System_Action_float_float", "System.Action_float_float", ActionOf<float, float>)  // 33
 TOLK_CALLBACK_ROW("System_Action_bool_int", "System.Action_bool_int", ActionOf<bool, int32_t>)  // 34
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_Camera_KestoEngine_Vector3_KestoEngine_Rotation", "System.Action_KestoEngine_Camera_KestoEngine_Vector3_KestoEngine_Rotation", ActionOf<Camera*, Vector3, Rotation>)  // 35
 TOLK_CALLBACK_ROW("Corvath_SignalDelegate", "Corvath.SignalDelegate", Corvath::SignalDelegate)  // 36
-TOLK_CALLBACK_ROW("Corvath_ToggleClickHandler_PointerEventDelegate", "Corvath.ToggleClickHandler.PointerEventDelegate", Corvath::ToggleClickHandler::PointerEventDelegate)
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_PointerEventDelegate", "Corvath.EventTriggerListener.PointerEventDelegate", Corvath::EventTriggerListener::PointerEventDelegate)  // 37
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_BaseEventDelegate", "Corvath.EventTriggerListener.BaseEventDelegate", Corvath::EventTriggerListener::BaseEventDelegate)  // 38
 TOLK_CALLBACK_ROW("Corvath_EventTriggerListener_AxisEventDelegate", "Corvath.EventTriggerListener.AxisEventDelegate", Corvath::EventTriggerListener::AxisEventDelegate)  // 39
-TOLK_CALLBACK_ROW("Corvath_ListView_GetCellDelegate", "Corvath.ListView.GetCellDelegate", Corvath::ListView::GetCellDelegate)
-TOLK_CALLBACK_ROW("Corvath_ListView_CellCountDelegate", "Corvath.ListView.CellCountDelegate", Corvath::ListView::CellCountDelegate)
-TOLK_CALLBACK_ROW("Corvath_ListView_GetCellSizeDelegate", "Corvath.ListView.GetCellSizeDelegate", Corvath::ListView::GetCellSizeDelegate)
-TOLK_CALLBACK_ROW("Corvath_ListView_RecycleCellDelegate", "Corvath.ListView.RecycleCellDelegate", Corvath::ListView::RecycleCellDelegate)
-TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_CellViewVisibilityChangedDelegate", "VarnelUI.VarnelScroller.CellViewVisibilityChangedDelegate", Corvath::VarnelScroller::CellViewVisibilityChangedDelegate)
-TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_CellViewWillRecycleDelegate", "VarnelUI.VarnelScroller.CellViewWillRecycleDelegate", Corvath::VarnelScroller::CellViewWillRecycleDelegate)
-TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrolledDelegate", "VarnelUI.VarnelScroller.ScrollerScrolledDelegate", Corvath::VarnelScroller::ScrollerScrolledDelegate)
-TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerSnappedDelegate", "VarnelUI.VarnelScroller.ScrollerSnappedDelegate", Corvath::VarnelScroller::ScrollerSnappedDelegate)
-TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrollingChangedDelegate", "VarnelUI.VarnelScroller.ScrollerScrollingChangedDelegate", Corvath::VarnelScroller::ScrollerScrollingChangedDelegate)
-TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerTweeningChangedDelegate", "VarnelUI.VarnelScroller.ScrollerTweeningChangedDelegate", Corvath::VarnelScroller::ScrollerTweeningChangedDelegate)
-TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrollingEndDelegate", "VarnelUI.VarnelScroller.ScrollerScrollingEndDelegate", Corvath::VarnelScroller::ScrollerScrollingEndDelegate)
-TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerSnapJumpToCenterDelegate", "VarnelUI.VarnelScroller.ScrollerSnapJumpToCenterDelegate", Corvath::VarnelScroller::ScrollerSnapJumpToCenterDelegate)
-TOLK_CALLBACK_ROW("UIDrag_DropCallBackAction", "UIDrag.DropCallBackAction", Corvath::UIDrag::DropCallBackAction)
-TOLK_CALLBACK_ROW("ListViewDelegate_NumberOfCellsDelegate", "ListViewDelegate.NumberOfCellsDelegate", Corvath::ListViewDelegate::NumberOfCellsDelegate)
-TOLK_CALLBACK_ROW("ListViewDelegate_CellViewSizeDelegate", "ListViewDelegate.CellViewSizeDelegate", Corvath::ListViewDelegate::CellViewSizeDelegate)
-TOLK_CALLBACK_ROW("ListViewDelegate_CellViewDelegate", "ListViewDelegate.CellViewDelegate", Corvath::ListViewDelegate::CellViewDelegate)
-TOLK_CALLBACK_ROW("ListViewCell_RefreshCell", "ListViewCell.RefreshCell", Corvath::ListViewCell::RefreshCell)
-TOLK_CALLBACK_ROW("ListViewSimpleDelegate_NumberOfCellsDelegate", "ListViewSimpleDelegate.NumberOfCellsDelegate", Corvath::ListViewSimpleDelegate::NumberOfCellsDelegate)
-TOLK_CALLBACK_ROW("ListViewSimpleDelegate_CellSizeDelegate", "ListViewSimpleDelegate.CellSizeDelegate", Corvath::ListViewSimpleDelegate::CellSizeDelegate)
-TOLK_CALLBACK_ROW("ListViewSimpleDelegate_CellRefreshDelegate", "ListViewSimpleDelegate.CellRefreshDelegate", Corvath::ListViewSimpleDelegate::CellRefreshDelegate)
-TOLK_CALLBACK_ROW("PageViewSimpleDelegate_NumberOfCellsDelegate", "PageViewSimpleDelegate.NumberOfCellsDelegate", Corvath::PageViewSimpleDelegate::NumberOfCellsDelegate)
-TOLK_CALLBACK_ROW("PageViewSimpleDelegate_CellRefreshDelegate", "PageViewSimpleDelegate.CellRefreshDelegate", Corvath::PageViewSimpleDelegate::CellRefreshDelegate)
-TOLK_CALLBACK_ROW("PageViewSimpleDelegate_CellRecycleDelegate", "PageViewSimpleDelegate.CellRecycleDelegate", Corvath::PageViewSimpleDelegate::CellRecycleDelegate)
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject", "System.Action_KestoEngine_SceneObject", ActionOf<SceneObject*>)  // 40
 TOLK_CALLBACK_ROW("System_Action_int_string", "System.Action_int_string", ActionOf<int32_t, std::optional<std::string>>)  // 41
 TOLK_CALLBACK_ROW("System_Action_bool_int_string", "System.Action_bool_int_string", ActionOf<bool, int32_t, std::optional<std::string>>)  // 42
@@ -97,17 +86,44 @@ TOLK_CALLBACK_ROW("System_Action_string_string", "System.Action_string_string", 
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ReceiveDelegate", "RazEngine.WebGL.WebSocketNetClient.ReceiveDelegate", RazEngine::WebGL::WebSocketNetClient::ReceiveDelegate)  // 45
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_DisconnectDelegate", "RazEngine.WebGL.WebSocketNetClient.DisconnectDelegate", RazEngine::WebGL::WebSocketNetClient::DisconnectDelegate)  // 46
 TOLK_CALLBACK_ROW("RazEngine_WebGL_WebSocketNetClient_ConnectDelegate", "RazEngine.WebGL.WebSocketNetClient.ConnectDelegate", RazEngine::WebGL::WebSocketNetClient::ConnectDelegate)  // 47
+TOLK_CALLBACK_ROW("Corvath_ListView_GetCellDelegate", "Corvath.ListView.GetCellDelegate", Corvath::ListView::GetCellDelegate)  // 48
+TOLK_CALLBACK_ROW("Corvath_ListView_CellCountDelegate", "Corvath.ListView.CellCountDelegate", Corvath::ListView::CellCountDelegate)  // 49
+TOLK_CALLBACK_ROW("Corvath_ListView_GetCellSizeDelegate", "Corvath.ListView.GetCellSizeDelegate", Corvath::ListView::GetCellSizeDelegate)  // 50
+TOLK_CALLBACK_ROW("Corvath_ListView_RecycleCellDelegate", "Corvath.ListView.RecycleCellDelegate", Corvath::ListView::RecycleCellDelegate)  // 51
+TOLK_CALLBACK_ROW("UIDrag_DropCallBackAction", "UIDrag.DropCallBackAction", Corvath::UIDrag::DropCallBackAction)  // 52
+TOLK_CALLBACK_ROW("ListViewDelegate_NumberOfCellsDelegate", "ListViewDelegate.NumberOfCellsDelegate", Corvath::ListViewDelegate::NumberOfCellsDelegate)  // 53
+TOLK_CALLBACK_ROW("ListViewDelegate_CellViewSizeDelegate", "ListViewDelegate.CellViewSizeDelegate", Corvath::ListViewDelegate::CellViewSizeDelegate)  // 54
+TOLK_CALLBACK_ROW("ListViewDelegate_CellViewDelegate", "ListViewDelegate.CellViewDelegate", Corvath::ListViewDelegate::CellViewDelegate)  // 55
+TOLK_CALLBACK_ROW("ListViewCell_RefreshCell", "ListViewCell.RefreshCell", Corvath::ListViewCell::RefreshCell)  // 56
 TOLK_CALLBACK_ROW("System_Func_float_bool", "System.Func_float_bool", FuncOf<bool, float>)  // 57
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_CellViewVisibilityChangedDelegate", "VarnelUI.VarnelScroller.CellViewVisibilityChangedDelegate", Corvath::VarnelScroller::CellViewVisibilityChangedDelegate)  // 58
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_CellViewWillRecycleDelegate", "VarnelUI.VarnelScroller.CellViewWillRecycleDelegate", Corvath::VarnelScroller::CellViewWillRecycleDelegate)  // 59
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrolledDelegate", "VarnelUI.VarnelScroller.ScrollerScrolledDelegate", Corvath::VarnelScroller::ScrollerScrolledDelegate)  // 60
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerSnappedDelegate", "VarnelUI.VarnelScroller.ScrollerSnappedDelegate", Corvath::VarnelScroller::ScrollerSnappedDelegate)  // 61
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrollingChangedDelegate", "VarnelUI.VarnelScroller.ScrollerScrollingChangedDelegate", Corvath::VarnelScroller::ScrollerScrollingChangedDelegate)  // 62
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerTweeningChangedDelegate", "VarnelUI.VarnelScroller.ScrollerTweeningChangedDelegate", Corvath::VarnelScroller::ScrollerTweeningChangedDelegate)  // 63
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerScrollingEndDelegate", "VarnelUI.VarnelScroller.ScrollerScrollingEndDelegate", Corvath::VarnelScroller::ScrollerScrollingEndDelegate)  // 64
+TOLK_CALLBACK_ROW("VarnelUI_VarnelScroller_ScrollerSnapJumpToCenterDelegate", "VarnelUI.VarnelScroller.ScrollerSnapJumpToCenterDelegate", Corvath::VarnelScroller::ScrollerSnapJumpToCenterDelegate)  // 65
+TOLK_CALLBACK_ROW("ListViewSimpleDelegate_NumberOfCellsDelegate", "ListViewSimpleDelegate.NumberOfCellsDelegate", Corvath::ListViewSimpleDelegate::NumberOfCellsDelegate)  // 66
+TOLK_CALLBACK_ROW("ListViewSimpleDelegate_CellSizeDelegate", "ListViewSimpleDelegate.CellSizeDelegate", Corvath::ListViewSimpleDelegate::CellSizeDelegate)  // 67
+TOLK_CALLBACK_ROW("ListViewSimpleDelegate_CellRefreshDelegate", "ListViewSimpleDelegate.CellRefreshDelegate", Corvath::ListViewSimpleDelegate::CellRefreshDelegate)  // 68
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_NumberOfCellsDelegate", "PageViewSimpleDelegate.NumberOfCellsDelegate", Corvath::PageViewSimpleDelegate::NumberOfCellsDelegate)  // 69
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_CellRefreshDelegate", "PageViewSimpleDelegate.CellRefreshDelegate", Corvath::PageViewSimpleDelegate::CellRefreshDelegate)  // 70
+TOLK_CALLBACK_ROW("PageViewSimpleDelegate_CellRecycleDelegate", "PageViewSimpleDelegate.CellRecycleDelegate", Corvath::PageViewSimpleDelegate::CellRecycleDelegate)  // 71
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_SceneObject_int", "System.Action_KestoEngine_SceneObject_int", ActionOf<SceneObject*, int32_t>)  // 72
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeStartHandler", "KestoGestures.TouchGestures.SwipeStartHandler", TouchGestures::SwipeStartHandler)  // 73
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeHandler", "KestoGestures.TouchGestures.SwipeHandler", TouchGestures::SwipeHandler)  // 74
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_SwipeEndHandler", "KestoGestures.TouchGestures.SwipeEndHandler", TouchGestures::SwipeEndHandler)  // 75
 TOLK_CALLBACK_ROW("KestoGestures_TouchGestures_PinchHandler", "KestoGestures.TouchGestures.PinchHandler", TouchGestures::PinchHandler)  // 76
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_Texture", "System.Action_KestoEngine_Texture", ActionOf<Texture*>)  // 77
 TOLK_CALLBACK_ROW("KestoSkeletal_Engine_UpdateBonesDelegate", "KestoSkeletal.Engine.UpdateBonesDelegate", UpdateBonesDelegate)  // 78
+TOLK_CALLBACK_ROW("KestoSkeletal_Engine_MeshGeneratorDelegate", "KestoSkeletal.Engine.MeshGeneratorDelegate", MeshGeneratorDelegate)  // 79
 TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryDelegate", "KestoSkeletal.AnimationState.TrackEntryDelegate", TrackEntryDelegate)  // 80
 TOLK_CALLBACK_ROW("KestoSkeletal_AnimationState_TrackEntryEventDelegate", "KestoSkeletal.AnimationState.TrackEntryEventDelegate", TrackEntryEventDelegate)  // 81
 TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicate<std::string>)  // 82
 TOLK_CALLBACK_ROW("System_Comparison_string", "System.Comparison_string", Comparison<std::string>)  // 83
+TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SpriteRenderer", "KestoEngine.Events.KestoAction_KestoEngine_SpriteRenderer", SpriteRenderer::SpriteChanged)  // 84
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_ReflectionProbe_KestoEngine_ReflectionProbeEvent", "System.Action_KestoEngine_ReflectionProbe_KestoEngine_ReflectionProbeEvent", ReflectionProbeChanged)  // 85
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_float", "KestoTween.Core.Getter_float", TweenGetter<float>)  // 87
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_double", "KestoTween.Core.Getter_double", TweenGetter<double>)  // 88
 TOLK_CALLBACK_ROW("KestoTween_Core_Setter_double", "KestoTween.Core.Setter_double", TweenSetter<double>)  // 89
@@ -136,7 +152,11 @@ TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_Rect", "KestoTween.Core.Se
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_RectOffset", "KestoTween.Core.Getter_KestoEngine_RectOffset", TweenGetter<Ref<RectOffset>>)  // 112
 TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_RectOffset", "KestoTween.Core.Setter_KestoEngine_RectOffset", TweenSetter<Ref<RectOffset>>)  // 113
 TOLK_CALLBACK_ROW("KestoTween_TweenCallback_int", "KestoTween.TweenCallback_int", TweenCallbackInt)  // 114
+TOLK_CALLBACK_ROW("KestoEngine_Camera_CameraCallback", "KestoEngine.Camera.CameraCallback", Camera::CameraCallback)  // 115
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AssetBundle", "System.Action_KestoEngine_AssetBundle", ActionOf<AssetBundle*>)  // 117
+TOLK_CALLBACK_ROW("KestoEngine_Application_AdvertisingIdentifierCallback", "KestoEngine.Application.AdvertisingIdentifierCallback", Application::AdvertisingIdentifierCallback)  // 118
+TOLK_CALLBACK_ROW("KestoEngine_Application_LowMemoryCallback", "KestoEngine.Application.LowMemoryCallback", Application::LowMemoryCallback)  // 119
+TOLK_CALLBACK_ROW("KestoEngine_Application_LogCallback", "KestoEngine.Application.LogCallback", Application::LogCallback)  // 120
 TOLK_CALLBACK_ROW("System_Func_bool", "System.Func_bool", FuncOf<bool>)  // 121
 TOLK_CALLBACK_ROW("KestoEngine_AudioClip_SampleReader", "KestoEngine.AudioClip.SampleReader", AudioClip::SampleReader)  // 123
 TOLK_CALLBACK_ROW("KestoEngine_AudioClip_PositionSetter", "KestoEngine.AudioClip.PositionSetter", AudioClip::PositionSetter)  // 124

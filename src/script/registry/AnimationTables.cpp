@@ -17,10 +17,10 @@ using namespace KestoEngine;
 namespace Corvath {
 
 void RegisterAnimatorCullingMode(tolk::Binder& b) {
-  b.Enum<AnimatorCullingMode>("AnimatorCullingMode");
+  b.Enum<AnimatorCullingMode>("AnimatorCullingMode", {"AlwaysAnimate", "CullCompletely"});
 }
 
-void RegisterAnimatorTables(tolk::Binder& b) {
+void RegisterAnimatorStateInfoTable(tolk::Binder& b) {
   using I = AnimatorStateInfo;
   b.Class<I>("AnimatorStateInfo", "KestoEngine.AnimatorStateInfo")
       .Constructor<[] { return I{}; }>()
@@ -28,9 +28,15 @@ void RegisterAnimatorTables(tolk::Binder& b) {
       .Variable<&I::length>("length")
       .Variable<&I::speed>("speed")
       .Variable<&I::loop>("loop");
+}
+
+void RegisterRuntimeAnimatorControllerTable(tolk::Binder& b) {
   b.Class<RuntimeAnimatorController, EngineObject>("RuntimeAnimatorController",
                                                    "KestoEngine.RuntimeAnimatorController")
       .Equality();
+}
+
+void RegisterAnimatorTable(tolk::Binder& b) {
   using A = Animator;
   b.Class<A, Behaviour>("Animator", "KestoEngine.Animator")
       .Constructor<[] { return SceneObject::Create("Animator")->AddComponent<A>(); }>()
@@ -101,21 +107,32 @@ void RegisterAnimatorTables(tolk::Binder& b) {
                   a.SetController(Ref<RuntimeAnimatorController>(c));
                 }>("runtimeAnimatorController")
       .Equality();
+}
+
+void RegisterAnimatorControllerTable(tolk::Binder& b) {
   b.Class<AnimatorController, RuntimeAnimatorController>("AnimatorController",
                                                          "KestoEngine.AnimatorController")
       .Equality();
+}
+
+void RegisterAnimatorEventWaitTable(tolk::Binder& b) {
   b.Class<AnimatorEventWait, Object>("AnimatorEventWait", "Corvath.AnimatorEventWait")
       .Variable<&AnimatorEventWait::KeepWaiting>("keepWaiting");
 }
 
-void RegisterAnimationEnums(tolk::Binder& b) {
-  b.Enum<AnimationBlendMode>("AnimationBlendMode");
-  b.Enum<QueueMode>("QueueMode");
-  b.Enum<PlayMode>("PlayMode");
-  b.Enum<AnimationWrapMode>("WrapMode");
+void RegisterAnimationBlendModeTable(tolk::Binder& b) {
+  b.Enum<AnimationBlendMode>("AnimationBlendMode", {"Additive"});
 }
 
-void RegisterParticleAndSkinTables(tolk::Binder& b) {
+void RegisterQueueModeTable(tolk::Binder& b) { b.Enum<QueueMode>("QueueMode", {}); }
+
+void RegisterPlayModeTable(tolk::Binder& b) { b.Enum<PlayMode>("PlayMode", {}); }
+
+void RegisterWrapModeTable(tolk::Binder& b) {
+  b.Enum<AnimationWrapMode>("WrapMode", {"Loop", "PingPong", "Default", "Clamp"});
+}
+
+void RegisterParticleSystemTable(tolk::Binder& b) {
   using P = ParticleSystem;
   b.Class<P, Component>("ParticleSystem", "KestoEngine.ParticleSystem")
       .Constructor<[] { return SceneObject::Create("Particle System")->AddComponent<P>(); }>()
@@ -125,17 +142,26 @@ void RegisterParticleAndSkinTables(tolk::Binder& b) {
                 [](P& p, bool children, ParticleSystemStopBehavior how) { p.Stop(children, how); }>(
           "Stop", {"withChildren", "stopBehavior"})
       .Equality();
+}
+
+void RegisterSkinnedMeshRendererTable(tolk::Binder& b) {
   using S = SkinnedMeshRenderer;
   b.Class<S, Renderer>("SkinnedMeshRenderer", "KestoEngine.SkinnedMeshRenderer")
       .Constructor<[] { return SceneObject::Create("Skinned Mesh")->AddComponent<S>(); }>()
       .Variable<&S::quality>("quality")
       .Variable<&S::skinnedMotionVectors>("skinnedMotionVectors")
       .Equality();
-  b.Enum<SkinQuality>("SkinQuality");
+}
+
+void RegisterSkinQualityTable(tolk::Binder& b) {
+  b.Enum<SkinQuality>("SkinQuality", {"Auto", "Bone1"});
+}
+
+void RegisterParticleSystemStopBehaviorTable(tolk::Binder& b) {
   b.Enum<ParticleSystemStopBehavior>("ParticleSystemStopBehavior");
 }
 
-void RegisterTimelineTables(tolk::Binder& b) {
+void RegisterPlayableDirectorTable(tolk::Binder& b) {
   using D = PlayableDirector;
   b.Class<D, Behaviour>("PlayableDirector", "KestoEngine.Timeline.PlayableDirector")
       .Constructor<[] { return SceneObject::Create("Director")->AddComponent<D>(); }>()
@@ -156,10 +182,24 @@ void RegisterTimelineTables(tolk::Binder& b) {
       .Variable<[](D& d) { return d.time; }, [](D& d, double t) { d.time = t; }>("time")
       .Variable<&D::Duration>("duration")
       .Equality();
-  b.Enum<PlayState>("PlayState");
+}
+
+void RegisterPlayStateTable(tolk::Binder& b) { b.Enum<PlayState>("PlayState", {"Playing"}); }
+
+void RegisterDirectorWrapModeTable(tolk::Binder& b) {
   b.Enum<DirectorWrapMode>("DirectorWrapMode");
+}
+
+void RegisterTimelineAssetTable(tolk::Binder& b) {
   b.Class<TimelineAsset, DataAsset>("TimelineAsset", "KestoEngine.Timeline.TimelineAsset")
       .Equality();
+}
+
+void RegisterTimelineTables(tolk::Binder& b) {
+  RegisterPlayableDirectorTable(b);
+  RegisterPlayStateTable(b);
+  RegisterDirectorWrapModeTable(b);
+  RegisterTimelineAssetTable(b);
 }
 
 void KestoEngine_AnimationWrap::Register(tolk::Binder& b) {
@@ -182,9 +222,17 @@ void KestoEngine_AnimationClipWrap::Register(tolk::Binder& b) {
       .Equality();
 }
 
+void RegisterTrackedReferenceTable(tolk::Binder& b) {
+  using T = TrackedReference;
+  b.Class<T, Object>("TrackedReference", "KestoEngine.TrackedReference")
+      .Function<[](Ref<T> a, Ref<T> c) { return a.get() == c.get(); }>("Equals", {"lhs", "rhs"})
+      .Function<[](const T& t) { return t.GetHashCode(); }>("GetHashCode")
+      .Equality();
+}
+
 void KestoEngine_ClipStateWrap::Register(tolk::Binder& b) {
   using S = ClipState;
-  b.Class<S, EngineObject>("ClipState", "KestoEngine.ClipState")
+  b.Class<S, TrackedReference>("ClipState", "KestoEngine.ClipState")
       .Constructor<[] { return MakeRef<S>(); }>()
       .Variable<&S::enabled>("enabled")
       .Variable<&S::weight>("weight")

@@ -14,10 +14,13 @@ using namespace KestoEngine;
 
 namespace Corvath {
 
-void RegisterEffectTables(tolk::Binder& b) {
+void RegisterProjectileTable(tolk::Binder& b) {
   b.Class<Projectile, ScriptComponent>("Projectile", "Projectile")
       .Function<&Projectile::Play>("Play", {"sourceScale", "target", "layer", "hited", "complete"})
       .Equality();
+}
+
+void RegisterCGControllerTable(tolk::Binder& b) {
   using C = CGController;
   b.Class<C, ScriptComponent>("CGController", "CGController")
       .Function<&C::SetOperaBtnCallback>("SetOperaBtnCallback", {"btn_index", "callback"})
@@ -31,12 +34,18 @@ void RegisterEffectTables(tolk::Binder& b) {
       .Function<&C::Skip>("Skip")
       .Function<&C::GetPlayableDirector>("GetPlayableDirector")
       .Equality();
+}
+
+void RegisterFazhenTable(tolk::Binder& b) {
   using F = Fazhen;
   b.Class<F, ScriptComponent>("Fazhen", "Fazhen")
       .Function<&F::SetSize>("SetSize", {"size"})
       .Function<&F::SetRotateY>("SetRotateY", {"angle"})
       .Function<&F::Play>("Play", {"elapse_time", "total_time"})
       .Equality();
+}
+
+void RegisterActorAttachEffectTable(tolk::Binder& b) {
   using E = ActorAttachEffect;
   b.Class<E, ScriptComponent>("ActorAttachEffect", "ActorAttachEffect")
       .Function<&E::PlayEffect>("PlayEffect")
@@ -46,9 +55,15 @@ void RegisterEffectTables(tolk::Binder& b) {
       .Variable<nullptr, &E::SetPosition>("SetPosition")
       .Variable<nullptr, &E::SetScale>("Scale")
       .Equality();
+}
+
+void RegisterTrailRendererControllerTable(tolk::Binder& b) {
   b.Class<TrailRendererController, ScriptComponent>("TrailRendererController",
                                                     "TrailRendererController")
       .Equality();
+}
+
+void RegisterEffectControlTable(tolk::Binder& b) {
   using X = EffectControl;
   b.Class<X, ScriptComponent>("EffectControl", "Corvath.EffectControl")
       .Function<&X::WaitFinsh>("WaitFinsh", {"callback"})
@@ -59,6 +74,9 @@ void RegisterEffectTables(tolk::Binder& b) {
       .Function<&X::Reset>("Reset")
       .Variable<&X::Duration, &X::SetDuration>("Duration")
       .Equality();
+}
+
+void RegisterAttachTransformTable(tolk::Binder& b) {
   using T = AttachTransform;
   b.Class<T, ScriptComponent>("AttachTransform", "AttachTransform")
       .Variable<[](T& t) { return t.target.TryGet(); }, [](T& t, Transform* v) { t.target = v; }>(
@@ -68,13 +86,16 @@ void RegisterEffectTables(tolk::Binder& b) {
       .Equality();
 }
 
-void RegisterGameAttachTables(tolk::Binder& b) {
+void RegisterLoadRawImageTable(tolk::Binder& b) {
   using L = LoadRawImage;
   b.Class<L, ScriptComponent>("LoadRawImage", "Game.LoadRawImage")
       .Function<&L::SetTexture>("SetTexture", {"texture"})
       .Variable<&L::BundleName>("BundleName")
       .Variable<&L::AssetName>("AssetName")
       .Equality();
+}
+
+void RegisterGameObjectAttachTable(tolk::Binder& b) {
   using G = GameObjectAttach;
   b.Class<G, ScriptComponent>("GameObjectAttach", "Game.GameObjectAttach")
       .Function<&G::OnLoadComplete>("OnLoadComplete", {"effect"})

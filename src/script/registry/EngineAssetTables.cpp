@@ -13,11 +13,11 @@
 #include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 
-KESTO_ENUM_NAMES(KestoEngine::LogType, {"Error", 0}, {"Warning", 2}, {"Log", 3}, {"Exception", 4})
 KESTO_ENUM_NAMES(KestoEngine::ThreadPriority, {"Low", 0}, {"BelowNormal", 1}, {"Normal", 2},
                  {"High", 4})
-KESTO_ENUM_NAMES(KestoEngine::RuntimePlatform, {"WindowsPlayer", 2}, {"IPhonePlayer", 8},
-                 {"Android", 11}, {"LinuxPlayer", 13}, {"WebGLPlayer", 17})
+KESTO_ENUM_NAMES(KestoEngine::RuntimePlatform, {"OSXEditor", 0}, {"WindowsPlayer", 2},
+                 {"WindowsEditor", 7}, {"IPhonePlayer", 8}, {"Android", 11}, {"LinuxPlayer", 13},
+                 {"WebGLPlayer", 17})
 
 namespace Corvath {
 namespace {
@@ -142,7 +142,9 @@ void KestoEngine_DataAssetWrap::Register(tolk::Binder& b) {
       .Equality();
 }
 
-void KestoEngine_LogTypeWrap::Register(tolk::Binder& b) { b.Enum<LogType>("LogType"); }
+void KestoEngine_LogTypeWrap::Register(tolk::Binder& b) {
+  b.Enum<LogType>("LogType", {"Error", "Warning", "Log", "Exception"});
+}
 
 void KestoEngine_ApplicationWrap::Register(tolk::Binder& b) {
   using A = Application;
@@ -162,7 +164,8 @@ void KestoEngine_ThreadPriorityWrap::Register(tolk::Binder& b) {
 }
 
 void KestoEngine_RuntimePlatformWrap::Register(tolk::Binder& b) {
-  b.Enum<RuntimePlatform>("RuntimePlatform");
+  b.Enum<RuntimePlatform>("RuntimePlatform", {"OSXEditor", "WindowsPlayer", "WindowsEditor",
+                                              "IPhonePlayer", "Android", "WebGLPlayer"});
 }
 
 }  // namespace Corvath

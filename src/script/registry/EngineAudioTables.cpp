@@ -40,11 +40,9 @@ void KestoEngine_AudioClipWrap::Register(tolk::Binder& b) {
                                    std::move(reader), std::move(setter));
                 }>("Create",
                    {"name", "lengthSamples", "channels", "frequency", "stream", "reader", "setter"})
-      .Equality();
-  b.BeginModule("AudioClip");
-  b.CallbackConstructor<C::SampleReader>("SampleReader");
-  b.CallbackConstructor<C::PositionSetter>("PositionSetter");
-  b.EndModule();
+      .Equality()
+      .CallbackConstructor<C::SampleReader>("SampleReader")
+      .CallbackConstructor<C::PositionSetter>("PositionSetter");
 }
 
 void KestoEngine_AudioBehaviourWrap::Register(tolk::Binder& b) {

@@ -237,7 +237,7 @@ Ref<TweenerCore<float>> SliderValue(Slider& s, float end, float d, bool snap) {
 
 // ---- the engine module ------------------------------------------------------------------------
 
-void RegisterEngineUIBase(tolk::Binder& b) {
+void RegisterUIRectTable(tolk::Binder& b) {
   using R = UIRect;
   b.Class<R, Transform>("UIRect", "KestoEngine.UIRect")
       .Constructor<[] { return SceneObject::Create("UIRect")->AddComponent<UIRect>(); }>()
@@ -289,7 +289,9 @@ void RegisterEngineUIBase(tolk::Binder& b) {
       .Variable<&R::AnchoredPosition3D, &R::SetAnchoredPosition3D>("anchoredPosition3D")
       .Variable<&R::OffsetMin, &R::SetOffsetMin>("offsetMin")
       .Variable<&R::OffsetMax, &R::SetOffsetMax>("offsetMax");
+}
 
+void RegisterCanvasTable(tolk::Binder& b) {
   b.Class<Canvas, Behaviour>("Canvas", "KestoEngine.Canvas")
       .Constructor<[] { return SceneObject::Create("Canvas")->AddComponent<Canvas>(); }>()
       .Equality()
@@ -297,9 +299,11 @@ void RegisterEngineUIBase(tolk::Binder& b) {
       .Variable<&Canvas::SortingOrder, &Canvas::SetSortingOrder>("sortingOrder")
       .Variable<[](Canvas& c) { return c.worldCamera.TryGet(); },
                 [](Canvas& c, Camera* cam) { c.worldCamera = cam; }>("worldCamera");
+}
 
-  b.Enum<TextAnchorView>("TextAnchor");
+void RegisterTextAnchorTable(tolk::Binder& b) { b.Enum<TextAnchorView>("TextAnchor"); }
 
+void RegisterCanvasGroupTable(tolk::Binder& b) {
   using G = CanvasGroup;
   b.Class<G, Behaviour>("CanvasGroup", "KestoEngine.CanvasGroup")
       .Constructor<[] { return SceneObject::Create("CanvasGroup")->AddComponent<CanvasGroup>(); }>()
@@ -310,7 +314,9 @@ void RegisterEngineUIBase(tolk::Binder& b) {
       .Variable<&G::GetAlpha, &G::SetAlpha>("alpha")
       .Variable<&G::interactable>("interactable")
       .Variable<&G::blocksRaycasts>("blocksRaycasts");
+}
 
+void RegisterUIRectUtilityTable(tolk::Binder& b) {
   using U = UIRectUtility;
   b.Static<U>("UIRectUtility", "KestoEngine.UIRectUtility")
       .Function<[](UIRect* r, Vector2 p) {
@@ -335,22 +341,21 @@ void RegisterEngineUIBase(tolk::Binder& b) {
       }>("ScreenPointToRay", {"cam", "screenPos"})
       .Function<[](Camera* c, Vector3 w) { return U::WorldToScreenPoint(c, w); }>(
           "WorldToScreenPoint", {"cam", "worldPoint"});
-
-  b.BeginModule("UIRect");
-  b.Enum<UIRect::Edge>("Edge");
-  b.EndModule();
 }
+
+void RegisterEdgeTable(tolk::Binder& b) { b.Enum<UIRect::Edge>("Edge"); }
 
 // ---- KestoEngine.UI ---------------------------------------------------------------------------
 
-void RegisterEngineUIWidgets(tolk::Binder& b) {
-  b.BeginModule("UI");
+void RegisterGridLayoutGroupTable(tolk::Binder& b) {
   b.Class<GridLayoutGroup, LayoutGroup>("GridLayoutGroup", "KestoEngine.UI.GridLayoutGroup")
       .Equality()
       .Variable<&GridLayoutGroup::cellSize>("cellSize")
       .Variable<&GridLayoutGroup::spacing>("spacing")
       .Variable<&GridLayoutGroup::constraintCount>("constraintCount");
+}
 
+void RegisterSelectableTable(tolk::Binder& b) {
   using S = Selectable;
   b.Class<S, UIBehaviour>("Selectable", "KestoEngine.UI.Selectable")
       .Function<&S::Select>("Select")
@@ -362,7 +367,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](S& s) { return s.GetImage(); }, [](S& s, Graphic* g) { s.targetGraphic = g; }>(
           "image")
       .Variable<[](S&) { return static_cast<Object*>(nullptr); }>("animator");
+}
 
+void RegisterGraphicTable(tolk::Binder& b) {
   b.Class<Graphic, UIBehaviour>("Graphic", "KestoEngine.UI.Graphic")
       .Function<[](Graphic& g) { g.Rebuild(); }, [](Graphic& g, int32_t) { g.Rebuild(); }>(
           "Rebuild", {"update"})
@@ -377,13 +384,19 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](Graphic& g) { return g.GetCanvas(); }>("canvas")
       .Variable<[](Graphic& g) { return g.GetMaterial(); },
                 [](Graphic& g, Material* m) { g.SetMaterial(Ref<Material>(m)); }>("material");
+}
 
+void RegisterCanvasScalerTable(tolk::Binder& b) {
   b.Class<CanvasScaler, UIBehaviour>("CanvasScaler", "KestoEngine.UI.CanvasScaler")
       .Equality()
       .Variable<&CanvasScaler::referenceResolution>("referenceResolution");
+}
 
+void RegisterMaskableGraphicTable(tolk::Binder& b) {
   b.Class<MaskableGraphic, Graphic>("MaskableGraphic", "KestoEngine.UI.MaskableGraphic").Equality();
+}
 
+void RegisterButtonTable(tolk::Binder& b) {
   b.Class<Button, Selectable>("Button", "KestoEngine.UI.Button")
       .Function<[](Button& btn, ButtonClickedEvent::Listener f) {
         ButtonExtensions::SetClickListener(&btn, f);
@@ -395,7 +408,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](Button& btn) { return EventOf<ButtonClickedEventObject>(btn, btn.onClick); },
                 [](Button& btn, ButtonClickedEventObject* e) { AssignEvent(btn.onClick, e); }>(
           "onClick");
+}
 
+void RegisterToggleTable(tolk::Binder& b) {
   b.Class<Toggle, Selectable>("Toggle", "KestoEngine.UI.Toggle")
       .Function<[](Toggle& t, int32_t) { t.Rebuild(); }>("Rebuild", {"executing"})
       .Function<[](Toggle& t, ToggleEvent::Listener f) {
@@ -413,9 +428,13 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](Toggle& t) { return t.GetGroup(); },
                 [](Toggle& t, ToggleGroup* g) { t.SetGroup(g); }>("group")
       .Variable<&Toggle::IsOn, &Toggle::SetIsOn>("isOn");
+}
 
+void RegisterToggleGroupTable(tolk::Binder& b) {
   b.Class<ToggleGroup, UIBehaviour>("ToggleGroup", "KestoEngine.UI.ToggleGroup").Equality();
+}
 
+void RegisterUIImageTable(tolk::Binder& b) {
   b.Class<UIImage, MaskableGraphic>("UIImage", "KestoEngine.UI.UIImage")
       .Function<&UIImage::SetNativeSize>("SetNativeSize")
       .Function<[](UIImage& i, float e, float d) { return FillAmount(i, e, d); }>(
@@ -436,7 +455,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](UIImage& i) { return i.MinWidth(); }>("minWidth")
       .Variable<[](UIImage& i) { return i.MinHeight(); }>("minHeight")
       .Variable<[](UIImage& i) { return i.PreferredHeight(); }>("preferredHeight");
+}
 
+void RegisterUITextTable(tolk::Binder& b) {
   b.Class<UIText, MaskableGraphic>("UIText", "KestoEngine.UI.UIText")
       .Function<[](UIText& t, int64_t from, int64_t to, float d, TweenCallback done) {
         return TextExtensions::DoNumberTo(&t, from, to, d, done);
@@ -457,9 +478,13 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](UIText& t) { return t.MinWidth(); }>("minWidth")
       .Variable<[](UIText& t) { return t.MinHeight(); }>("minHeight")
       .Variable<[](UIText& t) { return t.PreferredHeight(); }>("preferredHeight");
+}
 
+void RegisterOutlineTable(tolk::Binder& b) {
   b.Class<Outline, Shadow>("Outline", "KestoEngine.UI.Outline").Equality();
+}
 
+void RegisterScrollRectTable(tolk::Binder& b) {
   using SR = ScrollRect;
   b.Class<SR, UIBehaviour>("ScrollRect", "KestoEngine.UI.ScrollRect")
       .Function<[](SR&, int32_t) {}>("Rebuild", {"executing"})
@@ -497,7 +522,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](SR& s) { return LayoutUtility::GetPreferredHeight(s.GetUIRect()); }>(
           "preferredHeight")
       .Variable<[](SR& s) { return s.GetUIRect(); }>("rectTransform");
+}
 
+void RegisterInputFieldTable(tolk::Binder& b) {
   using IF = InputField;
   b.Class<IF, Selectable>("InputField", "KestoEngine.UI.InputField")
       .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnBeginDrag",
@@ -528,7 +555,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](IF& f) { return LayoutUtility::GetMinHeight(f.GetUIRect()); }>("minHeight")
       .Variable<[](IF& f) { return LayoutUtility::GetPreferredHeight(f.GetUIRect()); }>(
           "preferredHeight");
+}
 
+void RegisterDropdownTable(tolk::Binder& b) {
   using DD = Dropdown;
   using Options = std::vector<DropdownOptionData*>;
   b.Class<DD, Selectable>("Dropdown", "KestoEngine.UI.Dropdown")
@@ -551,7 +580,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
                 [](DD& d, DropdownEventObject* e) { AssignEvent(d.onValueChanged, e); }>(
           "onValueChanged")
       .Variable<&DD::GetValue, [](DD& d, int32_t v) { d.SetValue(v); }>("value");
+}
 
+void RegisterSliderTable(tolk::Binder& b) {
   using SL = Slider;
   b.Class<SL, Selectable>("Slider", "KestoEngine.UI.Slider")
       .Function<[](SL& s, int32_t) { s.Rebuild(); }>("Rebuild", {"executing"})
@@ -577,7 +608,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](SL& s) { return EventOf<SliderEventObject>(s, s.onValueChanged); },
                 [](SL& s, SliderEventObject* e) { AssignEvent(s.onValueChanged, e); }>(
           "onValueChanged");
+}
 
+void RegisterLayoutRebuilderTable(tolk::Binder& b) {
   b.Class<LayoutRebuilder, Object>("LayoutRebuilder", "KestoEngine.UI.LayoutRebuilder")
       .Constructor<[](UIRect* r) { return MakeRef<LayoutRebuilder>(r); }>({"controller"})
       .Function<[](UIRect* r) { LayoutRebuilder::ForceRebuildLayoutImmediate(r); }>(
@@ -593,7 +626,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
         return std::string("(Layout Rebuilder for) ") + (r ? r->GetSceneObject()->GetName() : "");
       }>("ToString")
       .Variable<[](LayoutRebuilder& l) { return l.Transform(); }>("transform");
+}
 
+void RegisterLayoutElementTable(tolk::Binder& b) {
   using LE = LayoutElement;
   b.Class<LE, UIBehaviour>("LayoutElement", "KestoEngine.UI.LayoutElement")
       .Equality()
@@ -613,14 +648,21 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
                   e.SetDirty();
                 }>("preferredHeight")
       .Variable<[](LE& e) { return e.GetUIRect(); }>("rectTransform");
+}
 
+void RegisterHorizontalLayoutGroupTable(tolk::Binder& b) {
   b.Class<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>(
        "HorizontalLayoutGroup", "KestoEngine.UI.HorizontalLayoutGroup")
       .Equality();
+}
+
+void RegisterVerticalLayoutGroupTable(tolk::Binder& b) {
   b.Class<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup>(
        "VerticalLayoutGroup", "KestoEngine.UI.VerticalLayoutGroup")
       .Equality();
+}
 
+void RegisterShadowTable(tolk::Binder& b) {
   b.Class<Shadow, BaseMeshEffect>("Shadow", "KestoEngine.UI.Shadow")
       .Function<[](Shadow& s, Color from, Color to, float d, TweenCallback done) {
         return ShadowExtensions::DoEffectColor(&s, from, to, d, done);
@@ -631,10 +673,14 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Equality()
       .Variable<&Shadow::EffectColor, &Shadow::SetEffectColor>("effectColor")
       .Variable<&Shadow::EffectDistance, &Shadow::SetEffectDistance>("effectDistance");
+}
 
+void RegisterBaseMeshEffectTable(tolk::Binder& b) {
   b.Class<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", "KestoEngine.UI.BaseMeshEffect")
       .Equality();
+}
 
+void RegisterGraphicRaycasterTable(tolk::Binder& b) {
   b.Class<GraphicRaycaster, BaseRaycaster>("GraphicRaycaster", "KestoEngine.UI.GraphicRaycaster")
       .Function<[](GraphicRaycaster& g, PointerEventData* d, std::vector<Object*>& out) {
         std::vector<RaycastResult> hits;
@@ -642,18 +688,24 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
         for (const RaycastResult& h : hits) out.push_back(h.gameObject.TryGet());
       }>("Raycast", {"eventData", "resultAppendList"})
       .Equality();
+}
 
+void RegisterRectMask2DTable(tolk::Binder& b) {
   b.Class<RectMask2D, UIBehaviour>("RectMask2D", "KestoEngine.UI.RectMask2D")
       .Equality()
       .Variable<&RectMask2D::padding>("padding")
       .Variable<[](RectMask2D& m) { return m.GetUIRect(); }>("rectTransform");
+}
 
+void RegisterRawImageTable(tolk::Binder& b) {
   b.Class<RawImage, MaskableGraphic>("RawImage", "KestoEngine.UI.RawImage")
       .Function<&RawImage::SetNativeSize>("SetNativeSize")
       .Equality()
       .Variable<[](RawImage& r) { return r.GetTexture(); },
                 [](RawImage& r, Texture* t) { r.SetTexture(Ref<Texture>(t)); }>("texture");
+}
 
+void RegisterLayoutGroupTable(tolk::Binder& b) {
   using LG = LayoutGroup;
   b.Class<LG, UIBehaviour>("LayoutGroup", "KestoEngine.UI.LayoutGroup")
       .Equality()
@@ -671,7 +723,9 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<[](LG& g) { return g.MinWidth(); }>("minWidth")
       .Variable<[](LG& g) { return g.MinHeight(); }>("minHeight")
       .Variable<[](LG& g) { return g.PreferredHeight(); }>("preferredHeight");
+}
 
+void RegisterHorizontalOrVerticalLayoutGroupTable(tolk::Binder& b) {
   using HV = HorizontalOrVerticalLayoutGroup;
   b.Class<HV, LayoutGroup>("HorizontalOrVerticalLayoutGroup",
                            "KestoEngine.UI.HorizontalOrVerticalLayoutGroup")
@@ -681,36 +735,41 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
       .Variable<&HV::childForceExpandHeight>("childForceExpandHeight")
       .Variable<&HV::childControlWidth>("childControlWidth")
       .Variable<&HV::childControlHeight>("childControlHeight");
+}
 
-  // The modules named after their widgets.
-  b.BeginModule("Selectable");
-  b.Enum<TransitionView>("Transition");
-  b.EndModule();
-  b.BeginModule("Button");
+void RegisterTransitionTable(tolk::Binder& b) { b.Enum<TransitionView>("Transition"); }
+
+void RegisterButtonClickedEventTable(tolk::Binder& b) {
   b.Class<ButtonClickedEventObject, UIEvent0>("ButtonClickedEvent",
                                               "KestoEngine.UI.Button.ButtonClickedEvent")
       .Constructor<[] { return MakeRef<ButtonClickedEventObject>(); }>();
-  b.EndModule();
-  b.BeginModule("Toggle");
+}
+
+void RegisterToggleEventTable(tolk::Binder& b) {
   b.Class<ToggleEventObject, UIEventBool>("ToggleEvent", "KestoEngine.UI.Toggle.ToggleEvent")
       .Constructor<[] { return MakeRef<ToggleEventObject>(); }>();
-  b.EndModule();
-  b.BeginModule("UIImage");
-  b.Enum<ImageTypeView>("Type");
-  b.EndModule();
-  b.BeginModule("ScrollRect");
+}
+
+void RegisterTypeTable(tolk::Binder& b) { b.Enum<ImageTypeView>("Type"); }
+
+void RegisterScrollRectEventTable(tolk::Binder& b) {
   b.Class<ScrollRectEventObject, UIEventVector2>("ScrollRectEvent",
                                                  "KestoEngine.UI.ScrollRect.ScrollRectEvent")
       .Constructor<[] { return MakeRef<ScrollRectEventObject>(); }>();
-  b.EndModule();
-  b.BeginModule("InputField");
+}
+
+void RegisterSubmitEventTable(tolk::Binder& b) {
   b.Class<SubmitEventObject, UIEventString>("SubmitEvent", "KestoEngine.UI.InputField.SubmitEvent")
       .Constructor<[] { return MakeRef<SubmitEventObject>(); }>();
+}
+
+void RegisterOnChangeEventTable(tolk::Binder& b) {
   b.Class<OnChangeEventObject, UIEventString>("OnChangeEvent",
                                               "KestoEngine.UI.InputField.OnChangeEvent")
       .Constructor<[] { return MakeRef<OnChangeEventObject>(); }>();
-  b.EndModule();
-  b.BeginModule("Dropdown");
+}
+
+void RegisterOptionDataTable(tolk::Binder& b) {
   using OD = DropdownOptionData;
   b.Class<OD, Object>("OptionData", "KestoEngine.UI.Dropdown.OptionData")
       .Constructor<[] { return MakeRef<OD>(); },
@@ -727,12 +786,72 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
           "text")
       .Variable<[](OD& o) { return o.data.image.get(); },
                 [](OD& o, Sprite* s) { o.data.image = Ref<Sprite>(s); }>("image");
+}
+
+void RegisterDropdownEventTable(tolk::Binder& b) {
   b.Class<DropdownEventObject, UIEventInt>("DropdownEvent", "KestoEngine.UI.Dropdown.DropdownEvent")
       .Constructor<[] { return MakeRef<DropdownEventObject>(); }>();
-  b.EndModule();
-  b.BeginModule("Slider");
+}
+
+void RegisterSliderEventTable(tolk::Binder& b) {
   b.Class<SliderEventObject, UIEventFloat>("SliderEvent", "KestoEngine.UI.Slider.SliderEvent")
       .Constructor<[] { return MakeRef<SliderEventObject>(); }>();
+}
+
+void RegisterEngineUIWidgets(tolk::Binder& b) {
+  b.BeginModule("UI");
+  RegisterGridLayoutGroupTable(b);
+  RegisterSelectableTable(b);
+  RegisterGraphicTable(b);
+  RegisterCanvasScalerTable(b);
+  RegisterMaskableGraphicTable(b);
+  RegisterButtonTable(b);
+  RegisterToggleTable(b);
+  RegisterToggleGroupTable(b);
+  RegisterUIImageTable(b);
+  RegisterUITextTable(b);
+  RegisterOutlineTable(b);
+  RegisterScrollRectTable(b);
+  RegisterInputFieldTable(b);
+  RegisterDropdownTable(b);
+  RegisterSliderTable(b);
+  RegisterLayoutRebuilderTable(b);
+  RegisterLayoutElementTable(b);
+  RegisterHorizontalLayoutGroupTable(b);
+  RegisterVerticalLayoutGroupTable(b);
+  RegisterShadowTable(b);
+  RegisterBaseMeshEffectTable(b);
+  RegisterGraphicRaycasterTable(b);
+  RegisterRectMask2DTable(b);
+  RegisterRawImageTable(b);
+  RegisterLayoutGroupTable(b);
+  RegisterHorizontalOrVerticalLayoutGroupTable(b);
+  // The modules named after their widgets.
+  b.BeginModule("Selectable");
+  RegisterTransitionTable(b);
+  b.EndModule();
+  b.BeginModule("Button");
+  RegisterButtonClickedEventTable(b);
+  b.EndModule();
+  b.BeginModule("Toggle");
+  RegisterToggleEventTable(b);
+  b.EndModule();
+  b.BeginModule("UIImage");
+  RegisterTypeTable(b);
+  b.EndModule();
+  b.BeginModule("ScrollRect");
+  RegisterScrollRectEventTable(b);
+  b.EndModule();
+  b.BeginModule("InputField");
+  RegisterSubmitEventTable(b);
+  RegisterOnChangeEventTable(b);
+  b.EndModule();
+  b.BeginModule("Dropdown");
+  RegisterOptionDataTable(b);
+  RegisterDropdownEventTable(b);
+  b.EndModule();
+  b.BeginModule("Slider");
+  RegisterSliderEventTable(b);
   b.EndModule();
   b.EndModule();
 }
@@ -751,11 +870,15 @@ void EventTable(tolk::Binder& b, const char* name, const char* host) {
 }
 }  // namespace
 
-void RegisterEngineUIEvents(tolk::Binder& b) {
-  b.BeginModule("Events");
+void RegisterUIEventBaseTable(tolk::Binder& b) {
   b.Class<UIEventBase, Object>("UIEventBase", "KestoEngine.Events.UIEventBase")
       .Function<[](UIEventBase& e) { e.RemoveAllListeners(); }>("RemoveAllListeners")
       .Function<[](UIEventBase& e) { return e.ToString(); }>("ToString");
+}
+
+void RegisterEngineUIEvents(tolk::Binder& b) {
+  b.BeginModule("Events");
+  RegisterUIEventBaseTable(b);
   EventTable<UIEvent0>(b, "UIEvent", "KestoEngine.Events.UIEvent");
   EventTable<UIEventBool>(b, "UIEvent_bool", "KestoEngine.Events.UIEvent<bool>");
   EventTable<UIEventVector2>(b, "UIEvent_KestoEngine_Vector2",
@@ -768,16 +891,21 @@ void RegisterEngineUIEvents(tolk::Binder& b) {
 
 // ---- KestoEngine.EventSystems -----------------------------------------------------------------
 
-void RegisterEngineEventSystems(tolk::Binder& b) {
-  b.BeginModule("EventSystems");
+void RegisterUIBehaviourTable(tolk::Binder& b) {
   b.Class<UIBehaviour, ScriptComponent>("UIBehaviour", "KestoEngine.EventSystems.UIBehaviour")
       .Function<[](UIBehaviour& u) { return u.IsActive(); }>("IsActive")
       .Equality();
+}
+
+void RegisterBaseEventDataTable(tolk::Binder& b) {
   b.Class<BaseEventData, Object>("BaseEventData", "KestoEngine.EventSystems.BaseEventData")
       .Constructor<[](EventSystem* es) { return MakeRef<BaseEventData>(es); }>({"eventSystem"})
       .Function<[](BaseEventData& d) { d.Reset(); }>("Reset")
       .Function<[](BaseEventData& d) { d.Use(); }>("Use")
       .Variable<[](BaseEventData& d) { return d.Used(); }>("used");
+}
+
+void RegisterEventTriggerTable(tolk::Binder& b) {
   using ET = EventTrigger;
   b.Class<ET, ScriptComponent>("EventTrigger", "KestoEngine.EventSystems.EventTrigger")
       .Function<[](ET& t, PointerEventData* d) { t.OnDrag(Live(d, "event data")); }>("OnDrag",
@@ -792,6 +920,9 @@ void RegisterEngineEventSystems(tolk::Binder& b) {
                                                                                     {"eventData"})
       .Equality()
       .Variable<[](ET& t) { return static_cast<int32_t>(t.triggers.size()); }>("triggers");
+}
+
+void RegisterPointerEventDataTable(tolk::Binder& b) {
   using P = PointerEventData;
   b.Class<P, BaseEventData>("PointerEventData", "KestoEngine.EventSystems.PointerEventData")
       .Constructor<[](EventSystem* es) { return MakeRef<PointerEventData>(es); }>({"eventSystem"})
@@ -805,8 +936,14 @@ void RegisterEngineEventSystems(tolk::Binder& b) {
       .Variable<&P::fingerId>("fingerId")
       .Variable<[](P& p) { return p.enterEventCamera.TryGet(); }>("enterEventCamera")
       .Variable<[](P& p) { return p.pressEventCamera.TryGet(); }>("pressEventCamera");
+}
+
+void RegisterAxisEventDataTable(tolk::Binder& b) {
   b.Class<AxisEventData, BaseEventData>("AxisEventData", "KestoEngine.EventSystems.AxisEventData")
       .Constructor<[](EventSystem* es) { return MakeRef<AxisEventData>(es); }>({"eventSystem"});
+}
+
+void RegisterBaseRaycasterTable(tolk::Binder& b) {
   b.Class<BaseRaycaster, UIBehaviour>("BaseRaycaster", "KestoEngine.EventSystems.BaseRaycaster")
       .Function<[](BaseRaycaster& r, PointerEventData* d, std::vector<Object*>& out) {
         std::vector<RaycastResult> hits;
@@ -815,6 +952,16 @@ void RegisterEngineEventSystems(tolk::Binder& b) {
       }>("Raycast", {"eventData", "resultAppendList"})
       .Function<[](BaseRaycaster& r) { return r.ToString(); }>("ToString")
       .Equality();
+}
+
+void RegisterEngineEventSystems(tolk::Binder& b) {
+  b.BeginModule("EventSystems");
+  RegisterUIBehaviourTable(b);
+  RegisterBaseEventDataTable(b);
+  RegisterEventTriggerTable(b);
+  RegisterPointerEventDataTable(b);
+  RegisterAxisEventDataTable(b);
+  RegisterBaseRaycasterTable(b);
   b.EndModule();
 }
 

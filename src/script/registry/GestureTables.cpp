@@ -14,8 +14,7 @@ namespace Corvath {
 
 using G = TouchGestures;
 
-void RegisterGestureTables(tolk::Binder& b) {
-  G::Start();
+void RegisterTouchGesturesTable(tolk::Binder& b) {
   b.Class<G, ScriptComponent>("TouchGestures", "TouchGestures")
       .Event<&G::On_SimpleTap>("On_SimpleTap")
       .Event<&G::On_SwipeStart>("On_SwipeStart")
@@ -28,6 +27,9 @@ void RegisterGestureTables(tolk::Binder& b) {
       .CallbackConstructor<G::SwipeStartHandler>("SwipeStartHandler")
       .CallbackConstructor<G::SimpleTapHandler>("SimpleTapHandler")
       .Equality();
+}
+
+void RegisterGestureTable(tolk::Binder& b) {
   b.Class<Gesture, Finger>("Gesture", "Gesture")
       .Constructor<&tolk::bind::New<Gesture>>()
       .Function<[](Gesture& g) { return tolk::Variant(g.Clone().get()); }>("Clone")
@@ -35,6 +37,12 @@ void RegisterGestureTables(tolk::Binder& b) {
       .Variable<&Gesture::deltaPinch>("deltaPinch")
       .Variable<[](Gesture& g) { return static_cast<int32_t>(g.type); },
                 [](Gesture& g, int32_t t) { g.type = static_cast<GestureType>(t); }>("type");
+}
+
+void RegisterGestureTables(tolk::Binder& b) {
+  G::Start();
+  RegisterTouchGesturesTable(b);
+  RegisterGestureTable(b);
 }
 
 void RegisterSwipeDirection(tolk::Binder& b) {

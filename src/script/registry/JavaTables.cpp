@@ -20,7 +20,7 @@ namespace Corvath {
 
 using T = NullableText;
 
-void RegisterJavaTables(tolk::Binder& b) {
+void RegisterDeviceToolTable(tolk::Binder& b) {
   b.Static<DeviceTool>("DeviceTool", "Corvath.DeviceTool")
       .Function<&DeviceTool::GetDeviceID>("GetDeviceID")
       .Function<&DeviceTool::GetNetworkAccessibility>("GetNetworkAccessibility")
@@ -29,10 +29,19 @@ void RegisterJavaTables(tolk::Binder& b) {
       .Function<&DeviceTool::GetScreenBrightness>("GetScreenBrightness")
       .Function<&DeviceTool::IsEmulator>("IsEmulator")
       .Function<&DeviceTool::UpdateApk>("UpdateApk", {"data"});
+}
+
+void RegisterNetWorkStateTable(tolk::Binder& b) {
   b.Static<NetWorkState>("NetWorkState", "Corvath.NetWorkState")
       .Function<[] { NetWorkState::SetNetWorkStateListener({}); },
                 &NetWorkState::SetNetWorkStateListener>("SetNetWorkStateListener", {"callback"});
+}
+
+void RegisterWebViewTable(tolk::Binder& b) {
   b.Static<WebView>("WebView", "Corvath.WebView").Function<&WebView::Open>("Open", {"url"});
+}
+
+void RegisterAudioRecorderTable(tolk::Binder& b) {
   using Rec = AudioRecorder::Complete;
   b.Static<AudioRecorder>("AudioRecorder", "Corvath.AudioRecorder")
       .Function<[] { return AudioRecorder::Start({}); }, &AudioRecorder::Start>("Start",
@@ -41,6 +50,9 @@ void RegisterJavaTables(tolk::Binder& b) {
       .Function<[] { return AudioRecorder::StartRecorder(Rec()); }, &AudioRecorder::StartRecorder>(
           "StartRecorder", {"complete"})
       .Function<&AudioRecorder::StopRecorder>("StopRecorder");
+}
+
+void RegisterAudioGVoiceTable(tolk::Binder& b) {
   using V = AudioGVoice::Complete;
   b.Static<AudioGVoice>("AudioGVoice", "Corvath.AudioGVoice")
       .Function<[](T a, T k, T o) { AudioGVoice::InitFeesVoice(a, k, o, "", 0, V()); },
@@ -57,10 +69,16 @@ void RegisterJavaTables(tolk::Binder& b) {
       .Function<[](T id) { AudioGVoice::StartPlay(id, V()); }, &AudioGVoice::StartPlay>(
           "StartPlay", {"fileID", "complete"})
       .Function<&AudioGVoice::StopPlay>("StopPlay");
+}
+
+void RegisterAudioPlayerTable(tolk::Binder& b) {
   b.Static<AudioPlayer>("AudioPlayer", "Corvath.AudioPlayer")
       .Function<[](T uri) { AudioPlayer::Play(uri, {}); }, &AudioPlayer::Play>("Play",
                                                                                {"uri", "complete"})
       .Function<&AudioPlayer::Stop>("Stop");
+}
+
+void RegisterImagePickerTable(tolk::Binder& b) {
   b.Static<ImagePicker>("ImagePicker", "Corvath.ImagePicker")
       .Function<&ImagePicker::PickFromCamera>("PickFromCamera",
                                               {"pickSize", "scaleSize", "complete"})
@@ -68,7 +86,17 @@ void RegisterJavaTables(tolk::Binder& b) {
                                              {"pickSize", "scaleSize", "complete"});
 }
 
-void RegisterChannelTables(tolk::Binder& b) {
+void RegisterJavaTables(tolk::Binder& b) {
+  RegisterDeviceToolTable(b);
+  RegisterNetWorkStateTable(b);
+  RegisterWebViewTable(b);
+  RegisterAudioRecorderTable(b);
+  RegisterAudioGVoiceTable(b);
+  RegisterAudioPlayerTable(b);
+  RegisterImagePickerTable(b);
+}
+
+void RegisterChannelAgentTable(tolk::Binder& b) {
   using A = ChannelAgent;
   using U = ChannelUserInfo;
   using E = ChannelAgentEvent;
@@ -93,6 +121,10 @@ void RegisterChannelTables(tolk::Binder& b) {
       .Event<&E::ReserveEvent>("ReserveEvent")
       .Event<&E::LogoutEvent>("LogoutEvent")
       .Event<&E::ExitEvent>("ExitEvent");
+}
+
+void RegisterChannelUserInfoTable(tolk::Binder& b) {
+  using U = ChannelUserInfo;
   b.Class<U, KestoEngine::Object>("ChannelUserInfo", "Corvath.ChannelUserInfo")
       .Constructor<&tolk::bind::New<U>>()
       .Variable<&U::ZoneID>("ZoneID")
@@ -110,6 +142,9 @@ void RegisterChannelTables(tolk::Binder& b) {
       .Variable<&U::ProductDesc>("ProductDesc")
       .Variable<&U::Ratio>("Ratio")
       .Variable<&U::RoleCapability>("RoleCapability");
+}
+
+void RegisterLocalNotificationTable(tolk::Binder& b) {
   using N = LocalNotification;
   b.Static<N>("LocalNotification", "Corvath.LocalNotification")
       .Function<&N::SendNotification>("SendNotification",
@@ -119,17 +154,36 @@ void RegisterChannelTables(tolk::Binder& b) {
           {"id", "triggerAtMillis", "repeatInterval", "title", "message"})
       .Function<[] { N::CancelAllNotifications(50); }, &N::CancelAllNotifications>(
           "CancelAllNotifications", {"maxID"});
+}
+
+void RegisterCalendarUnitTable(tolk::Binder& b) {
+  using N = LocalNotification;
   b.Enum<N::CalendarUnit>("CalendarUnit");
 }
 
-void RegisterDeviceToolTables(tolk::Binder& b) {
+void RegisterChannelTables(tolk::Binder& b) {
+  RegisterChannelAgentTable(b);
+  RegisterChannelUserInfoTable(b);
+  RegisterLocalNotificationTable(b);
+  RegisterCalendarUnitTable(b);
+}
+
+void RegisterClipboardToolTable(tolk::Binder& b) {
   b.Static<ClipboardTool>("ClipboardTool", "Corvath.ClipboardTool")
       .Function<&ClipboardTool::CopyTextToClipboard>("CopyTextToClipboard", {"text"})
       .Function<&ClipboardTool::GetTextClipboard>("GetTextClipboard");
+}
+
+void RegisterImageToolTable(tolk::Binder& b) {
   b.Static<ImageTool>("ImageTool", "Corvath.ImageTool")
       .Function<&ImageTool::IsPhotoPurview>("IsPhotoPurview")
       .Function<&ImageTool::RequestPhotoPurview>("RequestPhotoPurview", {"callBack"})
       .Function<&ImageTool::AddToPhoto>("AddToPhoto", {"filePath", "callBack"});
+}
+
+void RegisterDeviceToolTables(tolk::Binder& b) {
+  RegisterClipboardToolTable(b);
+  RegisterImageToolTable(b);
 }
 
 void RegisterBrightnessTable(tolk::Binder& b) {

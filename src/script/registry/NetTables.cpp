@@ -34,8 +34,8 @@ void RegisterNetTables(tolk::Binder& b) {
       .Function<[](C& c, WebSocketNetClientExtensions::ReceiveMessageDelegate receive) {
         return WebSocketNetClientExtensions::ListenMessage(&c, receive);
       }>("ListenMessage", {"receiveDelegate"})
-      .Variable<&C::GetSocket, &C::SetSocket>("socket");
-  b.CallbackConstructor<C::ConnectDelegate>("ConnectDelegate");
+      .Variable<&C::GetSocket, &C::SetSocket>("socket")
+      .CallbackConstructor<C::ConnectDelegate>("ConnectDelegate");
 }
 
 }  // namespace Corvath

@@ -6,7 +6,7 @@
 
 namespace Corvath {
 
-void RegisterPublisherTables(tolk::Binder& b) {
+void RegisterSDKConfigTable(tolk::Binder& b) {
   using C = KQSDK::SDKConfig;
   b.Class<C, KestoEngine::Object>("SDKConfig", "KQSDK.SDKConfig")
       .Constructor<&tolk::bind::New<C>>()
@@ -15,6 +15,9 @@ void RegisterPublisherTables(tolk::Binder& b) {
       .Variable<&C::data>("data")
       .Variable<&C::loginImgUrl>("loginImgUrl")
       .Variable<&C::logoImgUrl>("logoImgUrl");
+}
+
+void RegisterKQSDKManagerHandlerTable(tolk::Binder& b) {
   using H = KQSDK::KQSDKManagerHandler;
   b.Class<H, KestoEngine::ScriptComponent>("KQSDKManagerHandler", "KQSDK.KQSDKManagerHandler")
       .Function<&H::SetQueryData>("SetQueryData", {"str"})
@@ -23,6 +26,11 @@ void RegisterPublisherTables(tolk::Binder& b) {
       .Function<&H::GetSdkConfig>("GetSdkConfig")
       .Variable<&H::Instance>("Instance")
       .Equality();
+}
+
+void RegisterPublisherTables(tolk::Binder& b) {
+  RegisterSDKConfigTable(b);
+  RegisterKQSDKManagerHandlerTable(b);
 }
 
 }  // namespace Corvath

@@ -11,7 +11,7 @@ namespace Corvath {
 using KestoEngine::Color;
 using KestoEngine::ScriptComponent;
 
-void RegisterRenderFeatureTables(tolk::Binder& b) {
+void RegisterBackgroundDomeTable(tolk::Binder& b) {
   using D = RazEngine::BackgroundDome;
   b.Class<D, ScriptComponent>("BackgroundDome", "BackgroundDome")
       .Function<[](D& d, Color c, float start, float end) {
@@ -25,6 +25,9 @@ void RegisterRenderFeatureTables(tolk::Binder& b) {
       .Variable<&D::Shader>("Shader")
       .Variable<&D::texture>("texture")
       .Equality();
+}
+
+void RegisterUICameraSnapshotJ7Table(tolk::Binder& b) {
   using S = RazEngine::UICameraSnapshotJ7;
   b.Class<S, ScriptComponent>("UICameraSnapshotJ7", "UICameraSnapshotJ7")
       .Function<[](S& s, tolk::bind::LuaFunction fn) { s.SetCloseMainCameraFunc(fn.ref); }>(
@@ -32,6 +35,9 @@ void RegisterRenderFeatureTables(tolk::Binder& b) {
       .Function<&S::SnapShot>("SnapShot", {"blurRT"})
       .Function<&S::DelSnapShotImg>("DelSnapShotImg")
       .Equality();
+}
+
+void RegisterGaussianBlurTable(tolk::Binder& b) {
   using G = RazEngine::GaussianBlur;
   b.Class<G, ScriptComponent>("GaussianBlur", "GaussianBlur")
       .Variable<&G::shader>("shader")

@@ -13,11 +13,17 @@ namespace Corvath {
 
 using KestoEngine::ScriptComponent;
 
-void RegisterSceneModuleTables(tolk::Binder& b) {
+void RegisterFollowTargetTable(tolk::Binder& b) {
   b.Class<FollowTarget, ScriptComponent>("FollowTarget", "FollowTarget")
       .Function<&FollowTarget::Follow>("Follow", {"target", "complete"})
       .Equality();
+}
+
+void RegisterLimitSceneEffectsTable(tolk::Binder& b) {
   b.Class<LimitSceneEffects, ScriptComponent>("LimitSceneEffects", "LimitSceneEffects").Equality();
+}
+
+void RegisterMinimapCameraTable(tolk::Binder& b) {
   using M = MinimapCamera;
   b.Class<M, ScriptComponent>("MinimapCamera", "Corvath.MinimapCamera")
       .Function<&M::TransformWorldToUV>("TransformWorldToUV", {"pos"})
@@ -25,6 +31,9 @@ void RegisterSceneModuleTables(tolk::Binder& b) {
       .Variable<&M::Instance>("Instance")
       .Variable<&M::mapTexture>("MapTexture")
       .Equality();
+}
+
+void RegisterSceneOptimizeMgrTable(tolk::Binder& b) {
   using O = SceneOptimizeMgr;
   b.Class<O, KestoEngine::Object>("SceneOptimizeMgr", "SceneOptimizeMgr")
       .Constructor<&tolk::bind::New<O>>()
@@ -34,9 +43,15 @@ void RegisterSceneModuleTables(tolk::Binder& b) {
                 [](bool enable, bool immediately) { O::SetCullEnable(enable, immediately); }>(
           "SetCullEnable", {"enable", "immediately"})
       .Function<&O::UnloadSceneAsync>("UnloadSceneAsync", {"sceneName"});
+}
+
+void RegisterCameraCullingDistanceTable(tolk::Binder& b) {
   b.Class<CameraCullingDistance, ScriptComponent>("CameraCullingDistance", "CameraCullingDistance")
       .Function<&CameraCullingDistance::UpdateDistances>("UpdateDistances")
       .Equality();
+}
+
+void RegisterRAZEffectTable(tolk::Binder& b) {
   using E = RazEngine::Modules::RAZEffect;
   b.Class<E, ScriptComponent>("RAZEffect", "RazEngine.Modules.RAZEffect")
       .Function<&E::OnFirstFrame>("OnFirstFrame")

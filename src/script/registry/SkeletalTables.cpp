@@ -11,10 +11,8 @@ using namespace KestoEngine;
 
 namespace Corvath {
 
-void RegisterSkeletalTables(tolk::Binder& b) {
+void RegisterAnimationStateTable(tolk::Binder& b) {
   using S = AnimationState;
-  using E = TrackEntry;
-  b.BeginModule("KestoSkeletal");
   b.Class<S, Object>("AnimationState", "KestoSkeletal.AnimationState")
       .Constructor<[](AnimationStateData* data) {
         if (!data) throw ArgumentNullException("data");
@@ -42,6 +40,10 @@ void RegisterSkeletalTables(tolk::Binder& b) {
       .Event<&S::Event>("Event")
       .CallbackConstructor<TrackEntryEventDelegate>("TrackEntryEventDelegate")
       .CallbackConstructor<TrackEntryDelegate>("TrackEntryDelegate");
+}
+
+void RegisterTrackEntryTable(tolk::Binder& b) {
+  using E = TrackEntry;
   b.Class<E, Object>("TrackEntry", "KestoSkeletal.TrackEntry")
       .Constructor<&tolk::bind::New<E>>()
       .Function<&E::Reset>("Reset")
@@ -56,9 +58,11 @@ void RegisterSkeletalTables(tolk::Binder& b) {
       .Event<&E::Dispose>("Dispose")
       .Event<&E::Complete>("Complete")
       .Event<&E::Event>("Event");
+}
+
+void RegisterSkeletonGraphicTable(tolk::Binder& b) {
   // The engine-integration sub-module: the graphic that draws a skeleton on a canvas.
   using G = SkeletonGraphic;
-  b.BeginModule("Engine");
   b.Class<G, MaskableGraphic>("SkeletonGraphic", "KestoSkeletal.Engine.SkeletonGraphic")
       .Function<[](G& g, int32_t) { g.Rebuild(); }>("Rebuild", {"update"})
       .Function<[](G& g) { g.Update(); }, [](G& g, float delta) { g.Update(delta); }>("Update",
@@ -72,8 +76,6 @@ void RegisterSkeletalTables(tolk::Binder& b) {
       .Variable<&G::unscaledTime>("unscaledTime")
       .Variable<&G::IsValid>("IsValid")
       .Variable<&G::GetAnimationState>("AnimationState");
-  b.EndModule();
-  b.EndModule();
 }
 
 }  // namespace Corvath

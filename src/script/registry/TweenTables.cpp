@@ -428,6 +428,7 @@ void RegisterTweenTables(tolk::Binder& b) {
   b.Enum<PathType>("PathType");
   b.Enum<RotateMode>("RotateMode");
   b.Enum<Ease>("Ease");
+  RegisterCallbackConstructors(b, "KestoTween");
   b.BeginModule("Core");
   RegisterTyped<float, float>(b, "TweenerCore_float", "KestoTween.Core.TweenerCore<float>");
   RegisterTyped<Vector2, Vector2>(b, "TweenerCore_Vector2", "KestoTween.Core.TweenerCore<Vector2>");
@@ -436,9 +437,9 @@ void RegisterTweenTables(tolk::Binder& b) {
                                     "KestoTween.Core.TweenerCore<Vector3,Path>");
   RegisterTyped<Rotation, Vector3>(b, "TweenerCore_Rotation_Vector3",
                                    "KestoTween.Core.TweenerCore<Rotation,Vector3>");
+  RegisterCallbackConstructors(b, "KestoTween.Core");
   b.EndModule();
   b.EndModule();
-  RegisterCallbackConstructors(b, "KestoTween");
 }
 
 }  // namespace Corvath

@@ -53,15 +53,21 @@ void RegisterOverrideOrderSingletonTable(tolk::Binder& b) {
       .Variable<&S::Instance>("Instance");
 }
 
-void RegisterSortingMemberTables(tolk::Binder& b) {
+void RegisterUIEffectTable(tolk::Binder& b) {
   b.Class<UIEffect, MaskableGraphic>("UIEffect", "UIEffect")
       .Function<&UIEffect::GetTarget>("GetTarget")
       .Function<&UIEffect::SetIsSupportMask>("SetIsSupportMask", {"isSupportMask"})
       .Equality();
+}
+
+void RegisterUIOverrideOrderTable(tolk::Binder& b) {
   b.Class<UIOverrideOrder, ScriptComponent>("UIOverrideOrder", "UIOverrideOrder")
       .Function<&UIOverrideOrder::GetTarget>("GetTarget")
       .Function<&UIOverrideOrder::ResetRootCanvas>("ResetRootCanvas")
       .Equality();
+}
+
+void RegisterUI3DModelTable(tolk::Binder& b) {
   b.Class<UI3DModel, ScriptComponent>("UI3DModel", "UI3DModel")
       .Function<&UI3DModel::GetTarget>("GetTarget")
       .Function<&UI3DModel::SetIsGrey>("SetIsGrey", {"isGray"})
@@ -69,6 +75,9 @@ void RegisterSortingMemberTables(tolk::Binder& b) {
       .Function<&UI3DModel::OnAddGameobject>("OnAddGameobject", {"targetObj"})
       .Function<&UI3DModel::OnRemoveGameObject>("OnRemoveGameObject", {"targetObj"})
       .Equality();
+}
+
+void RegisterUIGreyTable(tolk::Binder& b) {
   b.Class<UIGrey, ScriptComponent>("UIGrey", "UIGrey")
       .Function<&UIGrey::GetIsGrey>("GetIsGrey")
       .Function<&UIGrey::SetIsGrey>("SetIsGrey", {"isGrey", "greyMaterial"})

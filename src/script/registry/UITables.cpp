@@ -89,14 +89,15 @@ VS::TweenType Tween(TT t) {
 }  // namespace
 
 // The recycling scroller, its cells, its script feed and its pagers.
-void RegisterScrollerTables(tolk::Binder& b) {
-  b.BeginModule("VarnelUI");
-  b.BeginModule("VarnelScroller");
+void RegisterVarnelScrollerCellViewTable(tolk::Binder& b) {
   using CV = VarnelScrollerCellView;
   b.Class<CV, ScriptComponent>("VarnelScrollerCellView",
                                "VarnelUI.VarnelScroller.VarnelScrollerCellView")
       .Equality()
       .Variable<&CV::active>("active");
+}
+
+void RegisterVarnelScrollerTable(tolk::Binder& b) {
   b.Class<VS, ScriptComponent>("VarnelScroller", "VarnelUI.VarnelScroller.VarnelScroller")
       .Function<[](VS& s) { s.ReloadData(); }, [](VS& s, float f) { s.ReloadData(f); }>(
           "ReloadData", {"scrollPositionFactor"})
@@ -151,29 +152,34 @@ void RegisterScrollerTables(tolk::Binder& b) {
                 }>("padding")
       .Variable<[](VS& s) { return static_cast<TT>(s.snapTweenType); },
                 [](VS& s, TT t) { s.snapTweenType = Tween(t); }>("snapTweenType")
-      .Variable<&VS::pivot>("pivot")
       .Variable<&VS::cellViewVisibilityChanged>("cellViewVisibilityChanged")
       .Variable<&VS::scrollerScrollingChanged>("scrollerScrollingChanged")
       .Variable<&VS::scrollerEndScrolled>("scrollerEndScrolled")
       .Variable<&VS::snapJumpToCenterScrolled>("snapJumpToCenterScrolled")
+      .Variable<&VS::pivot>("pivot")
       .Variable<&VS::ScrollPosition, &VS::SetScrollPosition>("ScrollPosition")
       .Variable<&VS::Loop, &VS::SetLoop>("Loop")
       .Variable<&VS::Velocity, &VS::SetVelocity>("Velocity")
       .Variable<&VS::EndCellViewIndex>("EndCellViewIndex")
       .Variable<&VS::GetScrollRect>("ScrollRect");
-  b.BeginModule("VarnelScroller");
-  b.Enum<ScrollerTweenView>("TweenType");
-  b.EndModule();
-  b.EndModule();
-  b.EndModule();
+}
 
+void RegisterTweenTypeTable(tolk::Binder& b) { b.Enum<ScrollerTweenView>("TweenType"); }
+
+void RegisterListViewDelegateTable(tolk::Binder& b) {
   b.Class<ListViewDelegate, Object>("ListViewDelegate", "ListViewDelegate")
       .Constructor<[] { return MakeRef<ListViewDelegate>(); }>()
       .Function<[](ListViewDelegate& d, VS* s) { return d.GetNumberOfCells(s); }>(
           "GetNumberOfCells", {"scroller"})
       .Function<[](ListViewDelegate& d, VS* s, int32_t i) { return d.GetCellViewSize(s, i); }>(
           "GetCellViewSize", {"scroller", "dataIndex"});
+}
+
+void RegisterListViewCellTable(tolk::Binder& b) {
   b.Class<ListViewCell, VarnelScrollerCellView>("ListViewCell", "ListViewCell").Equality();
+}
+
+void RegisterListViewSimpleDelegateTable(tolk::Binder& b) {
   using SD = ListViewSimpleDelegate;
   b.Class<SD, ScriptComponent>("ListViewSimpleDelegate", "ListViewSimpleDelegate")
       .Function<[](SD& d, VS* s) { return d.GetNumberOfCells(s); }>("GetNumberOfCells",
@@ -189,6 +195,9 @@ void RegisterScrollerTables(tolk::Binder& b) {
       .Variable<&SD::NumberOfCellsDel>("NumberOfCellsDel")
       .Variable<&SD::CellSizeDel>("CellSizeDel")
       .Variable<&SD::CellRefreshDel>("CellRefreshDel");
+}
+
+void RegisterListViewPageScrollTable(tolk::Binder& b) {
   using P1 = ListViewPageScroll;
   b.Class<P1, ScriptComponent>("ListViewPageScroll", "ListViewPageScroll")
       .Function<[](P1& p, int32_t page) { p.JumpToPage(page); }>("JumpToPage", {"page"})
@@ -202,6 +211,9 @@ void RegisterScrollerTables(tolk::Binder& b) {
           "OnEndDrag", {"eventData"})
       .Equality()
       .Event<&P1::JumpToPageEvent>("JumpToPageEvent");
+}
+
+void RegisterListViewPageScroll2Table(tolk::Binder& b) {
   using P2 = ListViewPageScroll2;
   b.Class<P2, ScriptComponent>("ListViewPageScroll2", "ListViewPageScroll2")
       .Function<[](P2& p, int32_t page) { p.JumpToPage(page); }>("JumpToPage", {"page"})
@@ -218,8 +230,7 @@ void RegisterScrollerTables(tolk::Binder& b) {
 }
 
 // The list views, their script feed, drag and drop, and the dropdown with its two sets.
-void RegisterListTables(tolk::Binder& b) {
-  b.BeginModule("Corvath");
+void RegisterListViewTable(tolk::Binder& b) {
   using LV = ListView;
   b.Class<LV, ScriptComponent>("ListView", "Corvath.ListView")
       .Function<[](LV& l, PointerEventData* d) { l.OnBeginDrag(Live(d, "event data")); }>(
@@ -237,12 +248,15 @@ void RegisterListTables(tolk::Binder& b) {
       .Equality()
       .Variable<&LV::GetCellSizeDel>("GetCellSizeDel")
       .Variable<&LV::IsJumping>("IsJumping");
-  b.EndModule();
+}
 
+void RegisterPageViewTable(tolk::Binder& b) {
   b.Class<PageView, ListView>("PageView", "Corvath.PageView")
       .Equality()
       .Variable<&PageView::ActiveCellsMiddleIndex>("ActiveCellsMiddleIndex");
+}
 
+void RegisterPageViewSimpleDelegateTable(tolk::Binder& b) {
   using PD = PageViewSimpleDelegate;
   b.Class<PD, ScriptComponent>("PageViewSimpleDelegate", "PageViewSimpleDelegate")
       .CallbackConstructor<PD::CellRefreshDelegate>("CellRefreshDelegate")
@@ -250,7 +264,9 @@ void RegisterListTables(tolk::Binder& b) {
       .Equality()
       .Variable<&PD::NumberOfCellsDel>("NumberOfCellsDel")
       .Variable<&PD::CellRefreshDel>("CellRefreshDel");
+}
 
+void RegisterUIDragTable(tolk::Binder& b) {
   b.Class<UIDrag, ScriptComponent>("UIDrag", "UIDrag")
       .Function<[](UIDrag& d, PointerEventData* e) { d.OnBeginDrag(Live(e, "event data")); }>(
           "OnBeginDrag", {"eventData"})
@@ -262,16 +278,22 @@ void RegisterListTables(tolk::Binder& b) {
           "OnDrop", {"eventData"})
       .Function<&UIDrag::Resume>("Resume")
       .Equality();
+}
 
+void RegisterDropdownExTable(tolk::Binder& b) {
   b.Class<DropdownEx, Dropdown>("DropdownEx", "DropdownEx").Equality();
-  RegisterScrollerTables(b);
+}
 
+void RegisterUIAttachNameTable(tolk::Binder& b) {
   b.Class<UIAttachName, ScriptComponent>("UIAttachName", "UIAttachName")
       .Equality()
       .Variable<[](UIAttachName& a) { return a.target.TryGet(); },
                 [](UIAttachName& a, Transform* t) { a.target = t; }>("target")
       .Variable<[](UIAttachName& a) { return a.parent.TryGet(); },
                 [](UIAttachName& a, Transform* t) { a.parent = t; }>("parent");
+}
+
+void RegisterUIFollowTargetTable(tolk::Binder& b) {
   using FT = UIFollowTarget;
   b.Class<FT, ScriptComponent>("UIFollowTarget", "UIFollowTarget")
       .Function<[](Vector3 p, Camera* cam, Canvas* canvas, UIRect* rt) {
@@ -284,46 +306,72 @@ void RegisterListTables(tolk::Binder& b) {
           "Canvas")
       .Variable<[](FT& f) { return f.gameCamera.TryGet(); },
                 [](FT& f, Camera* c) { f.gameCamera = c; }>("Camera");
+}
+
+void RegisterUIFollowDistanceTable(tolk::Binder& b) {
   using FD = UIFollowDistance;
   b.Class<FD, ScriptComponent>("UIFollowDistance", "UIFollowDistance")
       .Equality()
       .Variable<&FD::MaxDistance, &FD::SetMaxDistance>("MaxDistance")
       .Variable<&FD::TargetTransform, &FD::SetTargetTransform>("TargetTransform");
+}
+
+void RegisterSafeAreaAdpaterTable(tolk::Binder& b) {
   b.Class<SafeAreaAdpater, ScriptComponent>("SafeAreaAdpater", "SafeAreaAdpater")
       .Function<[](SceneObject* o) { return SafeAreaAdpater::Bind(o); }>("Bind", {"go"})
       .Equality();
+}
+
+void RegisterMeshSpriteTable(tolk::Binder& b) {
   b.Class<MeshSprite, ScriptComponent>("MeshSprite", "MeshSprite")
       .Equality()
       .Variable<&MeshSprite::GetSprite,
                 [](MeshSprite& m, Sprite* s) { m.SetSprite(Ref<Sprite>(s)); }>("sprite");
+}
+
+void RegisterNodePrefabListTable(tolk::Binder& b) {
   b.Class<NodePrefabList, ScriptComponent>("NodePrefabList", "NodePrefabList")
       .Equality()
       .Variable<[](NodePrefabList& l) { return l.nodeList; },
                 [](NodePrefabList& l, std::vector<NodePrefabElement*> v) {
                   l.nodeList.assign(v.begin(), v.end());
                 }>("nodeList");
+}
+
+void RegisterNodePrefabElementTable(tolk::Binder& b) {
   b.Class<NodePrefabElement, Object>("NodePrefabElement", "NodePrefabElement")
       .Constructor<[] { return MakeRef<NodePrefabElement>(); },
                    [](SceneObject* o) { return MakeRef<NodePrefabElement>(o); }>({"prefab"})
       .Variable<&NodePrefabElement::GetTemplate, &NodePrefabElement::SetTemplate>("prefab");
+}
+
+void RegisterAccordionElementTable(tolk::Binder& b) {
   b.Class<AccordionElement, Toggle>("AccordionElement", "Corvath.AccordionElement")
       .Function<&AccordionElement::Refresh>("Refresh")
       .Equality();
-  b.BeginModule("Corvath");
+}
+
+void RegisterCircleImageTable(tolk::Binder& b) {
   b.Class<CircleImage, UIImage>("CircleImage", "Corvath.CircleImage").Equality();
+}
+
+void RegisterLoadRawImageURLTable(tolk::Binder& b) {
   b.Class<LoadRawImageURL, ScriptComponent>("LoadRawImageURL", "Corvath.LoadRawImageURL")
       .Equality()
       .Variable<&LoadRawImageURL::url>("url")
       .Variable<&LoadRawImageURL::URL,
                 [](LoadRawImageURL& l, std::string u) { l.SetURL(std::move(u)); }>("URL");
-  b.EndModule();
+}
 
+void RegisterFloatTweenTable(tolk::Binder& b) {
   b.Class<FloatTween, ScriptComponent>("FloatTween", "FloatTween")
       .Equality()
       .Variable<[] { return static_cast<int32_t>(FloatTween::speed); },
                 [](int32_t v) { FloatTween::SetSpeed(v); }>("speed")
       .Variable<&FloatTween::distance>("distance");
+}
 
+void RegisterLoopScrollViewTable(tolk::Binder& b) {
   using LS = LoopScrollView;
   b.Class<LS, ScriptComponent>("LoopScrollView", "LoopScrollView")
       .Function<&LS::GetSingleChildNormalizePos>("GetSingleChildNormalizePos")
@@ -351,7 +399,7 @@ void RegisterListTables(tolk::Binder& b) {
                 }>("goLinkedList");
 }
 
-void RegisterUITables(tolk::Binder& b) {
+void RegisterUIJoystickTable(tolk::Binder& b) {
   using J = UIJoystick;
   b.Class<J, ScriptComponent>("UIJoystick", "UIJoystick")
       .Function<[](J& j, J::DragDelegate d) { j.AddDragBeginListener(d); }>("AddDragBeginListener",
@@ -365,7 +413,9 @@ void RegisterUITables(tolk::Binder& b) {
       .Function<&J::SetDynamicRange>("SetDynamicRange", {"range", "range_y"})
       .Equality()
       .Variable<&J::dontStopRaycast>("DontStopRaycast");
+}
 
+void RegisterUINameTableTable(tolk::Binder& b) {
   using N = UINameTable;
   b.Class<N, ScriptComponent>("UINameTable", "Corvath.UINameTable")
       .Function<[](N& n, std::string key) { return n.Find(key); }>("Find", {"key"})
@@ -385,7 +435,9 @@ void RegisterUITables(tolk::Binder& b) {
         v->table = &n;
         return v;
       }>("Lookup");
+}
 
+void RegisterUINameLookupTable(tolk::Binder& b) {
   b.Class<NameLookupView, Object>("UINameLookup", "Corvath.UINameTable.Lookup")
       .Function<[](NameLookupView& v, std::string key) { return v.Map().contains(key); }>(
           "ContainsKey", {"key"})
@@ -395,7 +447,9 @@ void RegisterUITables(tolk::Binder& b) {
         return it == m.end() ? nullptr : it->second.TryGet();
       }>("TryGetValue", {"key"})
       .Variable<[](NameLookupView& v) { return static_cast<int32_t>(v.Map().size()); }>("Count");
+}
 
+void RegisterBindPairTable(tolk::Binder& b) {
   b.Class<BindPairValue, Object>("BindPair", "Corvath.UINameTable.BindPair")
       .Constructor<[] { return MakeRef<BindPairValue>(); },
                    [](tolk::Variant) { return MakeRef<BindPairValue>(); },
@@ -403,7 +457,9 @@ void RegisterUITables(tolk::Binder& b) {
       .Variable<&BindPairValue::Name>("Name")
       .Variable<[](BindPairValue& p) { return p.Widget.TryGet(); },
                 [](BindPairValue& p, SceneObject* o) { p.Widget = o; }>("Widget");
+}
 
+void RegisterUIEventTableTable(tolk::Binder& b) {
   using E = UIEventTable;
   b.Class<E, ScriptComponent>("UIEventTable", "Corvath.UIEventTable")
       .Function<[](E& e, std::string name, SignalDelegate call) {
@@ -412,7 +468,9 @@ void RegisterUITables(tolk::Binder& b) {
       .Function<[](E& e, std::string name) { e.ClearEvent(name); }>("ClearEvent", {"eventName"})
       .Function<&E::ClearAllEvents>("ClearAllEvents")
       .Equality();
+}
 
+void RegisterEventTriggerListenerTable(tolk::Binder& b) {
   using L = EventTriggerListener;
   using PD = PointerEventData;
   b.Class<L, EventTrigger>("EventTriggerListener", "Corvath.EventTriggerListener")
@@ -443,28 +501,24 @@ void RegisterUITables(tolk::Binder& b) {
       .Function<[](L& l, L::PointerEventDelegate c) { l.BeginDragEvent += c; }>(
           "AddBeginDragListener", {"call"})
       .Equality();
-  RegisterRichTextGroupTable(b);
-  RegisterOverrideOrderGroupMgrTable(b);
-  RegisterGradientTable(b);
-  RegisterSortingMemberTables(b);
+}
 
+void RegisterFPSSamplerTable(tolk::Binder& b) {
   b.Class<FPSSampler, ScriptComponent>("FPSSampler", "FPSSampler")
       .Equality()
       .Variable<&FPSSampler::samplePeriod>("SamplePeriod")
       .Variable<&FPSSampler::thresholdDeltaTime>("ThresholdDeltaTime")
       .Variable<&FPSSampler::FPSEvent>("FPSEvent");
+}
+
+void RegisterShowFPSTable(tolk::Binder& b) {
   b.Class<ShowFPS, ScriptComponent>("ShowFPS", "ShowFPS")
       .Function<[](std::string on) { ShowFPS::SetSwich(on); }>("SetSwich", {"text"})
       .Equality()
       .Variable<[](ShowFPS& s) { return s.text.TryGet(); },
                 [](ShowFPS& s, UIText* t) { s.text = t; }>("text");
-
-  b.BeginModule("UIJoystick");
-  b.Enum<JoystickModeView>("JoystickMode");
-  b.EndModule();
-
-  RegisterListTables(b);
-  RegisterEmojiTextTable(b);
 }
+
+void RegisterJoystickModeTable(tolk::Binder& b) { b.Enum<JoystickModeView>("JoystickMode"); }
 
 }  // namespace Corvath

@@ -49,7 +49,7 @@ void RegisterWebDeviceTables(tolk::Binder& b) {
       .Variable<&D::platform>("platform");
 }
 
-void RegisterWebToolTables(tolk::Binder& b) {
+void RegisterWebGLAnalyzeAdapterTable(tolk::Binder& b) {
   using Z = WebGLAnalyzeAdapter;
   b.Class<Z, KestoEngine::Object>("WebGLAnalyzeAdapter", "WebGLAnalyzeAdapter")
       .Constructor<&tolk::bind::New<Z>>()
@@ -66,6 +66,9 @@ void RegisterWebToolTables(tolk::Binder& b) {
       .Function<&Z::RemoveAssetBunlde>("RemoveAssetBunlde", {"bundleName"})
       .Function<&Z::AddAssetBundle>("AddAssetBundle", {"bundleName", "size"})
       .Function<&Z::RegisterMsgName>("RegisterMsgName", {"msgId", "msgName"});
+}
+
+void RegisterWXKeyboardInputTable(tolk::Binder& b) {
   using K = WXKeyboardInput;
   b.Class<K, KestoEngine::Object>("WXKeyboardInput", "WXKeyboardInput")
       .Constructor<&tolk::bind::New<K>>()
@@ -74,6 +77,11 @@ void RegisterWebToolTables(tolk::Binder& b) {
       .Function<&K::AddOnKeyDownListener>("AddOnKeyDownListener", {"OnKeyDownAction"})
       .Function<&K::RemoveOnKeyDownListener>("RemoveOnKeyDownListener", {"OnKeyDownAction"})
       .Variable<&K::Instance>("Instance");
+}
+
+void RegisterWebToolTables(tolk::Binder& b) {
+  RegisterWebGLAnalyzeAdapterTable(b);
+  RegisterWXKeyboardInputTable(b);
 }
 
 void RegisterWebStorageTables(tolk::Binder& b) {

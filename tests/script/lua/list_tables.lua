@@ -42,6 +42,8 @@ test("the scroller's jump takes one to eight values and its tween type shows two
   assert(done, "an immediate jump completes at once")
   local ok, err = pcall(function() s:JumpToDataIndex(0, 0, 0, true, T.immediate, 0, nil, false, 1) end)
   assert(not ok and tostring(err):find("JumpToDataIndex"), tostring(err))
+  ok, err = pcall(function() s:JumpToDataIndex(-1) end)
+  assert(not ok and tostring(err):find("dataIndex %-1"), tostring(err))
   s.spacing = 4
   assert(s.spacing == 4 and s.ScrollRect ~= nil and s.EndCellViewIndex == 0)
   s.scrollerEndScrolled = VarnelUI.VarnelScroller.ScrollerScrollingEndDelegate(function() end)

@@ -80,6 +80,18 @@ test("every member survives every kind of argument", function()
       end
     end
   end
+  -- Every module callback constructor, with anything as its function and its self.
+  for _, t in ipairs(tables) do
+    if t.kind == "constructor" then
+      local f = resolve(t.path)
+      assert(type(f) == "function", t.path .. " is not a function")
+      try(f)
+      for i = 1, n do
+        try(f, values[i])
+        for j = 1, n do try(f, values[i], values[j]) end
+      end
+    end
+  end
   -- Every metamethod of every runtime metatable, reached directly with anything in any place.
   local seen = {}
   local function sweepMeta(mt)

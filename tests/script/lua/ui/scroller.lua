@@ -158,15 +158,23 @@ step("callbacks that reload, clear or raise leave the scroller sound", function(
   frames(2)
   assert(cleared)
   local reloads = 0
-  s.cellViewVisibilityChanged = VarnelUI.VarnelScroller.CellViewVisibilityChangedDelegate(function()
-    if reloads < 2 then
+  s.cellViewVisibilityChanged = VarnelUI.VarnelScroller.CellViewVisibilityChangedDelegate(function(view)
+    -- The second cell to show reloads while the pass that shows them is still adding.
+    if view.active and reloads < 2 then
       reloads = reloads + 1
-      s:ReloadData()
+      if reloads == 2 then s:ReloadData() end
     end
   end)
   s:ReloadData()
   frames(2)
+  assert(reloads == 2)
   s.cellViewVisibilityChanged = nil
+  -- The reload inside the pass left each live cell once, in data order, one after another.
+  local live = cells(s)
+  assert(#live > 1, "cells after the reload")
+  for k = 2, #live do
+    assert(live[k].data == live[k - 1].data + 1, "cell " .. live[k].data .. " after " .. live[k - 1].data)
+  end
   -- A raise in the range callback reaches the caller.
   s.scrollerEndScrolled = VarnelUI.VarnelScroller.ScrollerScrollingEndDelegate(function()
     error("range")
