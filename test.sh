@@ -39,7 +39,7 @@ case "$mode" in
     # Tests that start the program as a child start it through the emulator too.
     export CORVATH_TEST_EMULATOR="qemu-aarch64 -L $root/build/arm64-sysroot"
     # Left out there: the games played to the end, which need fast rendering.
-    export GTEST_FILTER="${GTEST_FILTER:--Play.TwoPlayersOnOneServerSeeEachOtherWalk}"
+    export GTEST_FILTER="${GTEST_FILTER:--Play.TwoPlayersPlayLogOutAndPlayAgain}"
     ctest --preset arm64 -j "${CORVATH_JOBS:-$(nproc)}" --timeout 1800
     ;;
   fuzz)

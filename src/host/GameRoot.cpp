@@ -1,6 +1,7 @@
 #include "host/GameRoot.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <exception>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/gfx/GpuObjects.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
@@ -34,6 +36,7 @@
 #include "platform/web/WebGLChannelAgent.h"
 #include "platform/web/WebGLDevice.h"
 #include "platform/web/WebGLWXTouch.h"
+#include "render/MaterialMgr.h"
 #include "startup/WebGLLoadCache.h"
 #include "tolk/LuaException.h"
 #include "ui/ButtonBehaviours.h"
@@ -51,6 +54,14 @@ using RazEngine::WebGL::WebGLLoadCache;
 using RazEngine::WebGL::WebGLLoader;
 
 namespace {
+
+// The process's resident set, from the kernel's page counts; 0 where there is none to read.
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 
 struct RootState {
   KestoEngine::Handle<GameRoot> instance;
@@ -117,6 +128,11 @@ void GameRoot::OnCreate() {
   if (!loadingPrefab && !loadingPrefabFile.empty())
     loadingPrefab = ReadTemplateFile(loadingPrefabFile);
   UpdateLogEnable(false);
+  // What the process holds as a game starts: a cycle of playing and restarting that leaks shows
+  // here as counts that climb from one start to the next.
+  Log::Info("game root awake with {} engine objects, {} GL objects, {} kB resident",
+            KestoEngine::Object::LiveCount(), KestoEngine::GpuObjects::LiveTotal(),
+            ResidentKilobytes());
   CrashReporter& crash = CrashReporter::Get();
   crash.Configure(ChannelAgent::GetChannelID().value_or(""), KestoEngine::Application::Version(),
                   "", 0);
@@ -216,6 +232,7 @@ void GameRoot::StartGame() {
   Log::Info("gameroot start game");
   OverrideOrderGroupMgr::Instance()->OnGameStartup();
   EncryptMgr::InitEncryptKey();
+  MaterialMgrSingleton::Instance()->OnGameStartup();
   SetUpLuaState();
   RunStartScript();
   if (webGLLuaExcuter && luaState) webGLLuaExcuter->Initialize(*luaState);
@@ -301,6 +318,7 @@ void GameRoot::OnUpdate() {
     luaState->Collect();
     if (LuaLooper* loop = looper.TryGet()) loop->LuaUpdate();
   }
+  MaterialMgrSingleton::Instance()->Update();
   WebGLLoadCache::Update();
   if (webGLLoader) webGLLoader->StartPreDownload();
   if (luaLoader) luaLoader->Update();
@@ -346,6 +364,8 @@ void GameRoot::Restart() {
     luaLoader.reset();
   }
   OverrideOrderGroupMgr::Instance()->OnGameStop();
+  // The records of a renderer's shared materials keep those materials; the game's renderers go.
+  MaterialMgrSingleton::Instance()->OnGameStop();
   EffectOrderGroup::OnGameStop();
   // The rich-text caches hold objects of the scene going away and a callback of the old scripts.
   RichTextGroup2::ClearPool();

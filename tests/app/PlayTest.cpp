@@ -1,6 +1,7 @@
 // `corvath play` as a player runs it: the sample game, twice on one data folder (what the
-// scripts stored in the first run is there in the second), and two players on one server, who
-// see each other walk through its relay.
+// scripts stored in the first run is there in the second); two players on one server, who see
+// each other walk through its relay, one of them playing, logging out and playing again; and
+// many logins and logouts in one process, which must not make it grow.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,9 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,7 +85,73 @@ TEST(Play, StoredSettingsOutliveTheProcess) {
   EXPECT_NE(second.find("sample: the channel SDK is not on this device"), std::string::npos);
 }
 
-TEST(Play, TwoPlayersOnOneServerSeeEachOtherWalk) {
+// How often `text` occurs in `in`.
+int Count(const std::string& in, const std::string& text) {
+  int n = 0;
+  for (auto at = in.find(text); at != std::string::npos; at = in.find(text, at + text.size())) ++n;
+  return n;
+}
+
+// The sample's screen at 1280x720, in input coordinates (from the lower left).
+constexpr const char* kLogout = "[900, 680]";
+constexpr const char* kBag = "[1200, 680]";
+constexpr const char* kCharacter = "[1050, 680]";
+
+// Writes an input file that plays `games` games as 李逍遥, one every `seconds`: the first login
+// ten seconds in (the first start-up fills an empty cache), then `play` (times as if the login
+// were four seconds in), then a logout eight seconds before the next login.
+fs::path Games(const fs::path& file, int games, double seconds, const std::string& play) {
+  std::ostringstream out;
+  out << "[\n";
+  for (int g = 0; g < games; ++g) {
+    std::istringstream events(play);
+    const double login = 10.0 + g * seconds;
+    out << "{\"at\": " << login << ", \"click\": [640, 440]},\n"
+        << "{\"at\": " << login + 0.3 << ", \"text\": \"李逍遥\"},\n"
+        << "{\"at\": " << login + 0.8 << ", \"click\": [640, 240]},\n";
+    for (std::string line; std::getline(events, line);) {
+      // Each line: a time, then the rest of the event's fields.
+      std::istringstream fields(line);
+      double t = 0;
+      fields >> t;
+      std::string rest;
+      std::getline(fields, rest);
+      out << "{\"at\": " << login - 4.0 + t << "," << rest << "},\n";
+    }
+    out << "{\"at\": " << login + seconds - 8.0 << ", \"click\": " << kLogout << "}"
+        << (g + 1 < games ? ",\n" : "\n");
+  }
+  out << "]\n";
+  std::ofstream(file) << out.str();
+  return file;
+}
+
+// A whole game: walking with the stick, a leap, a tap on the ground, a chat name, the character
+// window, a turn of the camera, then the bag with an item dragged onto its slot.
+const std::string kWholeGame = std::string(R"(5.4 "touch": "down", "finger": 0, "x": 180, "y": 180
+5.5 "touch": "move", "finger": 0, "x": 180, "y": 240
+5.6 "touch": "move", "finger": 0, "x": 185, "y": 260
+7.5 "touch": "move", "finger": 0, "x": 240, "y": 200
+8.5 "touch": "up", "finger": 0, "x": 240, "y": 200
+9.0 "click": [1130, 150]
+11.0 "click": [900, 300]
+12.5 "click": [412, 197]
+13.2 "click": )") + kCharacter +
+                               R"(
+14.0 "touch": "down", "finger": 0, "x": 800, "y": 500
+14.1 "touch": "move", "finger": 0, "x": 700, "y": 500
+14.2 "touch": "up", "finger": 0, "x": 640, "y": 500
+15.0 "click": )" + kBag + R"(
+15.4 "touch": "down", "finger": 2, "x": 1015, "y": 565
+15.5 "touch": "move", "finger": 2, "x": 900, "y": 540
+15.6 "touch": "move", "finger": 2, "x": 500, "y": 520
+15.7 "touch": "move", "finger": 2, "x": 120, "y": 500
+15.8 "touch": "up", "finger": 2, "x": 120, "y": 500
+16.5 "click": )" + kBag;
+
+// The play-through: from an empty data folder through the loading view and login, a whole game,
+// a logout, and the same again; a second player on the same server watches.
+TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   const fs::path dir =
       fs::temp_directory_path() / ("corvath-two-players-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -105,25 +176,99 @@ TEST(Play, TwoPlayersOnOneServerSeeEachOtherWalk) {
       usleep(20000);
   }
   ASSERT_FALSE(query.empty()) << ReadAll(dir / "serve.err");
-  auto player = [&](const char* name, const char* input, const char* frames) {
-    return Spawn({Corvath().string(), "play", "--query-url", query, "--headless", "--fixed-dt",
-                  "0.033", "--frames", frames, "--input", Sample() + "/input/" + input,
-                  "--data-dir", (dir / name).string()},
-                 dir / (std::string(name) + ".txt"), dir / (std::string(name) + ".err"));
+  auto player = [&](const char* name, const fs::path& input, const char* frames) {
+    return Spawn(
+        {Corvath().string(), "play", "--query-url", query, "--headless", "--fixed-dt", "0.033",
+         "--frames", frames, "--input", input.string(), "--data-dir", (dir / name).string()},
+        dir / (std::string(name) + ".txt"), dir / (std::string(name) + ".err"));
   };
   fs::create_directories(dir / "walker");
   fs::create_directories(dir / "watcher");
-  const pid_t walker = player("walker", "play.json", "400");
-  const pid_t watcher = player("watcher", "join.json", "480");
-  const std::string walked = Finish(walker, dir / "walker.txt");
-  const std::string watched = Finish(watcher, dir / "watcher.txt");
+  // Two games of 22 seconds: 1500 frames after the first start-up see both through.
+  const pid_t walker = player("walker", Games(dir / "walker.json", 2, 22.0, kWholeGame), "1500");
+  const pid_t watcher = player("watcher", Sample() + "/input/join.json", "1560");
+  const int walkerStatus = Wait(walker);
+  const int watcherStatus = Wait(watcher);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
-  EXPECT_NE(walked.find("sample: walking to"), std::string::npos) << walked;
-  EXPECT_NE(walked.find("sample: leap OnGround"), std::string::npos) << walked;
-  EXPECT_NE(walked.find("sample: 王小虎 came into view"), std::string::npos) << walked;
+  const std::string walked = ReadAll(dir / "walker.txt");
+  const std::string watched = ReadAll(dir / "watcher.txt");
+  EXPECT_EQ(walkerStatus, 0) << ReadAll(dir / "walker.err");
+  EXPECT_EQ(watcherStatus, 0) << ReadAll(dir / "watcher.err");
+  // Each game goes the whole way.
+  for (const char* step :
+       {"sample: Corvath sample, login at", "sample: login clicked by 李逍遥",
+        "sample: windows open", "sample: walking to", "sample: leap OnGround",
+        "sample: the hero casts", "sample: the hero mounts the steed",
+        "sample: chat name 李逍遥 clicked", "sample: an item was dropped on the slot",
+        "sample: 王小虎 came into view", "sample: logging out"})
+    EXPECT_GE(Count(walked, step), 2) << step << "\n" << walked;
   EXPECT_NE(watched.find("sample: 李逍遥 came into view"), std::string::npos) << watched;
   EXPECT_NE(watched.find("sample: 李逍遥 is on the move"), std::string::npos) << watched;
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// What the process holds each time a game starts, from its log.
+struct Held {
+  long objects, gl, kilobytes;
+};
+std::vector<Held> HeldAtEachStart(const std::string& log) {
+  static const std::regex line(
+      R"(game root awake with (\d+) engine objects, (\d+) GL objects, (\d+) kB resident)");
+  std::vector<Held> out;
+  for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+    out.push_back({std::stol((*it)[1]), std::stol((*it)[2]), std::stol((*it)[3])});
+  return out;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kRestarts = 3, kSettled = 1;  // the instrumented build is slow; it checks leaks
+#else
+constexpr int kRestarts = 50, kSettled = 5;
+#endif
+
+// Many logins and logouts in one process: after the first few, what it holds stays put. Slow,
+// so the normal run leaves it out (its label: restarts).
+TEST(Restarts, DISABLED_ManyGamesInOneProcessHoldNoMore) {
+  const fs::path dir = fs::temp_directory_path() / ("corvath-restarts-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  // Games of 12 seconds: login, a walk with the stick, the bag, the character window, logout.
+  const std::string game = std::string(R"(5.4 "touch": "down", "finger": 0, "x": 180, "y": 180
+5.6 "touch": "move", "finger": 0, "x": 185, "y": 260
+6.4 "touch": "up", "finger": 0, "x": 185, "y": 260
+6.5 "click": )") + kBag +
+                           "\n7.2 \"click\": " + kBag + "\n7.5 \"click\": " + kCharacter;
+  const int games = kRestarts + 1;
+  const fs::path input = Games(dir / "games.json", games, 12.0, game);
+  const int frames = static_cast<int>((6.0 + games * 12.0) / 0.1);
+  const int status = Wait(Spawn({Corvath().string(), "play", Sample(), "--headless", "--debug",
+                                 "--fixed-dt", "0.1", "--frames", std::to_string(frames), "--input",
+                                 input.string(), "--data-dir", (dir / "data").string()},
+                                dir / "out.txt", dir / "err.txt"));
+  const std::string out = ReadAll(dir / "out.txt");
+  const std::vector<Held> held = HeldAtEachStart(ReadAll(dir / "err.txt"));
+  EXPECT_EQ(status, 0) << ReadAll(dir / "err.txt");
+  EXPECT_EQ(Count(out, "sample: login clicked by 李逍遥"), games) << out;
+  ASSERT_GE(held.size(), static_cast<size_t>(games));
+  const Held& settled = held[kSettled];
+  const Held& last = held[kRestarts];
+  // The resident set saws up and down by a few percent from one game to the next: the highest
+  // of the five games up to each point is what it holds then.
+  auto peak = [&](int restarts) {
+    long most = 0;
+    for (int g = std::max(0, restarts - 4); g <= restarts; ++g)
+      most = std::max(most, held[static_cast<size_t>(g)].kilobytes);
+    return most;
+  };
+  std::printf("after %d restarts: %ld engine objects, %ld GL objects, %ld kB resident at most\n",
+              kSettled, settled.objects, settled.gl, peak(kSettled));
+  std::printf("after %d restarts: %ld engine objects, %ld GL objects, %ld kB resident at most\n",
+              kRestarts, last.objects, last.gl, peak(kRestarts));
+  EXPECT_LE(last.objects, settled.objects);
+  EXPECT_LE(last.gl, settled.gl);
+  // Not yet an expectation: the resident set still grows by about 450 kB a game, outside the
+  // engine's objects and the Lua states (docs/playthrough.md), some 8% over 45 games.
   if (!HasFailure()) fs::remove_all(dir);
 }
 

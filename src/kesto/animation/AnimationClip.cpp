@@ -150,6 +150,12 @@ std::vector<Ref<AnimationClip>> BuildClips(const GltfModel& model) {
 
 const std::vector<Ref<AnimationClip>>& AnimationClip::FromModel(const GltfModel& model) {
   auto& cache = ModelClips();
+  // A model whose bundle has gone (each restart loads its models again) takes its clips along:
+  // the cache lets go of models that are destroyed or that nothing but the cache still holds.
+  std::erase_if(cache, [&model](const auto& entry) {
+    const GltfModel* m = entry.second.first.get();
+    return m != &model && (m->IsDestroyed() || m->RefCount() == 1);
+  });
   auto it = cache.find(model.GetInstanceID());
   if (it == cache.end())
     it = cache

@@ -60,7 +60,7 @@ class AnimationClip : public Asset {
               Vector3& scale) const;
 
   // The clips of a model's animations, paths from the model's instance root, in file order.
-  // Made once a model and kept while the model lives.
+  // Made once a model and kept while something besides this cache holds the model.
   static const std::vector<Ref<AnimationClip>>& FromModel(const GltfModel& model);
   // A model's clip by name; null when it has none.
   static AnimationClip* FindInModel(const GltfModel& model, std::string_view name);

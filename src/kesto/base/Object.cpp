@@ -5,16 +5,22 @@
 namespace KestoEngine {
 namespace {
 std::atomic<int32_t> next_instance_id{1};
-}
+std::atomic<int64_t> live_objects{0};
+}  // namespace
 
 const TypeInfo& Object::StaticType() {
   static TypeInfo info{"Object", nullptr, nullptr, nullptr, 0, 0};
   return info;
 }
 
-Object::Object() : id_(next_instance_id.fetch_add(1, std::memory_order_relaxed)) {}
+int64_t Object::LiveCount() noexcept { return live_objects.load(std::memory_order_relaxed); }
+
+Object::Object() : id_(next_instance_id.fetch_add(1, std::memory_order_relaxed)) {
+  live_objects.fetch_add(1, std::memory_order_relaxed);
+}
 
 Object::~Object() {
+  live_objects.fetch_sub(1, std::memory_order_relaxed);
   EndLife();
   if (token_) token_->Release();
 }

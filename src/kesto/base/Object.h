@@ -59,6 +59,10 @@ class Object : public RefCounted {
     return Type().IsA(TypeOf<T>());
   }
 
+  // Objects whose memory is held, alive or not: what a cycle of loading and unloading must
+  // bring back to where it was.
+  static int64_t LiveCount() noexcept;
+
   // The token that handles share; made on first use.
   LifeToken* Token() const;
 

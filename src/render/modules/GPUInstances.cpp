@@ -68,7 +68,9 @@ void GPUInstancing::UpdateMaterialProperty(const std::vector<Ref<Texture2D>>& li
 
 void GPUInstancing::DrawForwardPass(PipelineContext& context, CommandBuffer& cmd) {
   (void)context;
-  if (!mesh || !material || !instances) return;
+  // Unloading every bundle (a restart) destroys the material a frame before the scene that
+  // registered this draw goes away: there is nothing left to draw with.
+  if (!KestoEngine::Alive(mesh.get()) || !KestoEngine::Alive(material.get()) || !instances) return;
   int pass = material->FindPass(ShaderPassName::Forward);
   if (pass < 0) pass = material->FindPass(ShaderPassName::Forward_Mid);
   if (pass < 0) pass = material->FindPass(ShaderPassName::Forward_Low);

@@ -619,3 +619,24 @@ TEST_F(AnimatorTest, AnOptimizedHierarchyAnimatesWithoutItsBonesAndComesBack) {
 
 }  // namespace
 }  // namespace gfx_test
+
+namespace gfx_test {
+namespace {
+
+// Each game loads its models again: the clips of a model that only the clip cache still holds
+// go, with the model, once another model's clips are asked for.
+TEST_F(AnimatorTest, ClipsOfAModelNoLongerHeldAreLetGo) {
+  const std::string hero = std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/hero.gltf";
+  int64_t held = 0;
+  {
+    Ref<GltfModel> first = GltfModel::LoadFile(hero);
+    ASSERT_FALSE(AnimationClip::FromModel(*first).empty());
+    held = Object::LiveCount();
+  }
+  Ref<GltfModel> second = GltfModel::LoadFile(hero);
+  EXPECT_FALSE(AnimationClip::FromModel(*second).empty());
+  EXPECT_EQ(Object::LiveCount(), held);
+}
+
+}  // namespace
+}  // namespace gfx_test

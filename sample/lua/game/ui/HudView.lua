@@ -1,6 +1,6 @@
 -- The sample's play screen over the world: the player's name and the count of others in the
--- upper left, the character and bag buttons at the top, the stick in the lower left and the
--- leap and cast buttons in the lower right.
+-- upper left, the logout, character and bag buttons in the upper right, the stick in the lower
+-- left and the leap and cast buttons in the lower right.
 local E = KestoEngine
 local UI = KestoEngine.UI
 local W = require("ui.Widgets")
@@ -16,7 +16,7 @@ function HudView.Open(name)
   canvasObj:AddComponent(typeof(E.Canvas)).sortingOrder = 5
   canvasObj:AddComponent(typeof(UI.GraphicRaycaster))
 
-  local badge = W.Rect(canvasObj, "Badge", Vector2.New(0, 1), Vector2.New(0, 1), Vector2.New(230, -50), Vector2.New(420, 64))
+  local badge = W.Rect(canvasObj, "Badge", Vector2.New(0, 1), Vector2.New(0, 1), Vector2.New(150, -50), Vector2.New(260, 64))
   W.Image(badge, 0.1, 0.08, 0.07, 0.6)
   info = W.Label(badge, name, 30, 0.98, 0.86, 0.55)
 
@@ -42,11 +42,12 @@ function HudView.Open(name)
     World.Cast()
   end))
   -- The bag (its own scene's canvas) and the character window open and close with the buttons
-  -- at the top; one at a time, since both sit on the right.
+  -- in the upper right; one at a time, since both sit on the right.
   local bag = require("ui.BagView")
   local windows = require("ui.WindowsView")
   local function Button(name, text, x)
-    local o = W.Rect(canvasObj, name, Vector2.New(0.5, 1), Vector2.New(0.5, 1), Vector2.New(x, -40), Vector2.New(140, 60))
+    -- In a row from the upper right corner, clear of the badge on a phone held upright too.
+    local o = W.Rect(canvasObj, name, Vector2.New(1, 1), Vector2.New(1, 1), Vector2.New(x, -40), Vector2.New(140, 60))
     W.Image(o, 0.3, 0.22, 0.14, 0.9)
     W.Label(o, text, 30)
     return o, o:AddComponent(typeof(UI.Button))
@@ -81,8 +82,8 @@ function HudView.Open(name)
       table.insert(World.controls, canvas.transform:Find("Bag"))
     end
   end
-  local characterObj, characterButton = Button("CharacterButton", "角色", 60)
-  local bagObj, bagButton = Button("BagButton", "背包", 220)
+  local characterObj, characterButton = Button("CharacterButton", "角色", -230)
+  local bagObj, bagButton = Button("BagButton", "背包", -80)
   bagButton:AddClickListener(E.Events.KestoAction(function()
     local on = not (bag.canvas and bag.canvas.activeSelf)
     if on and windows.IsCharacterShown() then windows.ToggleCharacter() end
@@ -91,12 +92,18 @@ function HudView.Open(name)
   characterButton:AddClickListener(E.Events.KestoAction(function()
     if windows.ToggleCharacter() then ShowBag(false) end
   end))
+  -- Logging out ends this game: the game root starts over from its loading view and login.
+  local logoutObj, logoutButton = Button("LogoutButton", "退出", -380)
+  logoutButton:AddClickListener(E.Events.KestoAction(function()
+    print("sample: logging out")
+    GameRoot.Instance:Restart()
+  end))
   windows.onOpen = function(chat, character)
     table.insert(World.controls, chat.transform:GetChild(0))
     table.insert(World.controls, character.transform:Find("Frame"))
   end
   World.controls = {stickObj.transform, leapObj.transform, castObj.transform, bagObj.transform,
-                    characterObj.transform}
+                    characterObj.transform, logoutObj.transform}
   HudView.name = name
   return {stick = stick, leap = leap}
 end

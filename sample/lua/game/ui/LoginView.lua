@@ -10,13 +10,14 @@ local Rect, Image, Label = W.Rect, W.Image, W.Label
 
 local function Field(parent, y, hint)
   local center = Vector2.New(0.5, 0.5)
-  local o = Rect(parent, hint, center, center, Vector2.New(0, y), Vector2.New(520, 64))
+  -- The caption and the field together are 580 wide, centred: they fit a phone held upright.
+  local o = Rect(parent, hint, center, center, Vector2.New(70, y), Vector2.New(440, 64))
   Image(o, 0.12, 0.13, 0.17)
   local text = Label(o, "", 30)
   text.alignment = E.TextAnchor.MiddleLeft
   local field = o:AddComponent(typeof(UI.InputField))
   field.textComponent = text
-  local caption = Rect(parent, hint .. " caption", center, center, Vector2.New(-340, y), Vector2.New(140, 64))
+  local caption = Rect(parent, hint .. " caption", center, center, Vector2.New(-230, y), Vector2.New(120, 64))
   Label(caption, hint, 30, 0.85, 0.8, 0.7)
   return field
 end

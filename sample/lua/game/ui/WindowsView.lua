@@ -40,7 +40,17 @@ local function Model(parent)
   return root
 end
 
+-- Their scene is laid out for a screen held sideways. On one held upright the canvases scale to
+-- its width, and the bottom row is the stick's and the buttons': the chat moves up over the
+-- stick, and the character window down below the buttons at the top.
+local function Upright()
+  if E.Screen.height <= E.Screen.width then return end
+  chat.transform:Find("Panel").sceneObject:GetComponent(typeof(E.UIRect)).anchoredPosition = Vector2.New(20, 560)
+  character.transform:Find("Frame").sceneObject:GetComponent(typeof(E.UIRect)).anchoredPosition = Vector2.New(-20, -150)
+end
+
 local function Open(bundle)
+  Upright()
   local table_text = bundle:LoadAsset("emoji.txt")
   EmojiTextSpace.EmojiText.BuildEmojiLookUp(table_text.text)
   local panel = chat.transform:Find("Panel")

@@ -16,6 +16,7 @@ local hero, mover, follow, picker, grid, leap
 local mainCamera -- the camera kept from start-up
 local path, pathIndex = nil, 0
 local stickHeld = false
+local onSwipe, onPinch -- the gesture handlers, kept to be taken off
 local others = {}
 local status = "idle"
 
@@ -188,13 +189,16 @@ function World.Enter(bundle)
 
   local gestures = E.SceneObject.New("Gestures")
   gestures:AddComponent(typeof(TouchGestures))
-  TouchGestures.On_Swipe = TouchGestures.On_Swipe + TouchGestures.SwipeHandler(function(g)
+  -- The gesture events are the engine's and outlive this game: World.Leave takes these off.
+  onSwipe = TouchGestures.SwipeHandler(function(g)
     if stickHeld then return end
     follow:Swipe(g.deltaPosition.x, g.deltaPosition.y)
   end)
-  TouchGestures.On_Pinch = TouchGestures.On_Pinch + TouchGestures.PinchHandler(function(g)
+  onPinch = TouchGestures.PinchHandler(function(g)
     follow:Pinch(g.deltaPinch)
   end)
+  TouchGestures.On_Swipe = TouchGestures.On_Swipe + onSwipe
+  TouchGestures.On_Pinch = TouchGestures.On_Pinch + onPinch
   picker = camera.sceneObject:AddComponent(typeof(ClickManager))
   picker:ListenClickGround(ClickManager.ClickGroundDelegate(function(hit)
     if stickHeld then return end
@@ -257,6 +261,13 @@ end
 
 function World.State()
   return status
+end
+
+-- The game ends: what the engine keeps past it lets go of this game's functions.
+function World.Leave()
+  if onSwipe then TouchGestures.On_Swipe = TouchGestures.On_Swipe - onSwipe end
+  if onPinch then TouchGestures.On_Pinch = TouchGestures.On_Pinch - onPinch end
+  onSwipe, onPinch = nil, nil
 end
 
 return World

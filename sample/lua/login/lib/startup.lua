@@ -90,6 +90,7 @@ function GameUpdate()
 end
 
 function GameStop()
+  if world then world.Leave() end
   print("sample: stopping after " .. frames .. " frames, " .. state ..
     (world and ", hero " .. world.State() .. " at " .. tostring(world.HeroPosition()) or "") ..
     (relay and ", relay " .. relay.State() or ""))
