@@ -1,6 +1,6 @@
 # Fuzz targets: fuzz/NAME.cpp, one a reader of outside data. In the fuzz preset each links
-# libFuzzer's driver; in every other build it links a replay driver and runs as a test over
-# fuzz/cases/NAME, the inputs kept from earlier runs.
+# libFuzzer's driver; in the release and Arm builds it links a replay driver and runs as a test
+# over fuzz/cases/NAME, the inputs kept from earlier runs.
 
 # corvath_fuzz(NAME LAYER): the target and the lowest layer that holds its reader.
 function(corvath_fuzz_target name layer)
@@ -22,6 +22,11 @@ function(corvath_fuzz_target name layer)
 endfunction()
 
 function(corvath_fuzz)
+  # The sanitizer trees leave the replays out: each links most of the program again, and those
+  # trees must fit on a small disk. The fuzz build itself runs every kept input under them.
+  if(CORVATH_SANITIZE STREQUAL "address" OR CORVATH_SANITIZE STREQUAL "thread")
+    return()
+  endif()
   corvath_fuzz_target(Json core)
   corvath_fuzz_target(InitReply startup)
   corvath_fuzz_target(BundleList startup)
