@@ -35,34 +35,21 @@ void InsideSphere(Vector3& p, float pr, const Vector3& c, float R) {
   if (len2 > r * r) p = c + d * (r / std::sqrt(len2));
 }
 
+// The point of the segment c0-c1 nearest p: a capsule pushes as a sphere centred there.
+Vector3 NearestOnSegment(const Vector3& p, const Vector3& c0, const Vector3& c1) {
+  const Vector3 a = c1 - c0;
+  const float k = glm::dot(p - c0, a), a2 = glm::dot(a, a);
+  if (k <= 0) return c0;
+  if (k >= a2) return c1;
+  return c0 + a * (k / a2);
+}
+
 void OutsideCapsule(Vector3& p, float pr, const Vector3& c0, const Vector3& c1, float R) {
-  const float r = R + pr;
-  const Vector3 a = c1 - c0, d = p - c0;
-  const float k = glm::dot(d, a), a2 = glm::dot(a, a);
-  if (k <= 0) return OutsideSphere(p, pr, c0, R);
-  if (k >= a2) return OutsideSphere(p, pr, c1, R);
-  if (a2 <= 0) return;
-  const Vector3 q = d - a * (k / a2);
-  const float q2 = glm::dot(q, q);
-  if (q2 > 0 && q2 < r * r) {
-    const float len = std::sqrt(q2);
-    p += q * ((r - len) / len);
-  }
+  OutsideSphere(p, pr, NearestOnSegment(p, c0, c1), R);
 }
 
 void InsideCapsule(Vector3& p, float pr, const Vector3& c0, const Vector3& c1, float R) {
-  const float r = R + pr;
-  const Vector3 a = c1 - c0, d = p - c0;
-  const float k = glm::dot(d, a), a2 = glm::dot(a, a);
-  if (k <= 0) return InsideSphere(p, pr, c0, R);
-  if (k >= a2) return InsideSphere(p, pr, c1, R);
-  if (a2 <= 0) return;
-  const Vector3 q = d - a * (k / a2);
-  const float q2 = glm::dot(q, q);
-  if (q2 > r * r) {
-    const float len = std::sqrt(q2);
-    p += q * ((r - len) / len);
-  }
+  InsideSphere(p, pr, NearestOnSegment(p, c0, c1), R);
 }
 
 Vector3 Reflect(const Vector3& v, const Vector3& axis) {
