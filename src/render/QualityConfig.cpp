@@ -45,20 +45,30 @@ Ref<RazEngine::QelRenderPipelineAsset> Resolve(const std::string& name) {
 }  // namespace
 
 void QualityLevel::Describe(Fields<QualityLevel>& f) {
-  f.Add("name", &QualityLevel::name)
+  f.Add("name", &QualityLevel::name, "the level's name, which SetQualityLevel and GetLevel use")
       .Add("renderPipeline", &QualityLevel::renderPipelineName)
       .Add("appRenderPipeline", &QualityLevel::appRenderPipelineName)
-      .Add("anisotropicFiltering", &QualityLevel::anisotropicFiltering)
-      .Add("antiAliasing", &QualityLevel::antiAliasing)
-      .Add("billboardsFaceCameraPosition", &QualityLevel::billboardsFaceCameraPosition)
+      .Add("anisotropicFiltering", &QualityLevel::anisotropicFiltering,
+           "kept for the game's scripts: 0 off, 1 per texture, 2 forced on")
+      .Add("antiAliasing", &QualityLevel::antiAliasing,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("billboardsFaceCameraPosition", &QualityLevel::billboardsFaceCameraPosition,
+           "kept for the game's scripts; the renderer does not read it")
       .Add("blendWeights", &QualityLevel::blendWeights)
-      .Add("vSyncCount", &QualityLevel::vSyncCount)
-      .Add("lodBias", &QualityLevel::lodBias)
-      .Add("maximumLODLevel", &QualityLevel::maximumLODLevel)
-      .Add("particleRaycastBudget", &QualityLevel::particleRaycastBudget)
-      .Add("maxQueuedFrames", &QualityLevel::maxQueuedFrames)
-      .Add("asyncUploadTimeSlice", &QualityLevel::asyncUploadTimeSlice)
-      .Add("asyncUploadBufferSize", &QualityLevel::asyncUploadBufferSize);
+      .Add("vSyncCount", &QualityLevel::vSyncCount,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("lodBias", &QualityLevel::lodBias,
+           "multiplies the screen size LOD groups choose their level by")
+      .Add("maximumLODLevel", &QualityLevel::maximumLODLevel,
+           "the most detailed LOD level allowed; 0: all")
+      .Add("particleRaycastBudget", &QualityLevel::particleRaycastBudget,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("maxQueuedFrames", &QualityLevel::maxQueuedFrames,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("asyncUploadTimeSlice", &QualityLevel::asyncUploadTimeSlice,
+           "kept for the game's scripts; milliseconds a frame")
+      .Add("asyncUploadBufferSize", &QualityLevel::asyncUploadBufferSize,
+           "kept for the game's scripts; MiB");
 }
 
 void QualityLevel::Active() {
