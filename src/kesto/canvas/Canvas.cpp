@@ -54,9 +54,9 @@ void Canvas::Describe(Fields<Canvas>& fields) {
            "a nested canvas sorts by its own order and layer")
       .Add("sortingOrder", &Canvas::sortingOrder_, "draw order among canvases; higher draws on top")
       .Add("sortingLayerID", &Canvas::sortingLayerID_,
-           "the sorting layer, drawn before the order within it")
+           "sorting layer; canvases sort by layer, then by order")
       .Add("scaleFactor", &Canvas::scaleFactor_,
-           "canvas pixels per screen pixel, for a root canvas");
+           "screen pixels per canvas pixel, for a root canvas");
 }
 
 const std::vector<Canvas*>& Canvas::All() { return Enabled(); }

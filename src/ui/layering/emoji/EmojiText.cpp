@@ -57,7 +57,8 @@ void EmojiText::Describe(Fields<EmojiText>& fields) {
       .Add("longIconScale", &EmojiText::longIconScale_, "size of long emoji against the font size")
       .Add("notChangeHeight", &EmojiText::notChangeHeight_, "the fitted rectangle keeps its height")
       .Add("textOffect", &EmojiText::textOffect_, "pixels text is raised by on lines with emoji")
-      .Add("textOffect_line", &EmojiText::textOffect_line_, "kept for content; has no effect");
+      .Add("textOffect_line", &EmojiText::textOffect_line_,
+           "pixels underlines are raised by on lines with emoji");
 }
 
 void EmojiText::BuildEmojiLookUp(const std::string& emojiContent) {
