@@ -131,8 +131,8 @@ class FloatTexture : public Texture {
  public:
   FloatTexture();
   // Replaces the texels (RGBA each); sent at the next bind, unless they are the texels the
-  // texture already holds. (A skinned renderer sets its bone matrices once a pass it is drawn
-  // in; sending them again would make the driver wait for the draws that read them.)
+  // texture already holds. (A skinned renderer sets its bone matrices in each pass that draws
+  // it; sending them again makes the driver copy the texture or wait for the draws that read it.)
   void SetTexels(std::span<const glm::vec4> texels);
   const std::vector<glm::vec4>& Texels() const noexcept { return texels_; }
   // Times the texels were sent to the GPU.
