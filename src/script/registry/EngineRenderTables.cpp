@@ -124,11 +124,11 @@ void KestoEngine_MaterialWrap::Register(tolk::Binder& b) {
       .Function<&S::GetColor, &S::GetColorId>("GetColor", {"name"})
       .Equality()
       .Variable<[](Material& m) {
-        glm::vec4 st = m.GetVector("_MainTex_ST");
+        glm::vec4 st = m.MainTextureScaleOffset();
         return Vector2(st.x, st.y);
       },
                 [](Material& m, Vector2 s) {
-                  glm::vec4 st = m.GetVector("_MainTex_ST");
+                  glm::vec4 st = m.MainTextureScaleOffset();
                   m.SetVector("_MainTex_ST", {s.x, s.y, st.z, st.w});
                 }>("mainTextureScale")
       .Variable<&Material::RenderQueue, &Material::SetRenderQueue>("renderQueue")

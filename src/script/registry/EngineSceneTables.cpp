@@ -430,13 +430,29 @@ class SceneManagerTable final : public Object {
 };
 KESTO_DEFINE_TYPE(SceneManagerTable)
 
+namespace {
+
+Ref<Scene> SceneByName(std::string_view name) {
+  if (Scene* scene = SceneManager::GetSceneByName(name)) return Ref<Scene>(scene);
+  return SceneManager::InvalidScene();
+}
+
+// Only a loaded scene can be unloaded; the persistent scene never is.
+Scene* LoadedScene(Scene* scene) {
+  if (!scene || !scene->IsLoaded() || scene == SceneManager::Persistent())
+    throw ArgumentException("the scene to unload is not a loaded scene");
+  return scene;
+}
+
+}  // namespace
+
 void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
   using M = SceneManager;
   b.BeginModule("SceneManagement");
   b.Class<SceneManagerTable, Object>("SceneManager", "KestoEngine.SceneManagement.SceneManager")
       .Constructor<&tolk::bind::New<SceneManagerTable>>()
       .Function<&M::SetActiveScene>("SetActiveScene", {"scene"})
-      .Function<&M::GetSceneByName>("GetSceneByName", {"name"})
+      .Function<&SceneByName>("GetSceneByName", {"name"})
       .Function<[](std::string_view name) { M::LoadScene(name); },
                 [](int index) { M::LoadScene(index); },
                 [](std::string_view name, LoadSceneMode mode) { M::LoadScene(name, mode); },
@@ -450,13 +466,15 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
                 [](int index, LoadSceneMode mode) {
                   return M::LoadSceneAsync(M::RegisteredName(index), mode);
                 }>("LoadSceneAsync", {"scene", "mode"})
-      .Function<[](Scene* scene) { return M::UnloadSceneAsync(scene); },
-                [](std::string_view name) { return M::UnloadSceneAsync(M::GetSceneByName(name)); },
+      .Function<[](Scene* scene) { return M::UnloadSceneAsync(LoadedScene(scene)); },
+                [](std::string_view name) {
+                  return M::UnloadSceneAsync(LoadedScene(M::GetSceneByName(name)));
+                },
                 [](int index) {
+                  Scene* found = nullptr;
                   for (int i = 0; i < M::SceneCount(); ++i)
-                    if (M::GetSceneAt(i)->BuildIndex() == index)
-                      return M::UnloadSceneAsync(M::GetSceneAt(i));
-                  return M::UnloadSceneAsync(nullptr);
+                    if (M::GetSceneAt(i)->BuildIndex() == index) found = M::GetSceneAt(i);
+                  return M::UnloadSceneAsync(LoadedScene(found));
                 }>("UnloadSceneAsync", {"scene"});
   b.Enum<LoadSceneMode>("LoadSceneMode");
   b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")

@@ -56,3 +56,14 @@ test("a shader variant collection from a script: made, warmed and cleared", func
   assert(c == c and c ~= KestoEngine.ShaderVariantCollection.New())
   assert(not pcall(KestoEngine.ShaderVariantCollection.New, 1))
 end)
+
+test("a material whose shader sets no tiling has a main texture scale of one", function()
+  local E = KestoEngine
+  local o = E.SceneObject.New("img")
+  o:AddComponent(typeof(E.UIRect))
+  local m = E.Material.New(o:AddComponent(typeof(E.UI.UIImage)).material)
+  local s = m.mainTextureScale
+  assert(s.x == 1 and s.y == 1, s.x .. "," .. s.y)
+  m.mainTextureScale = m.mainTextureScale * 2
+  assert(m.mainTextureScale.x == 2 and m.mainTextureScale.y == 2)
+end)
