@@ -28,13 +28,6 @@ namespace {
 using namespace KestoEngine;
 using Type = const TypeInfo*;
 
-// A type given by name, as scripts may pass it: a registered component class.
-Type TypeNamed(std::string_view name) {
-  const TypeInfo* t = TypeRegistry::Find(name);
-  if (!t) throw ArgumentException("no type named '" + std::string(name) + "'");
-  return t;
-}
-
 template <class P>
 P* Required(P* p) {
   if (!p) throw ArgumentNullException("argument");
@@ -60,8 +53,10 @@ Ref<SceneObject> WithComponents(std::string name, std::initializer_list<Type> ty
 template <class Self>
 struct Lookups {
   static Component* Get(Self& s, Type t) { return ObjectOf(s)->GetComponent(*Required(t)); }
+  // A name that is no registered class names no component on the object: nil.
   static Component* GetNamed(Self& s, std::string_view name) {
-    return ObjectOf(s)->GetComponent(*TypeNamed(name));
+    const TypeInfo* t = TypeRegistry::Find(name);
+    return t ? ObjectOf(s)->GetComponent(*t) : nullptr;
   }
   static Component* InChildren(Self& s, Type t) {
     return ObjectOf(s)->GetComponentInChildren(*Required(t), false);
@@ -480,7 +475,8 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
   b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
       .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
       .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
-      .Function<[](Scene& s, Scene* other) { return &s == other; }>("Equals", {"other"})
+      .Function<[](Scene& s, tolk::Variant other) { return other.object.get() == &s; }>("Equals",
+                                                                                        {"other"})
       .Equality()
       .Variable<[](Scene& s) { return s.GetInstanceID(); }>("handle")
       .Variable<[](Scene& s) { return s.Name(); }>("path")

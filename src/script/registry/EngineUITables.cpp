@@ -28,6 +28,7 @@
 #include "script/registry/UIEventObjects.h"
 #include "tolk/Binder.h"
 #include "tolk/Collections.h"
+#include "tolk/StringList.h"
 #include "tolk/Variant.h"
 #include "ui/UIExtensions.h"
 
@@ -82,6 +83,18 @@ class DropdownOptionData final : public Object {
 };
 KESTO_DEFINE_TYPE(DropdownOptionData)
 
+// One event trigger entry as scripts hold it: a copy, given to a trigger by value. Entries have
+// no table of their own; scripts read a trigger's list and hand it to another.
+class EventTriggerEntry final : public Object {
+  KESTO_TYPE(EventTriggerEntry, Object)
+
+ public:
+  EventTriggerEntry() = default;
+  explicit EventTriggerEntry(EventTrigger::Entry e) : entry(std::move(e)) {}
+  EventTrigger::Entry entry;
+};
+KESTO_DEFINE_TYPE(EventTriggerEntry)
+
 namespace {
 
 template <class T>
@@ -105,20 +118,28 @@ void AssignEvent(E& e, O* from) {
   e.CopyListenersFrom(from->Get());
 }
 
-// Options given as a list of option entries, of texts or of sprites.
+// Options given as a list of option entries, of texts or of sprites: a Lua sequence, the
+// runtime's string list or a host list.
 std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
-  lua_State* L = list.lua ? list.lua->L() : nullptr;
-  if (list.kind != tolk::Variant::Kind::LuaValue || !L)
-    throw ArgumentException("the options are a list");
   std::vector<tolk::Variant> in;
-  list.lua->Push(L);
-  const int n = static_cast<int>(lua_objlen(L, -1));
-  for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
-    in.push_back(tolk::ToVariant(L, -1));
+  Object* host = list.kind == tolk::Variant::Kind::Object ? list.object.get() : nullptr;
+  lua_State* L = list.kind == tolk::Variant::Kind::LuaValue && list.lua ? list.lua->L() : nullptr;
+  if (auto* strings = As<tolk::StringList>(host)) {
+    for (const std::string& text : strings->Items()) in.emplace_back(text);
+  } else if (auto* items = As<tolk::ScriptList>(host)) {
+    in = items->Items();
+  } else if (L) {
+    list.lua->Push(L);
+    const int n = static_cast<int>(lua_objlen(L, -1));
+    for (int i = 1; i <= n; ++i) {
+      lua_rawgeti(L, -1, i);
+      in.push_back(tolk::ToVariant(L, -1));
+      lua_pop(L, 1);
+    }
     lua_pop(L, 1);
+  } else {
+    throw ArgumentException("the options are a list");
   }
-  lua_pop(L, 1);
   std::vector<Dropdown::OptionData> out;
   out.reserve(in.size());
   for (const tolk::Variant& v : in) {
@@ -295,14 +316,26 @@ void RegisterUIRectTable(tolk::Binder& b) {
             return ShakeAnchorPos(r, d, Vector2(s), 10, 90, false, true);
           },
           [](R& r, float d, Vector2 s) { return ShakeAnchorPos(r, d, s, 10, 90, false, true); },
+          [](R& r, float d, float s, int v) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, 90, false, true);
+          },
           [](R& r, float d, Vector2 s, int v) {
             return ShakeAnchorPos(r, d, s, v, 90, false, true);
+          },
+          [](R& r, float d, float s, int v, float rnd) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, false, true);
           },
           [](R& r, float d, Vector2 s, int v, float rnd) {
             return ShakeAnchorPos(r, d, s, v, rnd, false, true);
           },
+          [](R& r, float d, float s, int v, float rnd, bool snap) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, snap, true);
+          },
           [](R& r, float d, Vector2 s, int v, float rnd, bool snap) {
             return ShakeAnchorPos(r, d, s, v, rnd, snap, true);
+          },
+          [](R& r, float d, float s, int v, float rnd, bool snap, bool fade) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, snap, fade);
           },
           [](R& r, float d, Vector2 s, int v, float rnd, bool snap, bool fade) {
             return ShakeAnchorPos(r, d, s, v, rnd, snap, fade);
@@ -634,7 +667,8 @@ void RegisterSliderTable(tolk::Binder& b) {
 
 void RegisterLayoutRebuilderTable(tolk::Binder& b) {
   b.Class<LayoutRebuilder, Object>("LayoutRebuilder", "KestoEngine.UI.LayoutRebuilder")
-      .Constructor<[](UIRect* r) { return MakeRef<LayoutRebuilder>(r); }>({"controller"})
+      // A rebuilder for no rectangle: the layout pass makes the ones it uses.
+      .Constructor<[] { return MakeRef<LayoutRebuilder>(nullptr); }>()
       .Function<[](UIRect* r) { LayoutRebuilder::ForceRebuildLayoutImmediate(r); }>(
           "ForceRebuildLayoutImmediate", {"layoutRoot"})
       .Function<[](LayoutRebuilder& l, int32_t) { l.RebuildLayout(); }>("Rebuild", {"executing"})
@@ -939,7 +973,18 @@ void RegisterEventTriggerTable(tolk::Binder& b) {
       .Function<[](ET& t, BaseEventData* d) { t.OnCancel(Live(d, "event data")); }>("OnCancel",
                                                                                     {"eventData"})
       .Equality()
-      .Variable<[](ET& t) { return static_cast<int32_t>(t.triggers.size()); }>("triggers");
+      .Variable<[](ET& t) {
+        std::vector<Ref<EventTriggerEntry>> out;
+        for (const EventTrigger::Entry& e : t.triggers)
+          out.push_back(MakeRef<EventTriggerEntry>(e));
+        return out;
+      },
+                [](ET& t, std::vector<EventTriggerEntry*> in) {
+                  std::vector<EventTrigger::Entry> entries;
+                  entries.reserve(in.size());
+                  for (EventTriggerEntry* e : in) entries.push_back(Live(e, "trigger entry").entry);
+                  t.triggers = std::move(entries);
+                }>("triggers");
 }
 
 void RegisterPointerEventDataTable(tolk::Binder& b) {

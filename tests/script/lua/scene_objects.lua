@@ -100,3 +100,12 @@ test("a primitive is a shape with its mesh, renderer and fitting collider", func
   destroy_now(cube)
   destroy_now(capsule)
 end)
+
+test("a component name that is no class finds nothing; a scene equals only itself", function()
+  local o = KestoEngine.SceneObject.New("plain")
+  assert(o:GetComponent("NoSuchThing") == nil and o.transform:GetComponent("NoSuchThing") == nil)
+  assert(o:GetComponent("Transform") == o.transform)
+  local scene = o.scene
+  assert(scene:Equals(scene) and not scene:Equals(5) and not scene:Equals("x"))
+  assert(not scene:Equals(KestoEngine.SceneManagement.SceneManager.GetSceneByName("nope")))
+end)
