@@ -45,10 +45,16 @@ bool UIRectUtility::ScreenPointToLocalPointInRectangle(UIRect& rect, Vector2 scr
 
 bool UIRectUtility::RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint,
                                                  const Camera* camera) {
+  return RectangleContainsScreenPoint(rect, screenPoint, camera, Vector4(0));
+}
+
+bool UIRectUtility::RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint,
+                                                 const Camera* camera, Vector4 offset) {
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   Rect r = rect.GetRect();
-  return local.x >= r.x && local.x <= r.XMax() && local.y >= r.y && local.y <= r.YMax();
+  return local.x >= r.x + offset.x && local.x <= r.XMax() - offset.z && local.y >= r.y + offset.y &&
+         local.y <= r.YMax() - offset.w;
 }
 
 Vector2 UIRectUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {

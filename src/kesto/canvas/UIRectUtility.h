@@ -26,6 +26,10 @@ class UIRectUtility {
   static bool ScreenPointToLocalPointInRectangle(UIRect& rect, Vector2 screenPoint,
                                                  const Camera* camera, Vector2& local);
   static bool RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint, const Camera* camera);
+  // The same with the rectangle's edges moved inwards by `offset` (x left, y bottom, z right,
+  // w top, in the rectangle's units); negative values move them outwards.
+  static bool RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint, const Camera* camera,
+                                           Vector4 offset);
   // A world point in screen pixels; without a camera, the point's x and y.
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
 };

@@ -214,6 +214,7 @@ void KestoEngine_SpriteRendererWrap::Register(tolk::Binder& b) {
       .Equality()
       .Variable<[](SpriteRenderer& r) { return r.sprite.get(); },
                 [](SpriteRenderer& r, Sprite* s) { r.sprite = s; }>("sprite")
+      .Variable<&SpriteRenderer::GetSize, &SpriteRenderer::SetSize>("size")
       .Variable<&SpriteRenderer::color>("color");
 }
 

@@ -28,6 +28,14 @@ namespace {
 using namespace KestoEngine;
 using Type = const TypeInfo*;
 
+// The scene's root objects still alive, in their order.
+std::vector<SceneObject*> RootsOf(const Scene& s) {
+  std::vector<SceneObject*> roots;
+  for (const Ref<SceneObject>& o : s.Roots())
+    if (Alive(o.get())) roots.push_back(o.get());
+  return roots;
+}
+
 // A type given by name, as scripts may pass it: a registered component class.
 Type TypeNamed(std::string_view name) {
   const TypeInfo* t = TypeRegistry::Find(name);
@@ -424,6 +432,13 @@ void KestoEngine_SceneObjectWrap::Register(tolk::Binder& b) {
       .Variable<[](O& o) { return &o; }>("sceneObject");
 }
 
+// A script's unload of a scene that is not loaded (an unknown name or index, an empty value) is
+// its mistake: an error, not an operation that says it is done.
+Ref<AsyncOperation> UnloadValid(Scene* scene) {
+  if (!scene || !scene->IsLoaded()) throw ArgumentException("Scene to unload is invalid");
+  return SceneManager::UnloadSceneAsync(scene);
+}
+
 // The scene manager's table; its objects carry nothing, its functions are static.
 class SceneManagerTable final : public Object {
   KESTO_TYPE(SceneManagerTable, Object)
@@ -436,7 +451,11 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
   b.Class<SceneManagerTable, Object>("SceneManager", "KestoEngine.SceneManagement.SceneManager")
       .Constructor<&tolk::bind::New<SceneManagerTable>>()
       .Function<&M::SetActiveScene>("SetActiveScene", {"scene"})
-      .Function<&M::GetSceneByName>("GetSceneByName", {"name"})
+      .Function<[](std::string_view name) {
+        // A name that is not loaded gives an invalid scene value, as a script can test it.
+        Scene* scene = M::GetSceneByName(name);
+        return scene ? Ref<Scene>(scene) : Scene::CreateEmpty();
+      }>("GetSceneByName", {"name"})
       .Function<[](std::string_view name) { M::LoadScene(name); },
                 [](int index) { M::LoadScene(index); },
                 [](std::string_view name, LoadSceneMode mode) { M::LoadScene(name, mode); },
@@ -450,17 +469,26 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
                 [](int index, LoadSceneMode mode) {
                   return M::LoadSceneAsync(M::RegisteredName(index), mode);
                 }>("LoadSceneAsync", {"scene", "mode"})
-      .Function<[](Scene* scene) { return M::UnloadSceneAsync(scene); },
-                [](std::string_view name) { return M::UnloadSceneAsync(M::GetSceneByName(name)); },
+      .Function<[](Scene* scene) { return UnloadValid(scene); },
+                [](std::string_view name) { return UnloadValid(M::GetSceneByName(name)); },
                 [](int index) {
                   for (int i = 0; i < M::SceneCount(); ++i)
                     if (M::GetSceneAt(i)->BuildIndex() == index)
-                      return M::UnloadSceneAsync(M::GetSceneAt(i));
-                  return M::UnloadSceneAsync(nullptr);
+                      return UnloadValid(M::GetSceneAt(i));
+                  return UnloadValid(nullptr);
                 }>("UnloadSceneAsync", {"scene"});
   b.Enum<LoadSceneMode>("LoadSceneMode");
   b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
+      .Constructor<[] { return Scene::CreateEmpty(); },
+                   [](tolk::Variant) { return Scene::CreateEmpty(); },
+                   [](tolk::Variant, tolk::Variant) { return Scene::CreateEmpty(); }>()
       .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
+      .Function<[](Scene& s) { return RootsOf(s); },
+                [](Scene& s, tolk::ScriptList* list) {
+                  tolk::ScriptList& l = *Required(list);
+                  l.Items().clear();
+                  for (SceneObject* o : RootsOf(s)) l.Add(tolk::Variant(o));
+                }>("GetRootGameObjects", {"rootGameObjects"})
       .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
       .Function<[](Scene& s, Scene* other) { return &s == other; }>("Equals", {"other"})
       .Equality()

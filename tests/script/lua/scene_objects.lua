@@ -47,8 +47,17 @@ test("names go through the name cache, scenes through the scene manager", functi
   local scene = KestoEngine.SceneManagement.SceneManager.GetSceneByName("script-test")
   assert(scene ~= nil and scene:IsValid() and scene.name == "script-test")
   assert(o.scene == scene)
-  local op = KestoEngine.SceneManagement.SceneManager.UnloadSceneAsync(nil)
-  assert(op.isDone)
+  local M = KestoEngine.SceneManagement.SceneManager
+  local nope = M.GetSceneByName("nope")
+  assert(nope ~= nil and not nope:IsValid() and nope.name == "", "an unknown name: an invalid scene")
+  for _, unload in ipairs({function() return M.UnloadSceneAsync(nil) end,
+                           function() return M.UnloadSceneAsync("nope") end,
+                           function() return M.UnloadSceneAsync(999) end}) do
+    local ok, err = pcall(unload)
+    assert(not ok and tostring(err):find("Scene to unload is invalid", 1, true), tostring(err))
+  end
+  local ok = pcall(M.UnloadSceneAsync, nope)
+  assert(not ok, "nor an invalid scene value")
 end)
 
 test("any failure of the name reads as the nil-object message", function()
