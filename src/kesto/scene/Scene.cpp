@@ -4,6 +4,7 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
@@ -161,6 +162,8 @@ Scene* SceneManager::Load(int index, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
     auto old = s.loaded;
     for (auto& scene : old) Unload(scene);
+    // The time since the level loaded counts from the last load that replaced the scenes.
+    Time::MarkLevelLoaded();
   }
   Ref<Scene> scene = ScenePlacement::Make(s.registered[index].name, index);
   ScenePlacement::SetLoaded(scene.get(), true);

@@ -28,6 +28,7 @@
 #include "script/registry/LuaBinder.h"
 #include "script/registry/UIEventObjects.h"
 #include "tolk/Binder.h"
+#include "tolk/Collections.h"
 #include "tolk/Variant.h"
 #include "ui/UIExtensions.h"
 
@@ -381,12 +382,9 @@ void RegisterUIRectUtilityTable(tolk::Binder& b) {
         return U::ScreenPointToLocalPointInRectangle(Live(r, "UI rectangle"), p, c, local);
       }>("ScreenPointToLocalPointInRectangle", {"rect", "screenPoint", "cam", "localPoint"})
       .Function<[](Camera* c, Vector2 p) {
-        Camera& cam = Live(c, "camera");
-        Vector3 nearP = cam.ViewportToWorldPoint(
-            Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.nearClipPlane));
-        Vector3 farP = cam.ViewportToWorldPoint(
-            Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.farClipPlane));
-        return Ray(nearP, farP - nearP);
+        // Without a camera the screen is the world's xy plane, looked at along +Z.
+        if (!c) return Ray(Vector3(p.x, p.y, -100.0f), Vector3(0, 0, 1));
+        return Live(c, "camera").ScreenPointToRay(Vector3(p.x, p.y, 0));
       }>("ScreenPointToRay", {"cam", "screenPos"})
       .Function<[](Camera* c, Vector3 w) { return U::WorldToScreenPoint(c, w); }>(
           "WorldToScreenPoint", {"cam", "worldPoint"});
@@ -680,7 +678,7 @@ void RegisterSliderTable(tolk::Binder& b) {
 
 void RegisterLayoutRebuilderTable(tolk::Binder& b) {
   b.Class<LayoutRebuilder, Object>("LayoutRebuilder", "KestoEngine.UI.LayoutRebuilder")
-      .Constructor<[](UIRect* r) { return MakeRef<LayoutRebuilder>(r); }>({"controller"})
+      .Constructor<[] { return MakeRef<LayoutRebuilder>(nullptr); }>()
       .Function<[](UIRect* r) { LayoutRebuilder::ForceRebuildLayoutImmediate(r); }>(
           "ForceRebuildLayoutImmediate", {"layoutRoot"})
       .Function<[](LayoutRebuilder& l, int32_t) { l.RebuildLayout(); }>("Rebuild", {"executing"})
@@ -750,10 +748,12 @@ void RegisterBaseMeshEffectTable(tolk::Binder& b) {
 
 void RegisterGraphicRaycasterTable(tolk::Binder& b) {
   b.Class<GraphicRaycaster, BaseRaycaster>("GraphicRaycaster", "KestoEngine.UI.GraphicRaycaster")
-      .Function<[](GraphicRaycaster& g, PointerEventData* d, std::vector<Object*>& out) {
+      .Function<[](GraphicRaycaster& g, PointerEventData* d, tolk::ScriptList* list) {
+        // The hits go onto the end of the script's list, nearest first, as the objects hit.
+        tolk::ScriptList& out = Live(list, "result list");
         std::vector<RaycastResult> hits;
         g.Raycast(Live(d, "event data"), hits);
-        for (const RaycastResult& h : hits) out.push_back(h.gameObject.TryGet());
+        for (const RaycastResult& h : hits) out.Add(tolk::Variant(h.gameObject.TryGet()));
       }>("Raycast", {"eventData", "resultAppendList"})
       .Equality();
 }
@@ -1019,10 +1019,12 @@ void RegisterAxisEventDataTable(tolk::Binder& b) {
 
 void RegisterBaseRaycasterTable(tolk::Binder& b) {
   b.Class<BaseRaycaster, UIBehaviour>("BaseRaycaster", "KestoEngine.EventSystems.BaseRaycaster")
-      .Function<[](BaseRaycaster& r, PointerEventData* d, std::vector<Object*>& out) {
+      .Function<[](BaseRaycaster& r, PointerEventData* d, tolk::ScriptList* list) {
+        // The hits go onto the end of the script's list, nearest first, as the objects hit.
+        tolk::ScriptList& out = Live(list, "result list");
         std::vector<RaycastResult> hits;
         r.Raycast(Live(d, "event data"), hits);
-        for (const RaycastResult& h : hits) out.push_back(h.gameObject.TryGet());
+        for (const RaycastResult& h : hits) out.Add(tolk::Variant(h.gameObject.TryGet()));
       }>("Raycast", {"eventData", "resultAppendList"})
       .Function<[](BaseRaycaster& r) { return r.ToString(); }>("ToString")
       .Equality();

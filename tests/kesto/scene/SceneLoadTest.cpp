@@ -1,5 +1,7 @@
 #include "SceneTestSupport.h"
 
+#include "kesto/base/Time.h"
+
 namespace scene_test {
 namespace {
 
@@ -35,6 +37,21 @@ TEST_F(SceneTest, SingleLoadsReplaceScenesButKeepPersistentObjects) {
   EXPECT_FALSE(kept->IsDestroyed());
   EXPECT_TRUE(kept->IsActiveInHierarchy());
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "x:Destroy"), 1);
+}
+
+TEST_F(SceneTest, TheTimeSinceTheLevelLoadedStartsAgainWithEachSingleLoad) {
+  SceneManager::Register("one", [] { return OneObject("x"); });
+  SceneManager::Register("two", [] { return OneObject("y"); });
+  Time::SetFrameStep(0.125f);
+  for (int i = 0; i < 8; ++i) FrameLoop::Tick();
+  SceneManager::LoadSceneNow("one");
+  EXPECT_GE(Time::Now(), 1.0);
+  EXPECT_EQ(Time::TimeSinceLevelLoad(), 0.0);
+  for (int i = 0; i < 2; ++i) FrameLoop::Tick();
+  EXPECT_EQ(Time::TimeSinceLevelLoad(), 0.25);
+  SceneManager::LoadSceneNow("two", LoadSceneMode::Additive);
+  EXPECT_EQ(Time::TimeSinceLevelLoad(), 0.25) << "an added scene replaces nothing";
+  Time::SetFrameStep(std::nullopt);
 }
 
 TEST_F(SceneTest, AsyncLoadsReportThroughTheirOperation) {

@@ -87,3 +87,20 @@ test("event data: used once a handler uses it, fresh again after a reset", funct
   assert(not data.used)
   assert(E.EventSystems.BaseEventData.New(nil).used == false)
 end)
+
+test("the UI utilities' screen ray is the camera's, and without one runs along +Z", function()
+  local cam = E.SceneObject.New("cam"):AddComponent(typeof(E.Camera))
+  local p = Vector2.New(10, 20)
+  local a = E.UIRectUtility.ScreenPointToRay(cam, p)
+  local b = cam:ScreenPointToRay(Vector3.New(10, 20, 0))
+  local function near(u, v) return math.abs(u.x - v.x) + math.abs(u.y - v.y) + math.abs(u.z - v.z) < 1e-4 end
+  assert(near(a.origin, b.origin) and near(a.direction, b.direction))
+  local flat = E.UIRectUtility.ScreenPointToRay(nil, p)
+  assert(flat.origin.x == 10 and flat.origin.y == 20 and flat.direction == Vector3.New(0, 0, 1))
+end)
+
+test("a layout rebuilder from New has no rectangle yet", function()
+  local r = UI.LayoutRebuilder.New()
+  assert(r.transform == nil)
+  assert(not pcall(UI.LayoutRebuilder.New, E.SceneObject.New("x"):AddComponent(typeof(E.UIRect))))
+end)
