@@ -212,6 +212,12 @@ void ScrollRect::OnLateUpdate() {
     Vector2 now = (c->AnchoredPosition() - prevPosition_) / dt;
     velocity = glm::mix(velocity, now, std::min(dt * 10, 1.0f));
   }
+  Rebuild();
+}
+
+void ScrollRect::Rebuild() {
+  UIRect* c = content.TryGet();
+  if (!c) return;
   Rect view, box;
   Bounds(view, box);
   Vector2 position = c->AnchoredPosition();

@@ -50,6 +50,10 @@ class ScrollRect : public UIBehaviour,
   void SetHorizontalNormalizedPosition(float v) { SetAxis(v, 0); }
   void SetVerticalNormalizedPosition(float v) { SetAxis(v, 1); }
   void StopMovement() { velocity = Vector2(0); }
+  // Brings the scrollbars up to date with the content now, and tells value-changed listeners
+  // when the view, the content or its position changed since the last time; the late update
+  // does it every frame.
+  void Rebuild();
   bool Dragging() const noexcept { return dragging_; }
 
   void OnInitializePotentialDrag(PointerEventData& data) override;

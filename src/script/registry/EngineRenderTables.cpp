@@ -270,7 +270,9 @@ void KestoEngine_LineRendererWrap::Register(tolk::Binder& b) {
 }
 
 void KestoEngine_RenderSettingsWrap::Register(tolk::Binder& b) {
-  b.Static<RenderSettings>("RenderSettings", "KestoEngine.RenderSettings")
+  // A static library that still compares engine objects, as its engine class is one.
+  b.Static<Object>("RenderSettings", "KestoEngine.RenderSettings")
+      .Equality()
       .Variable<[] { return RenderSettings::Current().fogStartDistance; },
                 [](float v) { RenderSettings::Current().fogStartDistance = v; }>("fogStartDistance")
       .Variable<[] { return RenderSettings::Current().fogEndDistance; },

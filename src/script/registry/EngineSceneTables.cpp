@@ -36,13 +36,6 @@ std::vector<SceneObject*> RootsOf(const Scene& s) {
   return roots;
 }
 
-// A type given by name, as scripts may pass it: a registered component class.
-Type TypeNamed(std::string_view name) {
-  const TypeInfo* t = TypeRegistry::Find(name);
-  if (!t) throw ArgumentException("no type named '" + std::string(name) + "'");
-  return t;
-}
-
 template <class P>
 P* Required(P* p) {
   if (!p) throw ArgumentNullException("argument");
@@ -68,8 +61,10 @@ Ref<SceneObject> WithComponents(std::string name, std::initializer_list<Type> ty
 template <class Self>
 struct Lookups {
   static Component* Get(Self& s, Type t) { return ObjectOf(s)->GetComponent(*Required(t)); }
+  // A name that is no component class finds nothing, as a type that is not there would.
   static Component* GetNamed(Self& s, std::string_view name) {
-    return ObjectOf(s)->GetComponent(*TypeNamed(name));
+    const TypeInfo* t = TypeRegistry::Find(name);
+    return t ? ObjectOf(s)->GetComponent(*t) : nullptr;
   }
   static Component* InChildren(Self& s, Type t) {
     return ObjectOf(s)->GetComponentInChildren(*Required(t), false);
@@ -490,7 +485,8 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
                   for (SceneObject* o : RootsOf(s)) l.Add(tolk::Variant(o));
                 }>("GetRootGameObjects", {"rootGameObjects"})
       .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
-      .Function<[](Scene& s, Scene* other) { return &s == other; }>("Equals", {"other"})
+      .Function<[](Scene& s, tolk::Variant other) { return other.object.get() == &s; }>("Equals",
+                                                                                        {"other"})
       .Equality()
       .Variable<[](Scene& s) { return s.GetInstanceID(); }>("handle")
       .Variable<[](Scene& s) { return s.Name(); }>("path")

@@ -29,6 +29,7 @@
 #include "script/registry/UIEventObjects.h"
 #include "tolk/Binder.h"
 #include "tolk/Collections.h"
+#include "tolk/StringList.h"
 #include "tolk/Variant.h"
 #include "ui/UIExtensions.h"
 
@@ -149,18 +150,26 @@ void AssignEvent(E& e, O* from) {
 
 // Options given as a list of option entries, of texts or of sprites.
 std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
-  lua_State* L = list.lua ? list.lua->L() : nullptr;
-  if (list.kind != tolk::Variant::Kind::LuaValue || !L)
-    throw ArgumentException("the options are a list");
   std::vector<tolk::Variant> in;
-  list.lua->Push(L);
-  const int n = static_cast<int>(lua_objlen(L, -1));
-  for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
-    in.push_back(tolk::ToVariant(L, -1));
+  // A Lua array, the runtime's list or the string list.
+  Object* host = list.kind == tolk::Variant::Kind::Object ? list.object.get() : nullptr;
+  if (auto* strings = As<tolk::StringList>(host)) {
+    for (const std::string& text : strings->Items()) in.emplace_back(text);
+  } else if (auto* items = As<tolk::ScriptList>(host)) {
+    in = items->Items();
+  } else {
+    lua_State* L = list.lua ? list.lua->L() : nullptr;
+    if (list.kind != tolk::Variant::Kind::LuaValue || !L)
+      throw ArgumentException("the options are a list");
+    list.lua->Push(L);
+    const int n = static_cast<int>(lua_objlen(L, -1));
+    for (int i = 1; i <= n; ++i) {
+      lua_rawgeti(L, -1, i);
+      in.push_back(tolk::ToVariant(L, -1));
+      lua_pop(L, 1);
+    }
     lua_pop(L, 1);
   }
-  lua_pop(L, 1);
   std::vector<Dropdown::OptionData> out;
   out.reserve(in.size());
   for (const tolk::Variant& v : in) {
@@ -322,6 +331,19 @@ void RegisterUIRectTable(tolk::Binder& b) {
           },
           [](R& r, float d, Vector2 s, int v, float rnd, bool snap, bool fade) {
             return ShakeAnchorPos(r, d, s, v, rnd, snap, fade);
+          },
+          // A number strength shakes both axes as far.
+          [](R& r, float d, float s, int v) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, 90, false, true);
+          },
+          [](R& r, float d, float s, int v, float rnd) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, false, true);
+          },
+          [](R& r, float d, float s, int v, float rnd, bool snap) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, snap, true);
+          },
+          [](R& r, float d, float s, int v, float rnd, bool snap, bool fade) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, snap, fade);
           }>("DOShakeAnchorPos",
              {"duration", "strength", "vibrato", "randomness", "snapping", "fadeOut"})
       .Variable<[](R& r) { return r.GetRect(); }>("rect")
@@ -553,7 +575,7 @@ void RegisterOutlineTable(tolk::Binder& b) {
 void RegisterScrollRectTable(tolk::Binder& b) {
   using SR = ScrollRect;
   b.Class<SR, UIBehaviour>("ScrollRect", "KestoEngine.UI.ScrollRect")
-      .Function<[](SR&, int32_t) {}>("Rebuild", {"executing"})
+      .Function<[](SR& s, int32_t) { s.Rebuild(); }>("Rebuild", {"executing"})
       .Function<[](SR& s) { return s.IsActive(); }>("IsActive")
       .Function<[](SR& s, PointerEventData* d) { s.OnBeginDrag(Live(d, "event data")); }>(
           "OnBeginDrag", {"eventData"})

@@ -104,3 +104,27 @@ test("a layout rebuilder from New has no rectangle yet", function()
   assert(r.transform == nil)
   assert(not pcall(UI.LayoutRebuilder.New, E.SceneObject.New("x"):AddComponent(typeof(E.UIRect))))
 end)
+
+test("a component by a name that is no class is nil; a scene equals only itself", function()
+  local o = E.SceneObject.New("named")
+  assert(o:GetComponent("NoSuchThing") == nil and o.transform:GetComponent("NoSuchThing") == nil)
+  assert(o:GetComponent("Transform") == o.transform)
+  local scene = o.scene
+  assert(scene:Equals(scene) and not scene:Equals(5) and not scene:Equals("x"))
+  assert(not scene:Equals(E.SceneManagement.Scene.New()))
+end)
+
+test("the anchored-position shake takes a number strength in every shape", function()
+  local rect = E.SceneObject.New("shaken"):AddComponent(typeof(E.UIRect))
+  for _, t in ipairs({rect:DOShakeAnchorPos(1, 30), rect:DOShakeAnchorPos(1, 30, 5),
+                      rect:DOShakeAnchorPos(1, 30, 5, 45), rect:DOShakeAnchorPos(1, 30, 5, 45, true),
+                      rect:DOShakeAnchorPos(1, 30, 5, 45, false, false)}) do
+    assert(t ~= nil)
+    t:Kill()
+  end
+end)
+
+test("scene render settings compare engine objects", function()
+  local o = E.SceneObject.New("eq")
+  assert(E.RenderSettings.__eq(o, o) and not E.RenderSettings.__eq(o, E.SceneObject.New("other")))
+end)

@@ -106,3 +106,19 @@ test("bad arguments are Lua errors", function()
   assert(not ok and err:find("already in a sequence"), err)
   assert(not pcall(function() seq:Append(nil) end))
 end)
+
+test("a shake stays in the x-y plane unless told to shake z too", function()
+  for _, case in ipairs({{args = {}, z = false}, {args = {true}, z = false},
+                         {args = {false}, z = true}, {args = {false, false}, z = true}}) do
+    local at = Vector3.New(0, 0, 0)
+    local movedZ, movedXY = false, false
+    local t = T.Shake(Core.Getter_KestoEngine_Vector3(function() return at end),
+      Core.Setter_KestoEngine_Vector3(function(v)
+        at = v
+        movedZ = movedZ or v.z ~= 0
+        movedXY = movedXY or v.x ~= 0 or v.y ~= 0
+      end), 0.3, 3, 10, 90, unpack(case.args))
+    wait_until(function() return not t:IsActive() end, 30)
+    assert(movedXY and movedZ == case.z, "z moved: " .. tostring(movedZ))
+  end
+end)
