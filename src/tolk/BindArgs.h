@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -393,6 +394,17 @@ struct Arg<std::vector<uint8_t>> {
   }
   static void Push(lua_State* L, const std::vector<uint8_t>& v) { PushArray(L, v); }
   static const char* Name() { return "bytes"; }
+};
+
+// A read-only view of host bytes, valid only during the call that hands it over (a download's
+// body): scripts get a copy as an array of numbers, so nothing they keep points into memory the
+// host frees afterwards.
+template <>
+struct Arg<std::span<const uint8_t>> {
+  static void Push(lua_State* L, std::span<const uint8_t> v) {
+    PushArray(L, std::vector<uint8_t>(v.begin(), v.end()));
+  }
+  static const char* Name() { return "NativeArray<byte>.ReadOnly"; }
 };
 
 template <>

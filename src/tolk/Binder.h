@@ -13,6 +13,8 @@
 // chain's statement ends.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -94,29 +96,32 @@ class ClassBinder {
     constexpr lua_CFunction w = &bind::Method<T, F...>;
     bind::SetWrapperText(w, hostName_ + "." + name);
     Reg(name, w);
-    auto& f = api_.functions.emplace_back(ApiTable::Function{name, {}});
+    ApiTable::Function f{name, {}};
     (f.shapes.push_back(bind::ShapeText(name, bind::ShapeKinds<T, F>::Params(), args,
                                         bind::ShapeKinds<T, F>::Result(),
                                         bind::Shape<T, F>::instance)),
      ...);
+    AddFunction(std::move(f));
     return *this;
   }
 
   // "New": shapes are functions that return the new object, such as &bind::New<T, int>.
+  // Registered after the functions, wherever it is declared (see FlushSpecial).
   template <auto... F>
   ClassBinder& Constructor(ArgNames args = {}) {
     constexpr lua_CFunction w = &bind::Constructor<T, F...>;
     bind::SetWrapperText(w, hostName_);
-    Reg("New", w);
-    auto& f = api_.functions.emplace_back(ApiTable::Function{"New", {}});
-    (f.shapes.push_back(bind::ShapeText("New", bind::ShapeKinds<T, F>::Params(), args,
-                                        bind::ShapeKinds<T, F>::Result(), false)),
+    newWrapper_ = w;
+    newApi_ = ApiTable::Function{"New", {}};
+    (newApi_.shapes.push_back(bind::ShapeText("New", bind::ShapeKinds<T, F>::Params(), args,
+                                              bind::ShapeKinds<T, F>::Result(), false)),
      ...);
     return *this;
   }
 
   template <auto G, auto S = nullptr>
   ClassBinder& Variable(const char* name) {
+    FlushSpecial();
     lua_CFunction get = Getter<G>();
     lua_CFunction set = Setter<G, S>();
     RegVariable(name, get, set, TypeNameOf<G, S>());
@@ -126,6 +131,7 @@ class ClassBinder {
   // An event: a Callback member (or static) that scripts add handlers to and remove them from.
   template <auto M>
   ClassBinder& Event(const char* name) {
+    FlushSpecial();
     lua_CFunction set = &bind::EventAccess<M>::Set;
     bind::SetWrapperText(set, "The event '" + hostName_ + "." + name +
                                   "' can only appear on the left hand side of += or -= when "
@@ -141,6 +147,7 @@ class ClassBinder {
   // A callback constructor that lives in the class's own table (Class.Handler(fn [, self])).
   template <class C>
   ClassBinder& CallbackConstructor(const char* name) {
+    FlushSpecial();
     if (!firstConstructor_) firstConstructor_ = api_.functions.size() + 1;
     Reg(name, &bind::Construct<C>);
     api_.functions.push_back({name,
@@ -149,15 +156,22 @@ class ClassBinder {
     return *this;
   }
 
+  // "__eq": registered after the functions and "New", wherever it is declared.
   ClassBinder& Equality() {
-    Reg("__eq", &bind::Equal<T>);
-    api_.functions.push_back({"__eq", {"__eq(a, b) -> bool"}});
+    equality_ = &bind::Equal<T>;
     return *this;
   }
 
   ClassBinder& Constant(const char* name, double value);
 
  private:
+  // A table's members go in the protocol's order: functions, "New", "__eq", the text form,
+  // constants and variables, class-level constructors. "New" and "__eq" wait for the first
+  // member after the functions (or the table's close), so a Register may declare them anywhere
+  // among its functions.
+  void FlushSpecial();
+  // Lists a function among the functions, ahead of "New" and "__eq" once those are in.
+  void AddFunction(ApiTable::Function f);
   void Reg(const char* name, lua_CFunction fn);
   void RegRaw(const char* name, lua_CFunction get, lua_CFunction set);
   void RegVariable(const char* name, lua_CFunction get, lua_CFunction set, std::string type);
@@ -215,7 +229,11 @@ class ClassBinder {
   ApiTable& api_;
   std::string hostName_;
   bool static_;
-  size_t firstConstructor_ = 0;  // 1 + the index of the first class-level constructor, or 0
+  size_t firstConstructor_ = 0;         // 1 + the index of the first class-level constructor, or 0
+  lua_CFunction newWrapper_ = nullptr;  // "New" not yet registered
+  ApiTable::Function newApi_;
+  lua_CFunction equality_ = nullptr;  // "__eq" not yet registered
+  size_t specialAt_ = SIZE_MAX;       // where "New" and "__eq" went in the list; SIZE_MAX before
 };
 
 class Binder {
@@ -319,7 +337,34 @@ class Binder {
 };
 
 template <class T>
+void ClassBinder<T>::AddFunction(ApiTable::Function f) {
+  if (specialAt_ == SIZE_MAX) {
+    api_.functions.push_back(std::move(f));
+    return;
+  }
+  api_.functions.insert(api_.functions.begin() + static_cast<ptrdiff_t>(specialAt_++),
+                        std::move(f));
+  if (firstConstructor_) ++firstConstructor_;
+}
+
+template <class T>
+void ClassBinder<T>::FlushSpecial() {
+  if (specialAt_ == SIZE_MAX && (newWrapper_ || equality_)) specialAt_ = api_.functions.size();
+  if (newWrapper_) {
+    Reg("New", newWrapper_);
+    api_.functions.push_back(std::move(newApi_));
+    newWrapper_ = nullptr;
+  }
+  if (equality_) {
+    Reg("__eq", equality_);
+    api_.functions.push_back({"__eq", {"__eq(a, b) -> bool"}});
+    equality_ = nullptr;
+  }
+}
+
+template <class T>
 ClassBinder<T>::~ClassBinder() {
+  FlushSpecial();
   if (static_) {
     binder_.state_.EndStaticLib();
     return;
@@ -353,6 +398,7 @@ void ClassBinder<T>::RegVariable(const char* name, lua_CFunction get, lua_CFunct
 
 template <class T>
 ClassBinder<T>& ClassBinder<T>::Constant(const char* name, double value) {
+  FlushSpecial();
   binder_.state_.RegConstant(name, value);
   api_.constants.push_back(name);
   return *this;

@@ -21,6 +21,7 @@
 #include "kesto/gfx/ReflectionProbe.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Texture.h"
+#include "kesto/physics/ContactModify.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/Scene.h"
@@ -294,6 +295,7 @@ TEST(CallbackRows, EachRowIsMadeFromLuaAndCalledPlainAndBound) {
       {"System.Comparison_string", &Probe<Comparison<std::string>>},
       {"KestoEngine.Events.KestoAction_KestoEngine_SpriteRenderer", &Probe<SpriteRenderer::SpriteChanged>},
       {"System.Action_KestoEngine_ReflectionProbe_KestoEngine_ReflectionProbeEvent", &Probe<ReflectionProbeChanged>},
+      {"System.Action_KestoEngine_Cubemap", &Probe<ActionOf<Cubemap*>>},
       {"KestoTween.Core.Getter_float", &Probe<TweenGetter<float>>},
       {"KestoTween.Core.Getter_double", &Probe<TweenGetter<double>>},
       {"KestoTween.Core.Setter_double", &Probe<TweenSetter<double>>},
@@ -323,11 +325,13 @@ TEST(CallbackRows, EachRowIsMadeFromLuaAndCalledPlainAndBound) {
       {"KestoTween.Core.Setter_KestoEngine_RectOffset", &Probe<TweenSetter<Ref<RectOffset>>>},
       {"KestoTween.TweenCallback_int", &Probe<TweenCallbackInt>},
       {"KestoEngine.Camera.CameraCallback", &Probe<Camera::CameraCallback>},
+      {"System.Action_bool_KestoEngine_NativeArray_byte_ReadOnly", &Probe<ActionOf<bool, std::span<const uint8_t>>>},
       {"System.Action_KestoEngine_AssetBundle", &Probe<ActionOf<AssetBundle*>>},
       {"KestoEngine.Application.AdvertisingIdentifierCallback", &Probe<Application::AdvertisingIdentifierCallback>},
       {"KestoEngine.Application.LowMemoryCallback", &Probe<Application::LowMemoryCallback>},
       {"KestoEngine.Application.LogCallback", &Probe<Application::LogCallback>},
       {"System.Func_bool", &Probe<FuncOf<bool>>},
+      {"System.Action_KestoEngine_PhysicsScene_KestoEngine_NativeArray_KestoEngine_ModifiableContactPair", &Probe<ContactModifyHandler>},
       {"KestoEngine.AudioClip.SampleReader", &Probe<AudioClip::SampleReader>},
       {"KestoEngine.AudioClip.PositionSetter", &Probe<AudioClip::PositionSetter>},
   };

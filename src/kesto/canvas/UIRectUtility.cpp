@@ -42,8 +42,8 @@ bool UIRectUtility::RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoi
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   Rect r = rect.GetRect();
-  return local.x >= r.x - offset.x && local.x <= r.XMax() + offset.z && local.y >= r.y - offset.y &&
-         local.y <= r.YMax() + offset.w;
+  return local.x >= r.x + offset.x && local.x <= r.XMax() - offset.z && local.y >= r.y + offset.y &&
+         local.y <= r.YMax() - offset.w;
 }
 
 Ray UIRectUtility::ScreenPointToRay(const Camera* camera, Vector2 screenPoint) {

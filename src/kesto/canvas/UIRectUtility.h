@@ -27,8 +27,8 @@ class UIRectUtility {
   static bool ScreenPointToLocalPointInRectangle(UIRect& rect, Vector2 screenPoint,
                                                  const Camera* camera, Vector2& local);
   static bool RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint, const Camera* camera);
-  // The same with the rectangle grown by `offset` on each side, in its own units: x left,
-  // y bottom, z right, w top (negative shrinks it).
+  // The same with the rectangle's edges moved inwards by `offset` (x left, y bottom, z right,
+  // w top, in the rectangle's units); negative values move them outwards.
   static bool RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint, const Camera* camera,
                                            Vector4 offset);
   // The camera's ray through a screen point (its pixel rectangle's origin taken off); without a

@@ -35,21 +35,34 @@ struct RaycastResult {
   void Clear() { *this = RaycastResult(); }
 };
 
-class BaseEventData : public Object {
-  KESTO_TYPE(BaseEventData, Object)
+// What every event's data has: whether a handler used the event up, so that no later handler
+// acts on it.
+class AbstractEventData : public Object {
+  KESTO_TYPE(AbstractEventData, Object)
 
  public:
-  explicit BaseEventData(EventSystem* system) : eventSystem_(system) {}
   void Reset() noexcept { used_ = false; }
   void Use() noexcept { used_ = true; }
   bool Used() const noexcept { return used_; }
+
+ protected:
+  AbstractEventData() = default;
+
+ private:
+  bool used_ = false;
+};
+
+class BaseEventData : public AbstractEventData {
+  KESTO_TYPE(BaseEventData, AbstractEventData)
+
+ public:
+  explicit BaseEventData(EventSystem* system) : eventSystem_(system) {}
   EventSystem* GetEventSystem() const noexcept { return eventSystem_; }
   // The object the event system has selected.
   SceneObject* SelectedObject() const;
 
  private:
   EventSystem* eventSystem_;
-  bool used_ = false;
 };
 
 class AxisEventData : public BaseEventData {

@@ -14,6 +14,7 @@
 namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(EventSystem)
+KESTO_DEFINE_TYPE(AbstractEventData)
 KESTO_DEFINE_TYPE(BaseEventData)
 KESTO_DEFINE_TYPE(AxisEventData)
 KESTO_DEFINE_TYPE(PointerEventData)

@@ -50,7 +50,9 @@ int32_t Material::GetInt(std::string_view name) const {
 glm::vec4 Material::GetVector(std::string_view name) const {
   int32_t id = PropertyIds::Get(name);
   if (values_.Has(id)) return values_.GetVector(id);
-  return shader_ ? shader_->Defaults().GetVector(id) : glm::vec4(0);
+  // A texture's scale and offset (NAME_ST) that nothing set: unscaled and not moved.
+  const glm::vec4 unset = name.ends_with("_ST") ? glm::vec4(1, 1, 0, 0) : glm::vec4(0);
+  return shader_ ? shader_->Defaults().GetVector(id, unset) : unset;
 }
 
 Color Material::GetColor(std::string_view name) const {

@@ -252,9 +252,18 @@ Material* SpriteRenderer::MaterialFor(int subMesh) const {
   return sharedMaterials.empty() ? DefaultMaterial() : Renderer::MaterialFor(subMesh);
 }
 
+Vector2 SpriteRenderer::GetSize() const {
+  if (size_) return *size_;
+  if (!Alive(sprite.get())) return Vector2(0.0f);
+  return Vector2(sprite->rect.width, sprite->rect.height) / sprite->pixelsPerUnit;
+}
+
+void SpriteRenderer::SetSize(Vector2 size) { size_ = size; }
+
 void SpriteRenderer::Rebuild() {
   Sprite& s = *sprite;
-  float w = s.rect.width / s.pixelsPerUnit, h = s.rect.height / s.pixelsPerUnit;
+  const Vector2 size = GetSize();
+  float w = size.x, h = size.y;
   float x0 = -s.pivot.x * w, y0 = -s.pivot.y * h;
   float tw = static_cast<float>(s.texture->Width()), th = static_cast<float>(s.texture->Height());
   float u0 = s.rect.x / tw, v0 = s.rect.y / th;
@@ -272,6 +281,7 @@ void SpriteRenderer::Rebuild() {
   block.SetTexture(PropertyIds::Get("_MainTex"), s.texture);
   SetPropertyBlock(block);
   builtFor_ = sprite.get();
+  builtSize_ = size;
   builtColor_ = color;
   builtFlipX_ = flipX;
   builtFlipY_ = flipY;
@@ -280,7 +290,7 @@ void SpriteRenderer::Rebuild() {
 Mesh* SpriteRenderer::MeshFor(const Camera*) {
   if (!Alive(sprite.get()) || !sprite->texture) return nullptr;
   if (builtFor_ != sprite.get() || builtFlipX_ != flipX || builtFlipY_ != flipY ||
-      !(builtColor_ == color))
+      !(builtColor_ == color) || !(builtSize_ == GetSize()))
     Rebuild();
   return mesh_.get();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kesto/base/Bounds.h"
@@ -168,6 +169,11 @@ class SpriteRenderer : public Renderer {
   Color color = Color::White();
   bool flipX = false, flipY = false;
 
+  // World units the quad spans: the sprite's own size (its rect over its pixels per unit) until
+  // one is set, which stretches the picture to it; zero without a sprite.
+  Vector2 GetSize() const;
+  void SetSize(Vector2 size);
+
   Mesh* MeshFor(const Camera* camera) override;
   Material* MaterialFor(int subMesh) const override;
   // The built-in transparent sprite material that a renderer without materials draws with.
@@ -177,6 +183,8 @@ class SpriteRenderer : public Renderer {
   void Rebuild();
   Ref<Mesh> mesh_;
   Sprite* builtFor_ = nullptr;
+  std::optional<Vector2> size_;
+  Vector2 builtSize_{0.0f};
   Color builtColor_;
   bool builtFlipX_ = false, builtFlipY_ = false;
 };

@@ -18,6 +18,7 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(Texture)
 KESTO_DEFINE_TYPE(Texture2D)
 KESTO_DEFINE_TYPE(Texture3D)
+KESTO_DEFINE_TYPE(Cubemap)
 KESTO_DEFINE_TYPE(FloatTexture)
 KESTO_DEFINE_TYPE(RenderTexture)
 
@@ -264,6 +265,59 @@ void Texture3D::Upload() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, width_, height_, depth_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  voxels_.data());
+    dirty_ = false;
+  }
+  if (samplerDirty_) ApplySampler(false);
+}
+
+// ---- Cubemap ------------------------------------------------------------------------------------
+
+Cubemap::Cubemap(int size) {
+  if (size < 1) throw ArgumentOutOfRangeException("a cube map needs faces of at least 1x1 texels");
+  width_ = height_ = size;
+  wrap_ = WrapMode::Clamp;
+  texels_.assign(6 * static_cast<size_t>(size) * static_cast<size_t>(size), Color32(0, 0, 0, 0));
+}
+
+size_t Cubemap::Index(CubemapFace face, int x, int y) const {
+  const auto f = static_cast<size_t>(face);
+  if (f > 5) throw ArgumentOutOfRangeException("not a face of a cube map");
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    throw IndexOutOfRangeException("texel outside the cube map's face");
+  const size_t side = static_cast<size_t>(width_);
+  return (f * side + static_cast<size_t>(y)) * side + static_cast<size_t>(x);
+}
+
+Color32 Cubemap::GetPixel(CubemapFace face, int x, int y) const {
+  return texels_[Index(face, x, y)];
+}
+
+void Cubemap::SetPixel(CubemapFace face, int x, int y, Color32 c) {
+  texels_[Index(face, x, y)] = c;
+  dirty_ = true;
+}
+
+void Cubemap::Apply() {
+  CheckAlive();
+  dirty_ = true;
+  if (Graphics::IsOpen()) Upload();
+}
+
+uint32_t Cubemap::GlTarget() const noexcept { return GL_TEXTURE_CUBE_MAP; }
+
+void Cubemap::Upload() {
+  if (Current() && !dirty_ && !samplerDirty_) return;
+  if (!Current()) {
+    MakeName();
+    dirty_ = true;
+  }
+  glBindTexture(GL_TEXTURE_CUBE_MAP, name_);
+  if (dirty_) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const size_t face = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    for (GLenum f = 0; f < 6; ++f)
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_SRGB8_ALPHA8, width_, height_, 0,
+                   GL_RGBA, GL_UNSIGNED_BYTE, texels_.data() + f * face);
     dirty_ = false;
   }
   if (samplerDirty_) ApplySampler(false);

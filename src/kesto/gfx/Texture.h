@@ -123,6 +123,41 @@ class Texture3D : public Texture {
   bool dirty_ = true;
 };
 
+// The six faces of a cube map, in the order the GPU numbers them.
+enum class CubemapFace : uint8_t {
+  PositiveX = 0,
+  NegativeX = 1,
+  PositiveY = 2,
+  NegativeY = 3,
+  PositiveZ = 4,
+  NegativeZ = 5
+};
+
+// Six square faces of RGBA8 texels made by code, which shaders sample by direction (a
+// samplerCube), such as the surroundings a reflection shows. sRGB like pictures, without mip
+// maps; edges clamp, so neighbouring faces meet without seams of the wrong colour.
+class Cubemap : public Texture {
+  KESTO_TYPE(Cubemap, Texture)
+
+ public:
+  Cubemap() : Cubemap(1) {}
+  // Every texel clear; throws ArgumentOutOfRangeException for a side under 1.
+  explicit Cubemap(int size);
+  Color32 GetPixel(CubemapFace face, int x, int y) const;
+  void SetPixel(CubemapFace face, int x, int y, Color32 c);
+  // Sends the faces to the GPU (at once when a device is open, else at the first bind).
+  void Apply();
+
+ protected:
+  void Upload() override;
+  uint32_t GlTarget() const noexcept override;
+
+ private:
+  size_t Index(CubemapFace face, int x, int y) const;
+  std::vector<Color32> texels_;  // face after face, rows from the bottom
+  bool dirty_ = true;
+};
+
 // A row of 32-bit float texels that shaders read with texelFetch, unfiltered: data such as
 // bone matrices that change every frame. Grows to the longest row it was given.
 class FloatTexture : public Texture {

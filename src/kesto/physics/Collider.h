@@ -58,6 +58,8 @@ class Collider : public Behaviour {
 
   bool isTrigger = false;
   Vector3 center{0};
+  // Its contacts reach Physics::ContactModifyEvent before the solver answers them.
+  bool hasModifiableContacts = false;
 
   // The world box around the shape (empty while the collider takes no part).
   Bounds GetBounds();

@@ -16,6 +16,7 @@ namespace KestoEngine {
 Vector3 Physics::gravity{0, -9.81f, 0};
 bool Physics::queriesHitTriggers = true;
 bool Physics::autoSimulation = true;
+ContactModifyHandler Physics::ContactModifyEvent;
 
 namespace {
 

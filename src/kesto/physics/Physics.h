@@ -8,6 +8,7 @@
 
 #include "kesto/base/Ray.h"
 #include "kesto/physics/Collider.h"
+#include "kesto/physics/ContactModify.h"
 
 namespace KestoEngine {
 
@@ -23,6 +24,8 @@ class Physics {
   static bool queriesHitTriggers;
   // Whether the world steps by itself each fixed step.
   static bool autoSimulation;
+  // Called once a step, before the solver, with the contacts of colliders that ask for it.
+  static ContactModifyHandler ContactModifyEvent;
 
   // The nearest hit within maxDistance.
   static bool Raycast(const Ray& ray, PhysicsHit* hit = nullptr, float maxDistance = kInfinity,

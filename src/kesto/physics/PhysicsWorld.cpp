@@ -68,6 +68,26 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
+// The world, with the contacts of a step handed to Physics::ContactModifyEvent between finding
+// them and solving them.
+class ModifyingWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (Physics::ContactModifyEvent) {
+      btDispatcher* d = getDispatcher();
+      std::vector<btPersistentManifold*> manifolds;
+      manifolds.reserve(static_cast<size_t>(d->getNumManifolds()));
+      for (int i = 0; i < d->getNumManifolds(); ++i)
+        manifolds.push_back(d->getManifoldByIndexInternal(i));
+      ModifyContacts(Physics::ContactModifyEvent, manifolds);
+    }
+    btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+};
+
 // Friction and bounce of a new contact from the two colliders' materials.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                       const btCollisionObjectWrapper* b, int, int) {
@@ -148,8 +168,8 @@ void Open() {
   s.dispatcher = std::make_unique<btCollisionDispatcher>(s.config.get());
   s.broadphase = std::make_unique<btDbvtBroadphase>();
   s.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  s.world = std::make_unique<btDiscreteDynamicsWorld>(s.dispatcher.get(), s.broadphase.get(),
-                                                      s.solver.get(), s.config.get());
+  s.world = std::make_unique<ModifyingWorld>(s.dispatcher.get(), s.broadphase.get(), s.solver.get(),
+                                             s.config.get());
   const Vector3 g = Physics::gravity;
   s.world->setGravity(btVector3(g.x, g.y, g.z));
   static LayerFilter filter;
@@ -250,6 +270,8 @@ void PhysicsWorld::Reset() {
   Physics::gravity = Vector3(0, -9.81f, 0);
   Physics::queriesHitTriggers = true;
   Physics::autoSimulation = true;
+  Physics::ContactModifyEvent = {};
+  PhysicsScene::Invalidate();
 }
 
 }  // namespace KestoEngine

@@ -27,6 +27,8 @@ class Scene final : public Object {
   int BuildIndex() const noexcept { return buildIndex_; }
   bool IsLoaded() const noexcept { return loaded_; }
   const std::vector<Ref<SceneObject>>& Roots() const noexcept { return roots_; }
+  // An empty scene value: no name, not loaded, no objects, and in no list of the manager.
+  static Ref<Scene> CreateEmpty() { return Ref<Scene>(new Scene()); }
 
  private:
   friend class SceneManager;

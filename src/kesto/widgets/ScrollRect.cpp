@@ -218,6 +218,12 @@ void ScrollRect::OnLateUpdate() {
     Vector2 now = (c->AnchoredPosition() - prevPosition_) / dt;
     velocity = glm::mix(velocity, now, std::min(dt * 10, 1.0f));
   }
+  Rebuild();
+}
+
+void ScrollRect::Rebuild() {
+  UIRect* c = content.TryGet();
+  if (!c) return;
   Rect view, box;
   Bounds(view, box);
   Vector2 position = c->AnchoredPosition();
@@ -231,13 +237,6 @@ void ScrollRect::OnLateUpdate() {
     UpdateScrollbars(view, box, normalized);
     if (!first) onValueChanged.Invoke(normalized);
   }
-}
-
-void ScrollRect::Rebuild() {
-  if (!content.TryGet()) return;
-  Rect view, box;
-  Bounds(view, box);
-  UpdateScrollbars(view, box, NormalizedPosition());
 }
 
 void ScrollRect::UpdateScrollbars(const Rect& view, const Rect& box, Vector2 normalized) {

@@ -50,6 +50,10 @@ class ScrollRect : public UIBehaviour,
   void SetHorizontalNormalizedPosition(float v) { SetAxis(v, 0); }
   void SetVerticalNormalizedPosition(float v) { SetAxis(v, 1); }
   void StopMovement() { velocity = Vector2(0); }
+  // Brings the scrollbars up to date with the content now, and tells value-changed listeners
+  // when the view, the content or its position changed since the last time; the late update
+  // does it every frame.
+  void Rebuild();
   bool Dragging() const noexcept { return dragging_; }
 
   void OnInitializePotentialDrag(PointerEventData& data) override;
@@ -58,9 +62,6 @@ class ScrollRect : public UIBehaviour,
   void OnEndDrag(PointerEventData& data) override;
   void OnScroll(PointerEventData& data) override;
   void OnLateUpdate() override;
-  // Brings the scrollbars up to date with the content now rather than in the late update; the
-  // late update still raises onValueChanged for a move since the last one.
-  void Rebuild();
   void OnEnable() override;
   void OnDisable() override;
 

@@ -15,6 +15,7 @@
 #include "kesto/gfx/ReflectionProbe.h"
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Texture.h"
+#include "kesto/physics/ContactModify.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/AsyncOperation.h"
 #include "kesto/scene/Scene.h"
@@ -124,6 +125,7 @@ TOLK_CALLBACK_ROW("System_Predicate_string", "System.Predicate_string", Predicat
 TOLK_CALLBACK_ROW("System_Comparison_string", "System.Comparison_string", Comparison<std::string>)  // 83
 TOLK_CALLBACK_ROW("KestoEngine_Events_KestoAction_KestoEngine_SpriteRenderer", "KestoEngine.Events.KestoAction_KestoEngine_SpriteRenderer", SpriteRenderer::SpriteChanged)  // 84
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_ReflectionProbe_KestoEngine_ReflectionProbeEvent", "System.Action_KestoEngine_ReflectionProbe_KestoEngine_ReflectionProbeEvent", ReflectionProbeChanged)  // 85
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_Cubemap", "System.Action_KestoEngine_Cubemap", ActionOf<Cubemap*>)  // 86
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_float", "KestoTween.Core.Getter_float", TweenGetter<float>)  // 87
 TOLK_CALLBACK_ROW("KestoTween_Core_Getter_double", "KestoTween.Core.Getter_double", TweenGetter<double>)  // 88
 TOLK_CALLBACK_ROW("KestoTween_Core_Setter_double", "KestoTween.Core.Setter_double", TweenSetter<double>)  // 89
@@ -153,11 +155,13 @@ TOLK_CALLBACK_ROW("KestoTween_Core_Getter_KestoEngine_RectOffset", "KestoTween.C
 TOLK_CALLBACK_ROW("KestoTween_Core_Setter_KestoEngine_RectOffset", "KestoTween.Core.Setter_KestoEngine_RectOffset", TweenSetter<Ref<RectOffset>>)  // 113
 TOLK_CALLBACK_ROW("KestoTween_TweenCallback_int", "KestoTween.TweenCallback_int", TweenCallbackInt)  // 114
 TOLK_CALLBACK_ROW("KestoEngine_Camera_CameraCallback", "KestoEngine.Camera.CameraCallback", Camera::CameraCallback)  // 115
+TOLK_CALLBACK_ROW("System_Action_bool_KestoEngine_NativeArray_byte_ReadOnly", "System.Action_bool_KestoEngine_NativeArray_byte_ReadOnly", ActionOf<bool, std::span<const uint8_t>>)  // 116
 TOLK_CALLBACK_ROW("System_Action_KestoEngine_AssetBundle", "System.Action_KestoEngine_AssetBundle", ActionOf<AssetBundle*>)  // 117
 TOLK_CALLBACK_ROW("KestoEngine_Application_AdvertisingIdentifierCallback", "KestoEngine.Application.AdvertisingIdentifierCallback", Application::AdvertisingIdentifierCallback)  // 118
 TOLK_CALLBACK_ROW("KestoEngine_Application_LowMemoryCallback", "KestoEngine.Application.LowMemoryCallback", Application::LowMemoryCallback)  // 119
 TOLK_CALLBACK_ROW("KestoEngine_Application_LogCallback", "KestoEngine.Application.LogCallback", Application::LogCallback)  // 120
 TOLK_CALLBACK_ROW("System_Func_bool", "System.Func_bool", FuncOf<bool>)  // 121
+TOLK_CALLBACK_ROW("System_Action_KestoEngine_PhysicsScene_KestoEngine_NativeArray_KestoEngine_ModifiableContactPair", "System.Action_KestoEngine_PhysicsScene_KestoEngine_NativeArray_KestoEngine_ModifiableContactPair", ContactModifyHandler)  // 122
 TOLK_CALLBACK_ROW("KestoEngine_AudioClip_SampleReader", "KestoEngine.AudioClip.SampleReader", AudioClip::SampleReader)  // 123
 TOLK_CALLBACK_ROW("KestoEngine_AudioClip_PositionSetter", "KestoEngine.AudioClip.PositionSetter", AudioClip::PositionSetter)  // 124
 // clang-format on

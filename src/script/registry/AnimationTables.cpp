@@ -30,12 +30,6 @@ void RegisterAnimatorStateInfoTable(tolk::Binder& b) {
       .Variable<&I::loop>("loop");
 }
 
-void RegisterRuntimeAnimatorControllerTable(tolk::Binder& b) {
-  b.Class<RuntimeAnimatorController, EngineObject>("RuntimeAnimatorController",
-                                                   "KestoEngine.RuntimeAnimatorController")
-      .Equality();
-}
-
 void RegisterAnimatorTable(tolk::Binder& b) {
   using A = Animator;
   b.Class<A, Behaviour>("Animator", "KestoEngine.Animator")
@@ -110,14 +104,8 @@ void RegisterAnimatorTable(tolk::Binder& b) {
 }
 
 void RegisterAnimatorControllerTable(tolk::Binder& b) {
-  b.Class<AnimatorController, RuntimeAnimatorController>("AnimatorController",
-                                                         "KestoEngine.AnimatorController")
+  b.Class<AnimatorController, EngineObject>("AnimatorController", "KestoEngine.AnimatorController")
       .Equality();
-}
-
-void RegisterAnimatorEventWaitTable(tolk::Binder& b) {
-  b.Class<AnimatorEventWait, Object>("AnimatorEventWait", "Corvath.AnimatorEventWait")
-      .Variable<&AnimatorEventWait::KeepWaiting>("keepWaiting");
 }
 
 void RegisterAnimationBlendModeTable(tolk::Binder& b) {
@@ -157,10 +145,6 @@ void RegisterSkinQualityTable(tolk::Binder& b) {
   b.Enum<SkinQuality>("SkinQuality", {"Auto", "Bone1"});
 }
 
-void RegisterParticleSystemStopBehaviorTable(tolk::Binder& b) {
-  b.Enum<ParticleSystemStopBehavior>("ParticleSystemStopBehavior");
-}
-
 void RegisterPlayableDirectorTable(tolk::Binder& b) {
   using D = PlayableDirector;
   b.Class<D, Behaviour>("PlayableDirector", "KestoEngine.Timeline.PlayableDirector")
@@ -186,20 +170,9 @@ void RegisterPlayableDirectorTable(tolk::Binder& b) {
 
 void RegisterPlayStateTable(tolk::Binder& b) { b.Enum<PlayState>("PlayState", {"Playing"}); }
 
-void RegisterDirectorWrapModeTable(tolk::Binder& b) {
-  b.Enum<DirectorWrapMode>("DirectorWrapMode");
-}
-
-void RegisterTimelineAssetTable(tolk::Binder& b) {
-  b.Class<TimelineAsset, DataAsset>("TimelineAsset", "KestoEngine.Timeline.TimelineAsset")
-      .Equality();
-}
-
 void RegisterTimelineTables(tolk::Binder& b) {
   RegisterPlayableDirectorTable(b);
   RegisterPlayStateTable(b);
-  RegisterDirectorWrapModeTable(b);
-  RegisterTimelineAssetTable(b);
 }
 
 void KestoEngine_AnimationWrap::Register(tolk::Binder& b) {

@@ -7,6 +7,7 @@
 #include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
+#include "kesto/gfx/Shader.h"
 #include "kesto/gfx/ShaderVariantCollection.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/AsyncOperation.h"
@@ -18,6 +19,29 @@ KESTO_ENUM_NAMES(KestoEngine::ThreadPriority, {"Low", 0}, {"BelowNormal", 1}, {"
 KESTO_ENUM_NAMES(KestoEngine::RuntimePlatform, {"OSXEditor", 0}, {"WindowsPlayer", 2},
                  {"WindowsEditor", 7}, {"IPhonePlayer", 8}, {"Android", 11}, {"LinuxPlayer", 13},
                  {"WebGLPlayer", 17})
+
+// A shader variant reaches the host as a Lua table: {shader = a shader or its name, passType =
+// a pass's light mode, keywords = {names}}; a missing field reads empty.
+template <>
+struct tolk::bind::Arg<KestoEngine::ShaderVariant> {
+  static KestoEngine::ShaderVariant Check(lua_State* L, int i) {
+    if (!lua_istable(L, i)) luaL_typerror(L, i, "ShaderVariant");
+    KestoEngine::ShaderVariant v;
+    lua_getfield(L, i, "shader");
+    if (auto* shader = KestoEngine::Cast<KestoEngine::Shader>(ToObject(L, -1)))
+      v.shader = shader->GetName();
+    else if (lua_type(L, -1) == LUA_TSTRING)
+      v.shader = lua_tostring(L, -1);
+    lua_getfield(L, i, "passType");
+    if (lua_type(L, -1) == LUA_TSTRING) v.passType = lua_tostring(L, -1);
+    lua_getfield(L, i, "keywords");
+    v.keywords = CheckStringArray(L, lua_gettop(L));
+    lua_pop(L, 3);
+    return v;
+  }
+  static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+  static const char* Name() { return "ShaderVariant"; }
+};
 
 namespace Corvath {
 namespace {
@@ -122,6 +146,9 @@ void KestoEngine_ShaderVariantCollectionWrap::Register(tolk::Binder& b) {
       .Constructor<&tolk::bind::New<C>>()
       .Function<&C::Clear>("Clear")
       .Function<&C::WarmUp>("WarmUp")
+      .Function<&C::Add>("Add", {"variant"})
+      .Function<&C::Remove>("Remove", {"variant"})
+      .Function<&C::Contains>("Contains", {"variant"})
       .Equality();
 }
 

@@ -271,6 +271,7 @@ void KestoEngine_SpriteRendererWrap::Register(tolk::Binder& b) {
       .Equality()
       .Variable<[](SpriteRenderer& r) { return r.sprite.get(); },
                 [](SpriteRenderer& r, Sprite* s) { r.sprite = s; }>("sprite")
+      .Variable<&SpriteRenderer::GetSize, &SpriteRenderer::SetSize>("size")
       .Variable<&SpriteRenderer::color>("color");
 }
 
@@ -332,7 +333,9 @@ void KestoEngine_LineRendererWrap::Register(tolk::Binder& b) {
 }
 
 void KestoEngine_RenderSettingsWrap::Register(tolk::Binder& b) {
-  b.Static<RenderSettings>("RenderSettings", "KestoEngine.RenderSettings")
+  // A static library that still compares engine objects, as its engine class is one.
+  b.Static<Object>("RenderSettings", "KestoEngine.RenderSettings")
+      .Equality()
       .Variable<[] { return RenderSettings::Current().fogStartDistance; },
                 [](float v) { RenderSettings::Current().fogStartDistance = v; }>("fogStartDistance")
       .Variable<[] { return RenderSettings::Current().fogEndDistance; },

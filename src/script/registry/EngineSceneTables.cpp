@@ -28,6 +28,14 @@ namespace {
 using namespace KestoEngine;
 using Type = const TypeInfo*;
 
+// The scene's root objects still alive, in their order.
+std::vector<SceneObject*> RootsOf(const Scene& s) {
+  std::vector<SceneObject*> roots;
+  for (const Ref<SceneObject>& o : s.Roots())
+    if (Alive(o.get())) roots.push_back(o.get());
+  return roots;
+}
+
 template <class P>
 P* Required(P* p) {
   if (!p) throw ArgumentNullException("argument");
@@ -473,7 +481,16 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
                 }>("UnloadSceneAsync", {"scene"});
   b.Enum<LoadSceneMode>("LoadSceneMode");
   b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
+      .Constructor<[] { return Scene::CreateEmpty(); },
+                   [](tolk::Variant) { return Scene::CreateEmpty(); },
+                   [](tolk::Variant, tolk::Variant) { return Scene::CreateEmpty(); }>()
       .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
+      .Function<[](Scene& s) { return RootsOf(s); },
+                [](Scene& s, tolk::ScriptList* list) {
+                  tolk::ScriptList& l = *Required(list);
+                  l.Items().clear();
+                  for (SceneObject* o : RootsOf(s)) l.Add(tolk::Variant(o));
+                }>("GetRootGameObjects", {"rootGameObjects"})
       .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
       .Function<[](Scene& s, tolk::Variant other) { return other.object.get() == &s; }>("Equals",
                                                                                         {"other"})

@@ -7,6 +7,7 @@
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/MeshEffects.h"
 #include "kesto/canvas/RectMask2D.h"
+#include "kesto/canvas/TextMesh.h"
 #include "kesto/canvas/UIImage.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIRectUtility.h"
@@ -31,6 +32,47 @@
 #include "tolk/StringList.h"
 #include "tolk/Variant.h"
 #include "ui/UIExtensions.h"
+
+// A selectable's colour block reaches scripts as a Lua table of its seven fields, and comes
+// back from one; a missing field keeps the block's default.
+template <>
+struct tolk::bind::Arg<KestoEngine::ColorBlock> {
+  using B = KestoEngine::ColorBlock;
+  static constexpr struct {
+    const char* name;
+    KestoEngine::Color B::*colour;
+    float B::*number;
+  } kFields[] = {{"normalColor", &B::normalColor, nullptr},
+                 {"highlightedColor", &B::highlightedColor, nullptr},
+                 {"pressedColor", &B::pressedColor, nullptr},
+                 {"selectedColor", &B::selectedColor, nullptr},
+                 {"disabledColor", &B::disabledColor, nullptr},
+                 {"colorMultiplier", nullptr, &B::colorMultiplier},
+                 {"fadeDuration", nullptr, &B::fadeDuration}};
+  static B Check(lua_State* L, int i) {
+    if (!lua_istable(L, i)) luaL_typerror(L, i, "ColorBlock");
+    B b;
+    for (const auto& f : kFields) {
+      lua_getfield(L, i, f.name);
+      if (f.colour && IsValueKind(L, -1, ValueKind::Color)) b.*f.colour = ToColor(L, -1);
+      if (f.number && lua_isnumber(L, -1)) b.*f.number = static_cast<float>(lua_tonumber(L, -1));
+      lua_pop(L, 1);
+    }
+    return b;
+  }
+  static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+  static void Push(lua_State* L, const B& b) {
+    lua_createtable(L, 0, 7);
+    for (const auto& f : kFields) {
+      if (f.colour)
+        PushColor(L, b.*f.colour);
+      else
+        lua_pushnumber(L, b.*f.number);
+      lua_setfield(L, -2, f.name);
+    }
+  }
+  static const char* Name() { return "ColorBlock"; }
+};
 
 namespace Corvath {
 
@@ -377,9 +419,15 @@ void RegisterCanvasGroupTable(tolk::Binder& b) {
       .Variable<&G::blocksRaycasts>("blocksRaycasts");
 }
 
+// The utilities' table is a class whose functions are all static; its objects carry nothing.
+class UIRectUtilityTable final : public Object {
+  KESTO_TYPE(UIRectUtilityTable, Object)
+};
+KESTO_DEFINE_TYPE(UIRectUtilityTable)
+
 void RegisterUIRectUtilityTable(tolk::Binder& b) {
   using U = UIRectUtility;
-  b.Static<U>("UIRectUtility", "KestoEngine.UIRectUtility")
+  b.Class<UIRectUtilityTable, Object>("UIRectUtility", "KestoEngine.UIRectUtility")
       .Function<[](UIRect* r, Vector2 p) {
         return U::RectangleContainsScreenPoint(Live(r, "UI rectangle"), p, nullptr);
       },
@@ -396,6 +444,24 @@ void RegisterUIRectUtilityTable(tolk::Binder& b) {
           "ScreenPointToRay", {"cam", "screenPos"})
       .Function<[](Camera* c, Vector3 w) { return U::WorldToScreenPoint(c, w); }>(
           "WorldToScreenPoint", {"cam", "worldPoint"});
+}
+
+void RegisterTextMeshTable(tolk::Binder& b) {
+  using T = TextMesh;
+  b.Class<T, Component>("TextMesh", "KestoEngine.TextMesh")
+      .Constructor<[] {
+        Ref<SceneObject> o = SceneObject::Create("New Text");
+        o->AddComponent<MeshRenderer>();
+        return o->AddComponent<T>();
+      }>()
+      .Equality()
+      .Variable<&T::GetText, [](T& t, std::string text) { t.SetText(std::move(text)); }>("text")
+      .Variable<&T::font>("font")
+      .Variable<&T::fontSize>("fontSize")
+      .Variable<[](T& t) { return static_cast<TextAnchorView>(t.anchor); },
+                [](T& t, TextAnchorView a) { t.anchor = static_cast<TextAnchor>(a); }>("alignment")
+      .Variable<&T::lineSpacing>("lineSpacing")
+      .Variable<&T::color>("color");
 }
 
 void RegisterEdgeTable(tolk::Binder& b) { b.Enum<UIRect::Edge>("Edge"); }
@@ -418,6 +484,7 @@ void RegisterSelectableTable(tolk::Binder& b) {
       .Variable<[](S& s) { return static_cast<TransitionView>(s.transition); },
                 [](S& s, TransitionView t) { s.transition = static_cast<S::Transition>(t); }>(
           "transition")
+      .Variable<&S::colors>("colors")
       .Variable<&S::GetInteractable, &S::SetInteractable>("interactable")
       .Variable<[](S& s) { return s.GetImage(); }, [](S& s, Graphic* g) { s.targetGraphic = g; }>(
           "image")
@@ -951,12 +1018,18 @@ void RegisterUIBehaviourTable(tolk::Binder& b) {
       .Equality();
 }
 
+void RegisterAbstractEventDataTable(tolk::Binder& b) {
+  using A = AbstractEventData;
+  b.Class<A, Object>("AbstractEventData", "KestoEngine.EventSystems.AbstractEventData")
+      .Function<[](A& d) { d.Reset(); }>("Reset")
+      .Function<[](A& d) { d.Use(); }>("Use")
+      .Variable<[](A& d) { return d.Used(); }>("used");
+}
+
 void RegisterBaseEventDataTable(tolk::Binder& b) {
-  b.Class<BaseEventData, Object>("BaseEventData", "KestoEngine.EventSystems.BaseEventData")
-      .Constructor<[](EventSystem* es) { return MakeRef<BaseEventData>(es); }>({"eventSystem"})
-      .Function<[](BaseEventData& d) { d.Reset(); }>("Reset")
-      .Function<[](BaseEventData& d) { d.Use(); }>("Use")
-      .Variable<[](BaseEventData& d) { return d.Used(); }>("used");
+  b.Class<BaseEventData, AbstractEventData>("BaseEventData",
+                                            "KestoEngine.EventSystems.BaseEventData")
+      .Constructor<[](EventSystem* es) { return MakeRef<BaseEventData>(es); }>({"eventSystem"});
 }
 
 void RegisterEventTriggerTable(tolk::Binder& b) {
@@ -1020,9 +1093,10 @@ void RegisterBaseRaycasterTable(tolk::Binder& b) {
 void RegisterEngineEventSystems(tolk::Binder& b) {
   b.BeginModule("EventSystems");
   RegisterUIBehaviourTable(b);
-  RegisterBaseEventDataTable(b);
+  RegisterAbstractEventDataTable(b);
   RegisterEventTriggerTable(b);
   RegisterPointerEventDataTable(b);
+  RegisterBaseEventDataTable(b);
   RegisterAxisEventDataTable(b);
   RegisterBaseRaycasterTable(b);
   b.EndModule();

@@ -105,7 +105,6 @@ void RegisterGlobalTables(tolk::Binder& b) {
   RavelboneColliderWrap::Register(b);
   Corvath_SchedulerWrap::Register(b);
   RegisterUINameTableTable(b);
-  RegisterUINameLookupTable(b);
   RegisterBindPairTable(b);
   RegisterUIEventTableTable(b);
   Corvath_SignalHandleWrap::Register(b);
@@ -201,6 +200,7 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   KestoEngine_DebugWrap::Register(b);
   KestoEngine_PrimitiveTypeWrap::Register(b);
   RegisterSystemInfoTable(b);
+  RegisterTextMeshTable(b);
   KestoEngine_AssetBundleCreateRequestWrap::Register(b);
   KestoEngine_AssetBundleRequestWrap::Register(b);
   KestoEngine_AssetBundleWrap::Register(b);
@@ -231,13 +231,10 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   KestoEngine_CameraClearFlagsWrap::Register(b);
   KestoEngine_AudioClipWrap::Register(b);
   RegisterParticleSystemTable(b);
-  RegisterParticleSystemStopBehaviorTable(b);
   KestoEngine_AsyncOperationWrap::Register(b);
   KestoEngine_LightTypeWrap::Register(b);
-  RegisterRuntimeAnimatorControllerTable(b);
   RegisterAnimatorTable(b);
   RegisterAnimatorControllerTable(b);
-  RegisterAnimatorEventWaitTable(b);
   KestoEngine_InputWrap::Register(b);
   KestoEngine_KeyCodeWrap::Register(b);
   RegisterSkinnedMeshRendererTable(b);

@@ -39,11 +39,11 @@ void RegisterGradientTable(tolk::Binder& b) {
 void RegisterOverrideOrderGroupMgrTable(tolk::Binder& b) {
   using M = OverrideOrderGroupMgr;
   b.Class<M, OverrideOrderGroupMgrSingleton>("OverrideOrderGroupMgr", "OverrideOrderGroupMgr")
-      .Constructor<&tolk::bind::New<M>>()
       .Function<&M::OnGameStop>("OnGameStop")
       .Function<&M::SetGroupCanvasOrderInterval>("SetGroupCanvasOrderInterval",
                                                  {"groupCanvasOrderInterval"})
-      .Function<&M::Update>("Update");
+      .Function<&M::Update>("Update")
+      .Constructor<&tolk::bind::New<M>>();
 }
 
 void RegisterOverrideOrderSingletonTable(tolk::Binder& b) {

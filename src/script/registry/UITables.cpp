@@ -5,6 +5,7 @@
 #include "host/FrameRate.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Binder.h"
+#include "tolk/Collections.h"
 #include "tolk/Variant.h"
 #include "ui/DrawingWidgets.h"
 #include "ui/DropdownEx.h"
@@ -41,15 +42,13 @@ namespace Corvath {
 using namespace KestoEngine;
 
 // The name table's lookup as scripts see it: the host dictionary, read through.
-class NameLookupView final : public Object {
-  KESTO_TYPE(NameLookupView, Object)
-
- public:
-  NameLookupView() = default;
-  Handle<UINameTable> table;
-  UINameTable::LookupMap& Map() const { return table.get()->Lookup(); }
-};
-KESTO_DEFINE_TYPE(NameLookupView)
+// The name table's lookup as the runtime's dictionary: a copy taken when the script reads it,
+// names to their widgets (a destroyed widget reads nil).
+Ref<tolk::ScriptDictionary> LookupCopy(UINameTable& n) {
+  Ref<tolk::ScriptDictionary> d = MakeRef<tolk::ScriptDictionary>();
+  for (auto& [name, widget] : n.Lookup()) d->Add(tolk::Variant(name), widget.TryGet());
+  return d;
+}
 
 // A script's own copy of one named widget of a name table.
 class BindPairValue final : public Object {
@@ -168,11 +167,11 @@ void RegisterTweenTypeTable(tolk::Binder& b) { b.Enum<ScrollerTweenView>("TweenT
 
 void RegisterListViewDelegateTable(tolk::Binder& b) {
   b.Class<ListViewDelegate, Object>("ListViewDelegate", "ListViewDelegate")
-      .Constructor<[] { return MakeRef<ListViewDelegate>(); }>()
       .Function<[](ListViewDelegate& d, VS* s) { return d.GetNumberOfCells(s); }>(
           "GetNumberOfCells", {"scroller"})
       .Function<[](ListViewDelegate& d, VS* s, int32_t i) { return d.GetCellViewSize(s, i); }>(
-          "GetCellViewSize", {"scroller", "dataIndex"});
+          "GetCellViewSize", {"scroller", "dataIndex"})
+      .Constructor<[] { return MakeRef<ListViewDelegate>(); }>();
 }
 
 void RegisterListViewCellTable(tolk::Binder& b) {
@@ -430,23 +429,7 @@ void RegisterUINameTableTable(tolk::Binder& b) {
         return v;
       }>("GetBindPair", {"index"})
       .Equality()
-      .Variable<[](N& n) {
-        Ref<NameLookupView> v = MakeRef<NameLookupView>();
-        v->table = &n;
-        return v;
-      }>("Lookup");
-}
-
-void RegisterUINameLookupTable(tolk::Binder& b) {
-  b.Class<NameLookupView, Object>("UINameLookup", "Corvath.UINameTable.Lookup")
-      .Function<[](NameLookupView& v, std::string key) { return v.Map().contains(key); }>(
-          "ContainsKey", {"key"})
-      .Function<[](NameLookupView& v, std::string key) {
-        auto& m = v.Map();
-        auto it = m.find(key);
-        return it == m.end() ? nullptr : it->second.TryGet();
-      }>("TryGetValue", {"key"})
-      .Variable<[](NameLookupView& v) { return static_cast<int32_t>(v.Map().size()); }>("Count");
+      .Variable<&LookupCopy>("Lookup");
 }
 
 void RegisterBindPairTable(tolk::Binder& b) {
@@ -508,7 +491,7 @@ void RegisterFPSSamplerTable(tolk::Binder& b) {
       .Equality()
       .Variable<&FPSSampler::samplePeriod>("SamplePeriod")
       .Variable<&FPSSampler::thresholdDeltaTime>("ThresholdDeltaTime")
-      .Variable<&FPSSampler::FPSEvent>("FPSEvent");
+      .Event<&FPSSampler::FPSEvent>("FPSEvent");
 }
 
 void RegisterShowFPSTable(tolk::Binder& b) {

@@ -174,18 +174,19 @@ TEST_F(CanvasTest, ScreenPointsMeetRectanglesThroughTheCameraViewport) {
   EXPECT_EQ(flat.origin, Vector3(3, 4, 0));
   EXPECT_EQ(flat.direction, Vector3(0, 0, 1));
 
-  // An overlay rectangle from (0, 0) to (100, 100), grown or shrunk on its right side.
+  // An overlay rectangle from (0, 0) to (100, 100), its edges moved in by a positive offset, out by
+  // a negative one.
   auto o = SceneObject::Create("box");
   UIRect* r = Rect(o.get());
   r->SetPivot(Vector2(0));
   r->SetSizeDelta(Vector2(100, 100));
   EXPECT_FALSE(UIRectUtility::RectangleContainsScreenPoint(*r, Vector2(105, 50), nullptr));
   EXPECT_TRUE(UIRectUtility::RectangleContainsScreenPoint(*r, Vector2(105, 50), nullptr,
-                                                          Vector4(0, 0, 10, 0)));
+                                                          Vector4(0, 0, -10, 0)));
   EXPECT_FALSE(UIRectUtility::RectangleContainsScreenPoint(*r, Vector2(95, 50), nullptr,
-                                                           Vector4(0, 0, -10, 0)));
+                                                           Vector4(0, 0, 10, 0)));
   EXPECT_TRUE(UIRectUtility::RectangleContainsScreenPoint(*r, Vector2(-5, 105), nullptr,
-                                                          Vector4(10, 0, 0, 10)));
+                                                          Vector4(-10, 0, 0, -10)));
 }
 
 TEST_F(CanvasTest, ATransformBecomesARectKeepingItsPlaceAndChildren) {

@@ -374,4 +374,52 @@ TEST_F(GfxTest, AResourceCycleLeavesNoGlObjectBehind) {
   EXPECT_EQ(RenderTexture::LiveCount(), targets);
 }
 
+// A texture's scale and offset that nothing set read unscaled and unmoved; set, they read back.
+TEST_F(GfxTest, AnUnsetTextureScaleAndOffsetIsTheIdentity) {
+  Ref<Material> m = MakeRef<Material>(Unlit());
+  EXPECT_EQ(m->GetVector("_MainTex_ST"), glm::vec4(1, 1, 0, 0));
+  EXPECT_EQ(m->GetVector("_Other"), glm::vec4(0));
+  m->SetVector("_MainTex_ST", {2, 3, 0.5f, 0});
+  EXPECT_EQ(m->GetVector("_MainTex_ST"), glm::vec4(2, 3, 0.5f, 0));
+}
+
+// Each face of a cube map is what a shader samples in that face's direction.
+TEST_F(GfxTest, ACubeMapIsSampledByDirection) {
+  Ref<Shader> s = Shader::Parse(R"(@shader Test/Cube
+@property _Dir vector 1 0 0 0
+@pass P
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+uniform samplerCube _Cube;
+uniform vec4 _Dir;
+out vec4 fragColor;
+void main() { fragColor = texture(_Cube, _Dir.xyz); }
+)",
+                                "test/cube.shader");
+  Ref<Cubemap> cube = MakeRef<Cubemap>(2);
+  const Color32 colours[6] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                              {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+  for (int f = 0; f < 6; ++f)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) cube->SetPixel(static_cast<CubemapFace>(f), x, y, colours[f]);
+  cube->Apply();
+  EXPECT_EQ(cube->GetPixel(CubemapFace::NegativeZ, 1, 1), colours[5]);
+  EXPECT_THROW(cube->SetPixel(CubemapFace::PositiveX, 2, 0, colours[0]), IndexOutOfRangeException);
+  EXPECT_THROW(Cubemap(0), ArgumentOutOfRangeException);
+
+  Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
+  Ref<Material> m = MakeRef<Material>(s);
+  m->SetTexture("_Cube", cube);
+  const glm::vec4 directions[6] = {{1, 0, 0, 0},  {-1, 0, 0, 0}, {0, 1, 0, 0},
+                                   {0, -1, 0, 0}, {0, 0, 1, 0},  {0, 0, -1, 0}};
+  Camera();
+  for (int f = 0; f < 6; ++f) {
+    Clear();
+    m->SetVector("_Dir", directions[f]);
+    ASSERT_TRUE(GpuDraw::Draw(*quad, 0, At(0, 0, 5), *m, 0));
+    EXPECT_TRUE(Near(Graphics::ReadScreen().At(32, 32), colours[f])) << "face " << f;
+  }
+}
+
 }  // namespace gfx_test

@@ -331,6 +331,13 @@ TEST_F(GfxSceneTest, SpriteAndLineRenderersDrawTheirOwnMeshes) {
   EXPECT_EQ(img.At(60, 19), kRed);
   EXPECT_EQ(img.At(30, 20), kBlack);
   EXPECT_EQ(img.At(30, 11), kBlack);
+  // A size of its own stretches the sprite: a unit square around (0.5, 0.5), pixels 32 to 63.
+  EXPECT_EQ(sprite->GetSize(), Vector2(0.5f, 0.5f));
+  sprite->SetSize({1, 1});
+  img = Frame();
+  EXPECT_EQ(img.At(33, 33), kGreen);
+  EXPECT_EQ(img.At(62, 62), kGreen);
+  EXPECT_EQ(img.At(30, 47), kBlack);
 }
 
 TEST_F(GfxSceneTest, VisibleLightsAreTheOnesInRangeOfTheViewDirectionalFirst) {

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Mesh.h"
@@ -129,6 +130,52 @@ TEST_F(PhysicsTest, ABodyFallsOntoTheFloor) {
   body->AddForce({0, 10, 0}, ForceMode::VelocityChange);
   FrameLoop::Tick();
   EXPECT_GT(o->GetTransform()->Position().y, 0.55f);
+}
+
+// A crate that asks for modifiable contacts rests on the floor until the handler drops its
+// contact points; then it falls through. The pairs refuse use once their step is over.
+TEST_F(PhysicsTest, ContactsDroppedBeforeTheSolveLetBodiesPassThrough) {
+  Time::SetFrameStep(0.02f);
+  BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {100, 1, 100});
+  SceneObject* o = SceneObject::Create("crate").get();
+  o->GetTransform()->SetPosition({0, 0.5f, 0});
+  auto* box = o->AddComponent<BoxCollider>();
+  box->Rebuild();
+  box->hasModifiableContacts = true;
+  auto* body = o->AddComponent<Rigidbody>();
+  body->freezeRotation = true;
+  int calls = 0;
+  bool drop = false;
+  Ref<ModifiableContactPairs> kept;
+  Physics::ContactModifyEvent =
+      ContactModifyHandler([&](PhysicsScene* scene, ModifiableContactPairs* pairs) {
+        ++calls;
+        ASSERT_TRUE(scene && scene->IsValid());
+        ASSERT_EQ(pairs->Length(), 1);
+        ModifiableContactPair& p = pairs->At(0);
+        const bool crateFirst = p.GetCollider() == box;
+        EXPECT_EQ(crateFirst ? p.GetOtherCollider() : p.GetCollider(), floor);
+        ASSERT_GT(p.ContactCount(), 0);
+        if (calls == 1) {
+          // Resting on the floor: the normal points from the other collider towards the first.
+          EXPECT_NEAR(p.GetNormal(0).y, crateFirst ? 1.0f : -1.0f, 1e-3f);
+          EXPECT_NEAR(p.GetPoint(0).y, 0.0f, 0.05f);
+          EXPECT_NEAR(p.GetSeparation(0), 0.0f, 0.05f);
+        }
+        EXPECT_THROW(p.GetPoint(p.ContactCount()), ArgumentOutOfRangeException);
+        if (drop)
+          for (int i = 0; i < p.ContactCount(); ++i) p.IgnoreContact(i);
+        kept = pairs;
+      });
+  for (int i = 0; i < 50; ++i) FrameLoop::Tick();
+  EXPECT_GT(calls, 0);
+  EXPECT_NEAR(o->GetTransform()->Position().y, 0.5f, 0.05f);
+  ASSERT_TRUE(kept);
+  EXPECT_THROW(kept->Length(), InvalidOperationException);
+  drop = true;
+  for (int i = 0; i < 50; ++i) FrameLoop::Tick();
+  EXPECT_LT(o->GetTransform()->Position().y, -0.5f);
+  Physics::ContactModifyEvent = {};
 }
 
 TEST_F(PhysicsTest, AGroundRayFromFarAboveIsExactAndGivesOneHitEachCollider) {

@@ -326,9 +326,9 @@ TEST_F(WidgetTest, ARebuiltScrollViewShowsItsContentOnTheScrollbarAtOnce) {
   scroll->Rebuild();
   EXPECT_FLOAT_EQ(bar->GetValue(), 0.5f);
   EXPECT_NEAR(bar->GetSize(), 1.0f / 3.0f, 1e-5f);
-  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(reports, 1) << "the rebuild reports the move at once";
   scroll->OnLateUpdate();
-  EXPECT_EQ(reports, 1) << "the move is still reported";
+  EXPECT_EQ(reports, 1) << "and the late update does not report it again";
 }
 
 }  // namespace widget_test

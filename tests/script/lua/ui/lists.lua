@@ -109,6 +109,19 @@ step("the scrollbar shows the position and moves the list", function()
   frames(2)
   assert(scroll.verticalNormalizedPosition < before, "a press beside the handle paged towards it")
   checkBag()
+  -- A rebuild tells of a move of the content at once, not at the end of the frame.
+  local heard = 0
+  local function listener() heard = heard + 1 end
+  scroll.onValueChanged:AddListener(listener)
+  local at = scroll.content.anchoredPosition
+  scroll.content.anchoredPosition = at + Vector2.New(0, 7)
+  scroll:Rebuild(2)
+  assert(heard == 1, "heard " .. heard)
+  scroll.content.anchoredPosition = at
+  scroll:Rebuild(2)
+  scroll:Rebuild(2)
+  assert(heard == 2, "a rebuild with nothing moved tells nothing")
+  scroll.onValueChanged:RemoveListener(listener)
 end)
 
 step("jumping to the last cell and reloading to none and back", function()

@@ -101,6 +101,24 @@ step("while finger 0 holds the stick, finger 1 still clicks and finger 0 does no
   login.handle:Dispose()
 end)
 
+step("the raycaster adds what lies under a point to the end of the script's list", function()
+  local raycaster = screen:GetComponent(typeof(KestoEngine.UI.GraphicRaycaster))
+  local data = KestoEngine.EventSystems.PointerEventData.New(nil)
+  data.position = Vector2.New(140, 40)
+  local list = tolk.List.New()
+  list:Add("kept")
+  raycaster:Raycast(data, list)
+  assert(list.Count > 1 and list[0] == "kept", "appended, not replaced")
+  local login = names:Find("LoginBtn")
+  local found = false
+  for i = 1, list.Count - 1 do
+    local o = list[i]
+    found = found or o == login or o.transform.parent == login.transform
+  end
+  assert(found, "the login button is among the hits")
+  assert(not pcall(raycaster.Raycast, raycaster, data, nil), "the list is needed")
+end)
+
 test("the screen, step by step", function()
   local done = 0
   for _, s in ipairs(steps) do
@@ -108,5 +126,5 @@ test("the screen, step by step", function()
     if not ok then error(s.name .. ": " .. tostring(err), 0) end
     done = done + 1
   end
-  assert(done == 5)
+  assert(done == 6)
 end)
