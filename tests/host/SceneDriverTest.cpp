@@ -262,9 +262,9 @@ TEST_F(SceneDriverTest, TheGamesLoaderFindsNothingSoTheSpawnFails) {
 TEST_F(SceneDriverTest, WithTheGameRootTheDriverGoesAndSpawnsNothing) {
   SceneObject::Create("GameRoot")->AddComponent<GameRoot>();
   ASSERT_NE(GameRoot::Instance(), nullptr);
-  SceneDriver* d = Driver({0, 0, 0});
+  Handle<SceneDriver> d = Driver({0, 0, 0});
   Frames();
-  EXPECT_TRUE(d->IsDestroyed());
+  EXPECT_FALSE(d) << "gone at once";
   EXPECT_TRUE(loads.empty());
   EXPECT_EQ(SceneObject::Find("TestActor"), nullptr);
   EXPECT_EQ(TouchGestures::On_Swipe.Count(), 0u);
