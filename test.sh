@@ -8,12 +8,14 @@
 #   ./test.sh fuzz       each reader of outside data under libFuzzer, CORVATH_FUZZ_SECONDS each
 #                        (300); what breaks one is kept in build/fuzz/found
 #   ./test.sh format     checks the formatting of src/, tests/, bench/ and fuzz/
+#   ./test.sh tidy       clang-tidy over src/ with .clang-tidy's checks; any warning fails
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-release}
 case "$mode" in
   fuzz) "$root/tools/install-deps.sh" clang libclang-rt-14-dev ;;
   arm64) "$root/tools/install-deps.sh" g++-aarch64-linux-gnu qemu-user ;;
+  tidy) "$root/tools/install-deps.sh" clang-tidy ;;
   *) "$root/tools/install-deps.sh" ;;
 esac
 cd "$root"
@@ -55,8 +57,21 @@ case "$mode" in
     [ -z "$files" ] || clang-format --dry-run -Werror $files
     echo "format: clean"
     ;;
+  tidy)
+    # The release tree's compile commands; configuring is enough to write them.
+    [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+    if [ ! -f build/release/compile_commands.json ]; then
+      echo "tidy: build/release/compile_commands.json is missing (CMAKE_EXPORT_COMPILE_COMMANDS)" >&2
+      exit 1
+    fi
+    run-clang-tidy -p build/release -j "${CORVATH_JOBS:-$(nproc)}" -quiet "^$root/src/" \
+      > build/release/tidy.log 2>&1 || { grep -E '(warning|error):' build/release/tidy.log \
+        | sort -u >&2; echo "tidy: failed, the whole output is in build/release/tidy.log" >&2
+        exit 1; }
+    echo "tidy: clean"
+    ;;
   *)
-    echo "usage: ./test.sh [release|sanitize|thread|fuzz|bench|format]" >&2
+    echo "usage: ./test.sh [release|sanitize|thread|fuzz|bench|format|tidy]" >&2
     exit 2
     ;;
 esac

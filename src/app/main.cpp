@@ -76,6 +76,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what escapes is a bug of ours, and ends the program
 int main(int argc, char** argv) {
   CLI::App app{"corvath: the client runtime of a Lua-scripted 3D online game"};
   app.require_subcommand(1);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "host/GameRoot.h"
 #include "kesto/base/Debug.h"
@@ -71,34 +72,21 @@ void ShowFPS::OnUpdate() {
   int64_t reserved = mb(mi.arena + mi.hblkhd), allocated = mb(mi.uordblks + mi.hblkhd);
   double luaKb = 0;
   if (GameRoot* root = GameRoot::Instance()) luaKb = root->Collectgarbage("count");
+  // What {0} to {6} stand for: frames a second; the engine's reserved and allocated memory; the
+  // script runtime's used and reserved heap (the same process heap here); the Lua heap; the
+  // graphics API. Memory in whole MiB.
+  const std::string values[] = {std::to_string(static_cast<int64_t>(m_FPS_)),
+                                std::to_string(reserved),
+                                std::to_string(allocated),
+                                std::to_string(allocated),
+                                std::to_string(reserved),
+                                std::to_string(static_cast<int64_t>(luaKb / 1024)),
+                                "OpenGLES3"};
   std::string f = format;
-  for (int i = 0; i <= 6; ++i) {
-    std::string from = "{" + std::to_string(i) + "}";
-    std::string to;
-    switch (i) {
-      case 0:
-        to = std::to_string(static_cast<int64_t>(m_FPS_));
-        break;
-      case 1:
-        to = std::to_string(reserved);
-        break;
-      case 2:
-        to = std::to_string(allocated);
-        break;
-      case 3:
-        to = std::to_string(allocated);
-        break;
-      case 4:
-        to = std::to_string(reserved);
-        break;
-      case 5:
-        to = std::to_string(static_cast<int64_t>(luaKb / 1024));
-        break;
-      case 6:
-        to = "OpenGLES3";
-        break;
-    }
-    for (size_t at; (at = f.find(from)) != std::string::npos;) f.replace(at, from.size(), to);
+  for (size_t i = 0; i < std::size(values); ++i) {
+    const std::string from = "{" + std::to_string(i) + "}";
+    for (size_t at; (at = f.find(from)) != std::string::npos;)
+      f.replace(at, from.size(), values[i]);
   }
   s_ = f;
   if (t) t->SetText(s_);

@@ -134,7 +134,8 @@ void ReceiveLoop(const std::shared_ptr<WebSocket::Core>& core,
   try {
     for (bool closed = false; !closed;) {
       ReceiveResult r = socket->Receive(segment.data(), segment.size());
-      message.insert(message.end(), segment.begin(), segment.begin() + r.count);
+      message.insert(message.end(), segment.begin(),
+                     segment.begin() + static_cast<std::ptrdiff_t>(r.count));
       if (!r.endOfMessage) continue;
       if (r.messageType == WebSocketMessageType::Binary) {
         core->HandleMessage(std::move(message));

@@ -1,5 +1,7 @@
 #include "render/RenderTarget.h"
 
+#include <utility>
+
 #include "kesto/base/Log.h"
 #include "kesto/gfx/Camera.h"
 #include "kesto/gfx/ShaderProperties.h"
@@ -302,7 +304,7 @@ void RenderTarget::TryCreateIntermediateColorRT(PipelineContext& context, int in
   }
   Ref<RenderTexture>& slot = intermediateColorRTs_[index];
   if (slot && (slot->Width() != width || slot->Height() != height))
-    RenderTextures::ReleaseTemporary(std::move(slot));
+    RenderTextures::ReleaseTemporary(std::exchange(slot, nullptr));
   if (!slot) {
     slot = KestoEngine::RenderTargets::GetPooled(
         RenderTextures::GetHDRColorRtDescriptor(context, RtDimensionSize::Full, false));

@@ -19,6 +19,7 @@ class SettingRecord {
   SettingRecord(const SettingRecord& o)
       : value_(o.value_ ? std::make_shared<R>(*o.value_) : nullptr), name_(o.name_) {}
   SettingRecord& operator=(const SettingRecord& o) {
+    if (this == &o) return *this;
     value_ = o.value_ ? std::make_shared<R>(*o.value_) : nullptr;
     if (o.name_) name_ = o.name_;
     return *this;

@@ -171,10 +171,10 @@ constexpr int FirstDifference() {
   constexpr int n = std::tuple_size_v<A>;
   int at = n;
   [&]<size_t... I>(std::index_sequence<I...>) {
-    ((at == n &&
-      !std::is_same_v<std::remove_cvref_t<std::tuple_element_t<I, A>>,
-                      std::remove_cvref_t<std::tuple_element_t<I, B>>> &&
-      (at = static_cast<int>(I), true)),
+    (static_cast<void>(at == n &&
+                       !std::is_same_v<std::remove_cvref_t<std::tuple_element_t<I, A>>,
+                                       std::remove_cvref_t<std::tuple_element_t<I, B>>> &&
+                       (at = static_cast<int>(I), true)),
      ...);
   }
   (std::make_index_sequence<n>{});

@@ -316,8 +316,9 @@ void VirticalText::ModifyMesh(VertexHelper& vh) {
   lineSpacing = text->GetLineSpacing() * static_cast<float>(fontSize);
   textSpacing = spacing * static_cast<float>(fontSize);
   const Vector2 size = rt->SizeDelta();
-  xOffset = size.x / 2 - static_cast<float>(fontSize / 2);
-  yOffset = size.y / 2 - static_cast<float>(fontSize / 2);
+  // Half the font size in whole pixels.
+  xOffset = size.x / 2 - static_cast<float>(fontSize / 2);  // NOLINT(bugprone-integer-division)
+  yOffset = size.y / 2 - static_cast<float>(fontSize / 2);  // NOLINT(bugprone-integer-division)
   // At least one character a column, however short the rectangle.
   const int perColumn = textSpacing > 0 ? std::max(1, static_cast<int>(size.y / textSpacing)) : 1;
   const int visible = text->CachedTextGenerator().CharacterCountVisible();

@@ -116,10 +116,7 @@ void CameraFollow::OnUpdate() {
   const float align = glm::dot(d, f);
   if (!(std::abs(side) > 1 || align < 0)) return;
   const float dir = side < 0 ? 1.0f : -1.0f;
-  if (lastNor_ == 0 || lastNor_ == dir) {
-    lastNor_ = dir;
-    lastAngle_ = align;
-  } else if (std::abs(lastAngle_ - align) > 5) {
+  if (lastNor_ == 0 || lastNor_ == dir || std::abs(lastAngle_ - align) > 5) {
     lastNor_ = dir;
     lastAngle_ = align;
   } else {

@@ -239,7 +239,7 @@ bool GridFindWay::Expand(int32_t index, bool ignoreHighArea, bool ignoreBlock) {
     if (ni == goal) {
       n.stamp = stamp_;
       n.G = fresh ? 0 : n.G;
-      n.Block = fresh ? 0 : n.Block;
+      n.Block = fresh ? 0 : n.Block;  // NOLINT(bugprone-narrowing-conversions): 0 or its own value
       n.Parent = index;
       n.Dir = static_cast<int16_t>(dir);
       return true;

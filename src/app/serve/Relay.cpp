@@ -94,6 +94,7 @@ int Callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t
   switch (reason) {
     case LWS_CALLBACK_PROTOCOL_INIT: {
       void* priv =
+          // NOLINTNEXTLINE(bugprone-sizeof-expression): the slot holds a pointer to the relay
           lws_protocol_vh_priv_zalloc(lws_get_vhost(wsi), lws_get_protocol(wsi), sizeof(Relay*));
       if (!priv) return -1;
       *static_cast<Relay**>(priv) = new Relay;
@@ -141,7 +142,7 @@ lws_protocols RelayProtocol() {
   lws_protocols p{};
   p.name = kRelayProtocol;
   p.callback = &Callback;
-  p.per_session_data_size = sizeof(Member*);
+  p.per_session_data_size = sizeof(Member*);  // NOLINT(bugprone-sizeof-expression): a pointer
   p.rx_buffer_size = 0;
   return p;
 }

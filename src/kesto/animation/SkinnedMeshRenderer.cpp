@@ -3,6 +3,7 @@
 #include <glm/matrix.hpp>
 
 #include "kesto/animation/Animator.h"
+#include "kesto/base/Mathf.h"
 #include "kesto/base/Matrix4.h"
 #include "kesto/gfx/ShaderProperties.h"
 #include "kesto/scene/SceneObject.h"
@@ -116,7 +117,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) {
       }
       skin = glm::mat4(0.0f);
       for (int k = 0; k < 4; ++k) {
-        const size_t b = static_cast<size_t>(m->boneIndices[v][k] + 0.5f);
+        // Joint numbers are whole; one past the bones (or below 0) finds none.
+        const auto b = static_cast<size_t>(Mathf::RoundToInt(m->boneIndices[v][k]));
         skin += (b < matrices_.size() ? matrices_[b] : glm::mat4(1.0f)) * w[k];
       }
     }

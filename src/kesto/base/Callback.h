@@ -120,8 +120,10 @@ class Callback<Tag, R(Args...)> {
 
   template <class F>
   struct Closure final : RefCounted {
+    // Made once from the callable, never copied or moved: nothing is hidden.
     template <class G>
-    explicit Closure(G&& g) : fn(std::forward<G>(g)) {}
+    explicit Closure(G&& g)  // NOLINT(bugprone-forwarding-reference-overload)
+        : fn(std::forward<G>(g)) {}
     static R Invoke(RefCounted* self, Args... args) {
       return static_cast<Closure*>(self)->fn(std::forward<Args>(args)...);
     }

@@ -358,6 +358,7 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
   const Rect box(-s.pivot * ext, ext);
   const auto anchor = static_cast<int>(s.textAnchor);
   const float hAlign = static_cast<float>(anchor % 3) * 0.5f;
+  // NOLINTNEXTLINE(bugprone-integer-division): the anchor's row, a whole number
   const float vAlign = static_cast<float>(anchor / 3) * 0.5f;
   std::vector<float> lineTop(static_cast<size_t>(lineCount));
   float top = box.YMax() - (ext.y - total) * vAlign;

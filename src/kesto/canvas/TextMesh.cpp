@@ -47,6 +47,7 @@ void TextMesh::Rebuild() {
   s.horizontalOverflow = HorizontalWrapMode::Overflow;
   s.verticalOverflow = VerticalWrapMode::Overflow;
   const int a = static_cast<int>(anchor);
+  // NOLINTNEXTLINE(bugprone-integer-division): the anchor's row, a whole number
   s.pivot = Vector2(static_cast<float>(a % 3) / 2, 1 - static_cast<float>(a / 3) / 2);
   generator_.Populate(text_, s);
   builtAtlas_ = f->AtlasVersion();

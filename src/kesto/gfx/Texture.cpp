@@ -382,10 +382,9 @@ bool SupportsRandomWriteFormat(RenderTextureFormat format) {
     case RenderTextureFormat::ARGB32:
     case RenderTextureFormat::Default:
     case RenderTextureFormat::RFloat:
+    case RenderTextureFormat::ARGBHalf:    // rgba16f
+    case RenderTextureFormat::DefaultHDR:  // rgba16f
       return true;
-    case RenderTextureFormat::ARGBHalf:
-    case RenderTextureFormat::DefaultHDR:
-      return true;  // rgba16f
     default:
       return false;
   }

@@ -235,7 +235,8 @@ void Input::BeginFrame() {
   if (used < s.applying.size()) {
     // What must wait goes back in front of anything pushed meanwhile.
     std::lock_guard lock(s.queueLock);
-    s.queue.insert(s.queue.begin(), std::make_move_iterator(s.applying.begin() + used),
+    s.queue.insert(s.queue.begin(),
+                   std::make_move_iterator(s.applying.begin() + static_cast<std::ptrdiff_t>(used)),
                    std::make_move_iterator(s.applying.end()));
   }
   s.applying.clear();

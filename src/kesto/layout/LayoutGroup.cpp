@@ -201,6 +201,7 @@ void LayoutGroup::SetLayoutInputForAxis(float min, float pref, float flex, int a
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
   int a = static_cast<int>(childAlignment);
+  // NOLINTNEXTLINE(bugprone-integer-division): the anchor's row, a whole number
   return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 

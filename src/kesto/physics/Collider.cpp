@@ -161,6 +161,8 @@ bool Collider::Sync() {
   if (!t) return false;
   const glm::mat4& m = t->LocalToWorld();
   const int layer = GetSceneObject()->GetLayer();
+  // Bit for bit: any change at all (also -0 for 0) syncs the body again.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   if (everSynced_ && std::memcmp(synced_, glm::value_ptr(m), sizeof synced_) == 0 &&
       object_->getBroadphaseHandle() &&
       object_->getBroadphaseHandle()->m_collisionFilterGroup == static_cast<int>(1u << layer))

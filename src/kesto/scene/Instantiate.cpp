@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "kesto/base/Exceptions.h"
 #include "kesto/base/Fields.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
@@ -53,6 +54,7 @@ Ref<SceneObject> CopyShape(SceneObject* o, TreeMap& map,
 }  // namespace
 
 Ref<SceneObject> CloneDetached(SceneObject* original) {
+  if (!original) throw ArgumentException("The Object you want to instantiate is null.");
   original->CheckAlive();
   TreeMap map;
   std::vector<std::pair<Component*, Component*>> pairs;

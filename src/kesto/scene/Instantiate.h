@@ -11,7 +11,8 @@ class SceneObject;
 class Transform;
 
 // A copy of original under parent (null: the root of the active scene), keeping the original's
-// local position, rotation and scale. A destroyed original throws.
+// local position, rotation and scale. A null original throws ArgumentException, a destroyed one
+// DestroyedObjectException.
 Ref<SceneObject> Instantiate(SceneObject* original, Transform* parent = nullptr);
 // A copy that is placed nowhere: a detached tree that runs no hooks until placed.
 Ref<SceneObject> CloneDetached(SceneObject* original);

@@ -43,7 +43,9 @@ void CullingSetting::Describe(Fields<CullingSetting>& f) {
 
 namespace {
 int32_t Id(const char* name) { return PropertyIds::Get(name); }
-int Log2(int v) { return std::bit_width(static_cast<unsigned>(std::max(v, 1))) - 1; }
+int Log2(int v) {
+  return static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(v, 1)))) - 1;
+}
 }  // namespace
 
 Cullings& Cullings::Instance() {

@@ -144,9 +144,10 @@ void FlowLayoutGroup2::LayoutRow(float rowWidth, float rowHeight, float maxWidth
     const float w = std::min(LayoutUtility::GetPreferredWidth(child), maxWidth);
     const float h = LayoutUtility::GetPreferredHeight(child);
     float yPos = offsetY;
-    if (IsMiddleAlign()) {
+    // The alignments are tested in their own order; two of them place alike.
+    if (IsMiddleAlign()) {  // NOLINT(bugprone-branch-clone): see above
       yPos = offsetY + (rowHeight - h) / 2;
-    } else if (rowAlignment == RowAnchor::Lower) {
+    } else if (rowAlignment == RowAnchor::Lower) {  // NOLINT(bugprone-branch-clone): see above
       yPos = offsetY + rowHeight - h;
     } else if (rowAlignment == RowAnchor::Middle) {
       yPos = offsetY + (rowHeight - h) / 2;
