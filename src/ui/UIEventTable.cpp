@@ -1,5 +1,6 @@
 #include "ui/UIEventTable.h"
 
+#include "kesto/base/Log.h"
 #include "kesto/input/Input.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/widgets/Dropdown.h"
@@ -259,6 +260,8 @@ void UIEventBindInputFieldKey::OnCreate() {
   for (FocusKeyEvent& e : keyEvents) {
     if (e.keyValue != 0) e.keyCode = static_cast<KeyCode>(e.keyValue);
     e.eventSignal = FindEvent(e.eventName);
+    // Resolved once: a mis-authored entry is reported here and never fires.
+    if (!e.eventSignal) Log::Warning("Can not find event: {}", e.eventName);
   }
 }
 void UIEventBindInputFieldKey::OnUpdate() {

@@ -41,20 +41,20 @@ std::string WithoutSizeTags(const std::string& text) {
 }  // namespace
 
 void EmojiText::Describe(Fields<EmojiText>& fields) {
-  fields.Add("workingRowWidth", &EmojiText::workingRowWidth_)
-      .Add("minRowWidth", &EmojiText::minRowWidth_)
-      .Add("lineMode", &EmojiText::lineMode_)
-      .Add("lineScale", &EmojiText::lineScale_)
-      .Add("lineOffset", &EmojiText::lineOffset_)
-      .Add("iconScale", &EmojiText::iconScale_)
-      .Add("bigIconScale", &EmojiText::bigIconScale_)
-      .Add("buttonScale", &EmojiText::buttonScale_)
-      .Add("padding", &EmojiText::padding_)
-      .Add("autoPadding", &EmojiText::autoPadding_)
-      .Add("longIconScale", &EmojiText::longIconScale_)
-      .Add("notChangeHeight", &EmojiText::notChangeHeight_)
-      .Add("textOffect", &EmojiText::textOffect_)
-      .Add("textOffect_line", &EmojiText::textOffect_line_);
+  fields.Add("_workingRowWidth", &EmojiText::workingRowWidth_)
+      .Add("_minRowWidth", &EmojiText::minRowWidth_)
+      .Add("_lineMode", &EmojiText::lineMode_)
+      .Add("_lineScale", &EmojiText::lineScale_)
+      .Add("_lineOffset", &EmojiText::lineOffset_)
+      .Add("_iconScale", &EmojiText::iconScale_)
+      .Add("_bigIconScale", &EmojiText::bigIconScale_)
+      .Add("_buttonScale", &EmojiText::buttonScale_)
+      .Add("_padding", &EmojiText::padding_)
+      .Add("_autoPadding", &EmojiText::autoPadding_)
+      .Add("_longIconScale", &EmojiText::longIconScale_)
+      .Add("_notChangeHeight", &EmojiText::notChangeHeight_)
+      .Add("_textOffect", &EmojiText::textOffect_)
+      .Add("_textOffect_line", &EmojiText::textOffect_line_);
 }
 
 void EmojiText::BuildEmojiLookUp(const std::string& emojiContent) {
