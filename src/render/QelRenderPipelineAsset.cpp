@@ -13,6 +13,7 @@ QelRenderPipelineAsset::QelRenderPipelineAsset() = default;
 void QelRenderPipelineAsset::Describe(KestoEngine::Fields<QelRenderPipelineAsset>& f) {
   using A = QelRenderPipelineAsset;
   f.Add("builtinResources", &A::builtinResources)
+      .Add("userResources", &A::userResources, "kept for content; has no effect")
       .Add("razFeaturesSetting", &A::razFeaturesSetting)
       .Add("featuresSetting", &A::featuresSetting)
       .Add("clusterSetting", &A::clusterSetting)

@@ -23,6 +23,7 @@ KESTO_DEFINE_TYPE(UIEventBindSlider)
 KESTO_DEFINE_TYPE(UIEventBindDropdown)
 KESTO_DEFINE_TYPE(UIEventBindInputField)
 KESTO_DEFINE_TYPE(UIEventBindInputFieldKey)
+KESTO_DEFINE_TYPE(UIVariableTable)
 
 namespace {
 const SignalArgs& NoArgs() {
@@ -272,6 +273,37 @@ void UIEventBindInputFieldKey::OnUpdate() {
     if (e.eventSignal && EventTable() && Input::GetKeyUp(e.keyCode))
       e.eventSignal->Invoke(NoArgs());
   }
+}
+
+// ---- variables -----------------------------------------------------------------------------
+
+void UIVariable::Describe(Fields<UIVariable>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("name", &UIVariable::name, "the name the variable is found by")
+      .Add("type", &UIVariable::type, kInert)
+      .Add("booleanValue", &UIVariable::booleanValue, kInert)
+      .Add("integerValue", &UIVariable::integerValue, kInert)
+      .Add("floatValue", &UIVariable::floatValue, kInert)
+      .Add("stringValue", &UIVariable::stringValue, kInert)
+      .Add("assetValue", &UIVariable::assetValue, kInert);
+}
+
+void UIVariableTable::Describe(Fields<UIVariableTable>& f) {
+  f.Add("variables", &UIVariableTable::variables_,
+        "named values; kept for content, nothing binds them");
+}
+
+UIVariable* UIVariableTable::FindVariable(const std::string& name) {
+  if (!lookup_) {
+    lookup_ = std::make_unique<std::map<std::string, size_t, std::less<>>>();
+    for (size_t i = 0; i < variables_.size(); ++i)
+      if (!lookup_->emplace(variables_[i].name, i).second)
+        throw ArgumentException("An item with the same key has already been added. Key: " +
+                                variables_[i].name);
+  }
+  auto it = lookup_->find(name);
+  return it == lookup_->end() || it->second >= variables_.size() ? nullptr
+                                                                 : &variables_[it->second];
 }
 
 }  // namespace Corvath

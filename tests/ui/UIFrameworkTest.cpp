@@ -174,6 +174,33 @@ TEST_F(UIFrameworkTest, AKeyBindWarnsOnceOfEachMissingEventAndFiresTheOthersOnRe
   EXPECT_EQ(log.Count("Can not find event: "), 2);  // no retry
 }
 
+TEST_F(UIFrameworkTest, VariableTablesLoadTheirTypedValuesAndFindThemByName) {
+  Ref<Template> t = Content::ReadTemplate("vars.json", R"({"kind": "template", "root": {
+    "components": [{"type": "UIVariableTable", "variables": [
+      {"name": "hp", "type": "Integer", "integerValue": 9007199254740993},
+      {"name": "title", "type": "String", "stringValue": "Bag"},
+      {"name": "icon", "type": "Asset", "assetValue": {"bundleName": "ui", "assetName": "star"}},
+      {"name": "speed", "type": "Float", "floatValue": 1.5}, {"name": "on", "booleanValue": true}]}],
+    "children": [{"name": "twice", "components": [{"type": "UIVariableTable", "variables": [
+      {"name": "a"}, {"name": "a"}, {"name": "b"}]}]}]}})");
+  Ref<SceneObject> screen = t->Instantiate(nullptr);
+  auto* vars = screen->GetComponent<UIVariableTable>();
+  ASSERT_NE(vars->FindVariable("hp"), nullptr);
+  EXPECT_EQ(vars->FindVariable("hp")->type, UIVariableType::Integer);
+  EXPECT_EQ(vars->FindVariable("hp")->integerValue, 9007199254740993LL);  // all 64 bits
+  EXPECT_EQ(vars->FindVariable("title")->stringValue, "Bag");
+  EXPECT_EQ(vars->FindVariable("icon")->assetValue, AssetID("ui", "star"));
+  EXPECT_FLOAT_EQ(vars->FindVariable("speed")->floatValue, 1.5f);
+  EXPECT_EQ(vars->FindVariable("on")->type, UIVariableType::Boolean);
+  EXPECT_TRUE(vars->FindVariable("on")->booleanValue);
+  EXPECT_EQ(vars->FindVariable("Title"), nullptr);  // ordinal
+  auto* twice =
+      screen->GetTransform()->GetChild(0)->GetSceneObject()->GetComponent<UIVariableTable>();
+  EXPECT_THROW(twice->FindVariable("b"), ArgumentException);  // the repeated name, once
+  EXPECT_NE(twice->FindVariable("a"), nullptr);               // then what was added before it
+  EXPECT_EQ(twice->FindVariable("b"), nullptr);
+}
+
 TEST_F(UIFrameworkTest, StackedPassThroughRelaysReachTheButtonAndDoNotLoop) {
   SceneObject* root = canvas->GetSceneObject();
   SceneObject* buttonObj = Box(root, "button", Vector2(0), Vector2(100, 100));
