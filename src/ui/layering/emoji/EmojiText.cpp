@@ -41,20 +41,25 @@ std::string WithoutSizeTags(const std::string& text) {
 }  // namespace
 
 void EmojiText::Describe(Fields<EmojiText>& fields) {
-  fields.Add("_workingRowWidth", &EmojiText::workingRowWidth_)
-      .Add("_minRowWidth", &EmojiText::minRowWidth_)
-      .Add("_lineMode", &EmojiText::lineMode_)
-      .Add("_lineScale", &EmojiText::lineScale_)
-      .Add("_lineOffset", &EmojiText::lineOffset_)
-      .Add("_iconScale", &EmojiText::iconScale_)
-      .Add("_bigIconScale", &EmojiText::bigIconScale_)
-      .Add("_buttonScale", &EmojiText::buttonScale_)
-      .Add("_padding", &EmojiText::padding_)
-      .Add("_autoPadding", &EmojiText::autoPadding_)
-      .Add("_longIconScale", &EmojiText::longIconScale_)
-      .Add("_notChangeHeight", &EmojiText::notChangeHeight_)
-      .Add("_textOffect", &EmojiText::textOffect_)
-      .Add("_textOffect_line", &EmojiText::textOffect_line_);
+  fields
+      .Add("_workingRowWidth", &EmojiText::workingRowWidth_,
+           "widest a row grows before wrapping, in pixels")
+      .Add("_minRowWidth", &EmojiText::minRowWidth_, "narrowest the rectangle shrinks, in pixels")
+      .Add("_lineMode", &EmojiText::lineMode_, "where underlines go: Top, Middle or Under")
+      .Add("_lineScale", &EmojiText::lineScale_,
+           "underline thickness as a factor of the underscore glyph")
+      .Add("_lineOffset", &EmojiText::lineOffset_, "vertical shift of underlines, in pixels")
+      .Add("_iconScale", &EmojiText::iconScale_, "size of emoji against the font size")
+      .Add("_bigIconScale", &EmojiText::bigIconScale_, "size of big emoji against the font size")
+      .Add("_buttonScale", &EmojiText::buttonScale_, "grows the clickable area of inline buttons")
+      .Add("_padding", &EmojiText::padding_, "pixels added to the fitted width and height")
+      .Add("_autoPadding", &EmojiText::autoPadding_, "kept for content; has no effect")
+      .Add("_longIconScale", &EmojiText::longIconScale_, "size of long emoji against the font size")
+      .Add("_notChangeHeight", &EmojiText::notChangeHeight_,
+           "the fitted rectangle keeps its height")
+      .Add("_textOffect", &EmojiText::textOffect_, "pixels text is raised by on lines with emoji")
+      .Add("_textOffect_line", &EmojiText::textOffect_line_,
+           "pixels underlines are raised by on lines with emoji");
 }
 
 void EmojiText::BuildEmojiLookUp(const std::string& emojiContent) {
