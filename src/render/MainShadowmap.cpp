@@ -3,6 +3,7 @@
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/Light.h"
 #include "kesto/gfx/ShaderProperties.h"
+#include "kesto/scene/Application.h"
 #include "render/Cameras.h"
 #include "render/PipelineContext.h"
 #include "render/RenderPipelineUtil.h"
@@ -25,6 +26,9 @@ struct Ids {
                         PropertyIds::Get("_CascadeShadowSplitSpheres3")};
   int32_t sphereRadii = PropertyIds::Get("_CascadeShadowSplitSphereRadii");
   int32_t shadowmapSize = PropertyIds::Get("_MainLightShadowmapSize");
+  int32_t shadowOffsets[4] = {
+      PropertyIds::Get("_MainLightShadowOffset0"), PropertyIds::Get("_MainLightShadowOffset1"),
+      PropertyIds::Get("_MainLightShadowOffset2"), PropertyIds::Get("_MainLightShadowOffset3")};
   int32_t screenShadowIntensity = PropertyIds::Get("_ScreenShadowIntensity");
   int32_t shadowmap = PropertyIds::Get("_MainLightShadowmapTexture");
   int32_t shadowBias = PropertyIds::Get("_ShadowBias");
@@ -34,6 +38,10 @@ struct Ids {
 const Ids& I() {
   static const Ids ids;
   return ids;
+}
+bool IsMobilePlatform() {
+  const RuntimePlatform p = Application::Platform();
+  return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 }  // namespace
 
@@ -216,7 +224,13 @@ void MainShadowmap::SetupMainLightShadowReceiverConstants(PipelineContext& conte
   }
   const float u = 1.0f / static_cast<float>(shadowmapWidth);
   const float w = 1.0f / static_cast<float>(shadowmapHeight);
-  // Not a mobile platform: the per-sample offsets stay unset.
+  // Mobile shaders take four taps half a texel off centre; the others derive theirs from the size.
+  if (IsMobilePlatform()) {
+    cmd.SetGlobalVector(I().shadowOffsets[0], {-u / 2, -w / 2, 0, 0});
+    cmd.SetGlobalVector(I().shadowOffsets[1], {u / 2, -w / 2, 0, 0});
+    cmd.SetGlobalVector(I().shadowOffsets[2], {-u / 2, w / 2, 0, 0});
+    cmd.SetGlobalVector(I().shadowOffsets[3], {u / 2, w / 2, 0, 0});
+  }
   cmd.SetGlobalVector(I().shadowmapSize, {u, w, static_cast<float>(shadowmapWidth),
                                           static_cast<float>(shadowmapHeight)});
   cmd.EnableShaderKeyword(ShaderKeywordStrings::SoftShadows);

@@ -11,6 +11,7 @@
 #include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/gfx/Material.h"
 #include "render/OptimizeShaderKeywordAsset.h"
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
@@ -72,6 +73,14 @@ void PipelineContent::Load(const std::string& dir) {
     Ref<KestoEngine::ComputeShader> cs =
         KestoEngine::ComputeShader::Parse(ReadFile(p), p.filename().string());
     next.compute[cs->GetName()] = cs;
+  }
+  // The render features' materials, named in content as "builtin:" and the file name
+  // ("builtin:blur.mat"). Each is read when first named, so the shaders above are there.
+  for (const auto& p : Files(root / "render", ".mat")) {
+    const std::string file = p.filename().string();
+    KestoEngine::AssetBundle::RegisterBuiltin(file, [file, text = ReadFile(p)] {
+      return Ref<KestoEngine::Asset>(KestoEngine::Material::ParseJson(text, file).get());
+    });
   }
   for (const auto& p : Files(root / "render", ".json")) {
     Ref<KestoEngine::DataAsset> a =

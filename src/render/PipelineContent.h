@@ -1,6 +1,6 @@
 // The pipeline's built-in content: the shaders and compute shaders of content/shaders, and the
-// default pipeline asset and quality levels of content/render. Loaded once at start-up and kept
-// until the engine shuts down.
+// default pipeline assets, quality levels and feature materials of content/render. Loaded once at
+// start-up and kept until the engine shuts down.
 #pragma once
 
 #include <string>

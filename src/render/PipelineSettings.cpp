@@ -126,9 +126,18 @@ void PipelinePostProcessingSetting::Describe(Fields<PipelinePostProcessingSettin
       .Add("bloomPyramidSize", &S::bloomPyramidSize, "kept for content; has no effect");
 }
 
+void LuaMemorySetting::Describe(Fields<LuaMemorySetting>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("runCount", &LuaMemorySetting::runCount, kInert)
+      .Add("precisionRange", &LuaMemorySetting::precisionRange, kInert)
+      .Add("memoryRange", &LuaMemorySetting::memoryRange, kInert);
+}
+
 void PipelineAnalyzeSetting::Describe(Fields<PipelineAnalyzeSetting>& f) {
   f.Add("profillingLevel", &PipelineAnalyzeSetting::profillingLevel,
-        "how much of each frame is timed; 0: nothing");
+        "how much of each frame is timed; 0: nothing")
+      .Add("luaMemorySetting", &PipelineAnalyzeSetting::luaMemorySetting,
+           "kept for content; has no effect");
 }
 
 void BaseFeatureSetting::Describe(Fields<BaseFeatureSetting>& f) {
@@ -161,31 +170,87 @@ void SizeSetting::Describe(Fields<SizeSetting>& f) {
       .Add("farSize", &SizeSetting::farSize, "kept for content; has no effect");
 }
 
+void CullingSizeSetting::Describe(Fields<CullingSizeSetting>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("useSizeCulling", &CullingSizeSetting::useSizeCulling,
+        "with early Z's own, early Z takes these sizes")
+      .Add("sizeSetting", &CullingSizeSetting::sizeSetting, kInert);
+}
+
+void EarlyZSetting::Describe(Fields<EarlyZSetting>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("useEarlyZ", &EarlyZSetting::useEarlyZ, kInert)
+      .Add("includeAlphaTest", &EarlyZSetting::includeAlphaTest, kInert)
+      .Add("useSizeCulling", &EarlyZSetting::useSizeCulling,
+           "with the culling size's own, takes its distances and larger sizes")
+      .Add("sizeSetting", &EarlyZSetting::sizeSetting, kInert);
+}
+
 void ClusterSetting::Describe(Fields<ClusterSetting>& f) {
   using S = ClusterSetting;
-  f.Add("useCluster", &S::useCluster, "kept for content; has no effect")
-      .Add("useTriangleCulling", &S::useTriangleCulling, "kept for content; has no effect")
-      .Add("cullingSizeUseSizeCulling", &S::cullingSizeUseSizeCulling,
-           "kept for content; has no effect")
-      .Add("cullingSize", &S::cullingSize, "kept for content; has no effect")
-      .Add("useEarlyZ", &S::useEarlyZ, "kept for content; has no effect")
-      .Add("earlyZIncludeAlphaTest", &S::earlyZIncludeAlphaTest, "kept for content; has no effect")
-      .Add("earlyZUseSizeCulling", &S::earlyZUseSizeCulling, "kept for content; has no effect")
-      .Add("earlyZSize", &S::earlyZSize, "kept for content; has no effect");
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("useCluster", &S::useCluster, kInert)
+      .Add("cullingShader", &S::cullingShader, kInert)
+      .Add("useTriangleCulling", &S::useTriangleCulling, kInert)
+      .Add("triangleCullingShader", &S::triangleCullingShader, kInert)
+      .Add("cullingSize", &S::cullingSize, "size culling distances and sizes")
+      .Add("earlyZ", &S::earlyZ, "early Z switches and sizes");
 }
 
 void ClusterSetting::MarkDirty() {
   isDirty = true;
-  if (cullingSizeUseSizeCulling && earlyZUseSizeCulling) {
-    earlyZSize.nearDistance = cullingSize.nearDistance;
-    earlyZSize.farDistance = cullingSize.farDistance;
-    earlyZSize.nearSize = std::max(earlyZSize.nearSize, cullingSize.nearSize);
-    earlyZSize.farSize = std::max(earlyZSize.farSize, cullingSize.farSize);
+  if (cullingSize.useSizeCulling && earlyZ.useSizeCulling) {
+    SizeSetting& z = earlyZ.sizeSetting;
+    const SizeSetting& c = cullingSize.sizeSetting;
+    z.nearDistance = c.nearDistance;
+    z.farDistance = c.farDistance;
+    z.nearSize = std::max(z.nearSize, c.nearSize);
+    z.farSize = std::max(z.farSize, c.farSize);
   }
 }
 
+void LoadSetting::Describe(Fields<LoadSetting>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("loadMeshPerFrame", &LoadSetting::loadMeshPerFrame, kInert)
+      .Add("asyncLoadThreadCount", &LoadSetting::asyncLoadThreadCount, kInert)
+      .Add("cacheTime", &LoadSetting::cacheTime, kInert);
+}
+
+void CpuCullingSetting::Describe(Fields<CpuCullingSetting>& f) {
+  using S = CpuCullingSetting;
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("screenSizeMulFactor", &S::screenSizeMulFactor, kInert)
+      .Add("cullMulFactor", &S::cullMulFactor, kInert)
+      .Add("levelOffset", &S::levelOffset, kInert)
+      .Add("jobDelayFrame", &S::jobDelayFrame, kInert)
+      .Add("updateSceneObjPerFrame", &S::updateSceneObjPerFrame, kInert)
+      .Add("minDistance", &S::minDistance, kInert);
+}
+
+void GpuCullingSetting::Describe(Fields<GpuCullingSetting>& f) {
+  using S = GpuCullingSetting;
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("cullingShader", &S::cullingShader, kInert)
+      .Add("screenSizeMulFactor", &S::screenSizeMulFactor, kInert)
+      .Add("cullMulFactor", &S::cullMulFactor, kInert)
+      .Add("shaderMidLodDistance", &S::shaderMidLodDistance, kInert)
+      .Add("shaderMidLodScreenSizeMulFactor", &S::shaderMidLodScreenSizeMulFactor, kInert)
+      .Add("shadowCasterScreenSizeMulFactor", &S::shadowCasterScreenSizeMulFactor, kInert)
+      .Add("budgetPerFrame", &S::budgetPerFrame, kInert)
+      .Add("minDistance", &S::minDistance, kInert);
+}
+
+void LodAnalyze::Describe(Fields<LodAnalyze>& f) {
+  f.Add("off", &LodAnalyze::off, "kept for content; has no effect");
+}
+
 void LodSetting::Describe(Fields<LodSetting>& f) {
-  f.Add("useGPUDriven", &LodSetting::useGPUDriven, "kept for content; has no effect");
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("loadSetting", &LodSetting::loadSetting, kInert)
+      .Add("cpuCullingSetting", &LodSetting::cpuCullingSetting, kInert)
+      .Add("gpuCullingSetting", &LodSetting::gpuCullingSetting, kInert)
+      .Add("analyze", &LodSetting::analyze, kInert)
+      .Add("useGPUDriven", &LodSetting::useGPUDriven, kInert);
 }
 
 void BuiltinShaders::Describe(Fields<BuiltinShaders>& f) {
@@ -199,16 +264,52 @@ void BuiltinShaders::Describe(Fields<BuiltinShaders>& f) {
       .Add("copyDepthCS", &S::copyDepthCS, "name of the compute shader that copies depth");
 }
 
-void FeatureShaders::Describe(Fields<FeatureShaders>& f) {
-  f.Add("ssao", &FeatureShaders::ssao, "name of the ambient occlusion shader")
-      .Add("blur", &FeatureShaders::blur, "name of the blur shader");
+void FeatureMaterials::Describe(Fields<FeatureMaterials>& f) {
+  f.Add("blur", &FeatureMaterials::blur, "the scene snapshots' blur; its first pass blurs")
+      .Add("lensFlare", &FeatureMaterials::lensFlare, "kept for content; has no effect")
+      .Add("ssao", &FeatureMaterials::ssao, "ambient occlusion, passes 0 to 3");
+}
+
+KestoEngine::Material* FeatureMaterials::Require(const KestoEngine::Ref<KestoEngine::Material>& m,
+                                                 const char* role) {
+  if (!KestoEngine::Alive(m.get()))
+    throw KestoEngine::NullReferenceException(
+        std::string("the render pipeline's resources have no ") + role +
+        " material (featureMaterials." + role + ")");
+  return m.get();
+}
+
+void DefaultMaterials::Describe(Fields<DefaultMaterials>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("pbrLit", &DefaultMaterials::pbrLit, kInert)
+      .Add("phongLit", &DefaultMaterials::phongLit, kInert)
+      .Add("particle", &DefaultMaterials::particle, kInert)
+      .Add("terrainPbrLit", &DefaultMaterials::terrainPbrLit, kInert)
+      .Add("uiDefault", &DefaultMaterials::uiDefault, kInert);
+}
+
+void PostShaders::Describe(Fields<PostShaders>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("bloom", &PostShaders::bloom, kInert)
+      .Add("depthOfField", &PostShaders::depthOfField, kInert)
+      .Add("colorLut", &PostShaders::colorLut, kInert)
+      .Add("uber", &PostShaders::uber, kInert)
+      .Add("ambientOcclusion", &PostShaders::ambientOcclusion, kInert);
+}
+
+void TerrainShaders::Describe(Fields<TerrainShaders>& f) {
+  f.Add("grass", &TerrainShaders::grass, "kept for content; has no effect");
 }
 
 void PipelineResources::Describe(Fields<PipelineResources>& f) {
-  f.Add("builtinShaders", &PipelineResources::builtinShaders,
-        "the shaders the pipeline itself draws with")
-      .Add("featureShaders", &PipelineResources::featureShaders,
-           "the shaders of the pipeline's features")
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("defaultMaterials", &PipelineResources::defaultMaterials, kInert)
+      .Add("featureMaterials", &PipelineResources::featureMaterials,
+           "materials the render features draw with")
+      .Add("postShaders", &PipelineResources::postShaders, kInert)
+      .Add("builtinShaders", &PipelineResources::builtinShaders,
+           "the shaders the pipeline itself draws with")
+      .Add("terrainShaders", &PipelineResources::terrainShaders, kInert)
       .Add("renderingLayerMaskNames", &PipelineResources::renderingLayerMaskNames,
            "names of the 32 rendering layers, in bit order");
 }
@@ -233,6 +334,28 @@ KestoEngine::Shader* PipelineResources::Require(const std::string& name, const c
     throw KestoEngine::NullReferenceException(std::string("the render pipeline's ") + role +
                                               " shader \"" + name + "\" is not loaded");
   return s;
+}
+
+KESTO_DEFINE_TYPE(LensFlareAsset)
+
+void SpriteData::Describe(Fields<SpriteData>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("useLightColor", &SpriteData::useLightColor, kInert)
+      .Add("useRotation", &SpriteData::useRotation, kInert)
+      .Add("index", &SpriteData::index, kInert)
+      .Add("block", &SpriteData::block, kInert)
+      .Add("scale", &SpriteData::scale, kInert)
+      .Add("offset", &SpriteData::offset, kInert)
+      .Add("color", &SpriteData::color, kInert);
+}
+
+void LensFlareAsset::Describe(Fields<LensFlareAsset>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("flareSprite", &LensFlareAsset::flareSprite, kInert)
+      .Add("fadeWithScale", &LensFlareAsset::fadeWithScale, kInert)
+      .Add("fadeWithAlpha", &LensFlareAsset::fadeWithAlpha, kInert)
+      .Add("spriteBlocks", &LensFlareAsset::spriteBlocks, kInert)
+      .Add("flareTexModel", &LensFlareAsset::flareTexModel, kInert);
 }
 
 }  // namespace RazEngine

@@ -12,7 +12,8 @@ QelRenderPipelineAsset::QelRenderPipelineAsset() = default;
 
 void QelRenderPipelineAsset::Describe(KestoEngine::Fields<QelRenderPipelineAsset>& f) {
   using A = QelRenderPipelineAsset;
-  f.Add("builtinResources", &A::builtinResources, "the shaders the pipeline uses")
+  f.Add("builtinResources", &A::builtinResources, "the shaders and materials the pipeline uses")
+      .Add("userResources", &A::userResources, "kept for content; has no effect")
       .Add("razFeaturesSetting", &A::razFeaturesSetting, "which features are on, per feature type")
       .Add("featuresSetting", &A::featuresSetting, "feature switches by name")
       .Add("clusterSetting", &A::clusterSetting, "kept for content; has no effect")

@@ -28,6 +28,9 @@ class QelRenderPipelineAsset : public KestoEngine::RenderPipelineAsset {
   static KestoEngine::Ref<QelRenderPipelineAsset> CreateWithDefaults();
 
   SettingRecord<PipelineResources> builtinResources{"builtinResources"};
+  // Resources that would override the built-in ones' default materials and shaders; the
+  // engine here asks for none, so nothing reads them.
+  SettingRecord<PipelineResources> userResources{"userResources"};
   SettingRecord<RazFeaturesProfile> razFeaturesSetting{"razFeaturesSetting"};
   SettingRecord<FeaturesSettings> featuresSetting{"featuresSetting"};
   SettingRecord<ClusterSetting> clusterSetting{"clusterSetting"};

@@ -1,5 +1,6 @@
 #include "ui/UIEventTable.h"
 
+#include "kesto/base/Log.h"
 #include "kesto/input/Input.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/widgets/Dropdown.h"
@@ -22,6 +23,7 @@ KESTO_DEFINE_TYPE(UIEventBindSlider)
 KESTO_DEFINE_TYPE(UIEventBindDropdown)
 KESTO_DEFINE_TYPE(UIEventBindInputField)
 KESTO_DEFINE_TYPE(UIEventBindInputFieldKey)
+KESTO_DEFINE_TYPE(UIVariableTable)
 
 namespace {
 const SignalArgs& NoArgs() {
@@ -267,6 +269,8 @@ void UIEventBindInputFieldKey::OnCreate() {
   for (FocusKeyEvent& e : keyEvents) {
     if (e.keyValue != 0) e.keyCode = static_cast<KeyCode>(e.keyValue);
     e.eventSignal = FindEvent(e.eventName);
+    // Resolved once: a mis-authored entry is reported here and never fires.
+    if (!e.eventSignal) Log::Warning("Can not find event: {}", e.eventName);
   }
 }
 void UIEventBindInputFieldKey::OnUpdate() {
@@ -277,6 +281,37 @@ void UIEventBindInputFieldKey::OnUpdate() {
     if (e.eventSignal && EventTable() && Input::GetKeyUp(e.keyCode))
       e.eventSignal->Invoke(NoArgs());
   }
+}
+
+// ---- variables -----------------------------------------------------------------------------
+
+void UIVariable::Describe(Fields<UIVariable>& f) {
+  constexpr const char* kInert = "kept for content; has no effect";
+  f.Add("name", &UIVariable::name, "the name the variable is found by")
+      .Add("type", &UIVariable::type, kInert)
+      .Add("booleanValue", &UIVariable::booleanValue, kInert)
+      .Add("integerValue", &UIVariable::integerValue, kInert)
+      .Add("floatValue", &UIVariable::floatValue, kInert)
+      .Add("stringValue", &UIVariable::stringValue, kInert)
+      .Add("assetValue", &UIVariable::assetValue, kInert);
+}
+
+void UIVariableTable::Describe(Fields<UIVariableTable>& f) {
+  f.Add("variables", &UIVariableTable::variables_,
+        "named values; kept for content, nothing binds them");
+}
+
+UIVariable* UIVariableTable::FindVariable(const std::string& name) {
+  if (!lookup_) {
+    lookup_ = std::make_unique<std::map<std::string, size_t, std::less<>>>();
+    for (size_t i = 0; i < variables_.size(); ++i)
+      if (!lookup_->emplace(variables_[i].name, i).second)
+        throw ArgumentException("An item with the same key has already been added. Key: " +
+                                variables_[i].name);
+  }
+  auto it = lookup_->find(name);
+  return it == lookup_->end() || it->second >= variables_.size() ? nullptr
+                                                                 : &variables_[it->second];
 }
 
 }  // namespace Corvath

@@ -1,6 +1,7 @@
 // The named events of a UI template, and the binds on its widgets that raise them: a screen
 // script listens to "login_click" without knowing which button, toggle or field raises it.
-// Each event name has one signal; binds naming the same event share it.
+// Each event name has one signal; binds naming the same event share it. The variable table
+// beside them is an authored list of typed values by name, kept for content; nothing binds it.
 #pragma once
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetID.h"
 #include "core/Signal.h"
 #include "kesto/events/EventHandlers.h"
 #include "kesto/input/KeyCode.h"
@@ -198,4 +200,36 @@ class UIEventBindInputFieldKey : public UIEventBind {
   KestoEngine::Handle<KestoEngine::InputField> inputField_;
 };
 
+enum class UIVariableType : int32_t { Boolean = 0, Integer = 1, Float = 2, String = 3, Asset = 4 };
+
+struct UIVariable {
+  static constexpr const char* kRecordName = "UIVariable";
+  static void Describe(KestoEngine::Fields<UIVariable>& fields);
+  std::string name;
+  UIVariableType type = UIVariableType::Boolean;
+  bool booleanValue = false;
+  int64_t integerValue = 0;
+  float floatValue = 0;
+  std::string stringValue;
+  AssetID assetValue;
+};
+
+class UIVariableTable : public KestoEngine::ScriptComponent {
+  KESTO_TYPE(UIVariableTable, KestoEngine::ScriptComponent)
+
+ public:
+  UIVariableTable() = default;
+  static void Describe(KestoEngine::Fields<UIVariableTable>& fields);
+  // Null when the table has no such name. The first call builds the lookup; a name authored
+  // twice throws ArgumentException then.
+  UIVariable* FindVariable(const std::string& name);
+
+ private:
+  std::vector<UIVariable> variables_;
+  std::unique_ptr<std::map<std::string, size_t, std::less<>>> lookup_;  // name -> index
+};
+
 }  // namespace Corvath
+
+KESTO_ENUM_NAMES(Corvath::UIVariableType, {"Boolean", 0}, {"Integer", 1}, {"Float", 2},
+                 {"String", 3}, {"Asset", 4})

@@ -18,6 +18,7 @@ using namespace KestoEngine;
 namespace Corvath {
 
 KESTO_DEFINE_TYPE(CameraFollow)
+KESTO_DEFINE_TYPE(CameraFollow2)
 
 namespace {
 // The upper bound wins over the lower one: an inverted range gives the minimum.
@@ -27,6 +28,12 @@ Rotation FromAngle(Vector2 a) { return Rotation::Euler(a.x, a.y, 0); }
 
 Camera* FirstCamera(SceneObject* o) {
   return static_cast<Camera*>(o->GetComponentInChildren(TypeOf<Camera>(), true));
+}
+
+// The rig at `distance` from the focal point along rotation q, looking at it.
+void PlaceRig(Transform* rig, Vector3 focal, const Rotation& q, float distance) {
+  rig->SetPosition(focal - (q * Vector3(0, 0, 1)) * distance);
+  rig->LookAt(focal);
 }
 }  // namespace
 
@@ -94,11 +101,7 @@ void CameraFollow::OnFirstFrame() {
   oldDistance_ = distance_;
   angle_ = OriginAngle;
   const Rotation q = FromAngle(angle_);
-  if (Transform* f = FocalPoint()) {
-    Transform* rig = GetTransform();
-    rig->SetPosition(f->Position() - (q * Vector3(0, 0, 1)) * distance_);
-    rig->LookAt(f->Position());
-  }
+  if (Transform* f = FocalPoint()) PlaceRig(GetTransform(), f->Position(), q, distance_);
   oldRotation_ = q;
 }
 
@@ -241,6 +244,125 @@ void CameraFollow::OnDestroy() {
   if (Transform* f = FocalPoint()) Destroy(f->GetSceneObject());
   focalPoint_ = {};
   onDistanceChangeHandle_ = {};
+}
+
+}  // namespace Corvath
+
+// ---- the older rig ----------------------------------------------------------------------------
+
+namespace Corvath {
+
+void CameraFollow2::Describe(Fields<CameraFollow2>& fields) {
+  using C = CameraFollow2;
+  fields.Add("target", &C::target, "the followed object")
+      .Add("fieldOfView", &C::fieldOfView, "vertical field of view in degrees; not applied")
+      .Add("audioListener", &C::audioListener, "a listener kept on the target")
+      .Add("TargetOffset", &C::TargetOffset, "focal offset in the target's own axes")
+      .Add("AllowRotation", &C::AllowRotation, "whether swipes turn the rig")
+      .Add("AllowXRotation", &C::AllowXRotation, "whether swipes change the pitch")
+      .Add("AllowYRotation", &C::AllowYRotation, "whether swipes change the yaw")
+      .Add("OriginAngle", &C::OriginAngle, "start pitch and yaw in degrees")
+      .Add("RotationSensitivity", &C::RotationSensitivity, "pitch and yaw per unit of swipe")
+      .Add("MinPitchAngle", &C::MinPitchAngle, "lowest pitch in degrees")
+      .Add("MaxPitchAngle", &C::MaxPitchAngle, "highest pitch in degrees")
+      .Add("RotationSmoothing", &C::RotationSmoothing, "how fast the view turns to its angles")
+      .Add("AllowZoom", &C::AllowZoom, "whether pinches change the distance")
+      .Add("MaxDistance", &C::MaxDistance, "farthest a pinch zooms out")
+      .Add("MinDistance", &C::MinDistance, "nearest a pinch zooms in")
+      .Add("ZoomSmoothing", &C::ZoomSmoothing, "how fast the view reaches its distance")
+      .Add("freeCameraLocalPosition", &C::freeCameraLocalPosition,
+           "the camera's local position while the rig is off")
+      .Add("Distance", &C::Distance, "wanted distance from the focal point");
+}
+
+CameraFollow2* CameraFollow2::Bind(SceneObject* go) {
+  if (!Alive(go)) throw ArgumentNullException("go");
+  if (auto* rig = go->GetComponent<CameraFollow2>()) return rig;
+  return go->AddComponent<CameraFollow2>();
+}
+
+Transform* CameraFollow2::Target() const { return Alive(target.get()) ? target.get() : nullptr; }
+Transform* CameraFollow2::FocalPoint() const {
+  return Alive(focalPoint_.get()) ? focalPoint_.get() : nullptr;
+}
+
+float CameraFollow2::GetHeight(Vector3 pos) {
+  PhysicsHit hit;
+  if (Physics::Raycast(Ray({pos.x, 1000, pos.z}, {0, -1, 0}), &hit, 2000,
+                       EditorSupport::LayerMask::Walkable()))
+    return hit.point.y;
+  return pos.y;
+}
+
+void CameraFollow2::OnFirstFrame() {
+  Transform* f = SceneObject::Create("CamerafocalPoint")->GetTransform();
+  focalPoint_ = Ref<Transform>(f);
+  if (Transform* t = Target()) f->SetPosition(t->Position() + t->WorldRotation() * TargetOffset);
+  oldDistance_ = Distance;
+  angle_ = OriginAngle;
+  oldRotation_ = FromAngle(angle_);
+  PlaceRig(GetTransform(), f->Position(), oldRotation_, Distance);
+  if (Camera* c = FirstCamera(GetSceneObject())) {
+    cameraTransform_ = Ref<Transform>(c->GetTransform());
+    cameraLocalPosition_ = c->GetTransform()->LocalPosition();
+  }
+}
+
+void CameraFollow2::OnUpdate() {
+  Transform* t = Target();
+  Transform* f = FocalPoint();
+  if (!t || !f) return;
+  const float k = std::clamp(5 * Time::DeltaTime(), 0.0f, 1.0f);
+  currentOffset_ += (t->WorldRotation() * TargetOffset - currentOffset_) * k;
+  f->SetPosition(t->Position() + currentOffset_);
+}
+
+void CameraFollow2::OnLateUpdate() {
+  Transform* t = Target();
+  Transform* f = FocalPoint();
+  if (!t || !f) return;
+  const float dt = Time::DeltaTime();
+  oldRotation_ = Rotation::Slerp(oldRotation_, FromAngle(angle_),
+                                 std::min(1.0f, dt * RotationSmoothing * 0.5f));
+  oldDistance_ += (Distance - oldDistance_) * std::min(1.0f, dt * ZoomSmoothing * 0.5f);
+  PlaceRig(GetTransform(), f->Position(), oldRotation_, oldDistance_);
+  if (Transform* cam = Alive(cameraTransform_.get()) ? cameraTransform_.get() : nullptr) {
+    cam->SetLocalPosition(cameraLocalPosition_);
+    Vector3 p = cam->Position();
+    const float ground = GetHeight(p);
+    if (p.y < ground + 0.5f) {
+      p.y = ground + 0.5f;
+      cam->SetPosition(p);
+    }
+  }
+  if (Alive(audioListener.get()) && audioListener->OwnerOrNull())
+    audioListener->GetTransform()->SetPosition(t->Position());
+}
+
+void CameraFollow2::Swipe(float x, float y) {
+  if (!AllowRotation) return;
+  if (AllowXRotation)
+    angle_.x = ClampLow(angle_.x - 0.1f * RotationSensitivity.x * y, MinPitchAngle, MaxPitchAngle);
+  if (AllowYRotation) angle_.y += 0.1f * RotationSensitivity.y * x;
+}
+
+void CameraFollow2::Pinch(float delta) {
+  if (AllowZoom) Distance = ClampLow(Distance - 0.03f * delta, MinDistance, MaxDistance);
+}
+
+void CameraFollow2::ClampRotationAndDistance() {
+  Distance = ClampLow(Distance, MinDistance, MaxDistance);
+  angle_.x = ClampLow(angle_.x, MinPitchAngle, MaxPitchAngle);
+}
+
+void CameraFollow2::OnDisable() {
+  if (Camera* c = FirstCamera(GetSceneObject()))
+    c->GetTransform()->SetLocalPosition(freeCameraLocalPosition);
+}
+
+void CameraFollow2::OnDestroy() {
+  if (Transform* f = FocalPoint()) Destroy(f->GetSceneObject());
+  focalPoint_ = {};
 }
 
 }  // namespace Corvath

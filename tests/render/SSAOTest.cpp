@@ -49,6 +49,11 @@ TEST_F(RenderTest, OcclusionIsDarkInACornerAndNotOnAPlane) {
   EXPECT_GT(wall, 235);
   EXPECT_LT(corner + 30, floor);
   EXPECT_TRUE(ShaderGlobals::Keywords().IsEnabled("_SCREEN_SPACE_OCCLUSION"));
+  // It drew with the resources' own material.
+  Material* m = asset->builtinResources.Get().featureMaterials.ssao.get();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->GetVector("_SSAOParams"),
+            glm::vec4(ssao->intensity, 0.8f, static_cast<float>(ssao->rtSize) / 100, 16));
   // Off, it switches the keyword off each time it runs.
   ssao->useSSAO = false;
   Frame();

@@ -27,7 +27,7 @@ class Shadows : public RenderTest {
     RenderSettings::Current().ambientProbe.Clear();
     camera = MakeCamera("MainCamera", {0, 0, 0}, 60);
     // The light falls away from the camera and 30 degrees down.
-    Light* sun = MakeLight(LightType::Directional, {0, 10, 0}, {30, 0, 0}, {1, 1, 1, 1});
+    sun = MakeLight(LightType::Directional, {0, 10, 0}, {30, 0, 0}, {1, 1, 1, 1});
     sun->shadows = LightShadows::Hard;
     for (const Caster& c : kCasters) {
       // Panels only receive: their rendering layers lack the shadow-caster bit.
@@ -56,6 +56,7 @@ class Shadows : public RenderTest {
     }
   }
   Camera* camera = nullptr;
+  Light* sun = nullptr;
 };
 
 TEST_F(Shadows, ABoxShadowFallsOnTheComputedPixelInEachOfFourCascades) {
@@ -82,6 +83,27 @@ TEST_F(Shadows, TheScreenSpacePathAgrees) {
   ExpectShadowsFallOnTheirPixels(img);
   EXPECT_FALSE(ShaderGlobals::Keywords().IsEnabled("_MAIN_LIGHT_SHADOWS"));
   EXPECT_TRUE(ShaderGlobals::Keywords().IsEnabled("_MAIN_LIGHT_SHADOWS_SCREEN"));
+}
+
+// The runtime is a phone's: soft shadows get their four sample offsets, half a texel each way.
+TEST_F(Shadows, SoftShadowsSetTheSizeAndTheFourHalfTexelOffsets) {
+  Shadow().isSupportSoftShadow = true;
+  sun->shadows = LightShadows::Soft;
+  Image img = Frame();
+  ExpectShadowsFallOnTheirPixels(img);
+  const PropertySheet& g = ShaderGlobals::Values();
+  const float w = static_cast<float>(RazEngine::MainShadowmap::impl->shadowmap()->Width());
+  const float h = static_cast<float>(RazEngine::MainShadowmap::impl->shadowmap()->Height());
+  const float u = 1 / w, v = 1 / h;
+  EXPECT_EQ(g.GetVector(PropertyIds::Get("_MainLightShadowmapSize")), glm::vec4(u, v, w, h));
+  const glm::vec4 offsets[4] = {
+      {-u / 2, -v / 2, 0, 0}, {u / 2, -v / 2, 0, 0}, {-u / 2, v / 2, 0, 0}, {u / 2, v / 2, 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    const int32_t id = PropertyIds::Get("_MainLightShadowOffset" + std::to_string(i));
+    ASSERT_TRUE(g.Has(id)) << i;
+    EXPECT_EQ(g.GetVector(id), offsets[i]) << i;
+  }
+  EXPECT_TRUE(ShaderGlobals::Keywords().IsEnabled("_SHADOWS_SOFT"));
 }
 
 TEST_F(Shadows, TwoCascadesRemakeTheAtlasAtHalfHeight) {

@@ -243,6 +243,80 @@ TEST_F(Injected, FormatsFallBackWhereTheDeviceLacksThem) {
                                                         : RenderTextureFormat::Default);
 }
 
+// An asset written for a fuller pipeline loads: the records nothing here reads keep what was
+// written and their defaults elsewhere, the features draw with the authored materials, and the
+// nested cluster records still merge the early-Z sizes.
+TEST_F(Stack, AnAssetInTheFullShapeLoadsWithItsDefaultsAndAuthoredMaterials) {
+  Ref<QelRenderPipelineAsset> full = As<QelRenderPipelineAsset>(Content::ReadData("full.json", R"({
+    "kind": "data", "type": "QelRenderPipelineAsset",
+    "builtinResources": {
+      "defaultMaterials": {"pbrLit": null, "uiDefault": "builtin:ssao.mat"},
+      "featureMaterials": {"blur": "builtin:blur.mat", "lensFlare": null, "ssao": "builtin:ssao.mat"},
+      "postShaders": {"bloom": "builtin:Hidden/Corvath/Blit", "uber": null},
+      "builtinShaders": {"blit": "Hidden/Corvath/Blit"},
+      "terrainShaders": {"grass": null}},
+    "userResources": {"featureMaterials": {}},
+    "clusterSetting": {"useCluster": true, "cullingShader": null, "triangleCullingShader": null,
+      "cullingSize": {"useSizeCulling": true, "sizeSetting": {"nearSize": 40, "farDistance": 900}},
+      "earlyZ": {"useEarlyZ": true, "includeAlphaTest": true, "useSizeCulling": true,
+                 "sizeSetting": {"nearDistance": 10, "nearSize": 30, "farSize": 60}}},
+    "lodSetting": {"loadSetting": {"cacheTime": 60}, "cpuCullingSetting": {"levelOffset": 2},
+      "gpuCullingSetting": {"cullingShader": null, "budgetPerFrame": 5000}, "analyze": {"off": true},
+      "useGPUDriven": false},
+    "postProcessing": {"scenePostProcessing": "Bloom", "uiPostProcessing": 20},
+    "analyzeSetting": {"luaMemorySetting": {"runCount": 50, "memoryRange": {"min": 16, "max": 256}}}
+  })")
+                                                                    .get());
+  ASSERT_TRUE(full);
+  const PipelineResources& res = full->builtinResources.Get();
+  ASSERT_TRUE(res.featureMaterials.blur && res.featureMaterials.ssao);
+  EXPECT_EQ(res.featureMaterials.blur->GetShader()->GetName(), "Hidden/Corvath/Blur");
+  EXPECT_EQ(res.featureMaterials.lensFlare, nullptr);
+  EXPECT_EQ(res.postShaders.bloom->GetName(), "Hidden/Corvath/Blit");
+  EXPECT_TRUE(full->userResources.IsSet());
+  const LodSetting& lod = full->lodSetting.Get();
+  EXPECT_EQ(lod.loadSetting.cacheTime, 60);
+  EXPECT_EQ(lod.loadSetting.loadMeshPerFrame, 5);
+  EXPECT_EQ(lod.loadSetting.asyncLoadThreadCount, 5);
+  EXPECT_EQ(lod.cpuCullingSetting.levelOffset, 2);
+  EXPECT_EQ(lod.cpuCullingSetting.updateSceneObjPerFrame, 50);
+  EXPECT_EQ(lod.cpuCullingSetting.minDistance, 25);
+  EXPECT_EQ(lod.gpuCullingSetting.budgetPerFrame, 5000);
+  EXPECT_EQ(lod.gpuCullingSetting.shaderMidLodDistance, 100);
+  EXPECT_TRUE(lod.analyze.off);
+  EXPECT_FALSE(lod.useGPUDriven);
+  const PipelineAnalyzeSetting& analyze = full->analyzeSetting.Get();
+  EXPECT_EQ(analyze.luaMemorySetting.runCount, 50);
+  EXPECT_EQ(analyze.luaMemorySetting.precisionRange.min, 1000);
+  EXPECT_EQ(analyze.luaMemorySetting.precisionRange.max, 100000);
+  EXPECT_EQ(analyze.luaMemorySetting.memoryRange.max, 256);
+  EXPECT_EQ(full->postProcessing.Get().scenePostProcessing, PostProcessingFlag::Bloom);
+  EXPECT_EQ(static_cast<int>(full->postProcessing.Get().uiPostProcessing), 20);
+  // Early Z takes the culling distances and the larger of each size.
+  full->MarkDirty();
+  const SizeSetting& z = full->clusterSetting.Get().earlyZ.sizeSetting;
+  EXPECT_EQ(z.nearDistance, 200);
+  EXPECT_EQ(z.farDistance, 900);
+  EXPECT_EQ(z.nearSize, 40);
+  EXPECT_EQ(z.farSize, 60);
+  EXPECT_TRUE(full->clusterSetting.Get().earlyZ.includeAlphaTest);
+
+  Ref<LensFlareAsset> flare = As<LensFlareAsset>(Content::ReadData("flare.json", R"({
+    "kind": "data", "type": "LensFlareAsset", "flareSprite": null, "fadeWithScale": true,
+    "flareTexModel": "_1L2M8S", "spriteBlocks": [{"useLightColor": true, "index": 3,
+      "block": [0, 0.5, 0.25, 0.25], "scale": 2, "offset": -1, "color": "#FF8000"}]})")
+                                                     .get());
+  ASSERT_TRUE(flare);
+  EXPECT_EQ(flare->flareTexModel, FlareTexModel::_1L2M8S);
+  ASSERT_EQ(flare->spriteBlocks.size(), 1u);
+  EXPECT_EQ(flare->spriteBlocks[0].block, Rect(0, 0.5f, 0.25f, 0.25f));
+  EXPECT_EQ(flare->spriteBlocks[0].index, 3);
+  // The flat names of older content are no fields.
+  EXPECT_THROW(Content::ReadData("flat.json", R"({"kind": "data", "type": "QelRenderPipelineAsset",
+    "clusterSetting": {"useEarlyZ": true}})"),
+               ContentException);
+}
+
 TEST(ShadowSettings, SplitsAreClampedForTheCascadeOption) {
   struct Case {
     ShadowCascadesOption option;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kesto/assets/Content.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIRect.h"
@@ -223,6 +224,31 @@ TEST_F(EmojiTextTest, TheRectangleFitsTheTextBetweenItsLimits) {
   EXPECT_FLOAT_EQ(r->SizeDelta().x, 200 + 10);
   EXPECT_GT(r->SizeDelta().y, oneLine);
   EXPECT_FLOAT_EQ(r->SizeDelta().y, t->PreferredHeight() + 1 + 4);
+}
+
+// Authored values load under their underscored names (the bare names are no fields) and are in
+// force when the text is first measured.
+TEST_F(EmojiTextTest, AuthoredValuesLoadUnderTheirOwnNames) {
+  Ref<Template> t = Content::ReadTemplate("line.json", R"({"kind": "template", "root": {
+    "components": [{"type": "UIRect", "sizeDelta": [400, 100]}, {"type": "EmojiText",
+      "fontSize": 20, "text": "a", "_workingRowWidth": 150, "_minRowWidth": 40,
+      "_lineMode": "Middle", "_lineScale": 0.25, "_lineOffset": 1, "_iconScale": 2,
+      "_bigIconScale": 3, "_buttonScale": [1.5, 2], "_padding": [10, 4], "_autoPadding": true,
+      "_longIconScale": 4, "_notChangeHeight": true, "_textOffect": 5, "_textOffect_line": 6}]}})");
+  Ref<SceneObject> o = t->Instantiate(canvas->GetTransform());
+  auto* e = o->GetComponent<EmojiText>();
+  EXPECT_FLOAT_EQ(e->workingRowWidth(), 150);
+  EXPECT_EQ(e->lineMode(), LineMode::Middle);
+  EXPECT_FLOAT_EQ(e->IconScale(), 2);
+  EXPECT_FLOAT_EQ(e->LongIconScale(), 4);
+  EXPECT_EQ(e->ButtonScale(), Vector2(1.5f, 2));
+  EXPECT_TRUE(e->AutoPadding() && e->NotChangeHeight());
+  EXPECT_FLOAT_EQ(e->TextOffect(), 5);
+  EXPECT_FLOAT_EQ(e->TextOffect_line(), 6);
+  EXPECT_FLOAT_EQ(e->GetUIRect()->SizeDelta().x, 40 + 10);  // the minimum, padded
+  EXPECT_THROW(Content::ReadTemplate("bare.json", R"({"kind": "template", "root": {
+    "components": [{"type": "EmojiText", "workingRowWidth": 150}]}})"),
+               ContentException);
 }
 
 TEST_F(EmojiTextTest, ADestroyedTextLeavesItsHandleToOthers) {

@@ -18,9 +18,11 @@
 #include "kesto/scene/SceneObject.h"
 #include "kesto/tween/Tweens.h"
 #include "kesto/widgets/Dropdown.h"
+#include "kesto/widgets/InputField.h"
 #include "platform/web/WebGLChannelAgent.h"
 #include "platform/web/WebGLPlatSetting.h"
 #include "platform/web/WebGLWXTouch.h"
+#include "support/LogCapture.h"
 #include "ui/ButtonBehaviours.h"
 #include "ui/PassEvent.h"
 #include "ui/UIDrag.h"
@@ -132,6 +134,71 @@ TEST_F(UIFrameworkTest, ADropdownBindRaisesThePickedIndexWhileEnabled) {
   bind->SetEnabled(true);
   dropdown->SetValue(0);
   EXPECT_EQ(picked, (std::vector<double>{2, 0}));
+}
+
+TEST_F(UIFrameworkTest, AKeyBindWarnsOnceOfEachMissingEventAndFiresTheOthersOnRelease) {
+  corvath_test::LogCapture log;
+  Ref<Template> t = Content::ReadTemplate("keys.json", R"({"kind": "template", "root": {
+    "components": [{"type": "UIEventTable", "events": ["send"]}],
+    "children": [{"name": "field", "components": [{"type": "UIRect"}, {"type": "InputField"},
+      {"type": "UIEventBindInputFieldKey", "keyEvents": [{"eventName": "lost", "keyCode": 27},
+        {"eventName": "send", "keyCode": 13}, {"eventName": "", "keyCode": 9}]}]}]}})");
+  Ref<SceneObject> screen = t->Instantiate(nullptr);
+  EXPECT_EQ(log.Count("Can not find event: lost"), 1);
+  EXPECT_EQ(log.Count("Can not find event: send"), 0);
+  EXPECT_EQ(log.Count("Can not find event: "), 2);  // the empty name too
+  int sent = 0;
+  screen->GetComponent<UIEventTable>()->ListenEvent("send",
+                                                    SignalDelegate([&](const SignalArgs& args) {
+                                                      EXPECT_TRUE(args.empty());
+                                                      ++sent;
+                                                    }));
+  SceneObject* fieldObj = screen->GetTransform()->GetChild(0)->GetSceneObject();
+  auto* bind = fieldObj->GetComponent<UIEventBindInputFieldKey>();
+  const auto Release = [&](KeyCode key) {
+    for (bool down : {true, false}) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::Key;
+      e.key = key;
+      e.down = down;
+      Input::Push(e);
+      Input::BeginFrame();
+      bind->OnUpdate();
+    }
+  };
+  Release(KeyCode::Return);  // not focused: the field takes no typing
+  fieldObj->GetComponent<InputField>()->ActivateInputField();
+  Release(KeyCode::Escape);
+  Release(KeyCode::Return);
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(log.Count("Can not find event: "), 2);  // no retry
+}
+
+TEST_F(UIFrameworkTest, VariableTablesLoadTheirTypedValuesAndFindThemByName) {
+  Ref<Template> t = Content::ReadTemplate("vars.json", R"({"kind": "template", "root": {
+    "components": [{"type": "UIVariableTable", "variables": [
+      {"name": "hp", "type": "Integer", "integerValue": 9007199254740993},
+      {"name": "title", "type": "String", "stringValue": "Bag"},
+      {"name": "icon", "type": "Asset", "assetValue": {"bundleName": "ui", "assetName": "star"}},
+      {"name": "speed", "type": "Float", "floatValue": 1.5}, {"name": "on", "booleanValue": true}]}],
+    "children": [{"name": "twice", "components": [{"type": "UIVariableTable", "variables": [
+      {"name": "a"}, {"name": "a"}, {"name": "b"}]}]}]}})");
+  Ref<SceneObject> screen = t->Instantiate(nullptr);
+  auto* vars = screen->GetComponent<UIVariableTable>();
+  ASSERT_NE(vars->FindVariable("hp"), nullptr);
+  EXPECT_EQ(vars->FindVariable("hp")->type, UIVariableType::Integer);
+  EXPECT_EQ(vars->FindVariable("hp")->integerValue, 9007199254740993LL);  // all 64 bits
+  EXPECT_EQ(vars->FindVariable("title")->stringValue, "Bag");
+  EXPECT_EQ(vars->FindVariable("icon")->assetValue, AssetID("ui", "star"));
+  EXPECT_FLOAT_EQ(vars->FindVariable("speed")->floatValue, 1.5f);
+  EXPECT_EQ(vars->FindVariable("on")->type, UIVariableType::Boolean);
+  EXPECT_TRUE(vars->FindVariable("on")->booleanValue);
+  EXPECT_EQ(vars->FindVariable("Title"), nullptr);  // ordinal
+  auto* twice =
+      screen->GetTransform()->GetChild(0)->GetSceneObject()->GetComponent<UIVariableTable>();
+  EXPECT_THROW(twice->FindVariable("b"), ArgumentException);  // the repeated name, once
+  EXPECT_NE(twice->FindVariable("a"), nullptr);               // then what was added before it
+  EXPECT_EQ(twice->FindVariable("b"), nullptr);
 }
 
 TEST_F(UIFrameworkTest, StackedPassThroughRelaysReachTheButtonAndDoNotLoop) {

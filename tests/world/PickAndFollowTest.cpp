@@ -164,5 +164,64 @@ TEST_F(WorldTest, TheRigOrbitsZoomsAndStaysAboveTheGround) {
   EXPECT_LT(glm::length(rigObject->GetTransform()->Position() - f), 40.0f);
 }
 
+// The older rig, driven frame by frame as content would have it: nothing in the game makes one.
+TEST_F(WorldTest, TheOlderRigEasesItsFocalOffsetAndKeepsItsCameraAboveTheGround) {
+  Box("ground", GameLayers::Walkable(), {0, -0.5f, 0}, {200, 1, 200});
+  Box("water", GameLayers::WaterSurface(), {50, 2, 0}, {20, 1, 20});  // not ground to this rig
+  Ref<SceneObject> world = Content::ReadTemplate("rig2.json", R"({"kind": "template", "root": {
+    "name": "world", "children": [
+      {"name": "hero", "id": "hero", "rotation": [0, 90, 0]},
+      {"name": "rig", "components": [{"type": "CameraFollow2", "target": "#hero",
+          "TargetOffset": [0, 2, 1], "OriginAngle": [30, 0], "Distance": 6, "MinPitchAngle": 10}],
+        "children": [{"name": "eye", "position": [0, -10, 0],
+          "components": [{"type": "Camera"}]}]}]}})")
+                               ->Instantiate(nullptr);
+  SceneObject* rigObject = world->GetTransform()->Find("rig")->GetSceneObject();
+  auto* rig = rigObject->GetComponent<CameraFollow2>();
+  ASSERT_NE(rig, nullptr);
+  EXPECT_EQ(CameraFollow2::Bind(rigObject), rig);
+  Transform* eye = rigObject->GetTransform()->Find("eye");
+
+  Time::SetFrameStep(1.0f / 30);
+  FrameLoop::Tick();
+  ASSERT_NE(rig->FocalPoint(), nullptr);
+  EXPECT_EQ(rig->FocalPoint()->GetSceneObject()->GetName(), "CamerafocalPoint");
+  // The offset turns with the hero (facing +X) and eases a sixth of the way a frame at 30 Hz.
+  const Vector3 turned(1, 2, 0);
+  EXPECT_NEAR(glm::distance(rig->CurrentOffset(), turned / 6.0f), 0, 1e-4f);
+  for (int i = 0; i < 90; ++i) FrameLoop::Tick();
+  EXPECT_NEAR(glm::distance(rig->FocalPoint()->Position(), turned), 0, 1e-3f);
+  // The rig sits where the angles put it; the eye, ten below it, is lifted to 0.5 above ground.
+  const Rotation q = Rotation::Euler(30, 0, 0);
+  EXPECT_NEAR(
+      glm::distance(rigObject->GetTransform()->Position(), turned - (q * Vector3(0, 0, 1)) * 6.0f),
+      0, 1e-2f);
+  EXPECT_NEAR(eye->Position().y, 0.5f, 1e-3f);
+  EXPECT_EQ(eye->LocalPosition().x, 0);
+  EXPECT_EQ(CameraFollow2::GetHeight({0, 7, 0}), 0);
+  EXPECT_EQ(CameraFollow2::GetHeight({50, 7, 0}), 0);   // the water is no ground here
+  EXPECT_EQ(CameraFollow2::GetHeight({500, 7, 0}), 7);  // nothing under it
+
+  // Pinches clamp at once; a swipe at the lowest pitch pitches (clamped) and never zooms.
+  rig->Pinch(-1000);
+  EXPECT_EQ(rig->Distance, 13);
+  rig->Swipe(0, 500);
+  EXPECT_EQ(rig->Angle().x, 10);
+  EXPECT_EQ(rig->Distance, 13);
+  rig->Swipe(100, 0);
+  EXPECT_NEAR(rig->Angle().y, 50, 1e-4);
+  rig->Distance = 40;
+  rig->ClampRotationAndDistance();
+  EXPECT_EQ(rig->Distance, 13);
+
+  // Switched off, the camera takes its free position; destroyed, the focal point goes too.
+  rig->SetEnabled(false);
+  EXPECT_EQ(eye->LocalPosition(), rig->freeCameraLocalPosition);
+  Ref<SceneObject> focal(rig->FocalPoint()->GetSceneObject());
+  DestroyImmediate(rigObject);
+  FrameLoop::Tick();
+  EXPECT_TRUE(focal->IsDestroyed());
+}
+
 }  // namespace
 }  // namespace Corvath

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_map>
@@ -81,6 +82,17 @@ class JsonReader final : public FieldReader {
   double ReadNumber() override {
     if (!node_.is_number()) Expected("a number");
     return node_.get<double>();
+  }
+  bool ReadExactInteger(int64_t& out) override {
+    if (node_.is_number_unsigned()) {
+      const uint64_t u = node_.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+      out = static_cast<int64_t>(u);
+      return true;
+    }
+    if (!node_.is_number_integer()) return false;
+    out = node_.get<int64_t>();
+    return true;
   }
   std::string ReadString() override {
     if (!node_.is_string()) Expected("a string");

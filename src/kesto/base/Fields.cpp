@@ -52,6 +52,10 @@ void FieldTable::CopyAll(void* dst, const void* src, const CloneMap& map) const 
 namespace detail {
 
 int64_t ReadInteger(FieldReader& in, int64_t min, int64_t max, const char* type) {
+  if (int64_t exact = 0; in.ReadExactInteger(exact)) {
+    if (exact < min || exact > max) in.Fail("number out of range: " + std::to_string(exact));
+    return exact;
+  }
   double d = in.ReadNumber();
   if (std::trunc(d) != d) in.Fail(std::string("expected a whole number for ") + type);
   // Exact bounds: a double compares exactly against the range ends we can reach.

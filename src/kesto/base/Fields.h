@@ -61,6 +61,12 @@ class FieldReader {
   virtual bool IsNull() const = 0;
   virtual bool ReadBool() = 0;
   virtual double ReadNumber() = 0;
+  // The value as a whole number held exactly (a double holds only 53 bits); false when it is
+  // not written as one in the signed 64-bit range, and the caller reads it as a number.
+  virtual bool ReadExactInteger(int64_t& out) {
+    (void)out;
+    return false;
+  }
   virtual std::string ReadString() = 0;
   // Array and object access; the callback's reader is valid only during the call.
   virtual size_t ArraySize() = 0;

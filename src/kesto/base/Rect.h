@@ -51,4 +51,19 @@ struct Rect {
   friend bool operator==(const Rect& a, const Rect& b) = default;
 };
 
+// Rect fields, authored as [x, y, width, height].
+template <>
+struct FieldCodecFor<Rect> : FieldCodec {
+  FieldKind Kind() const override { return FieldKind::Vector; }
+  std::string TypeName() const override { return "Rect"; }
+  void Read(void* v, FieldReader& in) const override {
+    float f[4];
+    detail::ReadFloats(in, f, 4, "Rect");
+    *static_cast<Rect*>(v) = Rect(f[0], f[1], f[2], f[3]);
+  }
+  void Copy(void* d, const void* s, const CloneMap&) const override {
+    *static_cast<Rect*>(d) = *static_cast<const Rect*>(s);
+  }
+};
+
 }  // namespace KestoEngine

@@ -37,8 +37,7 @@ void SSAO::Execute(PassEvent, PipelineContext& context) {
     CommandBufferPool::Release(std::move(cmd));
     return;
   }
-  Material* m = context.TryGetSharedMaterial(
-      PipelineResources::Require(context.resources().featureShaders.ssao, "ssao"));
+  Material* m = FeatureMaterials::Require(context.resources().featureMaterials.ssao, "ssao");
   m->SetVector("_SSAOParams", {intensity, samleRadius, static_cast<float>(rtSize) / 100.0f,
                                static_cast<float>(sampleCount)});
   // The passes rebuild view-space positions from depth with the camera's projection.

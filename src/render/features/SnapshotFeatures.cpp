@@ -37,8 +37,7 @@ void BlurNewJ7::SetValueAll(float radius, int32_t iteration) {
 }
 
 void BlurNewJ7::Execute(PassEvent, PipelineContext& context) {
-  Material* blur = context.TryGetSharedMaterial(
-      PipelineResources::Require(context.resources().featureShaders.blur, "blur"));
+  Material* blur = FeatureMaterials::Require(context.resources().featureMaterials.blur, "blur");
   const RenderTextureFormat f = Rgb565();
   Ref<CommandBuffer> cmd = CommandBufferPool::Get(cmdName_);
   RenderTargetIdentifier source = RenderTarget::Instance().GetActiveColorRT();

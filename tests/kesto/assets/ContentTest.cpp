@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../scene/SceneTestSupport.h"
 #include "kesto/base/AuthoredEvent.h"
 #include "kesto/scene/Instantiate.h"
@@ -27,6 +29,7 @@ class Mover : public ScriptComponent {
   float speed = 1;
   int32_t steps = 0;
   uint8_t small = 0;
+  int64_t big = 0;
   Mode mode = Mode::Walk;
   std::string label;
   std::vector<int> path;
@@ -40,6 +43,7 @@ class Mover : public ScriptComponent {
     f.Add("speed", &Mover::speed)
         .Add("steps", &Mover::steps)
         .Add("small", &Mover::small)
+        .Add("big", &Mover::big)
         .Add("mode", &Mover::mode)
         .Add("label", &Mover::label)
         .Add("path", &Mover::path)
@@ -123,6 +127,24 @@ TEST_F(SceneTest, AScenePutsEveryFieldInPlaceBeforeTheHooksRun) {
   EXPECT_FALSE(other->OwnerOrNull()->IsActiveSelf());
   EXPECT_EQ(other->buddy.get(), m);
   EXPECT_FLOAT_EQ(other->speedAtCreate, -1);  // inactive: no hooks yet
+}
+
+// Whole numbers past a double's 53 bits arrive exactly; past 64 bits they are out of range.
+TEST_F(SceneTest, SixtyFourBitIntegersLoadExactly) {
+  for (int64_t v : {int64_t{9007199254740993}, std::numeric_limits<int64_t>::max(),
+                    std::numeric_limits<int64_t>::min(), int64_t{-9007199254740993}}) {
+    auto o = SceneObject::Create("o");
+    auto* m = o->AddComponent<Mover>();
+    Content::ReadFields(m, "big.json", "{\"big\": " + std::to_string(v) + "}");
+    EXPECT_EQ(m->big, v);
+  }
+  auto o = SceneObject::Create("o");
+  auto* m = o->AddComponent<Mover>();
+  EXPECT_THROW(Content::ReadFields(m, "big.json", R"({"big": 9223372036854775808})"),
+               ContentException);
+  EXPECT_THROW(Content::ReadFields(m, "big.json", R"({"small": -1})"), ContentException);
+  Content::ReadFields(m, "big.json", R"({"big": 2.0e3})");  // a whole number written as a float
+  EXPECT_EQ(m->big, 2000);
 }
 
 TEST(Content, BadContentNamesTheFileAndThePlace) {

@@ -42,22 +42,23 @@ std::string WithoutSizeTags(const std::string& text) {
 
 void EmojiText::Describe(Fields<EmojiText>& fields) {
   fields
-      .Add("workingRowWidth", &EmojiText::workingRowWidth_,
+      .Add("_workingRowWidth", &EmojiText::workingRowWidth_,
            "widest a row grows before wrapping, in pixels")
-      .Add("minRowWidth", &EmojiText::minRowWidth_, "narrowest the rectangle shrinks, in pixels")
-      .Add("lineMode", &EmojiText::lineMode_, "where underlines go: Top, Middle or Under")
-      .Add("lineScale", &EmojiText::lineScale_,
+      .Add("_minRowWidth", &EmojiText::minRowWidth_, "narrowest the rectangle shrinks, in pixels")
+      .Add("_lineMode", &EmojiText::lineMode_, "where underlines go: Top, Middle or Under")
+      .Add("_lineScale", &EmojiText::lineScale_,
            "underline thickness as a factor of the underscore glyph")
-      .Add("lineOffset", &EmojiText::lineOffset_, "vertical shift of underlines, in pixels")
-      .Add("iconScale", &EmojiText::iconScale_, "size of emoji against the font size")
-      .Add("bigIconScale", &EmojiText::bigIconScale_, "size of big emoji against the font size")
-      .Add("buttonScale", &EmojiText::buttonScale_, "grows the clickable area of inline buttons")
-      .Add("padding", &EmojiText::padding_, "pixels added to the fitted width and height")
-      .Add("autoPadding", &EmojiText::autoPadding_, "kept for content; has no effect")
-      .Add("longIconScale", &EmojiText::longIconScale_, "size of long emoji against the font size")
-      .Add("notChangeHeight", &EmojiText::notChangeHeight_, "the fitted rectangle keeps its height")
-      .Add("textOffect", &EmojiText::textOffect_, "pixels text is raised by on lines with emoji")
-      .Add("textOffect_line", &EmojiText::textOffect_line_,
+      .Add("_lineOffset", &EmojiText::lineOffset_, "vertical shift of underlines, in pixels")
+      .Add("_iconScale", &EmojiText::iconScale_, "size of emoji against the font size")
+      .Add("_bigIconScale", &EmojiText::bigIconScale_, "size of big emoji against the font size")
+      .Add("_buttonScale", &EmojiText::buttonScale_, "grows the clickable area of inline buttons")
+      .Add("_padding", &EmojiText::padding_, "pixels added to the fitted width and height")
+      .Add("_autoPadding", &EmojiText::autoPadding_, "kept for content; has no effect")
+      .Add("_longIconScale", &EmojiText::longIconScale_, "size of long emoji against the font size")
+      .Add("_notChangeHeight", &EmojiText::notChangeHeight_,
+           "the fitted rectangle keeps its height")
+      .Add("_textOffect", &EmojiText::textOffect_, "pixels text is raised by on lines with emoji")
+      .Add("_textOffect_line", &EmojiText::textOffect_line_,
            "pixels underlines are raised by on lines with emoji");
 }
 
