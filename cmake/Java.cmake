@@ -24,7 +24,7 @@ if(CORVATH_JNI)
   # The Java half of the bridge: the invocation handler behind every listener proxy.
   file(GLOB_RECURSE bridge_java CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/kesto/java/jvm/*.java)
   add_custom_command(OUTPUT ${CORVATH_JAVA_CLASSES}/.bridge
-    COMMAND ${CORVATH_JAVAC} -nowarn -d ${CORVATH_JAVA_CLASSES} ${bridge_java}
+    COMMAND ${CORVATH_JAVAC} -nowarn -encoding UTF-8 -d ${CORVATH_JAVA_CLASSES} ${bridge_java}
     COMMAND ${CMAKE_COMMAND} -E touch ${CORVATH_JAVA_CLASSES}/.bridge
     DEPENDS ${bridge_java} COMMENT "Compiling the Java half of the bridge")
   add_custom_target(kesto_java_classes ALL DEPENDS ${CORVATH_JAVA_CLASSES}/.bridge)
@@ -39,7 +39,7 @@ function(corvath_java_classes target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.java)
   string(MAKE_C_IDENTIFIER ${target} stamp)
   add_custom_command(OUTPUT ${CORVATH_JAVA_CLASSES}/.${stamp}
-    COMMAND ${CORVATH_JAVAC} -nowarn -cp ${CORVATH_JAVA_CLASSES} -d ${CORVATH_JAVA_CLASSES}
+    COMMAND ${CORVATH_JAVAC} -nowarn -encoding UTF-8 -cp ${CORVATH_JAVA_CLASSES} -d ${CORVATH_JAVA_CLASSES}
             ${sources}
     COMMAND ${CMAKE_COMMAND} -E touch ${CORVATH_JAVA_CLASSES}/.${stamp}
     DEPENDS ${sources} ${CORVATH_JAVA_CLASSES}/.bridge COMMENT "Compiling Java for ${target}")

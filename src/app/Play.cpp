@@ -113,7 +113,10 @@ int Play(const PlayOptions& o) {
       break;
   }
   if (!o.screenshot.empty()) {
-    KestoEngine::Graphics::ReadScreen().WritePng(o.screenshot);
+    // What the player saw: the screen has no transparency, whatever alpha the cameras cleared to.
+    KestoEngine::Image shot = KestoEngine::Graphics::ReadScreen();
+    shot.MakeOpaque();
+    shot.WritePng(o.screenshot);
     std::fprintf(stderr, "the last frame: %s\n", o.screenshot.c_str());
   }
   const bool failed = GameRoot::EndedStartups() > 0 && !GameRoot::LastStartupSucceeded();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "kesto/gfx/Image.h"
 #include "support/Emulator.h"
 
 extern char** environ;
@@ -83,6 +84,57 @@ TEST(Play, StoredSettingsOutliveTheProcess) {
   EXPECT_NE(second.find("sample: launch 2 on this data folder"), std::string::npos) << second;
   // The native channel answers through the dispatcher, a pass later: the desktop has no SDK.
   EXPECT_NE(second.find("sample: the channel SDK is not on this device"), std::string::npos);
+}
+
+// The README's first game, played as its reader would: the lua block under "A first game"
+// written to a game folder of its own. The last frame must show the cube in its colour, lit,
+// on an opaque screen.
+TEST(Play, TheReadmesFirstGameShowsItsCube) {
+  const std::string readme = ReadAll(std::string(CORVATH_SOURCE_DIR) + "/README.md");
+  const auto section = readme.find("## A first game");
+  ASSERT_NE(section, std::string::npos);
+  const auto begin = readme.find("```lua\n", section);
+  ASSERT_NE(begin, std::string::npos);
+  const auto end = readme.find("```", begin + 7);
+  ASSERT_NE(end, std::string::npos);
+  const std::string game = readme.substr(begin + 7, end - begin - 7);
+  EXPECT_LE(std::count(game.begin(), game.end(), '\n'), 10) << game;
+  const fs::path dir =
+      fs::temp_directory_path() / ("corvath-first-game-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "mygame/lua/login/lib");
+  std::ofstream(dir / "mygame/lua/login/lib/startup.lua") << game;
+  const fs::path shot = dir / "shot.png";
+  const int status =
+      Wait(Spawn({Corvath().string(), "play", (dir / "mygame").string(), "--headless", "--size",
+                  "160x90", "--frames", "10", "--fixed-dt", "0.033", "--screenshot", shot.string(),
+                  "--data-dir", (dir / "data").string()},
+                 dir / "out.txt", dir / "err.txt"));
+  const std::string err = ReadAll(dir / "err.txt");
+  const std::string png = ReadAll(shot);
+  fs::remove_all(dir);
+  ASSERT_EQ(status, 0) << err;
+  const KestoEngine::Image img = KestoEngine::Image::Decode(
+      {reinterpret_cast<const uint8_t*>(png.data()), png.size()}, "shot.png");
+  ASSERT_EQ(img.width, 160);
+  int orange = 0, dark = 0, brightest = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const KestoEngine::Color32 c = img.At(x, y);
+      ASSERT_EQ(c.a, 255) << x << ", " << y;
+      // The cube's material is (1, 0.5, 0.1): red above green above blue, wherever light
+      // or the ambient reaches it.
+      if (c.r > c.g && c.g > c.b && c.r > 20) {
+        ++orange;
+        brightest = std::max<int>(brightest, c.r);
+      }
+      if (c.r + c.g + c.b < 8) ++dark;
+    }
+  // The cube covers about a tenth of the screen; none of it, nor anything else, is black.
+  EXPECT_GT(orange, img.width * img.height / 20);
+  EXPECT_EQ(dark, 0);
+  // A face turned to the lamp is bright.
+  EXPECT_GT(brightest, 150);
 }
 
 // How often `text` occurs in `in`.

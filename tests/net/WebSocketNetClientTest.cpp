@@ -238,8 +238,10 @@ TEST_F(NetTest, WssVerifiesTheCertificateAndTheHostName) {
   Counted good, wrongName;
   Collector col;
   WebSocketNetClientExtensions::ListenMessage(good.client.get(), col.Delegate());
-  good.Connect("localhost", port, true);
-  wrongName.Connect("127.0.0.1", port, true);  // the certificate names only localhost
+  good.Connect("127.0.0.1", port, true);
+  // The certificate names only 127.0.0.1. Where "localhost" does not resolve (a bare system
+  // with no hosts file) the connection fails before the handshake: dropped all the same.
+  wrongName.Connect("localhost", port, true);
   ASSERT_TRUE(FramesUntil([&] { return good.opened == 1 && wrongName.disconnects == 1; }))
       << good.opened << good.disconnects << wrongName.opened << wrongName.disconnects;
   good.client->SendMsg({'h', 'i'});

@@ -5,7 +5,7 @@ parent process ends. Modes:
   echo       returns every received byte, re-cut into binary messages of random sizes, with a
              text message now and then (which the client must drop); prints "closed CODE" as
              each connection ends (1006 when it ended without a close frame)
-  tls        echo over wss with a certificate for "localhost" made in CERT_DIR (ca.pem there)
+  tls        echo over wss with a certificate for 127.0.0.1 made in CERT_DIR (ca.pem there)
   stall      accepts and never reads again
   closer     answers the first message with a close frame 4001 "bye"
   violate:N  completes the handshake by hand, then breaks the protocol in way N
@@ -101,8 +101,8 @@ def make_certificates(folder):
     run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
         "-subj", "/CN=Test Authority", "-keyout", "ca.key", "-out", "ca.pem")
     with open(os.path.join(folder, "ext.cnf"), "w") as f:
-        f.write("subjectAltName=DNS:localhost\n")
-    run("openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
+        f.write("subjectAltName=IP:127.0.0.1\n")
+    run("openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
         "-keyout", "server.key", "-out", "server.csr")
     run("openssl", "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
         "-CAcreateserial", "-days", "2", "-extfile", "ext.cnf", "-out", "server.pem")

@@ -145,6 +145,23 @@ TEST_F(PipelinePixels, Light32ShinesAndLight33DoesNot) {
   EXPECT_EQ(img.At(26, 32), kBlack);
 }
 
+// A scene that sets no lighting of its own, as a first game's is: a lit surface no light reaches
+// shows its colour under the default ambient (the default sky colour), and a camera that
+// clears to the sky, with no sky set, shows its background colour.
+TEST_F(PipelinePixels, WithoutLightsOrAmbientSetALitSurfaceIsDimNotBlack) {
+  Camera* cam = MakeCamera();
+  cam->clearFlags = CameraClearFlags::Skybox;
+  cam->backgroundColor = {0.19f, 0.3f, 0.47f, 0};
+  Shape({0, 0, 5}, {2, 2, 1}, Lit({1, 1, 1, 1}), PrimitiveType::Quad);
+  Shape({0, 2, 5}, {2, 2, 1}, Lit({1, 0.5f, 0, 1}), PrimitiveType::Quad);
+  Image img = Frame();
+  const Color sky = RenderSettings::Current().ambientSkyColor;
+  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(255 * v)); };
+  EXPECT_TRUE(Near(img.At(32, 32), Color32(byte(sky.r), byte(sky.g), byte(sky.b), 255)));
+  EXPECT_TRUE(Near(img.At(32, 45), Color32(byte(sky.r), byte(sky.g * 0.5f), 0, 255)));
+  EXPECT_TRUE(Near(img.At(32, 10), Color32(48, 77, 120, 255)));
+}
+
 // Fog by the distance from the camera: a red quad 10 units away under a blue fog, in each mode,
 // against the colour worked out from the settings; a lit box beyond the fog's end is all fog.
 TEST_F(PipelinePixels, FogMixesByDistanceInEachModeAndCoversLitSurfaces) {

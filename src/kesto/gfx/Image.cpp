@@ -47,6 +47,10 @@ void Image::Set(int x, int y, Color32 c) {
   rgba[o + 3] = c.a;
 }
 
+void Image::MakeOpaque() {
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
 std::vector<uint8_t> Image::EncodePng() const {
   std::vector<uint8_t> out;
   if (width <= 0 || height <= 0) throw InvalidOperationException("cannot encode an empty image");

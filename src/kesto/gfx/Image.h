@@ -24,6 +24,8 @@ struct Image {
   // Throws ArgumentOutOfRangeException outside the image.
   Color32 At(int x, int y) const;
   void Set(int x, int y, Color32 c);
+  // Sets every pixel's alpha to 255.
+  void MakeOpaque();
 
   // PNG file bytes (top row first, as the format wants).
   std::vector<uint8_t> EncodePng() const;

@@ -28,6 +28,12 @@ struct SphericalHarmonicsL2 {
   // The irradiance the probe gives a surface facing `normal`.
   Color Evaluate(const Vector3& normal) const;
   void Clear() { c = {}; }
+  // Light of one colour from all directions.
+  static SphericalHarmonicsL2 Flat(const Color& color) {
+    SphericalHarmonicsL2 sh;
+    sh.AddAmbientLight(color);
+    return sh;
+  }
   // The nine colours shaders sum against the polynomials 1, y, z, x, xy, yz, 3z^2 - 1, xz and
   // x^2 - y^2 of the normal (kesto_ShadeSH), so that the sum equals Evaluate.
   void ToShaderConstants(std::array<Vector4, 9>& out) const;
@@ -40,7 +46,9 @@ struct RenderSettings {
   Color ambientEquatorColor{0.114f, 0.125f, 0.133f, 1};
   Color ambientGroundColor{0.047f, 0.043f, 0.035f, 1};
   float ambientIntensity = 1.0f;
-  SphericalHarmonicsL2 ambientProbe;
+  // The light renderers without probes get. Until a scene sets its own, the default sky colour
+  // from all directions, so that a surface no light reaches is dim rather than black.
+  SphericalHarmonicsL2 ambientProbe = SphericalHarmonicsL2::Flat(ambientSkyColor);
   Ref<Material> skybox;
   float reflectionIntensity = 1.0f;
   Color subtractiveShadowColor{0.42f, 0.478f, 0.627f, 1};

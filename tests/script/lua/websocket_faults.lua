@@ -9,8 +9,8 @@ test("wss verifies the certificate against a test authority and the host name", 
   local port, stop = peer.start("tls", dir)
   trust_authority(dir .. "/ca.pem")
   local good, wrongName = peer.client(), peer.client()
-  good.connect("localhost", port, true)
-  wrongName.connect("127.0.0.1", port, true)  -- the certificate names only localhost
+  good.connect("127.0.0.1", port, true)
+  wrongName.connect("localhost", port, true)  -- the certificate names only 127.0.0.1
   peer.await(function() return good.opened == 1 and wrongName.drops == 1 end)
   good.client:SendMsg("over tls")
   peer.await(function() return #good.got == 1 end)

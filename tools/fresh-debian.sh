@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Checks that a new minimal Debian 12 system needs nothing but the two commands: makes one with
+# debootstrap in DIR (default build/debian12), clones this tree's HEAD into it, and runs
+# ./run.sh and then ./test.sh there as root, with a clean environment and no display.
+# Needs root and debootstrap; the new system reaches Debian's mirror for its packages.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$(realpath -m "${1:-$root/build/debian12}")
+jobs=${CORVATH_JOBS:-$(nproc)}
+[ "$(id -u)" -eq 0 ] || { echo "fresh-debian: run as root" >&2; exit 2; }
+command -v debootstrap >/dev/null || "$root/tools/install-deps.sh" debootstrap
+if [ ! -x "$dir/bin/bash" ]; then
+  debootstrap --variant=minbase bookworm "$dir" http://deb.debian.org/debian
+fi
+mounts=(proc sys dev dev/pts)
+cleanup() { for ((i=${#mounts[@]}-1; i>=0; i--)); do umount "$dir/${mounts[$i]}" 2>/dev/null || true; done; }
+trap cleanup EXIT
+for m in "${mounts[@]}"; do mount --bind "/$m" "$dir/$m"; done
+cp /etc/resolv.conf "$dir/etc/resolv.conf"
+rm -rf "$dir/root/corvath"
+git clone -q "$root" "$dir/root/corvath"
+chroot "$dir" /usr/bin/env -i HOME=/root TERM=dumb CORVATH_JOBS="$jobs" \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  /bin/bash -c 'cd /root/corvath && ./run.sh && ./test.sh'
+echo "fresh-debian: ./run.sh and ./test.sh passed on a new Debian 12 in $dir"
