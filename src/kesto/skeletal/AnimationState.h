@@ -96,6 +96,7 @@ class AnimationState final : public Object {
   void ClearTrack(int track);
   // Throws ArgumentException for an unknown animation name.
   Ref<TrackEntry> SetAnimation(int track, const std::string& name, bool loop);
+  // Throws ArgumentException for an animation of another skeleton's data.
   Ref<TrackEntry> SetAnimation(int track, const SkeletonAnimation* animation, bool loop);
   Ref<TrackEntry> AddAnimation(int track, const std::string& name, bool loop, float delay);
   // Mixes the track out to the setup pose over `mixDuration` seconds.
