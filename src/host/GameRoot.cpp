@@ -1,6 +1,7 @@
 #include "host/GameRoot.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <exception>
@@ -31,6 +32,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/tween/Tweens.h"
 #include "net/UtilK3d.h"
 #include "platform/java/ChannelAgent.h"
 #include "platform/web/WebGLChannelAgent.h"
@@ -61,6 +63,12 @@ long ResidentKilobytes() {
   long size = 0, resident = 0;
   if (!(statm >> size >> resident)) return 0;
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What the allocator has handed out and not had back, in kB.
+long HeapKilobytes() {
+  const struct mallinfo2 m = ::mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 }
 
 struct RootState {
@@ -130,9 +138,9 @@ void GameRoot::OnCreate() {
   UpdateLogEnable(false);
   // What the process holds as a game starts: a cycle of playing and restarting that leaks shows
   // here as counts that climb from one start to the next.
-  Log::Info("game root awake with {} engine objects, {} GL objects, {} kB resident",
+  Log::Info("game root awake with {} engine objects, {} GL objects, {} kB resident, {} kB heap",
             KestoEngine::Object::LiveCount(), KestoEngine::GpuObjects::LiveTotal(),
-            ResidentKilobytes());
+            ResidentKilobytes(), HeapKilobytes());
   CrashReporter& crash = CrashReporter::Get();
   crash.Configure(ChannelAgent::GetChannelID().value_or(""), KestoEngine::Application::Version(),
                   "", 0);
@@ -363,6 +371,9 @@ void GameRoot::Restart() {
     if (webGLLuaExcuter) webGLLuaExcuter->Dispose();
     luaLoader.reset();
   }
+  // The tweens are process-wide: one that the game started on something that outlives it (a
+  // persistent object, a value of its own) would go on playing, and calling back, in the next.
+  KestoEngine::Tweens::KillAll(false);
   OverrideOrderGroupMgr::Instance()->OnGameStop();
   // The records of a renderer's shared materials keep those materials; the game's renderers go.
   MaterialMgrSingleton::Instance()->OnGameStop();

@@ -237,9 +237,13 @@ void WebSocket::SendBufferAsync(std::unique_ptr<SendBuffer> buffer) {
 
 void WebSocket::Dispose() {
   if (auto* manager = WebSocketManager::Instance()) manager->Remove(this);
-  core->disposed = true;
-  std::lock_guard lock(core->eventQueueLock);
-  core->eventQueue.clear();
+  if (core->disposed.exchange(true)) return;
+  {
+    std::lock_guard lock(core->eventQueueLock);
+    core->eventQueue.clear();
+  }
+  // A socket that never connected, or whose receive loop has ended, has no platform socket.
+  if (core->Socket()) CloseAsync();
 }
 
 void WebSocket::PumpStep() {

@@ -63,8 +63,10 @@ class WebSocket final : public KestoEngine::Object {
   // Queues a frame or a close request and makes sure one send task runs.
   void SendBufferAsync(std::unique_ptr<SendBuffer> buffer);
   bool isOpening() const;
-  // Leaves the pump; events still to come are discarded. Queued sends still go out; the
-  // connection stays open until the server ends it or the engine shuts down.
+  // Leaves the pump; events still to come are discarded. Queued sends still go out, then a
+  // close request: nobody hears this connection any more, and an open one would keep its
+  // platform socket and both tasks until the server ended it (a game's relay socket, at every
+  // restart). The receive loop ends on the server's answer and releases the platform socket.
   void Dispose();
   // Delivers the queued events (main thread; the pump calls it every frame).
   void PumpStep();

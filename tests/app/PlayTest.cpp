@@ -148,6 +148,13 @@ int Count(const std::string& in, const std::string& text) {
 constexpr const char* kLogout = "[900, 680]";
 constexpr const char* kBag = "[1200, 680]";
 constexpr const char* kCharacter = "[1050, 680]";
+// The name in the chat's newest line: 李逍遥's own line just sent, or an answer come since.
+constexpr const char* kChatName = "[380, 112]";
+constexpr const char* kSay = "[500, 50]";   // the chat's field
+constexpr const char* kSend = "[866, 51]";  // the chat's send button
+// What the players say: 李逍遥 in each game (with Enter), 王小虎 in answer (with the button).
+constexpr const char* kAsked = "王小虎, 一起去江湖?";
+constexpr const char* kAnswered = "好啊, 走吧 [smile]";
 
 // Writes an input file that plays `games` games as 李逍遥, one every `seconds`: the first login
 // ten seconds in (the first start-up fills an empty cache), then `play` (times as if the login
@@ -178,18 +185,20 @@ fs::path Games(const fs::path& file, int games, double seconds, const std::strin
   return file;
 }
 
-// A whole game: walking with the stick, a leap, a tap on the ground, a chat name, the character
-// window, a turn of the camera, then the bag with an item dragged onto its slot.
+// A whole game: walking with the stick, a leap, a chat line, a name in it, a tap on the ground,
+// the character window, a turn of the camera, then the bag with an item dragged onto its slot.
 const std::string kWholeGame = std::string(R"(5.4 "touch": "down", "finger": 0, "x": 180, "y": 180
 5.5 "touch": "move", "finger": 0, "x": 180, "y": 240
 5.6 "touch": "move", "finger": 0, "x": 185, "y": 260
 7.5 "touch": "move", "finger": 0, "x": 240, "y": 200
 8.5 "touch": "up", "finger": 0, "x": 240, "y": 200
 9.0 "click": [1130, 150]
+9.6 "click": )") + kSay + "\n9.8 \"text\": \"" +
+                               kAsked + R"("
+10.0 "key": "return"
+10.3 "click": )" + kChatName + R"(
 11.0 "click": [900, 300]
-12.5 "click": [412, 197]
-13.2 "click": )") + kCharacter +
-                               R"(
+13.2 "click": )" + kCharacter + R"(
 14.0 "touch": "down", "finger": 0, "x": 800, "y": 500
 14.1 "touch": "move", "finger": 0, "x": 700, "y": 500
 14.2 "touch": "up", "finger": 0, "x": 640, "y": 500
@@ -200,6 +209,22 @@ const std::string kWholeGame = std::string(R"(5.4 "touch": "down", "finger": 0, 
 15.7 "touch": "move", "finger": 2, "x": 120, "y": 500
 15.8 "touch": "up", "finger": 2, "x": 120, "y": 500
 16.5 "click": )" + kBag;
+
+// Writes the input of 王小虎, who logs in and watches, and says `kAnswered` every few seconds
+// from `from` to `to`. Each player's clock counts its own frames, and two processes drift apart
+// by seconds over a game on a loaded machine: answers all along reach 李逍遥 in some game.
+fs::path Watcher(const fs::path& file, double from, double to) {
+  std::ostringstream out;
+  out << "[\n{\"at\": 4.0, \"click\": [640, 440]},\n{\"at\": 4.3, \"text\": \"王小虎\"},\n"
+      << "{\"at\": 4.8, \"click\": [640, 240]}";
+  for (double t = from; t <= to; t += 2.5)
+    out << ",\n{\"at\": " << t << ", \"click\": " << kSay << "},\n{\"at\": " << t + 0.3
+        << ", \"text\": \"" << kAnswered << "\"},\n{\"at\": " << t + 0.8 << ", \"click\": " << kSend
+        << "}";
+  out << "\n]\n";
+  std::ofstream(file) << out.str();
+  return file;
+}
 
 // The play-through: from an empty data folder through the loading view and login, a whole game,
 // a logout, and the same again; a second player on the same server watches.
@@ -238,7 +263,7 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   fs::create_directories(dir / "watcher");
   // Two games of 22 seconds: 1500 frames after the first start-up see both through.
   const pid_t walker = player("walker", Games(dir / "walker.json", 2, 22.0, kWholeGame), "1500");
-  const pid_t watcher = player("watcher", Sample() + "/input/join.json", "1560");
+  const pid_t watcher = player("watcher", Watcher(dir / "watcher.json", 8.0, 50.0), "1560");
   const int walkerStatus = Wait(walker);
   const int watcherStatus = Wait(watcher);
   kill(server, SIGTERM);
@@ -251,12 +276,25 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   for (const char* step :
        {"sample: Corvath sample, login at", "sample: login clicked by 李逍遥",
         "sample: windows open", "sample: walking to", "sample: leap OnGround",
-        "sample: the hero casts", "sample: the hero mounts the steed",
-        "sample: chat name 李逍遥 clicked", "sample: an item was dropped on the slot",
+        "sample: the hero casts", "sample: the hero mounts the steed", "sample: chat name ",
+        "sample: said 王小虎, 一起去江湖?", "sample: an item was dropped on the slot",
         "sample: 王小虎 came into view", "sample: logging out"})
     EXPECT_GE(Count(walked, step), 2) << step << "\n" << walked;
   EXPECT_NE(watched.find("sample: 李逍遥 came into view"), std::string::npos) << watched;
   EXPECT_NE(watched.find("sample: 李逍遥 is on the move"), std::string::npos) << watched;
+  // The chat: each shows the other's line, as its view holds it, name and words.
+  EXPECT_NE(watched.find(
+                std::string("sample: the chat shows 李逍遥's line: <button><1>李逍遥</button>: ") +
+                kAsked),
+            std::string::npos)
+      << watched;
+  EXPECT_NE(watched.find(std::string("sample: said ") + kAnswered), std::string::npos) << watched;
+  // 李逍遥 hears 王小虎's answers in some game.
+  EXPECT_NE(walked.find(
+                std::string("sample: the chat shows 王小虎's line: <button><1>王小虎</button>: ") +
+                kAnswered),
+            std::string::npos)
+      << walked;
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -274,9 +312,13 @@ std::vector<Held> HeldAtEachStart(const std::string& log) {
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kRestarts = 3, kSettled = 1;  // the instrumented build is slow; it checks leaks
+// The instrumented build is slow; it checks leaks. Its allocator holds freed memory back for a
+// while, so its resident set says nothing of what the program keeps.
+constexpr int kRestarts = 3, kSettled = 1;
+constexpr bool kResidentCounts = false;
 #else
 constexpr int kRestarts = 50, kSettled = 5;
+constexpr bool kResidentCounts = true;
 #endif
 
 // Many logins and logouts in one process: after the first few, what it holds stays put. Slow,
@@ -319,8 +361,10 @@ TEST(Restarts, DISABLED_ManyGamesInOneProcessHoldNoMore) {
               kRestarts, last.objects, last.gl, peak(kRestarts));
   EXPECT_LE(last.objects, settled.objects);
   EXPECT_LE(last.gl, settled.gl);
-  // Not yet an expectation: the resident set still grows by about 450 kB a game, outside the
-  // engine's objects and the Lua states (docs/playthrough.md), some 8% over 45 games.
+  // Within 5%: what a game makes goes with it.
+  if (kResidentCounts) {
+    EXPECT_LE(peak(kRestarts), peak(kSettled) * 105 / 100);
+  }
   if (!HasFailure()) fs::remove_all(dir);
 }
 

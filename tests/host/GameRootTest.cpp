@@ -11,6 +11,8 @@
 #include "host/ReportMgr.h"
 #include "host/WebGLLoaderView.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/tween/TweenerCore.h"
+#include "kesto/tween/Tweens.h"
 #include "kesto/widgets/Button.h"
 #include "net/UtilK3d.h"
 #include "platform/java/SdkScheduler.h"
@@ -187,6 +189,26 @@ TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFram
     EXPECT_EQ(answers, i + 1) << "restart " << i;
   }
   Fetch("/__release");
+}
+
+TEST_F(GameRootTest, ARestartKillsTheRunningTweensWithoutCompletingThem) {
+  SceneManager::LoadSceneNow(first);
+  GameRoot* root = Playing();
+  ASSERT_NE(root, nullptr);
+  // A tween of a value that outlives the game, as one on a persistent object would be.
+  auto value = std::make_shared<float>(0.0f);
+  bool completed = false;
+  Ref<TweenerCore<float>> tween =
+      TweenerCore<float>::To(TweenGetter<float>([value] { return *value; }),
+                             TweenSetter<float>([value](float v) { *value = v; }), 1.0f, 60.0f);
+  tween->onComplete = TweenCallback([&completed] { completed = true; });
+  ASSERT_EQ(Tweens::TotalActive(), 1);
+  root->Restart();
+  ASSERT_NE(Playing(root), nullptr);
+  EXPECT_EQ(Tweens::TotalActive(), 0);
+  Tweens::Update(UpdateType::Normal, 120.0f, 120.0f);  // past its end
+  EXPECT_EQ(*value, 0.0f);
+  EXPECT_FALSE(completed);
 }
 
 TEST_F(GameRootTest, AFailedStartUpRestartsAndAnErrorInGameStopCancels) {

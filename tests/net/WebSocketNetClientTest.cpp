@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <random>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "NetFixture.h"
@@ -282,6 +283,27 @@ TEST_F(NetTest, ARestartDisposesTheSocketAndClearStaysQuiet) {
   ASSERT_TRUE(FramesUntil([&] { return WebSocketManager::Instance()->Count() == 0; }));
   EXPECT_EQ(c.client->GetSocket(), nullptr);
   EXPECT_NO_THROW(c.client->Clear());
+}
+
+// A game's client goes with its Lua state at a restart: its connection must not stay open, each
+// one holding a platform socket and two tasks, until the server ends it.
+TEST_F(NetTest, AClientThatGoesClosesItsConnection) {
+  const int port = StartServer("echo");
+  {
+    Counted c;
+    c.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return c.opened == 1; }));
+    c.client->SendMsg({'b', 'y', 'e'});
+  }
+  // The server sees the connection end with a close frame, before the engine's shutdown.
+  char line[64] = {};
+  ASSERT_NE(fgets(line, sizeof line, server), nullptr);  // the rest of the line with the port
+  ASSERT_TRUE(FramesUntil([&] {
+    pollfd said{fileno(server), POLLIN, 0};
+    return poll(&said, 1, 0) > 0;
+  }));
+  ASSERT_NE(fgets(line, sizeof line, server), nullptr);
+  EXPECT_STREQ(line, "closed 1000\n");
 }
 
 TEST_F(NetTest, ASecondConnectRetiresTheFirstSocketAndKeepsTheHandlers) {

@@ -3,7 +3,8 @@
 Usage: ws_server.py MODE [CERT_DIR]. Prints "PORT PID" on its first line, then serves until its
 parent process ends. Modes:
   echo       returns every received byte, re-cut into binary messages of random sizes, with a
-             text message now and then (which the client must drop)
+             text message now and then (which the client must drop); prints "closed CODE" as
+             each connection ends (1006 when it ended without a close frame)
   tls        echo over wss with a certificate for 127.0.0.1 made in CERT_DIR (ca.pem there)
   stall      accepts and never reads again
   closer     answers the first message with a close frame 4001 "bye"
@@ -63,6 +64,13 @@ def tracked(handler):
 
 
 async def echo(ws, path=None):
+    try:
+        await echo_all(ws)
+    finally:
+        print("closed", ws.close_code, flush=True)
+
+
+async def echo_all(ws):
     rng = random.Random(7)
     pending = b""
     async for message in ws:

@@ -2,6 +2,7 @@
 // areas and clicks, its shadow and the size it gives its rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kesto/assets/Content.h"
@@ -249,6 +250,21 @@ TEST_F(EmojiTextTest, AuthoredValuesLoadUnderTheirOwnNames) {
   EXPECT_THROW(Content::ReadTemplate("bare.json", R"({"kind": "template", "root": {
     "components": [{"type": "EmojiText", "workingRowWidth": 150}]}})"),
                ContentException);
+}
+
+// Glyphs come in whole pixels of the scaled font: a line sized at one scale is a little too
+// narrow at another, and its last word would wrap out of the box.
+TEST_F(EmojiTextTest, TheRectangleFollowsTheCanvasScale) {
+  EmojiText* t = Text("Hello, world of chat");
+  UIRect* r = t->GetUIRect();
+  const float before = r->SizeDelta().x;
+  canvas->SetScaleFactor(0.575f);  // 20 units are 11.5 pixels, which round up
+  EXPECT_NE(t->PreferredWidth(), before);
+  EXPECT_FLOAT_EQ(r->SizeDelta().x, t->PreferredWidth());
+  float low = 1e9f, high = -1e9f;
+  for (const UIVertex& v : Mesh(t))
+    low = std::min(low, v.position.y), high = std::max(high, v.position.y);
+  EXPECT_LT(high - low, 30.0f) << "one line";
 }
 
 TEST_F(EmojiTextTest, ADestroyedTextLeavesItsHandleToOthers) {

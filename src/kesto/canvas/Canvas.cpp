@@ -109,8 +109,14 @@ void Canvas::SetOverrideSorting(bool on) {
 }
 void Canvas::SetScaleFactor(float f) {
   if (f <= 0) f = 1.0f;
+  if (f == scaleFactor_) return;
   scaleFactor_ = f;
   dirty_ = true;
+  // Text is laid out in whole pixels of the scaled font: what was measured at the old scale
+  // no longer fits the new one.
+  std::vector<Component*> graphics;
+  GetSceneObject()->GetComponentsInChildren(TypeOf<Graphic>(), true, graphics);
+  for (Component* g : graphics) static_cast<Graphic*>(g)->OnCanvasScaleChanged();
 }
 
 RenderMode Canvas::EffectiveMode() {

@@ -99,6 +99,8 @@ class Graphic : public UIBehaviour, public IClippable {
   void OnParentChanged() override;
   void OnRectDimensionsChange() override;
   void OnCanvasHierarchyChanged() override;
+  // The root canvas's scale factor changed: what was built at the old one is rebuilt.
+  virtual void OnCanvasScaleChanged() { SetAllDirty(); }
 
  protected:
   Graphic() = default;

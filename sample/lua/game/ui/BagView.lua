@@ -17,11 +17,20 @@ local function ItemColour(i)
   return Color.New(0.35 + 0.6 * rgb[1], 0.35 + 0.6 * rgb[2], 0.35 + 0.6 * rgb[3], 1)
 end
 
+-- The bag's scene is laid out for a screen held sideways. On one held upright its canvas scales
+-- to the width, and the slot in the lower left would sit over the play screen's stick (which
+-- keeps its size in pixels): it moves up, clear of it.
+local function Upright(canvas)
+  if E.Screen.height <= E.Screen.width then return end
+  canvas.transform:Find("Slot").sceneObject:GetComponent(typeof(E.UIRect)).anchoredPosition = Vector2.New(20, 620)
+end
+
 -- The bag waits hidden, from its scene's first frame, until the play screen's button opens it.
 function BagView.Stow()
   if BagView.canvas then return true end
   local canvas = E.SceneObject.Find("BagCanvas")
   if not canvas then return false end
+  Upright(canvas)
   canvas:SetActive(false)
   BagView.canvas = canvas
   return true

@@ -16,7 +16,8 @@ function HudView.Open(name)
   canvasObj:AddComponent(typeof(E.Canvas)).sortingOrder = 5
   canvasObj:AddComponent(typeof(UI.GraphicRaycaster))
 
-  local badge = W.Rect(canvasObj, "Badge", Vector2.New(0, 1), Vector2.New(0, 1), Vector2.New(150, -50), Vector2.New(260, 64))
+  -- Clear of the row of buttons in the upper right, also on a phone held upright (720 wide).
+  local badge = W.Rect(canvasObj, "Badge", Vector2.New(0, 1), Vector2.New(0, 1), Vector2.New(140, -50), Vector2.New(240, 64))
   W.Image(badge, 0.1, 0.08, 0.07, 0.6)
   info = W.Label(badge, name, 30, 0.98, 0.86, 0.55)
 

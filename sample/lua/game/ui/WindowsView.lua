@@ -1,19 +1,46 @@
 -- The windows over the world, from the scene "windows" of the bundle common: a chat whose lines
--- carry emoji and clickable names, and a character window whose 3D model and particles sit
--- between its panels.
+-- carry emoji and clickable names, with a field to say something (sent with Enter or the send
+-- button, to the other players through the relay), and a character window whose 3D model and
+-- particles sit between its panels.
 local E = KestoEngine
 
 local WindowsView = {}
 
 local chat, character
 local lines = {}
-local status
+local sayField
 
-local texts = {
-  "[smile] <button><1>李逍遥</button>: 大家好! 今天去<color=#7fd7ff>江湖</color>看看 [heart]",
-  "<button><2>赵灵儿</button>: Hello <color=#ffcc66>world</color> [star] <line>组队</line>?",
-  "[banner] <flash>系统</flash>: 欢迎来到 Corvath [smile][smile]",
+-- What the chat holds, oldest first; its last three show. A line's `name`, when it has one, is
+-- the player whose name in it (the markup's button 1) can be clicked.
+local log = {
+  {text = "[smile] <button><1>李逍遥</button>: 大家好! 今天去<color=#7fd7ff>江湖</color>看看 [heart]",
+   name = "李逍遥"},
+  {text = "<button><1>赵灵儿</button>: Hello <color=#ffcc66>world</color> [star] <line>组队</line>?",
+   name = "赵灵儿"},
+  {text = "[banner] <flash>系统</flash>: 欢迎来到 Corvath [smile][smile]"},
 }
+local LOG_KEPT = 20
+
+local function ShowLog()
+  for i = 1, #lines do
+    local entry = log[#log - #lines + i]
+    lines[i].text = entry and entry.text or ""
+  end
+end
+
+local function Add(entry)
+  log[#log + 1] = entry
+  if #log > LOG_KEPT then table.remove(log, 1) end
+  ShowLog()
+end
+
+-- A player's words as chat markup: emoji codes stay, tags become plain brackets, so another
+-- player's line cannot add buttons or colours of its own.
+local function Said(name, words)
+  words = string.gsub(string.gsub(words, "<", "＜"), ">", "＞")
+  return "<button><1>" .. string.gsub(string.gsub(name, "<", "＜"), ">", "＞") ..
+    "</button>: " .. words
+end
 
 local function Tint(o, r, g, b)
   local renderer = o:GetComponent("MeshRenderer")
@@ -56,16 +83,37 @@ local function Open(bundle)
   local panel = chat.transform:Find("Panel")
   for i = 1, 3 do
     lines[i] = panel:Find("Line" .. i).sceneObject:GetComponent(typeof(EmojiTextSpace.EmojiText))
-    lines[i].text = texts[i]
-  end
-  status = lines[3]
-  for index, name in ipairs({"李逍遥", "赵灵儿"}) do
-    lines[index]:AddClickListener(System.Action_float_float(function()
+    lines[i]:AddClickListener(System.Action_float_float(function()
+      local entry = log[#log - #lines + i]
+      local name = entry and entry.name
+      if not name then return end
       print("sample: chat name " .. name .. " clicked")
-      status.text = "[heart] 你点了 <color=#ffcc66>" .. name .. "</color>"
-    end), index)
+      Add({text = "[heart] 你点了 <color=#ffcc66>" .. name .. "</color>"})
+    end), 1)
   end
+  ShowLog()
+  sayField = panel:Find("Say").sceneObject:GetComponent(typeof(E.UI.InputField))
+  local function Send()
+    local words = sayField.text
+    if words == "" or not WindowsView.onSay then return end
+    sayField.text = ""
+    local name = WindowsView.onSay(words)
+    if name then
+      Add({text = Said(name, words), name = name})
+      print("sample: said " .. words)
+    end
+  end
+  -- Enter ends the edit and sends; leaving the field by a tap elsewhere keeps what it holds.
+  sayField:AddEndEditListener(E.Events.KestoAction_string(function()
+    if E.Input.GetKeyDown("return") or E.Input.GetKeyDown("enter") then
+      Send()
+    end
+  end))
+  panel:Find("Send").sceneObject:GetComponent(typeof(E.UI.Button)):AddClickListener(
+    E.Events.KestoAction(Send))
 
+  local plate = character.transform:Find("Frame/NamePlate/Name").sceneObject
+  plate:GetComponent(typeof(E.UI.UIText)).text = WindowsView.playerName or ""
   local modelObj = character.transform:Find("Frame/Model").sceneObject
   local model = modelObj:GetComponent(typeof(UI3DModel))
   model:OnAddGameobject(Model(modelObj))
@@ -87,6 +135,18 @@ function WindowsView.Update(bundle)
     character:SetActive(false) -- until the play screen's button opens it
     if WindowsView.onOpen then WindowsView.onOpen(chat, character) end
   end
+end
+
+-- Another player's chat line, as the relay brings it.
+function WindowsView.Heard(name, words)
+  if not chat then return end
+  Add({text = Said(name, words), name = name})
+  print("sample: the chat shows " .. name .. "'s line: " .. lines[#lines].text)
+end
+
+-- Whether the chat's field has the keyboard, so that keys are text and not the hero's.
+function WindowsView.IsTyping()
+  return sayField ~= nil and sayField.isFocused
 end
 
 function WindowsView.IsCharacterShown()

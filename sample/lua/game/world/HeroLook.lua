@@ -115,8 +115,9 @@ function HeroLook.Cast()
   print("sample: the hero casts")
 end
 
--- Each frame: the run follows the walk; the cut-scene ends after a second or with Escape.
-function HeroLook.Update(dt, moving)
+-- Each frame: the run follows the walk; the cut-scene ends after a second or with Escape. The
+-- keys act unless `typing`.
+function HeroLook.Update(dt, moving, typing)
   if not S then return end
   S.time = S.time + dt
   if S.cutscene and (S.time > 1 or E.Input.GetKeyDown(E.KeyCode.Escape)) then S.cg:Skip() end
@@ -125,7 +126,7 @@ function HeroLook.Update(dt, moving)
   S.since = (S.since or 0) + dt
   while S.plan[1] and S.since >= S.plan[1][1] do Do(table.remove(S.plan, 1)[2]) end
   for key, what in pairs({H = "hair", J = "dye", G = "ghosts", M = "mount"}) do
-    if E.Input.GetKeyDown(E.KeyCode[key]) then Do(what) end
+    if not typing and E.Input.GetKeyDown(E.KeyCode[key]) then Do(what) end
   end
   -- A run of six ghosts every 0.9 s while the trail is on.
   if S.ghosting then

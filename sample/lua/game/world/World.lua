@@ -207,7 +207,10 @@ function World.Enter(bundle)
     local w = E.UIRectUtility.WorldToScreenPoint(camera, hit.point)
     local p = Vector2.New(w.x, w.y)
     for _, r in ipairs(World.controls) do
-      if r.sceneObject.activeInHierarchy and E.UIRectUtility.RectangleContainsScreenPoint(r, p) then
+      -- A window drawn by the UI camera is hit through that camera.
+      local canvas = r:GetComponentInParent(typeof(E.Canvas))
+      local eye = canvas and canvas.worldCamera
+      if r.sceneObject.activeInHierarchy and E.UIRectUtility.RectangleContainsScreenPoint(r, p, eye) then
         return
       end
     end
@@ -220,9 +223,9 @@ function World.Cast()
   look.Cast()
 end
 
--- Each frame: the hero's look follows its walk.
-function World.Update(dt)
-  look.Update(dt, path ~= nil or stickHeld)
+-- Each frame: the hero's look follows its walk; `typing` while keys go to a text field.
+function World.Update(dt, typing)
+  look.Update(dt, path ~= nil or stickHeld, typing)
 end
 
 function World.HeroPosition()

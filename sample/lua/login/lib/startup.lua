@@ -54,8 +54,10 @@ local function EnterWorld(name, loginCanvas)
   hud = require("ui.HudView")
   hud.Open(name)
   relay = require("net.Relay")
-  relay.Start(GameRoot.GetUpdateUrl(), name, world.ShowOther)
   windows = require("ui.WindowsView")
+  relay.Start(GameRoot.GetUpdateUrl(), name, world.ShowOther, windows.Heard)
+  windows.onSay = relay.Say
+  windows.playerName = name
   local SM = KestoEngine.SceneManagement
   SM.SceneManager.LoadScene("windows", SM.LoadSceneMode.Additive)
   state = "playing"
@@ -82,7 +84,7 @@ function GameUpdate()
   frames = frames + 1
   if common and not bagStowed then bagStowed = require("ui.BagView").Stow() end
   if world then
-    world.Update(KestoEngine.Time.deltaTime)
+    world.Update(KestoEngine.Time.deltaTime, windows.IsTyping())
     relay.Update(world.HeroPosition())
     hud.Update()
     windows.Update(common)

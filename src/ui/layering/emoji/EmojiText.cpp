@@ -146,6 +146,11 @@ void EmojiText::CalculateRect() {
   if (W != s.x || H != s.y) rt->SetSizeDelta(Vector2(W, H));
 }
 
+void EmojiText::OnCanvasScaleChanged() {
+  UIText::OnCanvasScaleChanged();
+  CalculateRect();
+}
+
 #define EMOJI_SETTER(Name, field, expr, dirty) \
   void EmojiText::Name(decltype(field) v) {    \
     v = expr;                                  \

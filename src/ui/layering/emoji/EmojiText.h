@@ -98,6 +98,8 @@ class EmojiText : public KestoEngine::UIText,
 
   void OnCreate() override;
   void OnDestroy() override;
+  // The rectangle was sized to the text at the old scale's pixel font.
+  void OnCanvasScaleChanged() override;
 
  protected:
   void OnPopulateMesh(KestoEngine::VertexHelper& vh) override;
