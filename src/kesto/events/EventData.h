@@ -44,8 +44,6 @@ class BaseEventData : public Object {
   void Use() noexcept { used_ = true; }
   bool Used() const noexcept { return used_; }
   EventSystem* GetEventSystem() const noexcept { return eventSystem_; }
-  // The object the event system has selected.
-  SceneObject* SelectedObject() const;
 
  private:
   EventSystem* eventSystem_;

@@ -251,8 +251,6 @@ void GpuDraw::SetInvertCulling(bool invert) {
   glFrontFace(invert ? GL_CCW : GL_CW);
 }
 
-bool GpuDraw::InvertCulling() noexcept { return G().invertCulling; }
-
 void GpuDraw::InvalidateState() noexcept {
   G().stateValid = false;
   G().program = 0;

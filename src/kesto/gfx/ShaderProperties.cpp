@@ -122,11 +122,6 @@ glm::vec4 PropertySheet::GetVector(int32_t id, const glm::vec4& fallback) const 
   return v->vector;
 }
 
-glm::mat4 PropertySheet::GetMatrix(int32_t id) const noexcept {
-  const PropertyValue* v = Find(id);
-  return v && v->type == PropertyType::Matrix ? v->matrix : glm::mat4(1);
-}
-
 Texture* PropertySheet::GetTexture(int32_t id) const noexcept {
   const PropertyValue* v = Find(id);
   return v && v->type == PropertyType::Texture ? v->texture.get() : nullptr;

@@ -70,7 +70,6 @@ class PropertySheet {
   float GetFloat(int32_t id, float fallback = 0) const noexcept;
   int32_t GetInt(int32_t id, int32_t fallback = 0) const noexcept;
   glm::vec4 GetVector(int32_t id, const glm::vec4& fallback = glm::vec4(0)) const noexcept;
-  glm::mat4 GetMatrix(int32_t id) const noexcept;
   Texture* GetTexture(int32_t id) const noexcept;
 
   void Clear() {

@@ -35,8 +35,6 @@ void Selectable::Describe(Fields<Selectable>& fields) {
       .Add("targetGraphic", &Selectable::targetGraphic);
 }
 
-const std::vector<Selectable*>& Selectable::AllSelectables() { return Enabled(); }
-
 void Selectable::SetInteractable(bool on) {
   if (on == interactable_) return;
   interactable_ = on;
