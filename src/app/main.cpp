@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <stdexcept>
 
 #include "app/Pack.h"
 #include "app/Play.h"
@@ -20,12 +23,25 @@
 
 namespace {
 
-// `corvath api [--json]`: the live registry, bound into a fresh state.
-int PrintApi(bool json, bool fields) {
-  if (fields) {
+// `corvath api --fields [PAGE]`: the authored fields, printed, or written into PAGE after its
+// marker line.
+int WriteFields(const std::string& page) {
+  if (page.empty()) {
     std::cout << KestoEngine::Content::FieldReference();
     return 0;
   }
+  std::ifstream in(page, std::ios::binary);
+  if (!in) throw std::runtime_error(page + ": cannot be read");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string written = KestoEngine::Content::WithFieldReference(text);
+  std::ofstream out(page, std::ios::binary | std::ios::trunc);
+  if (!(out << written)) throw std::runtime_error(page + ": cannot be written");
+  return 0;
+}
+
+// `corvath api [--json]`: the live registry, bound into a fresh state.
+int PrintApi(bool json) {
   tolk::LuaState state;
   Corvath::TolkReRegister::Register(state);
   Corvath::DelegateFactory::Init();
@@ -67,8 +83,12 @@ int main(int argc, char** argv) {
   bool json = false;
   auto* api = app.add_subcommand("api", "print the script API as a Markdown reference");
   api->add_flag("--json", json, "print it as JSON instead");
-  bool fields = false;
-  api->add_flag("--fields", fields, "print what content may set on each class instead");
+  std::string fieldsPage;
+  auto* fields = api->add_option("--fields", fieldsPage,
+                                 "print what content may set on each class instead; given a "
+                                 "page, write it there after the page's marker line")
+                     ->expected(0, 1)
+                     ->type_name("[PAGE]");
 
   Corvath::App::PlayOptions play;
   std::string size;
@@ -101,7 +121,7 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   try {
-    if (*api) return PrintApi(json, fields);
+    if (*api) return fields->count() ? WriteFields(fieldsPage) : PrintApi(json);
     if (*pack) {
       const auto r = Corvath::App::PackGame(game, out, Corvath::App::ContentDir());
       std::fprintf(stderr, "packed %s: version %s, %d Lua bundles, %d asset bundles\n",

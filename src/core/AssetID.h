@@ -24,7 +24,8 @@ struct AssetID {
   static const AssetID Empty;
   // Authored as {"bundleName": "...", "assetName": "..."}.
   static void Describe(KestoEngine::Fields<AssetID>& fields) {
-    fields.Add("bundleName", &AssetID::bundleName).Add("assetName", &AssetID::assetName);
+    fields.Add("bundleName", &AssetID::bundleName, "the bundle the asset is in")
+        .Add("assetName", &AssetID::assetName, "the asset's path or file name in the bundle");
   }
 
   const std::string& BundleName() const noexcept { return bundleName; }

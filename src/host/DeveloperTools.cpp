@@ -214,7 +214,8 @@ void DeveloperQuickLogin::SetPath(const std::string& v) {
 // ---- editor-only components ---------------------------------------------------------------------
 
 void DrawColorBoxColider::Describe(Fields<DrawColorBoxColider>& fields) {
-  fields.Add("_layer", &DrawColorBoxColider::_layer).Add("Color", &DrawColorBoxColider::Color);
+  fields.Add("_layer", &DrawColorBoxColider::_layer, "kept for content; has no effect")
+      .Add("Color", &DrawColorBoxColider::Color, "colour the box collider is drawn in");
 }
 
 void DrawColorBoxColider::OnCreate() { Destroy(this); }

@@ -41,7 +41,10 @@ void FPSSampler::Sample(float unscaledDelta) {
 }
 
 void ShowFPS::Describe(Fields<ShowFPS>& fields) {
-  fields.Add("fpsMeasuringDelta", &ShowFPS::fpsMeasuringDelta).Add("text", &ShowFPS::text);
+  fields
+      .Add("fpsMeasuringDelta", &ShowFPS::fpsMeasuringDelta,
+           "seconds each frame-rate reading averages over")
+      .Add("text", &ShowFPS::text, "the text the frame rate is shown in");
 }
 
 void ShowFPS::SetSwich(const std::string& on) {

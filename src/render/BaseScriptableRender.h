@@ -24,10 +24,13 @@ class BaseScriptableRender : public KestoEngine::DataAsset, public IFeature {
   // The authored fields every feature has; each feature's Describe starts with them.
   template <class T>
   static void DescribeBase(KestoEngine::Fields<T>& fields) {
-    fields.Add("cameraTagFlag", &T::cameraTagFlag)
-        .Add("passEvent", &T::passEvent)
-        .Add("isExecuteInEditMode", &T::isExecuteInEditMode)
-        .Add("attributeFlag", &T::attributeFlag);
+    fields
+        .Add("cameraTagFlag", &T::cameraTagFlag,
+             "the camera roles the feature runs for, one bit a role")
+        .Add("passEvent", &T::passEvent, "the point in a camera's frame the feature runs at")
+        .Add("isExecuteInEditMode", &T::isExecuteInEditMode, "also runs for the edit-mode camera")
+        .Add("attributeFlag", &T::attributeFlag,
+             "extra camera attributes the feature asks for, such as an intermediate target");
   }
 
   // Re-registers: removes its entries, then registers at its pass event (to the list's end).

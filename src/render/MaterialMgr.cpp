@@ -101,7 +101,9 @@ int32_t ShaderProperty::MainColor() {
 }
 
 void MipmapControl::Describe(KestoEngine::Fields<MipmapControl>& f) {
-  f.Add("textures", &MipmapControl::textures).Add("mipMapBias", &MipmapControl::mipMapBias);
+  f.Add("textures", &MipmapControl::textures, "the textures whose mip-map bias it sets")
+      .Add("mipMapBias", &MipmapControl::mipMapBias,
+           "bias set while enabled (negative sharpens); 0 again when disabled");
 }
 
 void MipmapControl::OnEnable() {

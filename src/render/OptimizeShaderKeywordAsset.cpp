@@ -14,11 +14,13 @@ constexpr const char* kType = "_PostEffectType";
 }  // namespace
 
 void OptimizeShaderKeyword::Describe(KestoEngine::Fields<OptimizeShaderKeyword>& f) {
-  f.Add("mask", &OptimizeShaderKeyword::mask).Add("key", &OptimizeShaderKeyword::key);
+  f.Add("mask", &OptimizeShaderKeyword::mask, "one or more bits of the post-effect type mask")
+      .Add("key", &OptimizeShaderKeyword::key, "the effect name the bits stand for");
 }
 
 void OptimizeShaderKeywordAsset::Describe(KestoEngine::Fields<OptimizeShaderKeywordAsset>& f) {
-  f.Add("keywords", &OptimizeShaderKeywordAsset::keywords);
+  f.Add("keywords", &OptimizeShaderKeywordAsset::keywords,
+        "effect names and their mask bits; each key and mask unique");
 }
 
 OptimizeShaderKeywordAsset::~OptimizeShaderKeywordAsset() {

@@ -12,35 +12,41 @@ using KestoEngine::Fields;
 
 void PipelineQualitySetting::Describe(Fields<PipelineQualitySetting>& f) {
   using S = PipelineQualitySetting;
-  f.Add("qualityLevel", &S::qualityLevel)
-      .Add("isHDR", &S::isHDR)
-      .Add("useIntermediate", &S::useIntermediate)
-      .Add("hdrColorFormat", &S::hdrColorFormat)
-      .Add("colorFormat", &S::colorFormat)
-      .Add("shaderQuality", &S::shaderQuality)
-      .Add("masterTextureLimit", &S::masterTextureLimit)
-      .Add("mainCameraResolution", &S::mainCameraResolution)
-      .Add("mainCameraTransparentResolution", &S::mainCameraTransparentResolution)
-      .Add("uiCameraResolution", &S::uiCameraResolution)
-      .Add("mainCameraDepthBit", &S::mainCameraDepthBit)
-      .Add("uiCameraDepthBit", &S::uiCameraDepthBit);
+  f.Add("qualityLevel", &S::qualityLevel, "the quality level the settings are for; a label")
+      .Add("isHDR", &S::isHDR, "renders into the HDR colour format")
+      .Add("useIntermediate", &S::useIntermediate, "always renders through an intermediate target")
+      .Add("hdrColorFormat", &S::hdrColorFormat, "colour format of targets when HDR")
+      .Add("colorFormat", &S::colorFormat, "colour format of targets otherwise")
+      .Add("shaderQuality", &S::shaderQuality, "the highest shader level of detail used")
+      .Add("masterTextureLimit", &S::masterTextureLimit, "mip levels dropped from every texture")
+      .Add("mainCameraResolution", &S::mainCameraResolution,
+           "render size of the main camera, percent of the screen")
+      .Add("mainCameraTransparentResolution", &S::mainCameraTransparentResolution,
+           "render size of the main camera's transparent pass, percent")
+      .Add("uiCameraResolution", &S::uiCameraResolution,
+           "render size of the UI camera, percent of the screen")
+      .Add("mainCameraDepthBit", &S::mainCameraDepthBit, "depth bits of the main camera's target")
+      .Add("uiCameraDepthBit", &S::uiCameraDepthBit, "depth bits of the UI camera's target");
 }
 
 void PipelineShadowSetting::Describe(Fields<PipelineShadowSetting>& f) {
   using S = PipelineShadowSetting;
-  f.Add("isSupportShadow", &S::isSupportShadow)
-      .Add("isSupportSoftShadow", &S::isSupportSoftShadow)
-      .Add("renderingLayerMask", &S::renderingLayerMask)
-      .Add("shadowDepthBias", &S::shadowDepthBias)
-      .Add("shadowNormalBias", &S::shadowNormalBias)
-      .Add("shadowDistance", &S::shadowDistance)
-      .Add("shadowCascades", &S::shadowCascades)
-      .Add("csSplit1", &S::csSplit1)
-      .Add("csSplit2", &S::csSplit2)
-      .Add("csSplit3", &S::csSplit3)
-      .Add("useScreenShadow", &S::useScreenShadow)
-      .Add("screenShadowShader", &S::screenShadowShaderName)
-      .Add("screenShadowIntensity", &S::screenShadowIntensity);
+  f.Add("isSupportShadow", &S::isSupportShadow, "the main light casts shadows")
+      .Add("isSupportSoftShadow", &S::isSupportSoftShadow,
+           "lights set to Soft get filtered shadows")
+      .Add("renderingLayerMask", &S::renderingLayerMask, "rendering layers that cast shadows")
+      .Add("shadowDepthBias", &S::shadowDepthBias, "depth bias in shadow-map texels")
+      .Add("shadowNormalBias", &S::shadowNormalBias, "normal bias in shadow-map texels")
+      .Add("shadowDistance", &S::shadowDistance, "world units from the camera that shadows reach")
+      .Add("shadowCascades", &S::shadowCascades, "none, two or four cascades")
+      .Add("csSplit1", &S::csSplit1, "end of the first cascade, percent of the shadow distance")
+      .Add("csSplit2", &S::csSplit2, "end of the second cascade, percent of the shadow distance")
+      .Add("csSplit3", &S::csSplit3, "end of the third cascade, percent of the shadow distance")
+      .Add("useScreenShadow", &S::useScreenShadow, "resolves shadows into a screen-space texture")
+      .Add("screenShadowShader", &S::screenShadowShaderName,
+           "name of the screen-space shadow shader")
+      .Add("screenShadowIntensity", &S::screenShadowIntensity,
+           "darkness of screen-space shadows, 0-1");
 }
 
 namespace {
@@ -88,42 +94,51 @@ KestoEngine::Shader* PipelineShadowSetting::screenShadowShader() const {
 }
 
 void PreZSetting::Describe(Fields<PreZSetting>& f) {
-  f.Add("usePreZ", &PreZSetting::usePreZ).Add("onlyAlphaTest", &PreZSetting::onlyAlphaTest);
+  f.Add("usePreZ", &PreZSetting::usePreZ, "draws opaque depth first, then colour on equal depth")
+      .Add("onlyAlphaTest", &PreZSetting::onlyAlphaTest,
+           "the depth pre-pass takes alpha-tested objects only");
 }
 
 void SortSettting::Describe(Fields<SortSettting>& f) {
-  f.Add("useSortOptimize", &SortSettting::useSortOptimize)
-      .Add("opaqueSortingCriteria", &SortSettting::opaqueSortingCriteria)
-      .Add("transparentSortingCriteria", &SortSettting::transparentSortingCriteria);
+  f.Add("useSortOptimize", &SortSettting::useSortOptimize, "uses the two sorting criteria below")
+      .Add("opaqueSortingCriteria", &SortSettting::opaqueSortingCriteria,
+           "sorting criteria bits of opaque draws")
+      .Add("transparentSortingCriteria", &SortSettting::transparentSortingCriteria,
+           "sorting criteria bits of transparent draws");
 }
 
 void PipelineOptimizeSetting::Describe(Fields<PipelineOptimizeSetting>& f) {
   using S = PipelineOptimizeSetting;
-  f.Add("desc", &S::desc)
-      .Add("useRenderBuffAction", &S::useRenderBuffAction)
-      .Add("useForwardMidLod", &S::useForwardMidLod)
-      .Add("preZSetting", &S::preZSetting)
-      .Add("sortSettting", &S::sortSettting);
+  f.Add("desc", &S::desc, "a note for people editing the asset; nothing reads it")
+      .Add("useRenderBuffAction", &S::useRenderBuffAction,
+           "skips needless loads and stores of render targets")
+      .Add("useForwardMidLod", &S::useForwardMidLod,
+           "draws mid-detail objects in passes of their own")
+      .Add("preZSetting", &S::preZSetting, "the depth pre-pass")
+      .Add("sortSettting", &S::sortSettting, "custom draw sorting");
 }
 
 void PipelinePostProcessingSetting::Describe(Fields<PipelinePostProcessingSetting>& f) {
   using S = PipelinePostProcessingSetting;
-  f.Add("scenePostProcessing", &S::scenePostProcessing)
-      .Add("uiPostProcessing", &S::uiPostProcessing)
-      .Add("bloomPrefilterSize", &S::bloomPrefilterSize)
-      .Add("bloomPyramidSize", &S::bloomPyramidSize);
+  f.Add("scenePostProcessing", &S::scenePostProcessing, "kept for content; has no effect")
+      .Add("uiPostProcessing", &S::uiPostProcessing, "kept for content; has no effect")
+      .Add("bloomPrefilterSize", &S::bloomPrefilterSize, "kept for content; has no effect")
+      .Add("bloomPyramidSize", &S::bloomPyramidSize, "kept for content; has no effect");
 }
 
 void PipelineAnalyzeSetting::Describe(Fields<PipelineAnalyzeSetting>& f) {
-  f.Add("profillingLevel", &PipelineAnalyzeSetting::profillingLevel);
+  f.Add("profillingLevel", &PipelineAnalyzeSetting::profillingLevel,
+        "how much of each frame is timed; 0: nothing");
 }
 
 void BaseFeatureSetting::Describe(Fields<BaseFeatureSetting>& f) {
-  f.Add("enable", &BaseFeatureSetting::enable).Add("featureName", &BaseFeatureSetting::featureName);
+  f.Add("enable", &BaseFeatureSetting::enable, "the feature is switched on")
+      .Add("featureName", &BaseFeatureSetting::featureName, "the feature's name");
 }
 
 void FeaturesSettings::Describe(Fields<FeaturesSettings>& f) {
-  f.Add("qualityLevel", &FeaturesSettings::qualityLevel);
+  f.Add("qualityLevel", &FeaturesSettings::qualityLevel,
+        "the quality level the settings are for; a label");
 }
 
 void FeaturesSettings::AddFeatureSetting(const std::string& featureName,
@@ -140,22 +155,23 @@ bool FeaturesSettings::IsQualityEnable(const std::string& featureName) const {
 }
 
 void SizeSetting::Describe(Fields<SizeSetting>& f) {
-  f.Add("nearDistance", &SizeSetting::nearDistance)
-      .Add("nearSize", &SizeSetting::nearSize)
-      .Add("farDistance", &SizeSetting::farDistance)
-      .Add("farSize", &SizeSetting::farSize);
+  f.Add("nearDistance", &SizeSetting::nearDistance, "kept for content; has no effect")
+      .Add("nearSize", &SizeSetting::nearSize, "kept for content; has no effect")
+      .Add("farDistance", &SizeSetting::farDistance, "kept for content; has no effect")
+      .Add("farSize", &SizeSetting::farSize, "kept for content; has no effect");
 }
 
 void ClusterSetting::Describe(Fields<ClusterSetting>& f) {
   using S = ClusterSetting;
-  f.Add("useCluster", &S::useCluster)
-      .Add("useTriangleCulling", &S::useTriangleCulling)
-      .Add("cullingSizeUseSizeCulling", &S::cullingSizeUseSizeCulling)
-      .Add("cullingSize", &S::cullingSize)
-      .Add("useEarlyZ", &S::useEarlyZ)
-      .Add("earlyZIncludeAlphaTest", &S::earlyZIncludeAlphaTest)
-      .Add("earlyZUseSizeCulling", &S::earlyZUseSizeCulling)
-      .Add("earlyZSize", &S::earlyZSize);
+  f.Add("useCluster", &S::useCluster, "kept for content; has no effect")
+      .Add("useTriangleCulling", &S::useTriangleCulling, "kept for content; has no effect")
+      .Add("cullingSizeUseSizeCulling", &S::cullingSizeUseSizeCulling,
+           "kept for content; has no effect")
+      .Add("cullingSize", &S::cullingSize, "kept for content; has no effect")
+      .Add("useEarlyZ", &S::useEarlyZ, "kept for content; has no effect")
+      .Add("earlyZIncludeAlphaTest", &S::earlyZIncludeAlphaTest, "kept for content; has no effect")
+      .Add("earlyZUseSizeCulling", &S::earlyZUseSizeCulling, "kept for content; has no effect")
+      .Add("earlyZSize", &S::earlyZSize, "kept for content; has no effect");
 }
 
 void ClusterSetting::MarkDirty() {
@@ -169,28 +185,32 @@ void ClusterSetting::MarkDirty() {
 }
 
 void LodSetting::Describe(Fields<LodSetting>& f) {
-  f.Add("useGPUDriven", &LodSetting::useGPUDriven);
+  f.Add("useGPUDriven", &LodSetting::useGPUDriven, "kept for content; has no effect");
 }
 
 void BuiltinShaders::Describe(Fields<BuiltinShaders>& f) {
   using S = BuiltinShaders;
-  f.Add("pbrLit", &S::pbrLit)
-      .Add("phongLit", &S::phongLit)
-      .Add("blit", &S::blit)
-      .Add("blendBlit", &S::blendBlit)
-      .Add("finalBlit", &S::finalBlit)
-      .Add("copyDepth", &S::copyDepth)
-      .Add("copyDepthCS", &S::copyDepthCS);
+  f.Add("pbrLit", &S::pbrLit, "kept for content; has no effect")
+      .Add("phongLit", &S::phongLit, "kept for content; has no effect")
+      .Add("blit", &S::blit, "name of the shader that copies targets")
+      .Add("blendBlit", &S::blendBlit, "name of the shader that blends a target over another")
+      .Add("finalBlit", &S::finalBlit, "name of the shader that copies the frame to the screen")
+      .Add("copyDepth", &S::copyDepth, "name of the shader that copies depth")
+      .Add("copyDepthCS", &S::copyDepthCS, "name of the compute shader that copies depth");
 }
 
 void FeatureShaders::Describe(Fields<FeatureShaders>& f) {
-  f.Add("ssao", &FeatureShaders::ssao).Add("blur", &FeatureShaders::blur);
+  f.Add("ssao", &FeatureShaders::ssao, "name of the ambient occlusion shader")
+      .Add("blur", &FeatureShaders::blur, "name of the blur shader");
 }
 
 void PipelineResources::Describe(Fields<PipelineResources>& f) {
-  f.Add("builtinShaders", &PipelineResources::builtinShaders)
-      .Add("featureShaders", &PipelineResources::featureShaders)
-      .Add("renderingLayerMaskNames", &PipelineResources::renderingLayerMaskNames);
+  f.Add("builtinShaders", &PipelineResources::builtinShaders,
+        "the shaders the pipeline itself draws with")
+      .Add("featureShaders", &PipelineResources::featureShaders,
+           "the shaders of the pipeline's features")
+      .Add("renderingLayerMaskNames", &PipelineResources::renderingLayerMaskNames,
+           "names of the 32 rendering layers, in bit order");
 }
 
 KestoEngine::Shader* PipelineResources::Require(const std::string& name, const char* role) {

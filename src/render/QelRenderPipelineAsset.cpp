@@ -12,22 +12,24 @@ QelRenderPipelineAsset::QelRenderPipelineAsset() = default;
 
 void QelRenderPipelineAsset::Describe(KestoEngine::Fields<QelRenderPipelineAsset>& f) {
   using A = QelRenderPipelineAsset;
-  f.Add("builtinResources", &A::builtinResources)
-      .Add("razFeaturesSetting", &A::razFeaturesSetting)
-      .Add("featuresSetting", &A::featuresSetting)
-      .Add("clusterSetting", &A::clusterSetting)
-      .Add("modulesSetting", &A::modulesSetting)
-      .Add("lodSetting", &A::lodSetting)
-      .Add("terrainSetting", &A::terrainSetting)
-      .Add("cullingSetting", &A::cullingSetting)
-      .Add("optimizeSetting", &A::optimizeSetting)
-      .Add("gpuDrivenFlag", &A::gpuDrivenFlag)
-      .Add("useRAZBatch", &A::useRAZBatch)
-      .Add("depthmap", &A::depthmap)
-      .Add("shadow", &A::shadow)
-      .Add("postProcessing", &A::postProcessing)
-      .Add("quality", &A::quality)
-      .Add("analyzeSetting", &A::analyzeSetting);
+  f.Add("builtinResources", &A::builtinResources, "the shaders the pipeline uses")
+      .Add("razFeaturesSetting", &A::razFeaturesSetting, "which features are on, per feature type")
+      .Add("featuresSetting", &A::featuresSetting, "feature switches by name")
+      .Add("clusterSetting", &A::clusterSetting, "kept for content; has no effect")
+      .Add("modulesSetting", &A::modulesSetting, "culling, effect and resolution modules")
+      .Add("lodSetting", &A::lodSetting, "kept for content; has no effect")
+      .Add("terrainSetting", &A::terrainSetting,
+           "terrain settings; only the detail sync switch is read")
+      .Add("cullingSetting", &A::cullingSetting, "the culling settings; may be unset")
+      .Add("optimizeSetting", &A::optimizeSetting, "switches that trade features for speed")
+      .Add("gpuDrivenFlag", &A::gpuDrivenFlag, "GPU work bits: 1 builds the depth map by compute")
+      .Add("useRAZBatch", &A::useRAZBatch, "sets the engine batching flag; nothing here reads it")
+      .Add("depthmap", &A::depthmap,
+           "how the camera depth texture is made: Auto, PerDraw or DelayBlit")
+      .Add("shadow", &A::shadow, "main-light shadows")
+      .Add("postProcessing", &A::postProcessing, "kept for content; has no effect")
+      .Add("quality", &A::quality, "render sizes, formats and depth bits")
+      .Add("analyzeSetting", &A::analyzeSetting, "profiling");
 }
 
 KestoEngine::Ref<QelRenderPipelineAsset> QelRenderPipelineAsset::CreateWithDefaults() {

@@ -45,20 +45,33 @@ Ref<RazEngine::QelRenderPipelineAsset> Resolve(const std::string& name) {
 }  // namespace
 
 void QualityLevel::Describe(Fields<QualityLevel>& f) {
-  f.Add("name", &QualityLevel::name)
-      .Add("renderPipeline", &QualityLevel::renderPipelineName)
-      .Add("appRenderPipeline", &QualityLevel::appRenderPipelineName)
-      .Add("anisotropicFiltering", &QualityLevel::anisotropicFiltering)
-      .Add("antiAliasing", &QualityLevel::antiAliasing)
-      .Add("billboardsFaceCameraPosition", &QualityLevel::billboardsFaceCameraPosition)
-      .Add("blendWeights", &QualityLevel::blendWeights)
-      .Add("vSyncCount", &QualityLevel::vSyncCount)
-      .Add("lodBias", &QualityLevel::lodBias)
-      .Add("maximumLODLevel", &QualityLevel::maximumLODLevel)
-      .Add("particleRaycastBudget", &QualityLevel::particleRaycastBudget)
-      .Add("maxQueuedFrames", &QualityLevel::maxQueuedFrames)
-      .Add("asyncUploadTimeSlice", &QualityLevel::asyncUploadTimeSlice)
-      .Add("asyncUploadBufferSize", &QualityLevel::asyncUploadBufferSize);
+  f.Add("name", &QualityLevel::name, "the level's name, which SetQualityLevel and GetLevel use")
+      .Add("renderPipeline", &QualityLevel::renderPipelineName,
+           "the pipeline asset the level installs first, by name")
+      .Add("appRenderPipeline", &QualityLevel::appRenderPipelineName,
+           "the pipeline asset installed on later switches; empty: renderPipeline")
+      .Add("anisotropicFiltering", &QualityLevel::anisotropicFiltering,
+           "kept for the game's scripts: 0 off, 1 per texture, 2 forced on")
+      .Add("antiAliasing", &QualityLevel::antiAliasing,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("billboardsFaceCameraPosition", &QualityLevel::billboardsFaceCameraPosition,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("blendWeights", &QualityLevel::blendWeights,
+           "bones a vertex, given to the engine's quality level")
+      .Add("vSyncCount", &QualityLevel::vSyncCount,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("lodBias", &QualityLevel::lodBias,
+           "multiplies the screen size LOD groups choose their level by")
+      .Add("maximumLODLevel", &QualityLevel::maximumLODLevel,
+           "the most detailed LOD level allowed; 0: all")
+      .Add("particleRaycastBudget", &QualityLevel::particleRaycastBudget,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("maxQueuedFrames", &QualityLevel::maxQueuedFrames,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("asyncUploadTimeSlice", &QualityLevel::asyncUploadTimeSlice,
+           "kept for the game's scripts; milliseconds a frame")
+      .Add("asyncUploadBufferSize", &QualityLevel::asyncUploadBufferSize,
+           "kept for the game's scripts; MiB");
 }
 
 void QualityLevel::Active() {
@@ -81,7 +94,9 @@ void QualityLevel::Active() {
   q.asyncUploadTimeSlice = asyncUploadTimeSlice;
 }
 
-void QualityConfig::Describe(Fields<QualityConfig>& f) { f.Add("levels", &QualityConfig::levels); }
+void QualityConfig::Describe(Fields<QualityConfig>& f) {
+  f.Add("levels", &QualityConfig::levels, "the quality levels; the index is the level number");
+}
 
 QualityConfig::~QualityConfig() {
   if (S().instance == this) S().instance = nullptr;
@@ -202,13 +217,15 @@ void QualityConfig::SetOpenShadowNoCascades(bool v) {
 }
 
 void ControlItem::Describe(Fields<ControlItem>& f) {
-  f.Add("Target", &ControlItem::Target).Add("EnabledLevels", &ControlItem::EnabledLevels);
+  f.Add("Target", &ControlItem::Target, "the object to show or hide")
+      .Add("EnabledLevels", &ControlItem::EnabledLevels, "kept for content; has no effect");
 }
 
 void QualityControlActive::Describe(Fields<QualityControlActive>& f) {
-  f.Add("controls", &QualityControlActive::controls)
-      .Add("overrideLevel", &QualityControlActive::overrideLevel)
-      .Add("isBestFlagByArt", &QualityControlActive::isBestFlagByArt);
+  f.Add("controls", &QualityControlActive::controls, "kept for content; has no effect")
+      .Add("overrideLevel", &QualityControlActive::overrideLevel, "kept for content; has no effect")
+      .Add("isBestFlagByArt", &QualityControlActive::isBestFlagByArt,
+           "kept for content; has no effect");
 }
 
 }  // namespace Corvath

@@ -37,7 +37,8 @@ void ButtonEx::DoStateTransition(SelectionState state) {
 }
 
 void ButtonActivator::Describe(Fields<ButtonActivator>& fields) {
-  fields.Add("objects", &ButtonActivator::objects);
+  fields.Add("objects", &ButtonActivator::objects,
+             "objects whose active state flips on a click, or when the toggle turns on");
 }
 
 void ButtonActivator::OnCreate() {
@@ -70,7 +71,7 @@ void ButtonActivator::Toggled(bool on) {
 }
 
 void ClickSound::Describe(Fields<ClickSound>& fields) {
-  fields.Add("audioAsset", &ClickSound::audioAsset);
+  fields.Add("audioAsset", &ClickSound::audioAsset, "the sound the host plays on a click");
 }
 
 void ClickSound::OnPointerClick(PointerEventData&) {
@@ -80,7 +81,8 @@ void ClickSound::OnPointerClick(PointerEventData&) {
 }
 
 void PressActivator::Describe(Fields<PressActivator>& fields) {
-  fields.Add("count", &PressActivator::count);
+  fields.Add("count", &PressActivator::count,
+             "sibling place the pressed object moves to, less one; 0: the parent's child count");
 }
 
 void PressActivator::OnFirstFrame() {
@@ -109,8 +111,8 @@ void PressActivator::OnDisable() {
 }
 
 void ButtonClickScale::Describe(Fields<ButtonClickScale>& fields) {
-  fields.Add("ClickUpScale", &ButtonClickScale::ClickUpScale)
-      .Add("ClickDownScale", &ButtonClickScale::ClickDownScale);
+  fields.Add("ClickUpScale", &ButtonClickScale::ClickUpScale, "scale when released")
+      .Add("ClickDownScale", &ButtonClickScale::ClickDownScale, "scale while pressed");
 }
 
 void ButtonClickScale::OnCreate() {

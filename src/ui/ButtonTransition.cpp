@@ -10,11 +10,16 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(ButtonTransition)
 
 void ButtonTransition::Describe(Fields<ButtonTransition>& fields) {
-  fields.Add("gryascale", &ButtonTransition::gryascale)
-      .Add("normalGray", &ButtonTransition::normalGray)
-      .Add("highlightedGray", &ButtonTransition::highlightedGray)
-      .Add("pressedGray", &ButtonTransition::pressedGray)
-      .Add("disabledGray", &ButtonTransition::disabledGray);
+  fields
+      .Add("gryascale", &ButtonTransition::gryascale,
+           "the grayscale effect driven; none: nothing happens")
+      .Add("normalGray", &ButtonTransition::normalGray,
+           "gray level 0-255 when nothing is happening")
+      .Add("highlightedGray", &ButtonTransition::highlightedGray,
+           "gray level 0-255 under the pointer")
+      .Add("pressedGray", &ButtonTransition::pressedGray, "gray level 0-255 while pressed")
+      .Add("disabledGray", &ButtonTransition::disabledGray,
+           "gray level 0-255 while not interactable");
 }
 
 void ButtonTransition::OnCreate() {

@@ -60,8 +60,8 @@ void PopulateCircle(Graphic& g, VertexHelper& vh, int segmentCount, int fillPerc
 }
 
 void CircleImage::Describe(Fields<CircleImage>& fields) {
-  fields.Add("segmentCount", &CircleImage::segmentCount_)
-      .Add("fillPercent", &CircleImage::fillPercent);
+  fields.Add("segmentCount", &CircleImage::segmentCount_, "segments of the full circle")
+      .Add("fillPercent", &CircleImage::fillPercent, "the part of the circle drawn, 0-100");
 }
 
 void CircleImage::SetSegmentCount(int n) {
@@ -82,8 +82,8 @@ void CircleImage::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void CircleRawImage::Describe(Fields<CircleRawImage>& fields) {
-  fields.Add("segmentCount", &CircleRawImage::segmentCount_)
-      .Add("fillPercent", &CircleRawImage::fillPercent);
+  fields.Add("segmentCount", &CircleRawImage::segmentCount_, "segments of the full circle")
+      .Add("fillPercent", &CircleRawImage::fillPercent, "the part of the circle drawn, 0-100");
 }
 
 void CircleRawImage::SetSegmentCount(int n) {
@@ -99,7 +99,7 @@ void CircleRawImage::OnPopulateMesh(VertexHelper& vh) {
 // ---- sprites as meshes -----------------------------------------------------------------------
 
 void MeshSprite::Describe(Fields<MeshSprite>& fields) {
-  fields.Add("m_sprite", &MeshSprite::sprite_);
+  fields.Add("m_sprite", &MeshSprite::sprite_, "the sprite whose mesh is drawn");
 }
 
 Material* MeshSprite::SharedMaterial() {
@@ -176,8 +176,8 @@ void MeshSprite::BuildMesh() {
 // ---- template lists --------------------------------------------------------------------------
 
 void NodePrefabList::Describe(Fields<NodePrefabList>& fields) {
-  fields.Add("nodeList", &NodePrefabList::authoredNodes_)
-      .Add("nodeRoot", &NodePrefabList::nodeRoot);
+  fields.Add("nodeList", &NodePrefabList::authoredNodes_, "the nodes scripts reach by index")
+      .Add("nodeRoot", &NodePrefabList::nodeRoot, "kept for content; has no effect");
 }
 
 void NodePrefabList::OnCreate() {

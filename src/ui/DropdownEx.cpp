@@ -9,8 +9,11 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(DropdownEx)
 
 void DropdownEx::Describe(Fields<DropdownEx>& fields) {
-  fields.Add("activeGameObject", &DropdownEx::activeGameObject)
-      .Add("inactiveGameObject", &DropdownEx::inactiveGameObject);
+  fields
+      .Add("activeGameObject", &DropdownEx::activeGameObject,
+           "objects shown while the list is open")
+      .Add("inactiveGameObject", &DropdownEx::inactiveGameObject,
+           "objects shown while the list is closed");
 }
 
 void DropdownEx::SetListShowStatus(bool shown) {

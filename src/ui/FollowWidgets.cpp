@@ -21,9 +21,10 @@ KESTO_DEFINE_TYPE(UIFollowDistance)
 // ---- over a world position ---------------------------------------------------------------------
 
 void UIFollowTarget::Describe(Fields<UIFollowTarget>& fields) {
-  fields.Add("target", &UIFollowTarget::target)
-      .Add("gameCamera", &UIFollowTarget::gameCamera)
-      .Add("canvas", &UIFollowTarget::canvas);
+  fields.Add("target", &UIFollowTarget::target, "the world object followed")
+      .Add("gameCamera", &UIFollowTarget::gameCamera,
+           "the camera it is seen through; unset: the main camera")
+      .Add("canvas", &UIFollowTarget::canvas, "the canvas it is placed on");
 }
 
 Vector3 UIFollowTarget::CalculateScreenPosition(Vector3 p, Camera* camera, Canvas* canvas,
@@ -66,7 +67,8 @@ void UIFollowTarget::OnLateUpdate() { Follow(); }
 // ---------------------------------------------------------------------------------
 
 void UIAttachName::Describe(Fields<UIAttachName>& fields) {
-  fields.Add("target", &UIAttachName::target).Add("parent", &UIAttachName::parent);
+  fields.Add("target", &UIAttachName::target, "the world object followed")
+      .Add("parent", &UIAttachName::parent, "the transform whose local scale is copied");
 }
 
 void UIAttachName::Follow() {
@@ -90,15 +92,21 @@ UIFollowDistanceAnimationCurve::UIFollowDistanceAnimationCurve()
     : curve(std::vector<Keyframe>{{0, 1, 0, 0}, {1, 0, 0, 0}}) {}
 
 void UIFollowDistanceAnimationCurve::Describe(Fields<UIFollowDistanceAnimationCurve>& fields) {
-  fields.Add("curve", &UIFollowDistanceAnimationCurve::curve);
+  fields.Add("curve", &UIFollowDistanceAnimationCurve::curve,
+             "scale by the fraction of the distance range, 0-1");
 }
 
 void UIFollowDistance::Describe(Fields<UIFollowDistance>& fields) {
-  fields.Add("targetTransform", &UIFollowDistance::targetTransform_)
-      .Add("minDistance", &UIFollowDistance::minDistance_)
-      .Add("maxDistance", &UIFollowDistance::maxDistance_)
-      .Add("animationCurve", &UIFollowDistance::animationCurve)
-      .Add("fadeTime", &UIFollowDistance::fadeTime);
+  fields
+      .Add("targetTransform", &UIFollowDistance::targetTransform_,
+           "the object whose distance to the camera is measured")
+      .Add("minDistance", &UIFollowDistance::minDistance_,
+           "distance in world units where scaling starts")
+      .Add("maxDistance", &UIFollowDistance::maxDistance_,
+           "distance in world units where scaling ends")
+      .Add("animationCurve", &UIFollowDistance::animationCurve,
+           "scale by distance; none: falls linearly from 1 to 0")
+      .Add("fadeTime", &UIFollowDistance::fadeTime, "seconds a scale change takes");
 }
 
 void UIFollowDistance::Recompute() {

@@ -20,14 +20,14 @@ Handle<GuideMask> GuideMask::Instance;
 float GuideMask::radius = 2;
 
 void GuideMask::Describe(Fields<GuideMask>& fields) {
-  fields.Add("ma", &GuideMask::ma)
-      .Add("ChangeSpeed", &GuideMask::ChangeSpeed)
-      .Add("Acceleration", &GuideMask::Acceleration)
-      .Add("waitTime", &GuideMask::waitTime)
-      .Add("uiRect", &GuideMask::uiRect)
-      .Add("cam", &GuideMask::cam)
-      .Add("rootRect", &GuideMask::rootRect)
-      .Add("isPlay", &GuideMask::isPlay);
+  fields.Add("ma", &GuideMask::ma, "the spotlight material; unset: the image's own")
+      .Add("ChangeSpeed", &GuideMask::ChangeSpeed, "initial shrink speed, radius units a second")
+      .Add("Acceleration", &GuideMask::Acceleration, "speed factor near the end of the shrink")
+      .Add("waitTime", &GuideMask::waitTime, "real seconds before the shrink starts")
+      .Add("uiRect", &GuideMask::uiRect, "the element the spotlight closes on")
+      .Add("cam", &GuideMask::cam, "the UI camera")
+      .Add("rootRect", &GuideMask::rootRect, "the full-screen rectangle the mask covers")
+      .Add("isPlay", &GuideMask::isPlay, "starts the spotlight on the first frame");
 }
 
 void GuideMask::OnCreate() { Instance = this; }

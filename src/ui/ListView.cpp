@@ -288,13 +288,14 @@ void ListView::SnapAxis(int axis, float target, float speed) {
 // ---------------------------------------------------------------------------------------
 
 void GridView::Describe(Fields<GridView>& fields) {
-  fields.Add("scrollDirection", &GridView::scrollDirection)
-      .Add("fillDirection", &GridView::fillDirection)
-      .Add("spacing", &GridView::spacing)
-      .Add("cellSize", &GridView::cellSize)
-      .Add("arrangeCount", &GridView::arrangeCount)
-      .Add("snapping", &GridView::snapping)
-      .Add("snapSpeed", &GridView::snapSpeed);
+  fields.Add("scrollDirection", &GridView::scrollDirection, "the scroll axis")
+      .Add("fillDirection", &GridView::fillDirection,
+           "Forward or Reverse order of cells across the axis")
+      .Add("spacing", &GridView::spacing, "gap between cells, across and along, in pixels")
+      .Add("cellSize", &GridView::cellSize, "size of every cell, in pixels")
+      .Add("arrangeCount", &GridView::arrangeCount, "cells across the scroll axis")
+      .Add("snapping", &GridView::snapping, "snaps to the nearest cell after scrolling")
+      .Add("snapSpeed", &GridView::snapSpeed, "speed of the snap");
 }
 
 bool GridView::Usable() const {
@@ -392,9 +393,9 @@ void GridView::UpdateSnapping() {
 // ---------------------------------------------------------------------
 
 void LinearView::Describe(Fields<LinearView>& fields) {
-  fields.Add("scrollDirection", &LinearView::scrollDirection)
-      .Add("spacing", &LinearView::spacing)
-      .Add("snapping", &LinearView::snapping);
+  fields.Add("scrollDirection", &LinearView::scrollDirection, "the scroll axis")
+      .Add("spacing", &LinearView::spacing, "gap between cells, in pixels")
+      .Add("snapping", &LinearView::snapping, "kept for content; has no effect");
 }
 
 Vector2 LinearView::CalculateContentSize(int count) {

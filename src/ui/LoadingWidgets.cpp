@@ -28,10 +28,13 @@ KESTO_DEFINE_TYPE(UIPrefabPanel)
 // ---------------------------------------------------------
 
 void LoadRawImageURL::Describe(Fields<LoadRawImageURL>& fields) {
-  fields.Add("url", &LoadRawImageURL::url)
-      .Add("autoFitNativeSize", &LoadRawImageURL::autoFitNativeSize)
-      .Add("autoUpdateAspectRatio", &LoadRawImageURL::autoUpdateAspectRatio)
-      .Add("autoDisable", &LoadRawImageURL::autoDisable);
+  fields
+      .Add("url", &LoadRawImageURL::url, "the image address; setting the field alone loads nothing")
+      .Add("autoFitNativeSize", &LoadRawImageURL::autoFitNativeSize,
+           "sizes the image to its texture once loaded")
+      .Add("autoUpdateAspectRatio", &LoadRawImageURL::autoUpdateAspectRatio,
+           "sets the aspect fitter's ratio from the texture once loaded")
+      .Add("autoDisable", &LoadRawImageURL::autoDisable, "hides the image while nothing is loaded");
 }
 
 void LoadRawImageURL::OnCreate() { rawImage_ = GetComponent<RawImage>(); }
@@ -136,12 +139,14 @@ void LoadRawImageURL::Load(const std::string& address) {
 // ------------------------------------------------------------------------------
 
 void Accordion::Describe(Fields<Accordion>& fields) {
-  fields.Add("transitionType", &Accordion::transitionType)
-      .Add("transitionDuration", &Accordion::transitionDuration);
+  fields
+      .Add("transitionType", &Accordion::transitionType,
+           "Instant, or Tween the heights of opening and closing blocks")
+      .Add("transitionDuration", &Accordion::transitionDuration, "seconds of a tween");
 }
 
 void AccordionElement::Describe(Fields<AccordionElement>& fields) {
-  fields.Add("content", &AccordionElement::content);
+  fields.Add("content", &AccordionElement::content, "the block shown while the element is on");
 }
 
 void AccordionElement::OnCreate() {
@@ -286,7 +291,8 @@ void AccordionElement::AdjustScroll() {
 // ------------------------------------------------------------------------
 
 void DelaySetDisactive::Describe(Fields<DelaySetDisactive>& fields) {
-  fields.Add("delayTime", &DelaySetDisactive::delayTime);
+  fields.Add("delayTime", &DelaySetDisactive::delayTime,
+             "game seconds after enabling until the object deactivates");
 }
 
 void DelaySetDisactive::OnEnable() {
@@ -300,7 +306,7 @@ Routine DelaySetDisactive::DelayDisEnable() {
 }
 
 void UIPrefabPanel::Describe(Fields<UIPrefabPanel>& fields) {
-  fields.Add("panel", &UIPrefabPanel::panel);
+  fields.Add("panel", &UIPrefabPanel::panel, "kept for content; has no effect");
 }
 
 }  // namespace Corvath

@@ -16,12 +16,14 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(LoopScrollView)
 
 void LoopScrollView::Describe(Fields<LoopScrollView>& fields) {
-  fields.Add("isVertical", &LoopScrollView::isVertical)
-      .Add("isPage", &LoopScrollView::isPage)
-      .Add("snapTweenTime", &LoopScrollView::snapTweenTime)
-      .Add("startSnapSpeed", &LoopScrollView::startSnapSpeed)
-      .Add("childItemPrefab", &LoopScrollView::childItemPrefab)
-      .Add("loopRoot", &LoopScrollView::loopRoot);
+  fields.Add("isVertical", &LoopScrollView::isVertical, "scrolls vertically; false: horizontally")
+      .Add("isPage", &LoopScrollView::isPage, "snaps to whole items")
+      .Add("snapTweenTime", &LoopScrollView::snapTweenTime, "seconds of the snap tween")
+      .Add("startSnapSpeed", &LoopScrollView::startSnapSpeed,
+           "units a second below which a due snap starts")
+      .Add("childItemPrefab", &LoopScrollView::childItemPrefab, "the item template")
+      .Add("loopRoot", &LoopScrollView::loopRoot,
+           "the object the items are laid out under; unset: made under the content");
 }
 
 void LoopScrollView::OnCreate() {

@@ -24,13 +24,14 @@ int FloorToInt(float v) {
 }  // namespace
 
 void PageView::Describe(Fields<PageView>& fields) {
-  fields.Add("pageDirection", &PageView::pageDirection)
-      .Add("pageSize", &PageView::pageSize)
-      .Add("spacing", &PageView::spacing)
-      .Add("pageScale", &PageView::pageScale)
-      .Add("scaleRange", &PageView::scaleRange)
-      .Add("snapping", &PageView::snapping)
-      .Add("snapSpeed", &PageView::snapSpeed);
+  fields.Add("pageDirection", &PageView::pageDirection, "the scroll axis")
+      .Add("pageSize", &PageView::pageSize, "size of every page, in pixels")
+      .Add("spacing", &PageView::spacing, "gap between pages, in pixels")
+      .Add("pageScale", &PageView::pageScale, "the least scale of a page away from the centre")
+      .Add("scaleRange", &PageView::scaleRange,
+           "units from the centre to half scale; 0 or less: no scaling")
+      .Add("snapping", &PageView::snapping, "snaps to the nearest page when not dragged")
+      .Add("snapSpeed", &PageView::snapSpeed, "speed of the snap");
 }
 
 float PageView::StartAt(float q) {
@@ -121,8 +122,11 @@ void PageView::UpdateSnapping() {
 // ---------------------------------------------------------------------
 
 void PageViewSimpleDelegate::Describe(Fields<PageViewSimpleDelegate>& fields) {
-  fields.Add("cellPrefab", &PageViewSimpleDelegate::cellPrefab)
-      .Add("highSensitivity", &PageViewSimpleDelegate::highSensitivity);
+  fields
+      .Add("cellPrefab", &PageViewSimpleDelegate::cellPrefab,
+           "the page template, cloned for every page")
+      .Add("highSensitivity", &PageViewSimpleDelegate::highSensitivity,
+           "a quick swipe turns the page");
 }
 
 void PageViewSimpleDelegate::OnCreate() {

@@ -28,7 +28,7 @@ void ListViewCell::RefreshCellView() {
 // ------------------------------------------------------------------
 
 void ListViewSimpleDelegate::Describe(Fields<ListViewSimpleDelegate>& fields) {
-  fields.Add("cellPrefab", &ListViewSimpleDelegate::cellPrefab);
+  fields.Add("cellPrefab", &ListViewSimpleDelegate::cellPrefab, "the cell template");
 }
 
 void ListViewSimpleDelegate::OnCreate() {
@@ -127,10 +127,12 @@ VarnelScrollerCellView* ListViewDelegate::GetCellView(VarnelScroller* s, int d, 
 // ----------------------------------------------------------------------------------------
 
 void PageScrollBase::Describe(Fields<PageScrollBase>& fields) {
-  fields.Add("pageToggles", &PageScrollBase::pageToggles)
-      .Add("pageCellNumber", &PageScrollBase::pageCellNumber)
-      .Add("touchDelta", &PageScrollBase::touchDelta)
-      .Add("touchSpeed", &PageScrollBase::touchSpeed);
+  fields
+      .Add("pageToggles", &PageScrollBase::pageToggles,
+           "one toggle a page; choosing one turns to its page")
+      .Add("pageCellNumber", &PageScrollBase::pageCellNumber, "cells a page")
+      .Add("touchDelta", &PageScrollBase::touchDelta, "screen units of drag that turn the page")
+      .Add("touchSpeed", &PageScrollBase::touchSpeed, "units a second of drag that turn the page");
 }
 
 void PageScrollBase::ListenToToggles() {
@@ -202,7 +204,7 @@ void PageScrollBase::OnDestroy() {
 }
 
 void ListViewPageScroll::Describe(Fields<ListViewPageScroll>& fields) {
-  fields.Add("duration", &ListViewPageScroll::duration);
+  fields.Add("duration", &ListViewPageScroll::duration, "seconds of the page tween");
 }
 
 void ListViewPageScroll::OnCreate() {
@@ -249,7 +251,7 @@ void ListViewPageScroll::JumpToPageImmidate(int p) {
 }
 
 void ListViewPageScroll2::Describe(Fields<ListViewPageScroll2>& fields) {
-  fields.Add("withoutToggle", &ListViewPageScroll2::withoutToggle);
+  fields.Add("withoutToggle", &ListViewPageScroll2::withoutToggle, "the pages have no toggles");
 }
 
 void ListViewPageScroll2::OnCreate() {

@@ -178,8 +178,9 @@ void ResolutionAdapter::OnFirstFrame() {
 }
 
 void ResolutionImageAdapter::Describe(Fields<ResolutionImageAdapter>& fields) {
-  fields.Add("rawimage", &ResolutionImageAdapter::rawimage)
-      .Add("is_limit_scale", &ResolutionImageAdapter::is_limit_scale);
+  fields.Add("rawimage", &ResolutionImageAdapter::rawimage, "the image scaled to cover the screen")
+      .Add("is_limit_scale", &ResolutionImageAdapter::is_limit_scale,
+           "may also shrink the image; false: only grows it");
 }
 
 void ResolutionImageAdapter::OnFirstFrame() {
@@ -221,7 +222,8 @@ void ResolutionImageAdapter::Adapt() {
 // --------------------------------------------------------------------
 
 void TextInputLimitChar::Describe(Fields<TextInputLimitChar>& fields) {
-  fields.Add("maxCharacters", &TextInputLimitChar::maxCharacters);
+  fields.Add("maxCharacters", &TextInputLimitChar::maxCharacters,
+             "most characters the input keeps");
 }
 
 std::string TextInputLimitChar::Trimmed(const std::string& text, int max) {
@@ -270,7 +272,7 @@ void TextInputLimitChar::Trim() {
 // ------------------------------------------------------------
 
 void TextSpacing::Describe(Fields<TextSpacing>& fields) {
-  fields.Add("_textSpacing", &TextSpacing::_textSpacing);
+  fields.Add("_textSpacing", &TextSpacing::_textSpacing, "extra pixels between characters");
 }
 
 void TextSpacing::ModifyMesh(VertexHelper& vh) {
@@ -291,7 +293,10 @@ void TextSpacing::ModifyMesh(VertexHelper& vh) {
 }
 
 void VirticalText::Describe(Fields<VirticalText>& fields) {
-  fields.Add("spacing", &VirticalText::spacing).Add("orientation", &VirticalText::orientation);
+  fields
+      .Add("spacing", &VirticalText::spacing,
+           "step between the characters of a column, in font sizes")
+      .Add("orientation", &VirticalText::orientation, "columns run leftToRight or righTotLeft");
 }
 
 void VirticalText::ModifyText(VertexHelper& vh, int i, float y, float x) {
@@ -411,10 +416,12 @@ void KGUIText::OnPopulateMesh(VertexHelper& vh) {
 // ------------------------------------------------------------------------
 
 void RadialLayoutGroup::Describe(Fields<RadialLayoutGroup>& fields) {
-  fields.Add("distance", &RadialLayoutGroup::distance)
-      .Add("minAngle", &RadialLayoutGroup::minAngle)
-      .Add("maxAngle", &RadialLayoutGroup::maxAngle)
-      .Add("startAngle", &RadialLayoutGroup::startAngle);
+  fields
+      .Add("distance", &RadialLayoutGroup::distance,
+           "radius of the circle children are placed on, in pixels")
+      .Add("minAngle", &RadialLayoutGroup::minAngle, "start of the arc, degrees")
+      .Add("maxAngle", &RadialLayoutGroup::maxAngle, "end of the arc, degrees")
+      .Add("startAngle", &RadialLayoutGroup::startAngle, "degrees added to every child's angle");
 }
 
 void RadialLayoutGroup::Place() {

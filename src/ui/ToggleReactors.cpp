@@ -39,12 +39,15 @@ Toggle* RequireToggle(Component* reactor) {
 // ---- shown and hidden objects ------------------------------------------------------------------
 
 void ToggleActivator::Describe(Fields<ToggleActivator>& fields) {
-  fields.Add("actives", &ToggleActivator::actives)
-      .Add("deactives", &ToggleActivator::deactives)
-      .Add("activesOnly", &ToggleActivator::activesOnly)
-      .Add("deactivesOnly", &ToggleActivator::deactivesOnly)
-      .Add("transitionMode", &ToggleActivator::transitionMode)
-      .Add("transitionTime", &ToggleActivator::transitionTime);
+  fields.Add("actives", &ToggleActivator::actives, "objects shown while on, hidden while off")
+      .Add("deactives", &ToggleActivator::deactives, "objects shown while off, hidden while on")
+      .Add("activesOnly", &ToggleActivator::activesOnly,
+           "objects shown when switched on, left alone when off")
+      .Add("deactivesOnly", &ToggleActivator::deactivesOnly,
+           "objects hidden when switched on, left alone when off")
+      .Add("transitionMode", &ToggleActivator::transitionMode,
+           "Instant, or Fade through a canvas group")
+      .Add("transitionTime", &ToggleActivator::transitionTime, "seconds of a fade");
 }
 
 void ToggleActivator::OnCreate() { toggle_ = RequireToggle(this); }
@@ -106,7 +109,9 @@ Routine ToggleActivator::Fade(Handle<SceneObject> o, Handle<CanvasGroup> group, 
 // ---- animator parameter ------------------------------------------------------------------------
 
 void ToggleAnimator::Describe(Fields<ToggleAnimator>& fields) {
-  fields.Add("animator", &ToggleAnimator::animator).Add("stateName", &ToggleAnimator::stateName);
+  fields.Add("animator", &ToggleAnimator::animator, "the animator told of the state")
+      .Add("stateName", &ToggleAnimator::stateName,
+           "the animator's bool parameter set to the toggle's state");
 }
 
 void ToggleAnimator::OnCreate() {
@@ -152,10 +157,10 @@ Routine ToggleAnimator::SetWhenReady() {
 // --------------------------------------------------------------------------------------
 
 void ToggleColor::Describe(Fields<ToggleColor>& fields) {
-  fields.Add("graphic", &ToggleColor::graphic)
-      .Add("toggledColor", &ToggleColor::toggledColor)
-      .Add("transitTime", &ToggleColor::transitTime)
-      .Add("autoHide", &ToggleColor::autoHide);
+  fields.Add("graphic", &ToggleColor::graphic, "the graphic recoloured")
+      .Add("toggledColor", &ToggleColor::toggledColor, "its colour while on")
+      .Add("transitTime", &ToggleColor::transitTime, "seconds of the colour change; 0: at once")
+      .Add("autoHide", &ToggleColor::autoHide, "hides the graphic while it is fully transparent");
 }
 
 void ToggleColor::OnCreate() {
@@ -215,8 +220,8 @@ void ToggleColor::OnUpdate() {
 // --------------------------------------------------------------------------
 
 void ToggleInteractable::Describe(Fields<ToggleInteractable>& fields) {
-  fields.Add("actives", &ToggleInteractable::actives)
-      .Add("deactives", &ToggleInteractable::deactives);
+  fields.Add("actives", &ToggleInteractable::actives, "selectables interactable while on")
+      .Add("deactives", &ToggleInteractable::deactives, "selectables interactable while off");
 }
 
 void ToggleInteractable::OnCreate() {
@@ -246,7 +251,8 @@ void ToggleInteractable::OnToggleChanged(bool isOn) {
 // -------------------------------------------------------------------------------------
 
 void ToggleSprite::Describe(Fields<ToggleSprite>& fields) {
-  fields.Add("image", &ToggleSprite::image).Add("toggledSprite", &ToggleSprite::toggledSprite);
+  fields.Add("image", &ToggleSprite::image, "the image whose sprite changes")
+      .Add("toggledSprite", &ToggleSprite::toggledSprite, "its sprite while on");
 }
 
 void ToggleSprite::OnCreate() {
@@ -267,7 +273,8 @@ void ToggleSprite::OnValueChanged(bool isOn) {
 }
 
 void UIToggleSprite::Describe(Fields<UIToggleSprite>& fields) {
-  fields.Add("toggledSprite", &UIToggleSprite::toggledSprite);
+  fields.Add("toggledSprite", &UIToggleSprite::toggledSprite,
+             "the toggle graphic's sprite while on");
 }
 
 void UIToggleSprite::OnCreate() {

@@ -58,7 +58,7 @@ int FloatTween::speed = 1;
 Tween* FloatTween::SharedTween() { return Shared().get(); }
 
 void FloatTween::Describe(Fields<FloatTween>& fields) {
-  fields.Add("distance", &FloatTween::distance);
+  fields.Add("distance", &FloatTween::distance, "how far the object bobs up and down, in units");
 }
 
 void FloatTween::OnFirstFrame() { originalPos = GetTransform()->LocalPosition(); }
@@ -89,17 +89,18 @@ void FloatTween::OnUpdate() {
 // ---- slides in ---------------------------------------------------------------------------------
 
 void UITweenerItem::Describe(Fields<UITweenerItem>& fields) {
-  fields.Add("targetRect", &UITweenerItem::targetRect)
-      .Add("moveType", &UITweenerItem::moveType)
-      .Add("distance", &UITweenerItem::distance)
-      .Add("ease", &UITweenerItem::ease)
-      .Add("isAlpha", &UITweenerItem::isAlpha)
-      .Add("alphaEase", &UITweenerItem::alphaEase)
-      .Add("moveTime", &UITweenerItem::moveTime);
+  fields.Add("targetRect", &UITweenerItem::targetRect, "the rectangle moved")
+      .Add("moveType", &UITweenerItem::moveType, "direction it slides in from")
+      .Add("distance", &UITweenerItem::distance, "pixels it slides")
+      .Add("ease", &UITweenerItem::ease, "ease of the move, by number")
+      .Add("isAlpha", &UITweenerItem::isAlpha, "also fades in through a canvas group")
+      .Add("alphaEase", &UITweenerItem::alphaEase, "ease of the fade, by number")
+      .Add("moveTime", &UITweenerItem::moveTime, "seconds of the move");
 }
 
 void UITweener::Describe(Fields<UITweener>& fields) {
-  fields.Add("rect", &UITweener::rect).Add("itemList", &UITweener::itemList);
+  fields.Add("rect", &UITweener::rect, "the rectangle; unset: its own")
+      .Add("itemList", &UITweener::itemList, "the tweens started together");
 }
 
 void UITweener::OnCreate() {
@@ -185,17 +186,17 @@ void UITweener::OnDestroy() {
 // ---- folding buttons ---------------------------------------------------------------------------
 
 void ShrinkTransList::Describe(Fields<ShrinkTransList>& fields) {
-  fields.Add("gameObj", &ShrinkTransList::gameObj)
-      .Add("move", &ShrinkTransList::move)
-      .Add("redPoint", &ShrinkTransList::redPoint);
+  fields.Add("gameObj", &ShrinkTransList::gameObj, "the button")
+      .Add("move", &ShrinkTransList::move, "the part that slides")
+      .Add("redPoint", &ShrinkTransList::redPoint, "the button's red dot");
 }
 
 void ShrinkButton::Describe(Fields<ShrinkButton>& fields) {
-  fields.Add("normalWidth", &ShrinkButton::normalWidth)
-      .Add("spaceing", &ShrinkButton::spaceing)
-      .Add("changeTime", &ShrinkButton::changeTime)
-      .Add("redPoint", &ShrinkButton::redPoint)
-      .Add("transList", &ShrinkButton::transList);
+  fields.Add("normalWidth", &ShrinkButton::normalWidth, "width in pixels of an open entry")
+      .Add("spaceing", &ShrinkButton::spaceing, "pixels between entries when closed")
+      .Add("changeTime", &ShrinkButton::changeTime, "seconds of the slide")
+      .Add("redPoint", &ShrinkButton::redPoint, "the red dot shown while closed")
+      .Add("transList", &ShrinkButton::transList, "the entries that slide");
 }
 
 void ShrinkButton::OnFirstFrame() {

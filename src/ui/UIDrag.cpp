@@ -15,7 +15,8 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(UIDrag)
 
 void UIDrag::Describe(Fields<UIDrag>& fields) {
-  fields.Add("isCanDrag", &UIDrag::isCanDrag).Add("isCanDrop", &UIDrag::isCanDrop);
+  fields.Add("isCanDrag", &UIDrag::isCanDrag, "the element can be dragged")
+      .Add("isCanDrop", &UIDrag::isCanDrop, "dragged elements can be dropped on it");
 }
 
 void UIDrag::OnBeginDrag(PointerEventData&) {

@@ -49,7 +49,7 @@ bool Blocked(const Handle<Selectable>& s) {
 // ---- the table ------------------------------------------------------------------------------
 
 void UIEventTable::Describe(Fields<UIEventTable>& fields) {
-  fields.Add("events", &UIEventTable::events_);
+  fields.Add("events", &UIEventTable::events_, "the event names scripts may bind to");
 }
 
 std::map<std::string, std::unique_ptr<Signal>, std::less<>>& UIEventTable::Table() {
@@ -99,7 +99,8 @@ Signal* UIEventTable::GetEventSignal(const std::string& eventName) {
 // ---- binds ----------------------------------------------------------------------------------
 
 void UIEventBind::Describe(Fields<UIEventBind>& fields) {
-  fields.Add("eventTable", &UIEventBind::eventTable);
+  fields.Add("eventTable", &UIEventBind::eventTable,
+             "the table of events; unset: the nearest one above");
 }
 
 void UIEventBind::RefreshEventTable() {
@@ -127,7 +128,7 @@ void UIEventBind::Fire(Signal*& cache, const std::string& name, const SignalArgs
 }
 
 void UIEventBindClick::Describe(Fields<UIEventBindClick>& f) {
-  f.Add("eventName", &UIEventBindClick::eventName);
+  f.Add("eventName", &UIEventBindClick::eventName, "event raised on a click");
 }
 void UIEventBindClick::OnCreate() {
   UIEventBind::OnCreate();
@@ -138,7 +139,7 @@ void UIEventBindClick::OnPointerClick(PointerEventData&) {
 }
 
 void UIEventBindPressDown::Describe(Fields<UIEventBindPressDown>& f) {
-  f.Add("eventName", &UIEventBindPressDown::eventName);
+  f.Add("eventName", &UIEventBindPressDown::eventName, "event raised when pressed");
 }
 void UIEventBindPressDown::OnCreate() {
   UIEventBind::OnCreate();
@@ -149,7 +150,7 @@ void UIEventBindPressDown::OnPointerDown(PointerEventData&) {
 }
 
 void UIEventBindPressUp::Describe(Fields<UIEventBindPressUp>& f) {
-  f.Add("eventName", &UIEventBindPressUp::eventName);
+  f.Add("eventName", &UIEventBindPressUp::eventName, "event raised when released");
 }
 void UIEventBindPressUp::OnCreate() {
   UIEventBind::OnCreate();
@@ -160,8 +161,9 @@ void UIEventBindPressUp::OnPointerUp(PointerEventData&) {
 }
 
 void UIEventBindTouch::Describe(Fields<UIEventBindTouch>& f) {
-  f.Add("downEventName", &UIEventBindTouch::downEventName)
-      .Add("upEventName", &UIEventBindTouch::upEventName);
+  f.Add("downEventName", &UIEventBindTouch::downEventName,
+        "event raised when the pointer goes down")
+      .Add("upEventName", &UIEventBindTouch::upEventName, "event raised when the pointer goes up");
 }
 void UIEventBindTouch::OnPointerDown(PointerEventData&) {
   Fire(pointerDownSignal_, downEventName, NoArgs());
@@ -171,7 +173,7 @@ void UIEventBindTouch::OnPointerUp(PointerEventData&) {
 }
 
 void UIEventBindToggle::Describe(Fields<UIEventBindToggle>& f) {
-  f.Add("eventName", &UIEventBindToggle::eventName);
+  f.Add("eventName", &UIEventBindToggle::eventName, "event raised with the toggle's new state");
 }
 void UIEventBindToggle::OnCreate() {
   UIEventBind::OnCreate();
@@ -188,7 +190,7 @@ void UIEventBindToggle::Changed(bool on) {
 }
 
 void UIEventBindSlider::Describe(Fields<UIEventBindSlider>& f) {
-  f.Add("eventName", &UIEventBindSlider::eventName);
+  f.Add("eventName", &UIEventBindSlider::eventName, "event raised with the slider's new value");
 }
 void UIEventBindSlider::OnCreate() {
   UIEventBind::OnCreate();
@@ -204,7 +206,8 @@ void UIEventBindSlider::Changed(float v) {
 }
 
 void UIEventBindDropdown::Describe(Fields<UIEventBindDropdown>& f) {
-  f.Add("valueChangedEventName", &UIEventBindDropdown::valueChangedEventName);
+  f.Add("valueChangedEventName", &UIEventBindDropdown::valueChangedEventName,
+        "event raised with the chosen index");
 }
 void UIEventBindDropdown::OnCreate() {
   UIEventBind::OnCreate();
@@ -221,8 +224,10 @@ void UIEventBindDropdown::Changed(int index) {
 }
 
 void UIEventBindInputField::Describe(Fields<UIEventBindInputField>& f) {
-  f.Add("valueChangedEventName", &UIEventBindInputField::valueChangedEventName)
-      .Add("endEditEventName", &UIEventBindInputField::endEditEventName);
+  f.Add("valueChangedEventName", &UIEventBindInputField::valueChangedEventName,
+        "event raised with the text on every change")
+      .Add("endEditEventName", &UIEventBindInputField::endEditEventName,
+           "event raised with the text when editing ends");
 }
 void UIEventBindInputField::OnCreate() {
   UIEventBind::OnCreate();
@@ -248,10 +253,13 @@ void UIEventBindInputField::Ended(std::string text) {
 }
 
 void UIEventBindInputFieldKey::FocusKeyEvent::Describe(Fields<FocusKeyEvent>& f) {
-  f.Add("eventName", &FocusKeyEvent::eventName).Add("keyCode", &FocusKeyEvent::keyValue);
+  f.Add("eventName", &FocusKeyEvent::eventName,
+        "event raised when the key is pressed while editing")
+      .Add("keyCode", &FocusKeyEvent::keyValue, "the key, by its number");
 }
 void UIEventBindInputFieldKey::Describe(Fields<UIEventBindInputFieldKey>& f) {
-  f.Add("keyEvents", &UIEventBindInputFieldKey::keyEvents);
+  f.Add("keyEvents", &UIEventBindInputFieldKey::keyEvents,
+        "keys that raise events while the field is focused");
 }
 void UIEventBindInputFieldKey::OnCreate() {
   UIEventBind::OnCreate();

@@ -19,16 +19,21 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(UIJoystick)
 
 void UIJoystick::Describe(Fields<UIJoystick>& fields) {
-  fields.Add("radius", &UIJoystick::radius)
-      .Add("visibleRoot", &UIJoystick::visibleRoot)
-      .Add("thumb", &UIJoystick::thumb)
-      .Add("bg", &UIJoystick::bg)
-      .Add("mode", &UIJoystick::mode)
-      .Add("eventInterval", &UIJoystick::eventInterval)
-      .Add("rotateBG", &UIJoystick::rotateBG)
-      .Add("isAutoFade", &UIJoystick::isAutoFade)
-      .Add("dynamicRange", &UIJoystick::dynamicRange)
-      .Add("dynamicRangeY", &UIJoystick::dynamicRangeY);
+  fields.Add("radius", &UIJoystick::radius, "farthest the knob moves, in its parent's units")
+      .Add("visibleRoot", &UIJoystick::visibleRoot,
+           "the stick's base, shown, hidden and moved by the modes")
+      .Add("thumb", &UIJoystick::thumb, "the knob")
+      .Add("bg", &UIJoystick::bg, "the background")
+      .Add("mode", &UIJoystick::mode,
+           "Fixed stays put; Dynamic and LocalDynamic jump to the finger")
+      .Add("eventInterval", &UIJoystick::eventInterval, "game seconds between drag-update reports")
+      .Add("rotateBG", &UIJoystick::rotateBG, "turns the background towards the knob")
+      .Add("isAutoFade", &UIJoystick::isAutoFade,
+           "hides the stick while not touched, in Dynamic mode")
+      .Add("dynamicRange", &UIJoystick::dynamicRange,
+           "pixels from the left a dynamic touch may start within")
+      .Add("dynamicRangeY", &UIJoystick::dynamicRangeY,
+           "pixels from the bottom a dynamic touch may start within");
 }
 
 Camera* UIJoystick::EventCamera() const {

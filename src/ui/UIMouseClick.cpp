@@ -13,8 +13,9 @@ KESTO_DEFINE_TYPE(UIMouseClick)
 UIMouseClick::Hook UIMouseClick::ClickEffectHook;
 
 void UIMouseClick::Describe(Fields<UIMouseClick>& fields) {
-  fields.Add("effects", &UIMouseClick::effects)
-      .Add("effectInstance", &UIMouseClick::effectInstance);
+  fields.Add("effects", &UIMouseClick::effects, "effect objects handed to the click hook")
+      .Add("effectInstance", &UIMouseClick::effectInstance,
+           "the effect object placed at the click");
 }
 
 void UIMouseClick::OnFirstFrame() { canvas_ = GetComponent<Canvas>(); }

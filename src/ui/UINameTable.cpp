@@ -9,11 +9,12 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(UINameTable)
 
 void UINameTable::BindPair::Describe(Fields<BindPair>& fields) {
-  fields.Add("Name", &BindPair::Name).Add("Widget", &BindPair::Widget);
+  fields.Add("Name", &BindPair::Name, "the name scripts use")
+      .Add("Widget", &BindPair::Widget, "the object it names");
 }
 
 void UINameTable::Describe(Fields<UINameTable>& fields) {
-  fields.Add("binds", &UINameTable::binds_);
+  fields.Add("binds", &UINameTable::binds_, "names for the objects scripts reach");
 }
 
 int UINameTable::GetCount() const {

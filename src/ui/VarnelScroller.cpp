@@ -21,26 +21,35 @@ KESTO_DEFINE_TYPE(VarnelScrollerCellView)
 KESTO_DEFINE_TYPE(VarnelScroller)
 
 void VarnelScrollerCellView::Describe(Fields<VarnelScrollerCellView>& fields) {
-  fields.Add("cellIdentifier", &VarnelScrollerCellView::cellIdentifier);
+  fields.Add("cellIdentifier", &VarnelScrollerCellView::cellIdentifier,
+             "cells are reused only for a template of the same identifier");
 }
 
 void VarnelScroller::Describe(Fields<VarnelScroller>& fields) {
-  fields.Add("scrollDirection", &VarnelScroller::scrollDirection)
-      .Add("spacing", &VarnelScroller::spacing)
-      .Add("padding", &VarnelScroller::authoredPadding_)
-      .Add("loop", &VarnelScroller::loop)
-      .Add("scrollbarVisibility", &VarnelScroller::scrollbarVisibility)
-      .Add("snapping", &VarnelScroller::snapping)
-      .Add("snapVelocityThreshold", &VarnelScroller::snapVelocityThreshold)
-      .Add("snapWatchOffset", &VarnelScroller::snapWatchOffset)
-      .Add("snapJumpToOffset", &VarnelScroller::snapJumpToOffset)
-      .Add("snapCellCenterOffset", &VarnelScroller::snapCellCenterOffset)
-      .Add("snapUseCellSpacing", &VarnelScroller::snapUseCellSpacing)
-      .Add("snapTweenType", &VarnelScroller::snapTweenType)
-      .Add("snapTweenTime", &VarnelScroller::snapTweenTime)
-      .Add("pivot", &VarnelScroller::pivot)
-      .Add("textAnchor", &VarnelScroller::textAnchor)
-      .Add("snapJumpToCenter", &VarnelScroller::snapJumpToCenter);
+  fields.Add("scrollDirection", &VarnelScroller::scrollDirection, "the scroll axis")
+      .Add("spacing", &VarnelScroller::spacing, "gap between cells, in pixels")
+      .Add("padding", &VarnelScroller::authoredPadding_,
+           "space inside the edges: left, right, top, bottom")
+      .Add("loop", &VarnelScroller::loop, "scrolls endlessly")
+      .Add("scrollbarVisibility", &VarnelScroller::scrollbarVisibility,
+           "when the scrollbar shows: OnlyIfNeeded, Always or Never")
+      .Add("snapping", &VarnelScroller::snapping, "snaps to a cell after scrolling")
+      .Add("snapVelocityThreshold", &VarnelScroller::snapVelocityThreshold,
+           "speed at or below which a snap may start")
+      .Add("snapWatchOffset", &VarnelScroller::snapWatchOffset,
+           "point of the viewport (0 start, 1 end) whose cell is snapped to")
+      .Add("snapJumpToOffset", &VarnelScroller::snapJumpToOffset,
+           "viewport offset the snapped cell goes to, 0-1")
+      .Add("snapCellCenterOffset", &VarnelScroller::snapCellCenterOffset,
+           "offset within the cell that goes there, 0-1")
+      .Add("snapUseCellSpacing", &VarnelScroller::snapUseCellSpacing,
+           "the snap counts the spacing as part of the cell")
+      .Add("snapTweenType", &VarnelScroller::snapTweenType, "the snap's tween curve")
+      .Add("snapTweenTime", &VarnelScroller::snapTweenTime, "seconds of the snap")
+      .Add("pivot", &VarnelScroller::pivot, "where the content is pinned along the axis, 0-1")
+      .Add("textAnchor", &VarnelScroller::textAnchor, "alignment of the cells across the axis")
+      .Add("snapJumpToCenter", &VarnelScroller::snapJumpToCenter,
+           "snaps the cell at the centre rather than at the watch point");
 }
 
 // ---- easing

@@ -43,10 +43,13 @@ Vector3 NormalOrZero(Vector3 v) {
 // ---- the curve asset ----------------------------------------------------------------------------
 
 void ActorQingGongObject::Describe(Fields<ActorQingGongObject>& fields) {
-  fields.Add("verticalCurve", &ActorQingGongObject::verticalCurve);
-  fields.Add("horizonCurve", &ActorQingGongObject::horizonCurve);
-  fields.Add("enableVerticalCurve", &ActorQingGongObject::enableVerticalCurve);
-  fields.Add("enableHorizonCurve", &ActorQingGongObject::enableHorizonCurve);
+  fields.Add("verticalCurve", &ActorQingGongObject::verticalCurve,
+             "upward speed over seconds since the leap started");
+  fields.Add("horizonCurve", &ActorQingGongObject::horizonCurve,
+             "forward speed over seconds since the leap started");
+  fields.Add("enableVerticalCurve", &ActorQingGongObject::enableVerticalCurve,
+             "uses verticalCurve");
+  fields.Add("enableHorizonCurve", &ActorQingGongObject::enableHorizonCurve, "uses horizonCurve");
 }
 
 float ActorQingGongObject::Time() {
@@ -61,11 +64,15 @@ float ActorQingGongObject::Time() {
 // ---- the logic map ------------------------------------------------------------------------------
 
 void ActorQingGong::Describe(Fields<ActorQingGong>& fields) {
-  fields.Add("forwardSpeed", &ActorQingGong::forwardSpeed);
-  fields.Add("m_GravityMultiplier", &ActorQingGong::m_GravityMultiplier);
-  fields.Add("turnSpeed", &ActorQingGong::turnSpeed);
-  fields.Add("drag", &ActorQingGong::drag_);
-  fields.Add("m_GroundCheckDistance", &ActorQingGong::m_GroundCheckDistance);
+  fields.Add("forwardSpeed", &ActorQingGong::forwardSpeed,
+             "forward speed of a leap, units a second");
+  fields.Add("m_GravityMultiplier", &ActorQingGong::m_GravityMultiplier,
+             "multiplies gravity during a leap");
+  fields.Add("turnSpeed", &ActorQingGong::turnSpeed,
+             "how fast the actor turns towards the steering direction");
+  fields.Add("drag", &ActorQingGong::drag_, "linear damping of the body during a leap");
+  fields.Add("m_GroundCheckDistance", &ActorQingGong::m_GroundCheckDistance,
+             "units below the feet the ground is looked for when landing");
 }
 
 void ActorQingGong::SetLogicMap(int32_t originX, int32_t originY, int32_t w, int32_t h) {

@@ -13,12 +13,15 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(AreaAtmosphere)
 
 void AreaAtmosphere::Describe(Fields<AreaAtmosphere>& f) {
-  f.Add("verticalFog", &AreaAtmosphere::verticalFog)
-      .Add("vfogColor", &AreaAtmosphere::vfogColor)
-      .Add("vfogDensity", &AreaAtmosphere::vfogDensity)
-      .Add("vfogStartHeight", &AreaAtmosphere::vfogStartHeight)
-      .Add("vfogEndHeight", &AreaAtmosphere::vfogEndHeight)
-      .Add("transmitTime", &AreaAtmosphere::transmitTime);
+  f.Add("verticalFog", &AreaAtmosphere::verticalFog, "the fog blended; unset: the main camera's")
+      .Add("vfogColor", &AreaAtmosphere::vfogColor, "fog colour inside the area")
+      .Add("vfogDensity", &AreaAtmosphere::vfogDensity, "fog density inside the area")
+      .Add("vfogStartHeight", &AreaAtmosphere::vfogStartHeight,
+           "height the fog starts at inside the area")
+      .Add("vfogEndHeight", &AreaAtmosphere::vfogEndHeight,
+           "height the fog ends at inside the area")
+      .Add("transmitTime", &AreaAtmosphere::transmitTime,
+           "seconds the fog takes to blend into the area's");
 }
 
 void AreaAtmosphere::OnFirstFrame() {

@@ -17,7 +17,8 @@ KESTO_DEFINE_TYPE(CameraFadeInAndOut)
 Ref<CameraFadeInAndOut> CameraFadeInAndOut::Instance;
 
 void CameraFadeInAndOut::Describe(Fields<CameraFadeInAndOut>& fields) {
-  fields.Add("shader", &CameraFadeInAndOut::shader).Add("time", &CameraFadeInAndOut::time);
+  fields.Add("shader", &CameraFadeInAndOut::shader, "the fade shader")
+      .Add("time", &CameraFadeInAndOut::time, "seconds of each half of the fade");
 }
 
 CameraFadeInAndOut* CameraFadeInAndOut::GetInstance() {

@@ -31,26 +31,32 @@ Camera* FirstCamera(SceneObject* o) {
 }  // namespace
 
 void CameraFollow::Describe(Fields<CameraFollow>& fields) {
-  fields.Add("target", &CameraFollow::target_)
-      .Add("fieldOfView", &CameraFollow::fieldOfView_)
-      .Add("audioListener", &CameraFollow::audioListener)
-      .Add("TargetOffset", &CameraFollow::TargetOffset)
-      .Add("AllowRotation", &CameraFollow::AllowRotation)
-      .Add("AllowXRotation", &CameraFollow::AllowXRotation)
-      .Add("AllowYRotation", &CameraFollow::AllowYRotation)
-      .Add("OriginAngle", &CameraFollow::OriginAngle)
-      .Add("RotationSensitivity", &CameraFollow::RotationSensitivity)
-      .Add("MinPitchAngle", &CameraFollow::MinPitchAngle)
-      .Add("MaxPitchAngle", &CameraFollow::MaxPitchAngle)
-      .Add("RotationSmoothing", &CameraFollow::RotationSmoothing)
-      .Add("AllowZoom", &CameraFollow::AllowZoom)
-      .Add("MaxDistance", &CameraFollow::MaxDistance)
-      .Add("MinDistance", &CameraFollow::MinDistance)
-      .Add("ZoomSmoothing", &CameraFollow::ZoomSmoothing)
-      .Add("freeCameraLocalPosition", &CameraFollow::freeCameraLocalPosition)
-      .Add("distance", &CameraFollow::distance_)
-      .Add("autoRotation", &CameraFollow::autoRotation_)
-      .Add("stopCameraUpdate", &CameraFollow::stopCameraUpdate);
+  fields.Add("target", &CameraFollow::target_, "the object followed")
+      .Add("fieldOfView", &CameraFollow::fieldOfView_, "vertical field of view, degrees")
+      .Add("audioListener", &CameraFollow::audioListener,
+           "a listener kept at the target; none: left alone")
+      .Add("TargetOffset", &CameraFollow::TargetOffset, "offset of the focal point from the target")
+      .Add("AllowRotation", &CameraFollow::AllowRotation, "the player may turn the camera")
+      .Add("AllowXRotation", &CameraFollow::AllowXRotation, "the player may change the pitch")
+      .Add("AllowYRotation", &CameraFollow::AllowYRotation, "the player may change the yaw")
+      .Add("OriginAngle", &CameraFollow::OriginAngle, "starting pitch and yaw, degrees")
+      .Add("RotationSensitivity", &CameraFollow::RotationSensitivity,
+           "x scales pitch input, y scales yaw input")
+      .Add("MinPitchAngle", &CameraFollow::MinPitchAngle, "lowest pitch, degrees")
+      .Add("MaxPitchAngle", &CameraFollow::MaxPitchAngle, "highest pitch, degrees")
+      .Add("RotationSmoothing", &CameraFollow::RotationSmoothing,
+           "how quickly the camera catches up its turn")
+      .Add("AllowZoom", &CameraFollow::AllowZoom, "a pinch may change the distance")
+      .Add("MaxDistance", &CameraFollow::MaxDistance, "farthest a pinch zooms out, world units")
+      .Add("MinDistance", &CameraFollow::MinDistance, "nearest a pinch zooms in, world units")
+      .Add("ZoomSmoothing", &CameraFollow::ZoomSmoothing,
+           "how quickly the camera catches up its distance")
+      .Add("freeCameraLocalPosition", &CameraFollow::freeCameraLocalPosition,
+           "the camera's local position once the follow is disabled")
+      .Add("distance", &CameraFollow::distance_, "distance from the focal point, world units")
+      .Add("autoRotation", &CameraFollow::autoRotation_,
+           "turns the camera round behind the target as it moves")
+      .Add("stopCameraUpdate", &CameraFollow::stopCameraUpdate, "freezes the camera where it is");
 }
 
 CameraFollow* CameraFollow::Bind(SceneObject* go) {

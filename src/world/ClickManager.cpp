@@ -27,7 +27,7 @@ std::array<PhysicsHit, ClickManager::kHits> sceneHits;
 // ---- owners and parts ---------------------------------------------------------------------------
 
 void ClickableObject::Describe(Fields<ClickableObject>& fields) {
-  fields.Add("clickable", &ClickableObject::clickable);
+  fields.Add("clickable", &ClickableObject::clickable, "its parts' colliders take clicks");
 }
 
 void ClickableObject::SetClickable(bool enabled) {
@@ -54,7 +54,9 @@ void ClickableObject::OnDestroy() {
   clickListener_ = {};
 }
 
-void Clickable::Describe(Fields<Clickable>& fields) { fields.Add("owner", &Clickable::owner); }
+void Clickable::Describe(Fields<Clickable>& fields) {
+  fields.Add("owner", &Clickable::owner, "the clickable object this part belongs to");
+}
 
 ClickableObject* Clickable::Owner() const { return Alive(owner.get()) ? owner.get() : nullptr; }
 

@@ -11,10 +11,10 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(FollowTarget)
 
 void FollowTarget::Describe(Fields<FollowTarget>& f) {
-  f.Add("speedCurve", &FollowTarget::speedCurve)
-      .Add("speed", &FollowTarget::speed)
-      .Add("jumpCurve", &FollowTarget::jumpCurve)
-      .Add("jumpHeight", &FollowTarget::jumpHeight);
+  f.Add("speedCurve", &FollowTarget::speedCurve, "speed factor over seconds")
+      .Add("speed", &FollowTarget::speed, "multiplies the speed curve, units a second")
+      .Add("jumpCurve", &FollowTarget::jumpCurve, "height factor over seconds")
+      .Add("jumpHeight", &FollowTarget::jumpHeight, "multiplies the jump curve, world units");
 }
 
 void FollowTarget::Follow(Transform* t, Action done) {

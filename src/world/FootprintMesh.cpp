@@ -12,15 +12,15 @@ KESTO_DEFINE_TYPE(Footprint)
 KESTO_DEFINE_TYPE(FootprintMesh)
 
 void Footprint::Describe(Fields<Footprint>& f) {
-  f.Add("material", &Footprint::material)
-      .Add("uv1", &Footprint::uv1)
-      .Add("uv2", &Footprint::uv2)
-      .Add("uv3", &Footprint::uv3)
-      .Add("uv4", &Footprint::uv4)
-      .Add("size", &Footprint::size)
-      .Add("duration", &Footprint::duration)
-      .Add("fadeout", &Footprint::fadeout)
-      .Add("groundOffset", &Footprint::groundOffset);
+  f.Add("material", &Footprint::material, "the footprint's material")
+      .Add("uv1", &Footprint::uv1, "texture coordinate of the first corner")
+      .Add("uv2", &Footprint::uv2, "texture coordinate of the second corner")
+      .Add("uv3", &Footprint::uv3, "texture coordinate of the third corner")
+      .Add("uv4", &Footprint::uv4, "texture coordinate of the fourth corner")
+      .Add("size", &Footprint::size, "width and length of a print, world units")
+      .Add("duration", &Footprint::duration, "seconds a print lasts")
+      .Add("fadeout", &Footprint::fadeout, "seconds a print takes to fade at its end")
+      .Add("groundOffset", &Footprint::groundOffset, "units above the ground a print is drawn");
 }
 
 void FootprintMesh::Initialize(int maxCount, Ref<Material> material) {

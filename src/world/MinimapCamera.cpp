@@ -16,10 +16,13 @@ KESTO_DEFINE_TYPE(MinimapCamera)
 Handle<MinimapCamera> MinimapCamera::instance;
 
 void MinimapCamera::Describe(Fields<MinimapCamera>& f) {
-  f.Add("mapTexture", &MinimapCamera::mapTexture)
-      .Add("mapTextureWidth", &MinimapCamera::mapTextureWidth)
-      .Add("mapTextureHeight", &MinimapCamera::mapTextureHeight)
-      .Add("snapEulerAnglesY", &MinimapCamera::snapEulerAnglesY);
+  f.Add("mapTexture", &MinimapCamera::mapTexture,
+        "kept for scripts to read; the camera does not use it")
+      .Add("mapTextureWidth", &MinimapCamera::mapTextureWidth,
+           "the map's width in pixels, for its aspect")
+      .Add("mapTextureHeight", &MinimapCamera::mapTextureHeight,
+           "the map's height in pixels, for its aspect")
+      .Add("snapEulerAnglesY", &MinimapCamera::snapEulerAnglesY, "the map's yaw, degrees");
 }
 
 void MinimapCamera::OnCreate() {

@@ -40,14 +40,20 @@ ActorQingGongObject& Required(ActorQingGongObject* obj) {
 }  // namespace
 
 void MoveableObject::Describe(Fields<MoveableObject>& fields) {
-  fields.Add("isWalkFree", &MoveableObject::isWalkFree);
-  fields.Add("enableQingGong", &MoveableObject::enableQingGong);
-  fields.Add("checkBuilding", &MoveableObject::checkBuilding);
-  fields.Add("checkWater", &MoveableObject::checkWater_);
-  fields.Add("waterHeight", &MoveableObject::waterHeight_);
-  fields.Add("min_fly_height", &MoveableObject::min_fly_height_);
-  fields.Add("max_fly_height", &MoveableObject::max_fly_height_);
-  fields.Add("jumpHorizonSpeed", &MoveableObject::jumpHorizonSpeed_);
+  fields.Add("isWalkFree", &MoveableObject::isWalkFree, "walks without the path grid");
+  fields.Add("enableQingGong", &MoveableObject::enableQingGong,
+             "may leap with the qinggong movement");
+  fields.Add("checkBuilding", &MoveableObject::checkBuilding, "buildings count as ground");
+  fields.Add("checkWater", &MoveableObject::checkWater_,
+             "tells when the actor goes in and out of water");
+  fields.Add("waterHeight", &MoveableObject::waterHeight_,
+             "water depth at which the actor counts as in water");
+  fields.Add("min_fly_height", &MoveableObject::min_fly_height_,
+             "least height above the ground while flying");
+  fields.Add("max_fly_height", &MoveableObject::max_fly_height_,
+             "kept for scripts to read; has no effect");
+  fields.Add("jumpHorizonSpeed", &MoveableObject::jumpHorizonSpeed_,
+             "forward speed of a jump, units a second");
 }
 
 Vector3 MoveableObject::Here() { return GetTransform()->Position(); }
@@ -436,8 +442,9 @@ void MoveableObject::OnDestroy() {
 // ---- yaw lock -----------------------------------------------------------------------------------
 
 void LockRotation::Describe(Fields<LockRotation>& fields) {
-  fields.Add("parentTransform", &LockRotation::parentTransform);
-  fields.Add("offY", &LockRotation::offY);
+  fields.Add("parentTransform", &LockRotation::parentTransform,
+             "the transform whose yaw is followed");
+  fields.Add("offY", &LockRotation::offY, "degrees added to that yaw");
 }
 
 void LockRotation::SetParentTransform(Transform* parent) {

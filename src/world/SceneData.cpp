@@ -14,16 +14,18 @@ KESTO_DEFINE_TYPE(SceneDetails)
 KESTO_DEFINE_TYPE(LimitSceneEffects)
 
 void OcclusionObject::OcclusionItme::Describe(Fields<OcclusionItme>& f) {
-  f.Add("renderer", &OcclusionItme::renderer)
-      .Add("occlusionMaterial", &OcclusionItme::occlusionMaterial);
+  f.Add("renderer", &OcclusionItme::renderer, "the object whose renderer is occluded")
+      .Add("occlusionMaterial", &OcclusionItme::occlusionMaterial,
+           "kept for content; has no effect");
 }
 
 void OcclusionObject::Describe(Fields<OcclusionObject>& f) {
-  f.Add("items", &OcclusionObject::items);
+  f.Add("items", &OcclusionObject::items, "renderers with their occlusion materials, for scripts");
 }
 
 void SceneDetails::Describe(Fields<SceneDetails>& f) {
-  f.Add("detailScene", &SceneDetails::detailScene);
+  f.Add("detailScene", &SceneDetails::detailScene,
+        "the detail scene loaded with this one; empty: none");
 }
 
 void SceneDetails::OnCreate() {
@@ -43,7 +45,8 @@ void SceneDetails::LoadScene(const AssetID& asset) {
 }
 
 void LimitSceneEffects::Describe(Fields<LimitSceneEffects>& f) {
-  f.Add("effects", &LimitSceneEffects::effects).Add("curLayer", &LimitSceneEffects::curLayer);
+  f.Add("effects", &LimitSceneEffects::effects, "the effects limited by quality")
+      .Add("curLayer", &LimitSceneEffects::curLayer, "kept for content; has no effect");
 }
 
 }  // namespace Corvath

@@ -28,12 +28,12 @@ Ref<Material> EditorMaterial(const char* shader) {
 }  // namespace
 
 void AbstractSceneGrid::Describe(Fields<AbstractSceneGrid>& f) {
-  f.Add("row", &AbstractSceneGrid::row)
-      .Add("column", &AbstractSceneGrid::column)
-      .Add("cellSize", &AbstractSceneGrid::cellSize)
-      .Add("baseHeight", &AbstractSceneGrid::baseHeight)
-      .Add("groundMask", &AbstractSceneGrid::groundMask)
-      .Add("editing", &AbstractSceneGrid::editing);
+  f.Add("row", &AbstractSceneGrid::row, "rows of cells")
+      .Add("column", &AbstractSceneGrid::column, "columns of cells")
+      .Add("cellSize", &AbstractSceneGrid::cellSize, "size of a cell, world units")
+      .Add("baseHeight", &AbstractSceneGrid::baseHeight, "ground height where no ray hits")
+      .Add("groundMask", &AbstractSceneGrid::groundMask, "layers the ground is on, one bit a layer")
+      .Add("editing", &AbstractSceneGrid::editing, "shows the grid meshes");
 }
 
 void AbstractSceneGrid::Initialize() {

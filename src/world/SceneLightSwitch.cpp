@@ -7,19 +7,22 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(SceneLightSwitch)
 
 void SceneLightSwitch::LightData::Describe(Fields<LightData>& f) {
-  f.Add("ambientMode", &LightData::ambientMode)
-      .Add("ambientIntensity", &LightData::ambientIntensity)
-      .Add("ambientLight", &LightData::ambientLight)
-      .Add("ambientSkyColor", &LightData::ambientSkyColor)
-      .Add("ambientEquatorColor", &LightData::ambientEquatorColor)
-      .Add("ambientGroundColor", &LightData::ambientGroundColor)
-      .Add("customReflection", &LightData::customReflection)
-      .Add("fog", &LightData::fog)
-      .Add("lightGroup", &LightData::lightGroup);
+  f.Add("ambientMode", &LightData::ambientMode, "the ambient source: Skybox, Trilight or Flat")
+      .Add("ambientIntensity", &LightData::ambientIntensity, "ambient brightness")
+      .Add("ambientLight", &LightData::ambientLight,
+           "kept for content; ambientSkyColor replaces it at once")
+      .Add("ambientSkyColor", &LightData::ambientSkyColor,
+           "ambient colour from above, and the flat colour")
+      .Add("ambientEquatorColor", &LightData::ambientEquatorColor, "ambient colour from the sides")
+      .Add("ambientGroundColor", &LightData::ambientGroundColor, "ambient colour from below")
+      .Add("customReflection", &LightData::customReflection, "kept for content; nothing samples it")
+      .Add("fog", &LightData::fog, "fog is on")
+      .Add("lightGroup", &LightData::lightGroup, "the lights shown with this preset");
 }
 
 void SceneLightSwitch::Describe(Fields<SceneLightSwitch>& f) {
-  f.Add("warm", &SceneLightSwitch::warm).Add("cool", &SceneLightSwitch::cool);
+  f.Add("warm", &SceneLightSwitch::warm, "the warm preset")
+      .Add("cool", &SceneLightSwitch::cool, "the cool preset");
 }
 
 void SceneLightSwitch::Activate(const LightData& off, const LightData& on) {

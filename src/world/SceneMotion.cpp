@@ -17,7 +17,9 @@ KESTO_DEFINE_TYPE(CurveMove)
 KESTO_DEFINE_TYPE(DelayAnimator)
 
 void Billboard::Describe(Fields<Billboard>& f) {
-  f.Add("axis", &Billboard::axis).Add("cam", &Billboard::cam);
+  f.Add("axis", &Billboard::axis,
+        "up turns about the vertical only; billboard faces the camera fully")
+      .Add("cam", &Billboard::cam, "the camera faced; unset: the main camera");
 }
 
 Vector3 Billboard::Facing(Camera* camera) const {
@@ -57,20 +59,24 @@ void Billboard::AboutToRender(RenderContext&, Camera* camera) {
 }
 
 void SelfRotate::Describe(Fields<SelfRotate>& f) {
-  f.Add("x", &SelfRotate::x).Add("y", &SelfRotate::y).Add("z", &SelfRotate::z);
+  f.Add("x", &SelfRotate::x, "degrees a second about X")
+      .Add("y", &SelfRotate::y, "degrees a second about Y")
+      .Add("z", &SelfRotate::z, "degrees a second about Z");
 }
 
 void SelfRotate::OnUpdate() { GetTransform()->Rotate(Vector3(x, y, z) * Time::DeltaTime()); }
 
 void RotateThis::Describe(Fields<RotateThis>& f) {
-  f.Add("rotationSpeedX", &RotateThis::rotationSpeedX)
-      .Add("rotationSpeedY", &RotateThis::rotationSpeedY)
-      .Add("rotationSpeedZ", &RotateThis::rotationSpeedZ);
+  f.Add("rotationSpeedX", &RotateThis::rotationSpeedX, "degrees a second about X")
+      .Add("rotationSpeedY", &RotateThis::rotationSpeedY, "degrees a second about Y")
+      .Add("rotationSpeedZ", &RotateThis::rotationSpeedZ, "degrees a second about Z");
 }
 
 void RotateThis::OnUpdate() { GetTransform()->Rotate(rotationVec * Time::DeltaTime()); }
 
-void LookTarget::Describe(Fields<LookTarget>& f) { f.Add("target", &LookTarget::target); }
+void LookTarget::Describe(Fields<LookTarget>& f) {
+  f.Add("target", &LookTarget::target, "the object looked at");
+}
 
 void LookTarget::OnLateUpdate() {
   if (Transform* t = target.TryGet()) GetTransform()->LookAt(t->Position());
@@ -83,10 +89,10 @@ CurveMove::CurveMove()
       scale(Curve::Linear(0, 0, 1, 1)) {}
 
 void CurveMove::Describe(Fields<CurveMove>& f) {
-  f.Add("elasticX", &CurveMove::elasticX)
-      .Add("elasticY", &CurveMove::elasticY)
-      .Add("elasticZ", &CurveMove::elasticZ)
-      .Add("scale", &CurveMove::scale);
+  f.Add("elasticX", &CurveMove::elasticX, "X progress over the move's normalised time")
+      .Add("elasticY", &CurveMove::elasticY, "Y progress over the move's normalised time")
+      .Add("elasticZ", &CurveMove::elasticZ, "Z progress over the move's normalised time")
+      .Add("scale", &CurveMove::scale, "scale over the move's normalised time");
 }
 
 void CurveMove::Move(const Vector3& unit, float total, Action done) {
@@ -116,7 +122,8 @@ void CurveMove::OnUpdate() {
 }
 
 void DelayAnimator::Describe(Fields<DelayAnimator>& f) {
-  f.Add("delayTime", &DelayAnimator::delayTime).Add("needDelay", &DelayAnimator::needDelay);
+  f.Add("delayTime", &DelayAnimator::delayTime, "seconds the animator stays off at start")
+      .Add("needDelay", &DelayAnimator::needDelay, "delays the animator at start");
 }
 
 void DelayAnimator::OnFirstFrame() {

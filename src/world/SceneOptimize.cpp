@@ -18,7 +18,8 @@ KESTO_DEFINE_TYPE(SceneOptimizeMgr)
 Handle<SceneOptimize> SceneOptimizeMgr::sceneOptimize;
 
 void SceneOptimize::Describe(Fields<SceneOptimize>& f) {
-  f.Add("meshIds", &SceneOptimize::meshIds);
+  f.Add("meshIds", &SceneOptimize::meshIds,
+        "the meshes loaded lazily; empty: lazy loading stays off");
 }
 
 void SceneOptimize::OnCreate() {
@@ -224,7 +225,8 @@ void SceneOptimizeMgr::UnloadSceneAsync(const std::string& sceneName) {
 }
 
 void CameraCullingDistance::Describe(Fields<CameraCullingDistance>& f) {
-  f.Add("cullDistances", &CameraCullingDistance::cullDistances);
+  f.Add("cullDistances", &CameraCullingDistance::cullDistances,
+        "cull distance of each of 32 object classes, for scene culling");
 }
 
 void CameraCullingDistance::OnFirstFrame() {

@@ -19,10 +19,10 @@ constexpr const char* kKeyword = "ENABLE_VERTICAL_FOG";
 }
 
 void VerticalFog::Describe(Fields<VerticalFog>& f) {
-  f.Add("color", &VerticalFog::color)
-      .Add("density", &VerticalFog::density)
-      .Add("top", &VerticalFog::top)
-      .Add("bottom", &VerticalFog::bottom);
+  f.Add("color", &VerticalFog::color, "fog colour")
+      .Add("density", &VerticalFog::density, "fog density")
+      .Add("top", &VerticalFog::top, "height the fog starts at")
+      .Add("bottom", &VerticalFog::bottom, "height the fog ends at");
 }
 
 int32_t VerticalFog::ColorId() {

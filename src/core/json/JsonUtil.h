@@ -43,7 +43,9 @@ class JsonUtil {
   struct Pack {
     static constexpr const char* kRecordName = "Pack";
     T data{};
-    static void Describe(KestoEngine::Fields<Pack>& f) { f.Add("data", &Pack::data); }
+    static void Describe(KestoEngine::Fields<Pack>& f) {
+      f.Add("data", &Pack::data, "the value a list is wrapped in, as the data key");
+    }
   };
 };
 

@@ -25,10 +25,12 @@ PhaseList<Animation>& Enabled() {
 }  // namespace
 
 void Animation::Describe(Fields<Animation>& fields) {
-  fields.Add("model", &Animation::model)
-      .Add("clip", &Animation::clip)
-      .Add("playAutomatically", &Animation::playAutomatically)
-      .Add("wrapMode", &Animation::wrapMode);
+  fields.Add("model", &Animation::model, "a model whose every animation becomes a playable clip")
+      .Add("clip", &Animation::clip, "the default clip, played on start when playAutomatically")
+      .Add("playAutomatically", &Animation::playAutomatically,
+           "plays the default clip when the component starts")
+      .Add("wrapMode", &Animation::wrapMode,
+           "how clips wrap past their end; Default uses each clip's own");
 }
 
 void Animation::Gather() {

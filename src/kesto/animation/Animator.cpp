@@ -38,9 +38,12 @@ class SameObjects : public CloneMap {
 }  // namespace
 
 void Animator::Describe(Fields<Animator>& fields) {
-  fields.Add("controller", &Animator::controller_)
-      .Add("speed", &Animator::speed)
-      .Add("cullingMode", &Animator::cullingMode);
+  fields
+      .Add("controller", &Animator::controller_,
+           "the state machine (controller or override) that drives the model")
+      .Add("speed", &Animator::speed, "playback speed multiplier; 1 is normal, 0 freezes")
+      .Add("cullingMode", &Animator::cullingMode,
+           "whether an off-screen animator still updates, or stops entirely");
 }
 
 RuntimeAnimatorController* Animator::GetController() const {

@@ -51,48 +51,69 @@ void FieldCodecFor<BehaviourList>::Copy(void* d, const void* s, const CloneMap& 
 }
 
 void AnimatorControllerParameter::Describe(Fields<AnimatorControllerParameter>& fields) {
-  fields.Add("name", &AnimatorControllerParameter::name)
-      .Add("type", &AnimatorControllerParameter::type)
-      .Add("defaultFloat", &AnimatorControllerParameter::defaultFloat)
-      .Add("defaultInt", &AnimatorControllerParameter::defaultInt)
-      .Add("defaultBool", &AnimatorControllerParameter::defaultBool);
+  fields
+      .Add("name", &AnimatorControllerParameter::name,
+           "the parameter's name, as scripts and conditions use it")
+      .Add("type", &AnimatorControllerParameter::type, "Float, Int, Bool or Trigger")
+      .Add("defaultFloat", &AnimatorControllerParameter::defaultFloat,
+           "starting value of a Float parameter")
+      .Add("defaultInt", &AnimatorControllerParameter::defaultInt,
+           "starting value of an Int parameter")
+      .Add("defaultBool", &AnimatorControllerParameter::defaultBool,
+           "starting value of a Bool or Trigger parameter");
 }
 
 void AnimatorCondition::Describe(Fields<AnimatorCondition>& fields) {
-  fields.Add("mode", &AnimatorCondition::mode)
-      .Add("parameter", &AnimatorCondition::parameter)
-      .Add("threshold", &AnimatorCondition::threshold);
+  fields
+      .Add("mode", &AnimatorCondition::mode,
+           "the test: If, IfNot, Greater, Less, Equals or NotEqual")
+      .Add("parameter", &AnimatorCondition::parameter, "name of the parameter tested")
+      .Add("threshold", &AnimatorCondition::threshold,
+           "the value Greater, Less, Equals and NotEqual compare with");
 }
 
 void AnimatorStateTransition::Describe(Fields<AnimatorStateTransition>& fields) {
   fields.Add("from", &AnimatorStateTransition::from, "a state name, or Any")
-      .Add("to", &AnimatorStateTransition::to)
-      .Add("conditions", &AnimatorStateTransition::conditions)
-      .Add("hasExitTime", &AnimatorStateTransition::hasExitTime)
-      .Add("exitTime", &AnimatorStateTransition::exitTime)
-      .Add("duration", &AnimatorStateTransition::duration)
-      .Add("hasFixedDuration", &AnimatorStateTransition::hasFixedDuration)
-      .Add("offset", &AnimatorStateTransition::offset)
-      .Add("canTransitionToSelf", &AnimatorStateTransition::canTransitionToSelf);
+      .Add("to", &AnimatorStateTransition::to, "name of the destination state")
+      .Add("conditions", &AnimatorStateTransition::conditions,
+           "all must hold for the transition to fire; none: exit time only")
+      .Add("hasExitTime", &AnimatorStateTransition::hasExitTime,
+           "waits until the source state reaches exitTime")
+      .Add("exitTime", &AnimatorStateTransition::exitTime,
+           "normalised time of the source state (0-1 per loop) to leave at")
+      .Add("duration", &AnimatorStateTransition::duration,
+           "cross-fade length, in seconds or a fraction of the source state")
+      .Add("hasFixedDuration", &AnimatorStateTransition::hasFixedDuration,
+           "duration is in seconds; false: a fraction of the source state")
+      .Add("offset", &AnimatorStateTransition::offset,
+           "normalised time (0-1) the destination starts at")
+      .Add("canTransitionToSelf", &AnimatorStateTransition::canTransitionToSelf,
+           "an Any transition may restart the state it is already in");
 }
 
 void AnimatorState::Describe(Fields<AnimatorState>& fields) {
-  fields.Add("name", &AnimatorState::name)
-      .Add("clip", &AnimatorState::clip)
-      .Add("speed", &AnimatorState::speed)
-      .Add("speedParameter", &AnimatorState::speedParameter)
-      .Add("loop", &AnimatorState::loop)
-      .Add("tag", &AnimatorState::tag)
-      .Add("behaviours", &AnimatorState::behaviours);
+  fields.Add("name", &AnimatorState::name, "the state's name, for transitions and Play")
+      .Add("clip", &AnimatorState::clip, "name of the clip it plays; empty: animates nothing")
+      .Add("speed", &AnimatorState::speed, "playback speed of the clip; 1 is normal")
+      .Add("speedParameter", &AnimatorState::speedParameter,
+           "a float parameter the speed is multiplied by; empty: none")
+      .Add("loop", &AnimatorState::loop, "the clip repeats; false: holds its last frame")
+      .Add("tag", &AnimatorState::tag, "a tag scripts can test the current state for")
+      .Add("behaviours", &AnimatorState::behaviours,
+           "state behaviours told when the state is entered, updated and left");
 }
 
 void AnimatorControllerLayer::Describe(Fields<AnimatorControllerLayer>& fields) {
-  fields.Add("name", &AnimatorControllerLayer::name)
-      .Add("defaultWeight", &AnimatorControllerLayer::defaultWeight)
-      .Add("blendingMode", &AnimatorControllerLayer::blendingMode)
-      .Add("defaultState", &AnimatorControllerLayer::defaultState)
-      .Add("states", &AnimatorControllerLayer::states)
-      .Add("transitions", &AnimatorControllerLayer::transitions);
+  fields.Add("name", &AnimatorControllerLayer::name, "the layer's name, for GetLayerIndex")
+      .Add("defaultWeight", &AnimatorControllerLayer::defaultWeight,
+           "starting weight 0-1; the first layer always weighs 1")
+      .Add("blendingMode", &AnimatorControllerLayer::blendingMode,
+           "kept for content; layers always override, has no effect")
+      .Add("defaultState", &AnimatorControllerLayer::defaultState,
+           "the state entered first; empty: the first state")
+      .Add("states", &AnimatorControllerLayer::states, "the layer's states")
+      .Add("transitions", &AnimatorControllerLayer::transitions,
+           "transitions between the layer's states");
 }
 
 std::vector<AnimationClip*> RuntimeAnimatorController::AnimationClips() {
@@ -107,10 +128,15 @@ std::vector<AnimationClip*> RuntimeAnimatorController::AnimationClips() {
 }
 
 void AnimatorController::Describe(Fields<AnimatorController>& fields) {
-  fields.Add("models", &AnimatorController::models)
-      .Add("clips", &AnimatorController::clips)
-      .Add("parameters", &AnimatorController::parameters)
-      .Add("layers", &AnimatorController::layers);
+  fields
+      .Add("models", &AnimatorController::models,
+           "models whose animations the states may name as clips")
+      .Add("clips", &AnimatorController::clips,
+           "clips the states may name, besides the models' animations")
+      .Add("parameters", &AnimatorController::parameters,
+           "the parameters conditions and scripts read and set")
+      .Add("layers", &AnimatorController::layers,
+           "the layers, evaluated in order; the first is the base layer");
 }
 
 AnimationClip* AnimatorController::ClipFor(std::string_view name) {
@@ -124,15 +150,22 @@ AnimationClip* AnimatorController::ClipFor(std::string_view name) {
 }
 
 void AnimationClipOverride::Describe(Fields<AnimationClipOverride>& fields) {
-  fields.Add("original", &AnimationClipOverride::original)
-      .Add("clip", &AnimationClipOverride::clip);
+  fields
+      .Add("original", &AnimationClipOverride::original,
+           "the clip name the base controller's states use")
+      .Add("clip", &AnimationClipOverride::clip,
+           "the clip played in its place; empty: animates nothing");
 }
 
 void AnimatorOverrideController::Describe(Fields<AnimatorOverrideController>& fields) {
-  fields.Add("runtimeAnimatorController", &AnimatorOverrideController::runtimeAnimatorController)
-      .Add("models", &AnimatorOverrideController::models)
-      .Add("clips", &AnimatorOverrideController::clips)
-      .Add("overrides", &AnimatorOverrideController::overrides);
+  fields
+      .Add("runtimeAnimatorController", &AnimatorOverrideController::runtimeAnimatorController,
+           "the controller whose states and parameters it reuses")
+      .Add("models", &AnimatorOverrideController::models,
+           "models whose animations the overrides may name")
+      .Add("clips", &AnimatorOverrideController::clips, "clips the overrides may name")
+      .Add("overrides", &AnimatorOverrideController::overrides,
+           "clip replacements, original name to new clip");
 }
 
 AnimatorController* AnimatorOverrideController::Base() {

@@ -10,7 +10,9 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(ModelInstance)
 
 void ModelInstance::Describe(Fields<ModelInstance>& fields) {
-  fields.Add("model", &ModelInstance::model).Add("material", &ModelInstance::material);
+  fields.Add("model", &ModelInstance::model, "the model whose node tree is built under this object")
+      .Add("material", &ModelInstance::material,
+           "material for every mesh of the model; none: the model's own");
 }
 
 std::vector<SceneObject*> ModelInstance::Build(const GltfModel& model, Material* material,

@@ -15,11 +15,14 @@ KESTO_DEFINE_TYPE(SkinnedMeshRenderer)
 SkinnedMeshRenderer::SkinnedMeshRenderer() : boneTexture_(MakeRef<FloatTexture>()) {}
 
 void SkinnedMeshRenderer::Describe(Fields<SkinnedMeshRenderer>& fields) {
-  fields.Add("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
-      .Add("bones", &SkinnedMeshRenderer::bones)
-      .Add("rootBone", &SkinnedMeshRenderer::rootBone)
-      .Add("quality", &SkinnedMeshRenderer::quality)
-      .Add("skinnedMotionVectors", &SkinnedMeshRenderer::skinnedMotionVectors);
+  fields.Add("sharedMesh", &SkinnedMeshRenderer::sharedMesh, "the skinned mesh drawn")
+      .Add("bones", &SkinnedMeshRenderer::bones, "the bone transforms, in the mesh's joint order")
+      .Add("rootBone", &SkinnedMeshRenderer::rootBone,
+           "the space the bone matrices are in; unset: this object's")
+      .Add("quality", &SkinnedMeshRenderer::quality,
+           "most bones per vertex: Bone1, Bone2, Bone4; Auto is 4")
+      .Add("skinnedMotionVectors", &SkinnedMeshRenderer::skinnedMotionVectors,
+           "kept for content; has no effect");
 }
 
 Transform* SkinnedMeshRenderer::Root() {

@@ -48,19 +48,20 @@ void Outputs(const std::vector<Ref<TrackAsset>>& tracks, std::vector<PlayableBin
 }  // namespace
 
 void TimelineClipDef::Describe(Fields<TimelineClipDef>& fields) {
-  fields.Add("start", &TimelineClipDef::start)
-      .Add("duration", &TimelineClipDef::duration)
-      .Add("clip", &TimelineClipDef::clip)
-      .Add("clipIn", &TimelineClipDef::clipIn)
-      .Add("speed", &TimelineClipDef::speed);
+  fields.Add("start", &TimelineClipDef::start, "when the clip starts, in seconds of timeline time")
+      .Add("duration", &TimelineClipDef::duration, "how long the clip lasts, in seconds")
+      .Add("clip", &TimelineClipDef::clip, "an animation clip by name, for animation tracks")
+      .Add("clipIn", &TimelineClipDef::clipIn, "seconds into the clip at its start")
+      .Add("speed", &TimelineClipDef::speed, "playback speed of the clip; 1 is normal");
 }
 
 void TimelineTrackDef::Describe(Fields<TimelineTrackDef>& fields) {
-  fields.Add("name", &TimelineTrackDef::name)
-      .Add("kind", &TimelineTrackDef::kind)
-      .Add("muted", &TimelineTrackDef::muted)
-      .Add("clips", &TimelineTrackDef::clips)
-      .Add("children", &TimelineTrackDef::children);
+  fields.Add("name", &TimelineTrackDef::name, "the track's name, which bindings use")
+      .Add("kind", &TimelineTrackDef::kind,
+           "Animation plays clips, Activation shows the target during clips, Group holds tracks")
+      .Add("muted", &TimelineTrackDef::muted, "a muted track does nothing")
+      .Add("clips", &TimelineTrackDef::clips, "the track's clips")
+      .Add("children", &TimelineTrackDef::children, "tracks under a group track");
 }
 
 float TrackAsset::End() const {
@@ -71,10 +72,11 @@ float TrackAsset::End() const {
 }
 
 void TimelineAsset::Describe(Fields<TimelineAsset>& fields) {
-  fields.Add("models", &TimelineAsset::models)
-      .Add("clips", &TimelineAsset::clips)
-      .Add("tracks", &TimelineAsset::tracks)
-      .Add("fixedDuration", &TimelineAsset::fixedDuration);
+  fields.Add("models", &TimelineAsset::models, "models whose animations clips may name")
+      .Add("clips", &TimelineAsset::clips, "animation clips the tracks' clips may name")
+      .Add("tracks", &TimelineAsset::tracks, "the top-level tracks")
+      .Add("fixedDuration", &TimelineAsset::fixedDuration,
+           "length in seconds; 0: the end of the last clip");
 }
 
 void TimelineAsset::Build() {
@@ -113,14 +115,17 @@ AnimationClip* TimelineAsset::ClipFor(std::string_view name) const {
 // ---- PlayableDirector ---------------------------------------------------------------------------
 
 void PlayableDirector::Binding::Describe(Fields<Binding>& fields) {
-  fields.Add("track", &Binding::track).Add("target", &Binding::target);
+  fields.Add("track", &Binding::track, "name of the track bound")
+      .Add("target", &Binding::target, "the object the track animates or activates");
 }
 
 void PlayableDirector::Describe(Fields<PlayableDirector>& fields) {
-  fields.Add("playableAsset", &PlayableDirector::playableAsset)
-      .Add("bindings", &PlayableDirector::bindings)
-      .Add("playOnAwake", &PlayableDirector::playOnAwake)
-      .Add("extrapolationMode", &PlayableDirector::extrapolationMode);
+  fields.Add("playableAsset", &PlayableDirector::playableAsset, "the timeline played")
+      .Add("bindings", &PlayableDirector::bindings, "which object each track drives")
+      .Add("playOnAwake", &PlayableDirector::playOnAwake,
+           "plays the timeline when the component starts")
+      .Add("extrapolationMode", &PlayableDirector::extrapolationMode,
+           "past the end: Hold the last frame, Loop, or None (stop)");
 }
 
 double PlayableDirector::Duration() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "kesto/base/Fields.h"
@@ -443,29 +444,116 @@ void Content::RegisterLoader() {
   });
 }
 
-std::string Content::FieldReference() {
+namespace {
+
+// A field its class has from a base is described, and listed as holding a record, at the base.
+bool Inherited(const TypeInfo& type, const FieldInfo& field) {
+  return type.base && type.base->Fields().Find(field.name);
+}
+
+// A record some authored field holds, and the fields ("Owner.field") that hold it.
+struct RecordUse {
+  const FieldTable* table;
+  std::vector<std::string> holders;
+};
+
+void GatherRecords(const FieldTable& table, const TypeInfo* owner, std::vector<RecordUse>& out) {
+  for (const FieldInfo& f : table.All()) {
+    const FieldTable* nested = f.codec->Nested();
+    if (!nested || (owner && Inherited(*owner, f))) continue;
+    std::string holder = table.OwnerName() + "." + f.name;
+    auto it =
+        std::find_if(out.begin(), out.end(), [&](const RecordUse& r) { return r.table == nested; });
+    if (it != out.end()) {
+      it->holders.push_back(std::move(holder));
+      continue;
+    }
+    out.push_back({nested, {std::move(holder)}});
+    GatherRecords(*nested, nullptr, out);  // a record nests records of its own
+  }
+}
+
+std::vector<const TypeInfo*> TypesWithFields(bool makeableOnly) {
   std::vector<const TypeInfo*> types;
   for (const TypeInfo* t : TypeRegistry::All())
-    if (t->create && !t->Fields().All().empty()) types.push_back(t);
+    if ((t->create || !makeableOnly) && !t->Fields().All().empty()) types.push_back(t);
   std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) {
     return std::string_view(a->name) < std::string_view(b->name);
   });
+  return types;
+}
+
+std::vector<RecordUse> RecordsOf(const std::vector<const TypeInfo*>& types) {
+  std::vector<RecordUse> records;
+  for (const TypeInfo* t : types) GatherRecords(t->Fields(), t, records);
+  for (RecordUse& r : records) std::sort(r.holders.begin(), r.holders.end());
+  std::stable_sort(records.begin(), records.end(), [](const RecordUse& a, const RecordUse& b) {
+    return a.table->OwnerName() < b.table->OwnerName();
+  });
+  return records;
+}
+
+std::string Cell(std::string text) {
+  for (size_t at = 0; (at = text.find('|', at)) != std::string::npos; at += 2)
+    text.replace(at, 1, "\\|");
+  return text;
+}
+
+void AppendTable(std::string& out, const FieldTable& table) {
+  out += "\n| field | type | meaning |\n|---|---|---|\n";
+  for (const FieldInfo& f : table.All())
+    out += "| `" + f.name + "` | " + Cell(f.codec->TypeName()) + " | " + Cell(f.doc) + " |\n";
+}
+
+}  // namespace
+
+std::string Content::FieldReference() {
+  const std::vector<const TypeInfo*> types = TypesWithFields(true);
   std::string out =
-      "# Authored fields\n\nWhat content may set on each class it can make, bases' fields "
-      "first. Written by `corvath api --fields`.\n";
-  auto cell = [](std::string text) {
-    for (size_t at = 0; (at = text.find('|', at)) != std::string::npos; at += 2)
-      text.replace(at, 1, "\\|");
-    return text;
-  };
+      "## Authored fields\n\nWhat content may set on each class it can make, bases' fields "
+      "first.\n";
   for (const TypeInfo* t : types) {
-    out += "\n## " + std::string(t->name);
+    out += "\n### " + std::string(t->name);
     if (t->base) out += " (" + std::string(t->base->name) + ")";
-    out += "\n\n| field | type | meaning |\n|---|---|---|\n";
-    for (const FieldInfo& f : t->Fields().All())
-      out += "| `" + f.name + "` | " + cell(f.codec->TypeName()) + " | " + cell(f.doc) + " |\n";
+    out += "\n";
+    AppendTable(out, t->Fields());
+  }
+  out +=
+      "\n## Records\n\nThe values the fields above hold as JSON objects; a record's unset "
+      "fields keep their defaults.\n";
+  // Records held by abstract bases are found there.
+  for (const RecordUse& r : RecordsOf(TypesWithFields(false))) {
+    out += "\n### " + r.table->OwnerName() + "\n\nHeld by ";
+    for (size_t i = 0; i < r.holders.size(); ++i) out += (i ? ", `" : "`") + r.holders[i] + "`";
+    out += ".\n";
+    AppendTable(out, *r.table);
   }
   return out;
+}
+
+std::string Content::WithFieldReference(std::string_view page) {
+  const size_t at = page.find(kFieldReferenceMarker);
+  if (at == std::string_view::npos)
+    throw std::runtime_error("the page has no line \"" + std::string(kFieldReferenceMarker) +
+                             "\" to write the field reference after");
+  std::string out(page.substr(0, at + kFieldReferenceMarker.size()));
+  out += "\n\n" + FieldReference();
+  return out;
+}
+
+std::vector<std::string> Content::UndescribedFields() {
+  const std::vector<const TypeInfo*> types = TypesWithFields(false);
+  std::vector<std::string> missing;
+  for (const TypeInfo* t : types)
+    for (const FieldInfo& f : t->Fields().All())
+      if (f.doc.empty() && !Inherited(*t, f))
+        missing.push_back(std::string(t->name) + "." + f.name);
+  for (const RecordUse& r : RecordsOf(types))
+    for (const FieldInfo& f : r.table->All())
+      if (f.doc.empty()) missing.push_back(r.table->OwnerName() + "." + f.name);
+  std::sort(missing.begin(), missing.end());
+  missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+  return missing;
 }
 
 }  // namespace KestoEngine

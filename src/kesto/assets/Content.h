@@ -84,8 +84,17 @@ class Content {
   // Registers the loader of ".json" files in bundles: content by kind, anything else as text.
   static void RegisterLoader();
   // A Markdown reference of every class content can make (components, data assets) with its
-  // authored fields, bases' first, in name order.
+  // authored fields, bases' first, in name order; then every record those fields hold.
   static std::string FieldReference();
+  // The line of a page after which the field reference stands.
+  static constexpr std::string_view kFieldReferenceMarker =
+      "<!-- Everything below is written by `corvath api --fields`. -->";
+  // The page with everything after its marker line replaced by the field reference; fails when
+  // the page has no marker.
+  static std::string WithFieldReference(std::string_view page);
+  // "Type.field" of every authored field without a description, each once, at the class or
+  // record that declares it.
+  static std::vector<std::string> UndescribedFields();
 };
 
 }  // namespace KestoEngine

@@ -21,7 +21,9 @@ float AudioMixerGroup::Gain() const {
 }
 
 void AudioMixerGroupSettings::Describe(Fields<AudioMixerGroupSettings>& fields) {
-  fields.Add("name", &AudioMixerGroupSettings::name)
+  fields
+      .Add("name", &AudioMixerGroupSettings::name,
+           "the group's name, which sources and scripts find it by")
       .Add("parent", &AudioMixerGroupSettings::parent, "the parent group's name")
       .Add("volume", &AudioMixerGroupSettings::volume, "decibels, -80 to 20")
       .Add("exposedVolume", &AudioMixerGroupSettings::exposedVolume,

@@ -44,11 +44,11 @@ void DeleteVoice(uint32_t& voice) {
 }  // namespace
 
 void AudioSource::Describe(Fields<AudioSource>& fields) {
-  fields.Add("clip", &AudioSource::clip_)
+  fields.Add("clip", &AudioSource::clip_, "the sound played")
       .Add("volume", &AudioSource::volume_, "0 to 1")
       .Add("pitch", &AudioSource::pitch_, "2 is an octave up")
-      .Add("loop", &AudioSource::loop_)
-      .Add("mute", &AudioSource::mute_)
+      .Add("loop", &AudioSource::loop_, "the clip starts over when it ends")
+      .Add("mute", &AudioSource::mute_, "silences the source while it keeps playing")
       .Add("spatialBlend", &AudioSource::spatialBlend_, "0 flat to 1 placed by the listener")
       .Add("minDistance", &AudioSource::minDistance_, "metres of full volume")
       .Add("maxDistance", &AudioSource::maxDistance_, "metres past which the volume stays");

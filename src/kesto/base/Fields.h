@@ -2,8 +2,11 @@
 // cloning with inner references remapped, and the reference documentation all read that list.
 //
 //   void FloatTween::Describe(Fields<FloatTween>& fields) {
-//     fields.Add("distance", &FloatTween::distance);
+//     fields.Add("distance", &FloatTween::distance, "how far it bobs up and down, in units");
 //   }
+//
+// The third argument says what the field does for whoever writes content; every field has one,
+// and the reference lists it.
 //
 // A value type takes part by specialising FieldCodecFor<V>. Numbers, enumerations (with
 // KESTO_ENUM_NAMES), strings, arrays, nested records (any struct with its own Describe) and

@@ -7,10 +7,10 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(RectOffset)
 
 void RectOffset::Describe(Fields<RectOffset>& fields) {
-  fields.Add("left", &RectOffset::left);
-  fields.Add("right", &RectOffset::right);
-  fields.Add("top", &RectOffset::top);
-  fields.Add("bottom", &RectOffset::bottom);
+  fields.Add("left", &RectOffset::left, "pixels inside the left edge");
+  fields.Add("right", &RectOffset::right, "pixels inside the right edge");
+  fields.Add("top", &RectOffset::top, "pixels inside the top edge");
+  fields.Add("bottom", &RectOffset::bottom, "pixels inside the bottom edge");
 }
 
 Rect RectOffset::Add(const Rect& r) const {

@@ -40,15 +40,23 @@ void TellHierarchy(SceneObject* o) {
 }  // namespace
 
 void Canvas::Describe(Fields<Canvas>& fields) {
-  fields.Add("renderMode", &Canvas::renderMode)
-      .Add("worldCamera", &Canvas::worldCamera)
-      .Add("planeDistance", &Canvas::planeDistance)
-      .Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
-      .Add("pixelPerfect", &Canvas::pixelPerfect)
-      .Add("overrideSorting", &Canvas::overrideSorting_)
-      .Add("sortingOrder", &Canvas::sortingOrder_)
-      .Add("sortingLayerID", &Canvas::sortingLayerID_)
-      .Add("scaleFactor", &Canvas::scaleFactor_);
+  fields
+      .Add("renderMode", &Canvas::renderMode, "ScreenSpaceOverlay, ScreenSpaceCamera or WorldSpace")
+      .Add("worldCamera", &Canvas::worldCamera,
+           "the camera of camera mode, and of screen points in world mode")
+      .Add("planeDistance", &Canvas::planeDistance,
+           "world units in front of the camera, in camera mode")
+      .Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit,
+           "sprite pixels that make one canvas unit")
+      .Add("pixelPerfect", &Canvas::pixelPerfect,
+           "snaps graphics to whole screen pixels, outside world mode")
+      .Add("overrideSorting", &Canvas::overrideSorting_,
+           "a nested canvas sorts by its own order and layer")
+      .Add("sortingOrder", &Canvas::sortingOrder_, "draw order among canvases; higher draws on top")
+      .Add("sortingLayerID", &Canvas::sortingLayerID_,
+           "sorting layer; canvases sort by layer, then by order")
+      .Add("scaleFactor", &Canvas::scaleFactor_,
+           "screen pixels per canvas pixel, for a root canvas");
 }
 
 const std::vector<Canvas*>& Canvas::All() { return Enabled(); }
@@ -590,10 +598,13 @@ Bounds CanvasBatches::WorldBounds() {
 // ---- canvas groups --------------------------------------------------------------------------
 
 void CanvasGroup::Describe(Fields<CanvasGroup>& fields) {
-  fields.Add("alpha", &CanvasGroup::alpha_)
-      .Add("interactable", &CanvasGroup::interactable)
-      .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-      .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  fields.Add("alpha", &CanvasGroup::alpha_, "multiplies the alpha of every graphic below, 0-1")
+      .Add("interactable", &CanvasGroup::interactable,
+           "false makes every selectable below non-interactable")
+      .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts,
+           "false lets pointer hits pass through the graphics below")
+      .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups,
+           "the groups above no longer act on this one's elements");
 }
 
 void CanvasGroup::SetAlpha(float a) {

@@ -12,12 +12,18 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(CanvasScaler)
 
 void CanvasScaler::Describe(Fields<CanvasScaler>& fields) {
-  fields.Add("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .Add("scaleFactor", &CanvasScaler::scaleFactor)
-      .Add("referenceResolution", &CanvasScaler::referenceResolution)
-      .Add("screenMatchMode", &CanvasScaler::screenMatchMode)
-      .Add("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-      .Add("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+  fields
+      .Add("uiScaleMode", &CanvasScaler::uiScaleMode,
+           "constant pixel size, scale with the screen, or constant physical size")
+      .Add("scaleFactor", &CanvasScaler::scaleFactor, "the scale of constant pixel size mode")
+      .Add("referenceResolution", &CanvasScaler::referenceResolution,
+           "the screen size, in pixels, the layout was made for")
+      .Add("screenMatchMode", &CanvasScaler::screenMatchMode,
+           "match width or height, Expand or Shrink to fit the reference")
+      .Add("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight,
+           "0 matches the width, 1 the height, between blends")
+      .Add("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit,
+           "given to the canvas: sprite pixels that make one unit");
 }
 
 float CanvasScaler::FactorFor(Vector2 screen) const {

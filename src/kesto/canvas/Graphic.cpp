@@ -28,13 +28,13 @@ Color32 ToColor32(const Color& c) {
 }  // namespace
 
 void Graphic::Describe(Fields<Graphic>& fields) {
-  fields.Add("color", &Graphic::color_)
-      .Add("raycastTarget", &Graphic::raycastTarget)
-      .Add("material", &Graphic::material_);
+  fields.Add("color", &Graphic::color_, "tint multiplied into the graphic's vertices")
+      .Add("raycastTarget", &Graphic::raycastTarget, "the graphic takes pointer hits")
+      .Add("material", &Graphic::material_, "material drawn with; none: the default UI material");
 }
 
 void MaskableGraphic::Describe(Fields<MaskableGraphic>& fields) {
-  fields.Add("maskable", &MaskableGraphic::maskable);
+  fields.Add("maskable", &MaskableGraphic::maskable, "masks above clip this graphic");
 }
 
 void Graphic::SetColor(const Color& c) {

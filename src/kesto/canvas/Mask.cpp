@@ -103,7 +103,10 @@ void StencilMaterial::Refresh() {
 // ---- the mask --------------------------------------------------------------------------------
 
 void Mask::Describe(Fields<Mask>& fields) {
-  fields.Add("showMaskGraphic", &Mask::showMaskGraphic_).Add("popDraw", &Mask::popDraw_);
+  fields
+      .Add("showMaskGraphic", &Mask::showMaskGraphic_,
+           "draws the mask's own graphic; false: it only clips")
+      .Add("popDraw", &Mask::popDraw_, "clears the mask's stencil after its children are drawn");
 }
 
 Graphic* Mask::GetGraphic() const { return GetComponent<Graphic>(); }

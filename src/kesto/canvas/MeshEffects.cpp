@@ -25,9 +25,11 @@ void BaseMeshEffect::Touch() {
 }
 
 void Shadow::Describe(Fields<Shadow>& fields) {
-  fields.Add("effectColor", &Shadow::effectColor_)
-      .Add("effectDistance", &Shadow::effectDistance_)
-      .Add("useGraphicAlpha", &Shadow::useGraphicAlpha);
+  fields.Add("effectColor", &Shadow::effectColor_, "colour of the shadow or outline copy")
+      .Add("effectDistance", &Shadow::effectDistance_,
+           "offset of the copy in pixels, each axis within -600..600")
+      .Add("useGraphicAlpha", &Shadow::useGraphicAlpha,
+           "the copy's alpha is multiplied by the graphic's");
 }
 
 void Shadow::SetEffectColor(const Color& c) {

@@ -13,7 +13,7 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(RectMask2D)
 
 void RectMask2D::Describe(Fields<RectMask2D>& fields) {
-  fields.Add("padding", &RectMask2D::padding);
+  fields.Add("padding", &RectMask2D::padding, "inner margins in pixels: left, bottom, right, top");
 }
 
 Rect RectMask2D::ClipRectIn(Canvas* canvas) {

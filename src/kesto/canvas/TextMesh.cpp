@@ -11,14 +11,14 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(TextMesh)
 
 void TextMesh::Describe(Fields<TextMesh>& fields) {
-  fields.Add("text", &TextMesh::text_)
-      .Add("font", &TextMesh::font)
-      .Add("fontSize", &TextMesh::fontSize)
-      .Add("characterSize", &TextMesh::characterSize)
-      .Add("lineSpacing", &TextMesh::lineSpacing)
-      .Add("anchor", &TextMesh::anchor)
-      .Add("color", &TextMesh::color)
-      .Add("richText", &TextMesh::richText);
+  fields.Add("text", &TextMesh::text_, "the text shown")
+      .Add("font", &TextMesh::font, "the font; none: the built-in font")
+      .Add("fontSize", &TextMesh::fontSize, "the font size, in pixels of the layout")
+      .Add("characterSize", &TextMesh::characterSize, "world units for a tenth of the font size")
+      .Add("lineSpacing", &TextMesh::lineSpacing, "line height as a multiple of the font's")
+      .Add("anchor", &TextMesh::anchor, "the point of the text placed at the object")
+      .Add("color", &TextMesh::color, "the text colour")
+      .Add("richText", &TextMesh::richText, "reads markup tags in the text");
 }
 
 void TextMesh::SetText(std::string text) {

@@ -43,14 +43,16 @@ Vector4 OuterUV(const Sprite* s) {
 }  // namespace
 
 void UIImage::Describe(Fields<UIImage>& fields) {
-  fields.Add("sprite", &UIImage::sprite_)
-      .Add("type", &UIImage::type_)
-      .Add("fillAmount", &UIImage::fillAmount_)
-      .Add("fillMethod", &UIImage::fillMethod)
-      .Add("fillOrigin", &UIImage::fillOrigin)
-      .Add("fillClockwise", &UIImage::fillClockwise)
-      .Add("fillCenter", &UIImage::fillCenter)
-      .Add("preserveAspect", &UIImage::preserveAspect);
+  fields.Add("sprite", &UIImage::sprite_, "the image drawn; none: a plain rectangle of the colour")
+      .Add("type", &UIImage::type_, "Simple, Sliced, Tiled or Filled")
+      .Add("fillAmount", &UIImage::fillAmount_, "the shown fraction of a Filled image, 0-1")
+      .Add("fillMethod", &UIImage::fillMethod, "Horizontal, Vertical or Radial360 filling")
+      .Add("fillOrigin", &UIImage::fillOrigin,
+           "where filling starts: 0 left/bottom, 1 right/top; radial 0-3 bottom, right, top, left")
+      .Add("fillClockwise", &UIImage::fillClockwise, "radial filling turns clockwise")
+      .Add("fillCenter", &UIImage::fillCenter, "a sliced image draws its middle")
+      .Add("preserveAspect", &UIImage::preserveAspect,
+           "keeps the sprite's aspect inside the rectangle");
 }
 
 void UIImage::SetSprite(Ref<Sprite> s) {
@@ -209,7 +211,10 @@ void UIImage::Filled(VertexHelper& vh, const Rect& r, const Vector4& uv) {
 
 // ---- raw images -----------------------------------------------------------------------------
 
-void RawImage::Describe(Fields<RawImage>& fields) { fields.Add("texture", &RawImage::texture_); }
+void RawImage::Describe(Fields<RawImage>& fields) {
+  fields.Add("texture", &RawImage::texture_,
+             "the texture drawn; none: a plain rectangle of the colour");
+}
 
 void RawImage::SetTexture(Ref<Texture> t) {
   if (t == texture_) return;

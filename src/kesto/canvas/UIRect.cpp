@@ -24,11 +24,12 @@ void MarkLayoutDirty(UIRect* rect) {
 UIRect* UIBehaviour::GetUIRect() const { return As<UIRect>(GetTransform()); }
 
 void UIRect::Describe(Fields<UIRect>& fields) {
-  fields.Add("anchorMin", &UIRect::anchorMin_)
-      .Add("anchorMax", &UIRect::anchorMax_)
-      .Add("anchoredPosition", &UIRect::anchoredPosition_)
-      .Add("sizeDelta", &UIRect::sizeDelta_)
-      .Add("pivot", &UIRect::pivot_);
+  fields.Add("anchorMin", &UIRect::anchorMin_, "lower-left anchor as a fraction of the parent, 0-1")
+      .Add("anchorMax", &UIRect::anchorMax_, "upper-right anchor as a fraction of the parent, 0-1")
+      .Add("anchoredPosition", &UIRect::anchoredPosition_,
+           "pivot offset from the anchors, in pixels")
+      .Add("sizeDelta", &UIRect::sizeDelta_, "size beyond the anchors' span, in pixels")
+      .Add("pivot", &UIRect::pivot_, "the point it is placed and turned around, 0-1 of its size");
 }
 
 UIRect* UIRect::ParentUIRect() const { return As<UIRect>(GetParent()); }

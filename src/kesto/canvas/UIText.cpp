@@ -8,16 +8,19 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(UIText)
 
 void UIText::Describe(Fields<UIText>& fields) {
-  fields.Add("text", &UIText::text_)
-      .Add("font", &UIText::font_)
-      .Add("fontSize", &UIText::fontSize_)
-      .Add("lineSpacing", &UIText::lineSpacing_)
-      .Add("alignment", &UIText::alignment_)
-      .Add("fontStyle", &UIText::fontStyle)
-      .Add("supportRichText", &UIText::supportRichText)
-      .Add("horizontalOverflow", &UIText::horizontalOverflow)
-      .Add("verticalOverflow", &UIText::verticalOverflow)
-      .Add("quadPerCharacter", &UIText::quadPerCharacter);
+  fields.Add("text", &UIText::text_, "the text shown")
+      .Add("font", &UIText::font_, "the font; none: the built-in font")
+      .Add("fontSize", &UIText::fontSize_, "the font size, in pixels")
+      .Add("lineSpacing", &UIText::lineSpacing_, "line height as a multiple of the font's")
+      .Add("alignment", &UIText::alignment_, "where the text sits in its rectangle")
+      .Add("fontStyle", &UIText::fontStyle, "Normal, Bold, Italic or BoldAndItalic")
+      .Add("supportRichText", &UIText::supportRichText, "reads markup tags in the text")
+      .Add("horizontalOverflow", &UIText::horizontalOverflow,
+           "Wrap lines at the width, or Overflow past it")
+      .Add("verticalOverflow", &UIText::verticalOverflow,
+           "Truncate lines past the height, or Overflow")
+      .Add("quadPerCharacter", &UIText::quadPerCharacter,
+           "a quad for every UTF-16 unit, tags and line feeds included");
 }
 
 void UIText::SetText(std::string text) {

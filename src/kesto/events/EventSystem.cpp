@@ -50,8 +50,11 @@ std::string PointerEventData::ToString() const {
 }
 
 void EventSystem::Describe(Fields<EventSystem>& fields) {
-  fields.Add("pixelDragThreshold", &EventSystem::pixelDragThreshold)
-      .Add("sendNavigationEvents", &EventSystem::sendNavigationEvents);
+  fields
+      .Add("pixelDragThreshold", &EventSystem::pixelDragThreshold,
+           "pixels a pointer moves from its press before a drag begins")
+      .Add("sendNavigationEvents", &EventSystem::sendNavigationEvents,
+           "Enter and Escape send submit and cancel to the selected object");
 }
 
 EventSystem* EventSystem::Current() { return Enabled().empty() ? nullptr : Enabled().back(); }

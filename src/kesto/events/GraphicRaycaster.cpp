@@ -35,7 +35,8 @@ std::string BaseRaycaster::ToString() const {
 }
 
 void GraphicRaycaster::Describe(Fields<GraphicRaycaster>& fields) {
-  fields.Add("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  fields.Add("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics,
+             "graphics facing away from the camera take no pointer hits");
 }
 
 Camera* GraphicRaycaster::EventCamera() {

@@ -25,16 +25,18 @@ int64_t g_enableCounter = 0;
 
 void Camera::Describe(Fields<Camera>& fields) {
   fields.Add("fieldOfView", &Camera::fieldOfView, "vertical, degrees")
-      .Add("nearClipPlane", &Camera::nearClipPlane)
-      .Add("farClipPlane", &Camera::farClipPlane)
-      .Add("orthographic", &Camera::orthographic)
-      .Add("orthographicSize", &Camera::orthographicSize)
-      .Add("depth", &Camera::depth)
-      .Add("cullingMask", &Camera::cullingMask)
-      .Add("clearFlags", &Camera::clearFlags)
-      .Add("backgroundColor", &Camera::backgroundColor)
-      .Add("rect", &Camera::rect)
-      .Add("targetTexture", &Camera::targetTexture);
+      .Add("nearClipPlane", &Camera::nearClipPlane, "nearest distance drawn, in world units")
+      .Add("farClipPlane", &Camera::farClipPlane, "farthest distance drawn, in world units")
+      .Add("orthographic", &Camera::orthographic, "a parallel projection instead of perspective")
+      .Add("orthographicSize", &Camera::orthographicSize,
+           "half the view's height in world units, when orthographic")
+      .Add("depth", &Camera::depth, "cameras with lower depths render first")
+      .Add("cullingMask", &Camera::cullingMask, "the layers drawn, one bit a layer")
+      .Add("clearFlags", &Camera::clearFlags,
+           "what the view starts from: Skybox, SolidColor, Depth or Nothing")
+      .Add("backgroundColor", &Camera::backgroundColor, "the clear colour of SolidColor")
+      .Add("rect", &Camera::rect, "the part of the target drawn into, as fractions")
+      .Add("targetTexture", &Camera::targetTexture, "renders into this texture; none: the screen");
 }
 
 void Camera::OnEnable() {

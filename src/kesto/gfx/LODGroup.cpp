@@ -12,14 +12,16 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(LODGroup)
 
 void LOD::Describe(Fields<LOD>& f) {
-  f.Add("screenRelativeTransitionHeight", &LOD::screenRelativeTransitionHeight)
-      .Add("renderers", &LOD::renderers);
+  f.Add("screenRelativeTransitionHeight", &LOD::screenRelativeTransitionHeight,
+        "screen height fraction (0-1) below which the next level takes over")
+      .Add("renderers", &LOD::renderers, "the renderers shown at this level");
 }
 
 void LODGroup::Describe(Fields<LODGroup>& f) {
-  f.Add("localReferencePoint", &LODGroup::localReferencePoint)
+  f.Add("localReferencePoint", &LODGroup::localReferencePoint,
+        "the group's centre in its own space")
       .Add("size", &LODGroup::size, "world units before the object's scale")
-      .Add("lods", &LODGroup::lods_);
+      .Add("lods", &LODGroup::lods_, "the levels, most detailed first");
 }
 
 void LODGroup::SetLODs(std::vector<LOD> lods) {

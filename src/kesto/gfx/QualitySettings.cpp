@@ -26,27 +26,48 @@ State& S() {
 }  // namespace
 
 void QualityLevel::Describe(Fields<QualityLevel>& fields) {
-  fields.Add("name", &QualityLevel::name)
-      .Add("pixelLightCount", &QualityLevel::pixelLightCount)
-      .Add("shadows", &QualityLevel::shadows)
-      .Add("shadowResolution", &QualityLevel::shadowResolution)
-      .Add("shadowDistance", &QualityLevel::shadowDistance)
-      .Add("shadowCascades", &QualityLevel::shadowCascades)
-      .Add("shadowCascade2Split", &QualityLevel::shadowCascade2Split)
-      .Add("shadowCascade4Split", &QualityLevel::shadowCascade4Split)
-      .Add("shadowNearPlaneOffset", &QualityLevel::shadowNearPlaneOffset)
-      .Add("masterTextureLimit", &QualityLevel::masterTextureLimit)
-      .Add("lodBias", &QualityLevel::lodBias)
-      .Add("maximumLODLevel", &QualityLevel::maximumLODLevel)
-      .Add("antiAliasing", &QualityLevel::antiAliasing)
-      .Add("vSyncCount", &QualityLevel::vSyncCount)
-      .Add("anisotropicFiltering", &QualityLevel::anisotropicFiltering)
-      .Add("billboardsFaceCameraPosition", &QualityLevel::billboardsFaceCameraPosition)
-      .Add("skinWeights", &QualityLevel::skinWeights)
-      .Add("particleRaycastBudget", &QualityLevel::particleRaycastBudget)
-      .Add("maxQueuedFrames", &QualityLevel::maxQueuedFrames)
-      .Add("asyncUploadTimeSlice", &QualityLevel::asyncUploadTimeSlice)
-      .Add("asyncUploadBufferSize", &QualityLevel::asyncUploadBufferSize);
+  fields
+      .Add("name", &QualityLevel::name, "the level's name, which SetQualityLevel and GetLevel use")
+      .Add("pixelLightCount", &QualityLevel::pixelLightCount,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("shadows", &QualityLevel::shadows,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("shadowResolution", &QualityLevel::shadowResolution,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("shadowDistance", &QualityLevel::shadowDistance,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("shadowCascades", &QualityLevel::shadowCascades,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("shadowCascade2Split", &QualityLevel::shadowCascade2Split,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("shadowCascade4Split", &QualityLevel::shadowCascade4Split,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("shadowNearPlaneOffset", &QualityLevel::shadowNearPlaneOffset,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("masterTextureLimit", &QualityLevel::masterTextureLimit,
+           "mip levels dropped from every texture; 0: full size")
+      .Add("lodBias", &QualityLevel::lodBias,
+           "multiplies the screen size LOD groups choose their level by")
+      .Add("maximumLODLevel", &QualityLevel::maximumLODLevel,
+           "the most detailed LOD level allowed; 0: all")
+      .Add("antiAliasing", &QualityLevel::antiAliasing,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("vSyncCount", &QualityLevel::vSyncCount,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("anisotropicFiltering", &QualityLevel::anisotropicFiltering,
+           "kept for the game's scripts: 0 off, 1 per texture, 2 forced on")
+      .Add("billboardsFaceCameraPosition", &QualityLevel::billboardsFaceCameraPosition,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("skinWeights", &QualityLevel::skinWeights,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("particleRaycastBudget", &QualityLevel::particleRaycastBudget,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("maxQueuedFrames", &QualityLevel::maxQueuedFrames,
+           "kept for the game's scripts; the renderer does not read it")
+      .Add("asyncUploadTimeSlice", &QualityLevel::asyncUploadTimeSlice,
+           "kept for the game's scripts; milliseconds a frame")
+      .Add("asyncUploadBufferSize", &QualityLevel::asyncUploadBufferSize,
+           "kept for the game's scripts; MiB");
 }
 
 const std::vector<QualityLevel>& QualitySettings::Levels() { return S().levels; }

@@ -27,15 +27,24 @@ std::vector<Renderer*>& Enabled() {
 // ---- Renderer -----------------------------------------------------------------------------------
 
 void Renderer::Describe(Fields<Renderer>& fields) {
-  fields.Add("sharedMaterials", &Renderer::sharedMaterials)
-      .Add("shadowCastingMode", &Renderer::shadowCastingMode)
-      .Add("receiveShadows", &Renderer::receiveShadows)
-      .Add("renderingLayerMask", &Renderer::renderingLayerMask)
-      .Add("sortingLayerID", &Renderer::sortingLayerID)
-      .Add("sortingOrder", &Renderer::sortingOrder)
-      .Add("rendererPriority", &Renderer::rendererPriority)
-      .Add("lightmapIndex", &Renderer::lightmapIndex)
-      .Add("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
+  fields
+      .Add("sharedMaterials", &Renderer::sharedMaterials,
+           "one material a sub-mesh; the last serves sub-meshes past the end")
+      .Add("shadowCastingMode", &Renderer::shadowCastingMode,
+           "Off casts no shadow; TwoSided casts from both faces")
+      .Add("receiveShadows", &Renderer::receiveShadows, "kept for content; has no effect")
+      .Add("renderingLayerMask", &Renderer::renderingLayerMask,
+           "rendering layers it belongs to, one bit a layer")
+      .Add("sortingLayerID", &Renderer::sortingLayerID,
+           "sorting layer; lower layers draw first where draws sort by layer")
+      .Add("sortingOrder", &Renderer::sortingOrder,
+           "order within the sorting layer; higher draws later")
+      .Add("rendererPriority", &Renderer::rendererPriority,
+           "lower priorities draw first, after layer and order")
+      .Add("lightmapIndex", &Renderer::lightmapIndex,
+           "which baked lightmap it uses; -1: not lightmapped")
+      .Add("lightmapScaleOffset", &Renderer::lightmapScaleOffset,
+           "its rectangle in the lightmap: scale x, y and offset x, y");
 }
 
 Material* Renderer::GetSharedMaterial() const {
@@ -107,7 +116,9 @@ void Renderer::OnDisable() {
 
 // ---- MeshFilter and MeshRenderer ----------------------------------------------------------------
 
-void MeshFilter::Describe(Fields<MeshFilter>& fields) { fields.Add("mesh", &MeshFilter::mesh); }
+void MeshFilter::Describe(Fields<MeshFilter>& fields) {
+  fields.Add("mesh", &MeshFilter::mesh, "the mesh the object's mesh renderer draws");
+}
 
 Mesh* MeshRenderer::MeshFor(const Camera*) {
   MeshFilter* f = filter_.TryGet();
@@ -124,13 +135,14 @@ Mesh* MeshRenderer::MeshFor(const Camera*) {
 LineRenderer::LineRenderer() : mesh_(MakeRef<Mesh>()) { mesh_->SetName("Line"); }
 
 void LineRenderer::Describe(Fields<LineRenderer>& fields) {
-  fields.Add("positions", &LineRenderer::positions)
-      .Add("startWidth", &LineRenderer::startWidth)
-      .Add("endWidth", &LineRenderer::endWidth)
-      .Add("startColor", &LineRenderer::startColor)
-      .Add("endColor", &LineRenderer::endColor)
-      .Add("useWorldSpace", &LineRenderer::useWorldSpace)
-      .Add("loop", &LineRenderer::loop);
+  fields.Add("positions", &LineRenderer::positions, "the line's points, in order")
+      .Add("startWidth", &LineRenderer::startWidth, "width at the first point, in world units")
+      .Add("endWidth", &LineRenderer::endWidth, "width at the last point, in world units")
+      .Add("startColor", &LineRenderer::startColor, "colour at the first point")
+      .Add("endColor", &LineRenderer::endColor, "colour at the last point")
+      .Add("useWorldSpace", &LineRenderer::useWorldSpace,
+           "positions are world points; false: in the object's space")
+      .Add("loop", &LineRenderer::loop, "joins the last point back to the first");
 }
 
 glm::mat4 LineRenderer::LocalToWorld() {
@@ -199,10 +211,10 @@ Ref<Sprite> Sprite::Create(Ref<Texture2D> texture, const ViewRect& rect, Vector2
 SpriteRenderer::SpriteRenderer() : mesh_(MakeRef<Mesh>()) { mesh_->SetName("Sprite"); }
 
 void SpriteRenderer::Describe(Fields<SpriteRenderer>& fields) {
-  fields.Add("sprite", &SpriteRenderer::sprite)
-      .Add("color", &SpriteRenderer::color)
-      .Add("flipX", &SpriteRenderer::flipX)
-      .Add("flipY", &SpriteRenderer::flipY);
+  fields.Add("sprite", &SpriteRenderer::sprite, "the sprite drawn")
+      .Add("color", &SpriteRenderer::color, "tint multiplied into the sprite")
+      .Add("flipX", &SpriteRenderer::flipX, "mirrors the sprite left to right")
+      .Add("flipY", &SpriteRenderer::flipY, "mirrors the sprite top to bottom");
 }
 
 Material* SpriteRenderer::DefaultMaterial() {

@@ -20,7 +20,8 @@ std::vector<std::string> Sorted(std::vector<std::string> k) {
 void ShaderVariant::Describe(Fields<ShaderVariant>& f) {
   f.Add("shader", &ShaderVariant::shader, "the shader's name")
       .Add("passType", &ShaderVariant::passType, "a pass's light mode; empty: every pass")
-      .Add("keywords", &ShaderVariant::keywords);
+      .Add("keywords", &ShaderVariant::keywords,
+           "the keywords enabled in the variant, in any order");
 }
 
 bool ShaderVariant::operator==(const ShaderVariant& o) const {
@@ -28,7 +29,8 @@ bool ShaderVariant::operator==(const ShaderVariant& o) const {
 }
 
 void ShaderVariantCollection::Describe(Fields<ShaderVariantCollection>& f) {
-  f.Add("variants", &ShaderVariantCollection::variants);
+  f.Add("variants", &ShaderVariantCollection::variants,
+        "the shader variants to prepare ahead of use");
 }
 
 bool ShaderVariantCollection::Add(const ShaderVariant& v) {

@@ -10,10 +10,10 @@ struct ViewRect {
   static constexpr const char* kRecordName = "Rect";
   float x = 0, y = 0, width = 1, height = 1;
   static void Describe(Fields<ViewRect>& fields) {
-    fields.Add("x", &ViewRect::x)
-        .Add("y", &ViewRect::y)
-        .Add("width", &ViewRect::width)
-        .Add("height", &ViewRect::height);
+    fields.Add("x", &ViewRect::x, "left edge, as a fraction of the target")
+        .Add("y", &ViewRect::y, "bottom edge, as a fraction of the target")
+        .Add("width", &ViewRect::width, "width, as a fraction of the target")
+        .Add("height", &ViewRect::height, "height, as a fraction of the target");
   }
   bool operator==(const ViewRect&) const = default;
 };

@@ -144,14 +144,21 @@ const bool kHooked = [] {
 // ---- elements -------------------------------------------------------------------------------
 
 void LayoutElement::Describe(Fields<LayoutElement>& fields) {
-  fields.Add("ignoreLayout", &LayoutElement::ignoreLayout)
-      .Add("minWidth", &LayoutElement::minWidth)
-      .Add("minHeight", &LayoutElement::minHeight)
-      .Add("preferredWidth", &LayoutElement::preferredWidth)
-      .Add("preferredHeight", &LayoutElement::preferredHeight)
-      .Add("flexibleWidth", &LayoutElement::flexibleWidth)
-      .Add("flexibleHeight", &LayoutElement::flexibleHeight)
-      .Add("layoutPriority", &LayoutElement::layoutPriority);
+  fields
+      .Add("ignoreLayout", &LayoutElement::ignoreLayout,
+           "the parent layout group leaves this element out")
+      .Add("minWidth", &LayoutElement::minWidth, "the least width in pixels; -1: not set")
+      .Add("minHeight", &LayoutElement::minHeight, "the least height in pixels; -1: not set")
+      .Add("preferredWidth", &LayoutElement::preferredWidth,
+           "the width in pixels it asks for; -1: not set")
+      .Add("preferredHeight", &LayoutElement::preferredHeight,
+           "the height in pixels it asks for; -1: not set")
+      .Add("flexibleWidth", &LayoutElement::flexibleWidth,
+           "relative share of spare width; -1: not set")
+      .Add("flexibleHeight", &LayoutElement::flexibleHeight,
+           "relative share of spare height; -1: not set")
+      .Add("layoutPriority", &LayoutElement::layoutPriority,
+           "of several layout elements on one object the highest wins");
 }
 
 void LayoutElement::SetDirty() { MarkLayoutDirty(GetUIRect()); }
@@ -159,8 +166,11 @@ void LayoutElement::SetDirty() { MarkLayoutDirty(GetUIRect()); }
 // ---- groups ---------------------------------------------------------------------------------
 
 void LayoutGroup::Describe(Fields<LayoutGroup>& fields) {
-  fields.Add("padding", &LayoutGroup::authoredPadding_)
-      .Add("childAlignment", &LayoutGroup::childAlignment);
+  fields
+      .Add("padding", &LayoutGroup::authoredPadding_,
+           "space kept inside the edges, in pixels: left, right, top, bottom")
+      .Add("childAlignment", &LayoutGroup::childAlignment,
+           "where children sit when they do not fill the group");
 }
 
 void LayoutGroup::OnCreate() {
@@ -212,11 +222,17 @@ void LayoutGroup::SetChildAlongAxis(UIRect* child, int axis, float pos) {
 }
 
 void HorizontalOrVerticalLayoutGroup::Describe(Fields<HorizontalOrVerticalLayoutGroup>& fields) {
-  fields.Add("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
-      .Add("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
-      .Add("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
-      .Add("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
-      .Add("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight);
+  fields
+      .Add("spacing", &HorizontalOrVerticalLayoutGroup::spacing,
+           "pixels between neighbouring children")
+      .Add("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth,
+           "children share spare width even when not flexible")
+      .Add("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight,
+           "children share spare height even when not flexible")
+      .Add("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth,
+           "the group sets its children's widths")
+      .Add("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight,
+           "the group sets its children's heights");
 }
 
 namespace {
@@ -323,12 +339,15 @@ void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
 // ---- grids ----------------------------------------------------------------------------------
 
 void GridLayoutGroup::Describe(Fields<GridLayoutGroup>& fields) {
-  fields.Add("startCorner", &GridLayoutGroup::startCorner)
-      .Add("startAxis", &GridLayoutGroup::startAxis)
-      .Add("cellSize", &GridLayoutGroup::cellSize)
-      .Add("spacing", &GridLayoutGroup::spacing)
-      .Add("constraint", &GridLayoutGroup::constraint)
-      .Add("constraintCount", &GridLayoutGroup::constraintCount);
+  fields.Add("startCorner", &GridLayoutGroup::startCorner, "the corner the first cell is placed in")
+      .Add("startAxis", &GridLayoutGroup::startAxis,
+           "whether cells fill rows (Horizontal) or columns (Vertical) first")
+      .Add("cellSize", &GridLayoutGroup::cellSize, "size of every cell, in pixels")
+      .Add("spacing", &GridLayoutGroup::spacing, "pixels between cells, across and down")
+      .Add("constraint", &GridLayoutGroup::constraint,
+           "Flexible, or a fixed count of columns or rows")
+      .Add("constraintCount", &GridLayoutGroup::constraintCount,
+           "the column or row count of a fixed constraint");
 }
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -429,8 +448,11 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 // ---- fitters --------------------------------------------------------------------------------
 
 void ContentSizeFitter::Describe(Fields<ContentSizeFitter>& fields) {
-  fields.Add("horizontalFit", &ContentSizeFitter::horizontalFit)
-      .Add("verticalFit", &ContentSizeFitter::verticalFit);
+  fields
+      .Add("horizontalFit", &ContentSizeFitter::horizontalFit,
+           "sets the width to the content's min or preferred size, or leaves it")
+      .Add("verticalFit", &ContentSizeFitter::verticalFit,
+           "sets the height to the content's min or preferred size, or leaves it");
 }
 
 void ContentSizeFitter::OnEnable() { MarkLayoutDirty(GetUIRect()); }
@@ -445,8 +467,10 @@ void ContentSizeFitter::Fit(int axis) {
 }
 
 void AspectRatioFitter::Describe(Fields<AspectRatioFitter>& fields) {
-  fields.Add("aspectMode", &AspectRatioFitter::aspectMode)
-      .Add("aspectRatio", &AspectRatioFitter::aspectRatio);
+  fields
+      .Add("aspectMode", &AspectRatioFitter::aspectMode,
+           "how the rectangle is resized to keep aspectRatio; None: not at all")
+      .Add("aspectRatio", &AspectRatioFitter::aspectRatio, "width divided by height");
 }
 
 void AspectRatioFitter::OnEnable() { UpdateRect(); }

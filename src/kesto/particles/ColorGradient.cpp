@@ -3,11 +3,12 @@
 namespace KestoEngine {
 
 void GradientKey::Describe(Fields<GradientKey>& fields) {
-  fields.Add("time", &GradientKey::time).Add("color", &GradientKey::color);
+  fields.Add("time", &GradientKey::time, "where the key sits, 0-1")
+      .Add("color", &GradientKey::color, "the colour at that point");
 }
 
 void ColorGradient::Describe(Fields<ColorGradient>& fields) {
-  fields.Add("keys", &ColorGradient::keys);
+  fields.Add("keys", &ColorGradient::keys, "the colour keys, in time order; none: white");
 }
 
 Color ColorGradient::Evaluate(float t) const {

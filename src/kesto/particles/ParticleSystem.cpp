@@ -31,10 +31,10 @@ PhaseList<ParticleSystem>& Enabled() {
 }  // namespace
 
 void ParticleBurst::Describe(Fields<ParticleBurst>& fields) {
-  fields.Add("time", &ParticleBurst::time)
-      .Add("count", &ParticleBurst::count)
-      .Add("cycles", &ParticleBurst::cycles)
-      .Add("interval", &ParticleBurst::interval);
+  fields.Add("time", &ParticleBurst::time, "seconds into the loop the burst fires")
+      .Add("count", &ParticleBurst::count, "particles emitted at once")
+      .Add("cycles", &ParticleBurst::cycles, "how many times it fires; below 1 counts as 1")
+      .Add("interval", &ParticleBurst::interval, "seconds between the cycles");
 }
 
 void ParticleArrays::Reserve(size_t n) {
@@ -68,29 +68,41 @@ void ParticleArrays::Kill(size_t i) {
 }
 
 void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {
-  fields.Add("duration", &ParticleSystem::duration)
-      .Add("looping", &ParticleSystem::looping)
-      .Add("playOnAwake", &ParticleSystem::playOnAwake)
-      .Add("startDelay", &ParticleSystem::startDelay)
+  fields.Add("duration", &ParticleSystem::duration, "seconds of one loop")
+      .Add("looping", &ParticleSystem::looping, "starts over after duration; false: emits once")
+      .Add("playOnAwake", &ParticleSystem::playOnAwake, "starts playing when the component starts")
+      .Add("startDelay", &ParticleSystem::startDelay, "seconds before the first emission")
       .Add("startLifetime", &ParticleSystem::startLifetime, "seconds, uniform between the two")
-      .Add("startSpeed", &ParticleSystem::startSpeed)
-      .Add("startSize", &ParticleSystem::startSize)
-      .Add("startColor", &ParticleSystem::startColor)
-      .Add("gravityModifier", &ParticleSystem::gravityModifier)
-      .Add("simulationSpace", &ParticleSystem::simulationSpace)
-      .Add("simulationSpeed", &ParticleSystem::simulationSpeed)
-      .Add("maxParticles", &ParticleSystem::maxParticles)
-      .Add("randomSeed", &ParticleSystem::randomSeed)
-      .Add("cullingMode", &ParticleSystem::cullingMode)
-      .Add("rateOverTime", &ParticleSystem::rateOverTime)
-      .Add("bursts", &ParticleSystem::bursts)
-      .Add("shapeType", &ParticleSystem::shapeType)
-      .Add("radius", &ParticleSystem::radius)
-      .Add("angle", &ParticleSystem::angle)
-      .Add("boxSize", &ParticleSystem::boxSize)
-      .Add("colorOverLifetime", &ParticleSystem::colorOverLifetime)
-      .Add("sizeOverLifetimeEnabled", &ParticleSystem::sizeOverLifetimeEnabled)
-      .Add("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+      .Add("startSpeed", &ParticleSystem::startSpeed,
+           "speed each particle starts with, uniform between the two")
+      .Add("startSize", &ParticleSystem::startSize,
+           "size each particle starts with, uniform between the two")
+      .Add("startColor", &ParticleSystem::startColor, "colour each particle starts with")
+      .Add("gravityModifier", &ParticleSystem::gravityModifier,
+           "times 9.81 units a second squared, downwards; 0: none")
+      .Add("simulationSpace", &ParticleSystem::simulationSpace,
+           "Local particles move with the object; World ones stay behind")
+      .Add("simulationSpeed", &ParticleSystem::simulationSpeed,
+           "speed multiplier of the simulation; 1 is normal")
+      .Add("maxParticles", &ParticleSystem::maxParticles, "the most particles alive at once")
+      .Add("randomSeed", &ParticleSystem::randomSeed,
+           "the seed of the system's randomness; 0: drawn when made")
+      .Add("cullingMode", &ParticleSystem::cullingMode,
+           "what happens off screen: keep simulating, pause, or pause and catch up")
+      .Add("rateOverTime", &ParticleSystem::rateOverTime, "particles emitted a second")
+      .Add("bursts", &ParticleSystem::bursts, "extra emissions at set times in the loop")
+      .Add("shapeType", &ParticleSystem::shapeType,
+           "where particles start: Point, Sphere, Hemisphere, Cone, Box or Circle")
+      .Add("radius", &ParticleSystem::radius,
+           "radius of the sphere, hemisphere, cone or circle shape")
+      .Add("angle", &ParticleSystem::angle, "opening angle of the cone, in degrees")
+      .Add("boxSize", &ParticleSystem::boxSize, "size of the box shape")
+      .Add("colorOverLifetime", &ParticleSystem::colorOverLifetime,
+           "multiplies the colour by age; no keys: the start colour throughout")
+      .Add("sizeOverLifetimeEnabled", &ParticleSystem::sizeOverLifetimeEnabled,
+           "applies sizeOverLifetime")
+      .Add("sizeOverLifetime", &ParticleSystem::sizeOverLifetime,
+           "size factor by the fraction of life, 0-1");
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Enabled().Items(); }

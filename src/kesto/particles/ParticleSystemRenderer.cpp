@@ -36,7 +36,8 @@ ParticleSystemRenderer::ParticleSystemRenderer() : mesh_(MakeRef<Mesh>()) {
 }
 
 void ParticleSystemRenderer::Describe(Fields<ParticleSystemRenderer>& fields) {
-  fields.Add("sizeScale", &ParticleSystemRenderer::sizeScale);
+  fields.Add("sizeScale", &ParticleSystemRenderer::sizeScale,
+             "multiplies every particle's drawn size");
 }
 
 Material* ParticleSystemRenderer::DefaultMaterial() {

@@ -33,11 +33,14 @@ TrailRenderer::TrailRenderer() : mesh_(MakeRef<Mesh>()) {
 
 void TrailRenderer::Describe(Fields<TrailRenderer>& fields) {
   fields.Add("time", &TrailRenderer::time, "seconds a point lasts")
-      .Add("minVertexDistance", &TrailRenderer::minVertexDistance)
-      .Add("startWidth", &TrailRenderer::startWidth)
-      .Add("endWidth", &TrailRenderer::endWidth)
-      .Add("colorGradient", &TrailRenderer::colorGradient)
-      .Add("emitting", &TrailRenderer::emitting);
+      .Add("minVertexDistance", &TrailRenderer::minVertexDistance,
+           "units the object moves before a new trail point is added")
+      .Add("startWidth", &TrailRenderer::startWidth, "width at the newest point, in units")
+      .Add("endWidth", &TrailRenderer::endWidth, "width at the oldest point, in units")
+      .Add("colorGradient", &TrailRenderer::colorGradient,
+           "colour along the trail, newest (0) to oldest (1)")
+      .Add("emitting", &TrailRenderer::emitting,
+           "adds new points; false: the old ones still age and vanish");
 }
 
 void TrailRenderer::Clear() { points_.clear(); }

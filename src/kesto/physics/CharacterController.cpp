@@ -35,8 +35,10 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
 }  // namespace
 
 void CharacterController::Describe(Fields<CharacterController>& fields) {
-  fields.Add("slopeLimit", &CharacterController::slopeLimit);
-  fields.Add("skinWidth", &CharacterController::skinWidth);
+  fields.Add("slopeLimit", &CharacterController::slopeLimit,
+             "degrees: steeper ground counts as a wall");
+  fields.Add("skinWidth", &CharacterController::skinWidth,
+             "gap kept between the capsule and what it touches, in units");
 }
 
 int32_t CharacterController::Move(Vector3 motion) {

@@ -39,11 +39,15 @@ struct SingleHit : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 void PhysicMaterial::Describe(Fields<PhysicMaterial>& fields) {
-  fields.Add("dynamicFriction", &PhysicMaterial::dynamicFriction);
-  fields.Add("staticFriction", &PhysicMaterial::staticFriction);
-  fields.Add("bounciness", &PhysicMaterial::bounciness);
-  fields.Add("frictionCombine", &PhysicMaterial::frictionCombine);
-  fields.Add("bounceCombine", &PhysicMaterial::bounceCombine);
+  fields.Add("dynamicFriction", &PhysicMaterial::dynamicFriction,
+             "friction while sliding, 0 and up");
+  fields.Add("staticFriction", &PhysicMaterial::staticFriction, "friction at rest, 0 and up");
+  fields.Add("bounciness", &PhysicMaterial::bounciness,
+             "0 for no bounce, 1 for a bounce without loss");
+  fields.Add("frictionCombine", &PhysicMaterial::frictionCombine,
+             "how the frictions of two touching colliders combine");
+  fields.Add("bounceCombine", &PhysicMaterial::bounceCombine,
+             "how the bounciness of two touching colliders combines");
 }
 
 namespace {
@@ -89,22 +93,25 @@ float PhysicMaterial::CombinedBounce(const PhysicMaterial* a, const PhysicMateri
 }
 
 void Collider::Describe(Fields<Collider>& fields) {
-  fields.Add("isTrigger", &Collider::isTrigger);
-  fields.Add("center", &Collider::center);
-  fields.Add("sharedMaterial", &Collider::sharedMaterial);
+  fields.Add("isTrigger", &Collider::isTrigger, "reports overlaps and does not collide");
+  fields.Add("center", &Collider::center, "the shape's centre in the object's space");
+  fields.Add("sharedMaterial", &Collider::sharedMaterial,
+             "friction and bounce; none: the defaults");
 }
 
-void BoxCollider::Describe(Fields<BoxCollider>& fields) { fields.Add("size", &BoxCollider::size); }
+void BoxCollider::Describe(Fields<BoxCollider>& fields) {
+  fields.Add("size", &BoxCollider::size, "the box's size in the object's space");
+}
 void SphereCollider::Describe(Fields<SphereCollider>& fields) {
-  fields.Add("radius", &SphereCollider::radius);
+  fields.Add("radius", &SphereCollider::radius, "radius in the object's space");
 }
 void CapsuleCollider::Describe(Fields<CapsuleCollider>& fields) {
-  fields.Add("radius", &CapsuleCollider::radius);
-  fields.Add("height", &CapsuleCollider::height);
-  fields.Add("direction", &CapsuleCollider::direction);
+  fields.Add("radius", &CapsuleCollider::radius, "radius in the object's space");
+  fields.Add("height", &CapsuleCollider::height, "total height including both caps");
+  fields.Add("direction", &CapsuleCollider::direction, "the capsule's axis: 0 X, 1 Y, 2 Z");
 }
 void MeshCollider::Describe(Fields<MeshCollider>& fields) {
-  fields.Add("sharedMesh", &MeshCollider::sharedMesh);
+  fields.Add("sharedMesh", &MeshCollider::sharedMesh, "the mesh whose triangles make the shape");
 }
 
 Collider::Collider() = default;

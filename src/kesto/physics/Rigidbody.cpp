@@ -23,13 +23,14 @@ Vector3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 }  // namespace
 
 void Rigidbody::Describe(Fields<Rigidbody>& fields) {
-  fields.Add("mass", &Rigidbody::mass);
-  fields.Add("drag", &Rigidbody::drag);
-  fields.Add("angularDrag", &Rigidbody::angularDrag);
-  fields.Add("useGravity", &Rigidbody::useGravity);
-  fields.Add("isKinematic", &Rigidbody::isKinematic);
-  fields.Add("freezeRotation", &Rigidbody::freezeRotation);
-  fields.Add("interpolation", &Rigidbody::interpolation);
+  fields.Add("mass", &Rigidbody::mass, "mass in kilograms");
+  fields.Add("drag", &Rigidbody::drag, "linear damping; 0 for none");
+  fields.Add("angularDrag", &Rigidbody::angularDrag, "rotational damping");
+  fields.Add("useGravity", &Rigidbody::useGravity, "gravity pulls the body");
+  fields.Add("isKinematic", &Rigidbody::isKinematic, "moved by its transform only, not by forces");
+  fields.Add("freezeRotation", &Rigidbody::freezeRotation, "collisions never turn the body");
+  fields.Add("interpolation", &Rigidbody::interpolation,
+             "smooths rendered motion between physics steps: None, Interpolate or Extrapolate");
 }
 
 Rigidbody::~Rigidbody() { Drop(); }

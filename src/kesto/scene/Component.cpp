@@ -49,7 +49,8 @@ void Behaviour::SetEnabled(bool on) {
 }
 
 void Behaviour::Describe(Fields<Behaviour>& fields) {
-  fields.Add("enabled", &Behaviour::enabled_).Method("SetEnabled", &Behaviour::SetEnabled);
+  fields.Add("enabled", &Behaviour::enabled_, "a disabled component gets no updates or events")
+      .Method("SetEnabled", &Behaviour::SetEnabled);
 }
 
 }  // namespace KestoEngine

@@ -182,9 +182,11 @@ void Transform::SetLocalPositionOnly(const glm::vec3& p) {
 }
 
 void Transform::Describe(Fields<Transform>& fields) {
-  fields.Add("localPosition", &Transform::localPosition_)
-      .Add("localRotation", &Transform::localRotation_)
-      .Add("localScale", &Transform::localScale_);
+  fields
+      .Add("localPosition", &Transform::localPosition_, "position relative to the parent, in units")
+      .Add("localRotation", &Transform::localRotation_,
+           "rotation relative to the parent, Euler degrees")
+      .Add("localScale", &Transform::localScale_, "scale relative to the parent, per axis");
 }
 
 void Transform::SetLocalRotation(const KestoEngine::Rotation& r) {

@@ -24,7 +24,7 @@ Color32 ToColor32(const Color& c) {
 }  // namespace
 
 void SkeletonRegion::Describe(Fields<SkeletonRegion>& f) {
-  f.Add("name", &SkeletonRegion::name)
+  f.Add("name", &SkeletonRegion::name, "the attachment image name the skeleton file uses")
       .Add("rect", &SkeletonRegion::rect, "x, y, width, height in pixels");
 }
 
@@ -34,8 +34,8 @@ void SkeletonGraphic::Describe(Fields<SkeletonGraphic>& f) {
       .Add("atlas", &G::atlas, "the texture every image region is cut from")
       .Add("regions", &G::regions, "where each image lies in the atlas")
       .Add("startingAnimation", &G::startingAnimation, "played on track 0 at start; empty: none")
-      .Add("startingLoop", &G::startingLoop)
-      .Add("timeScale", &G::timeScale)
+      .Add("startingLoop", &G::startingLoop, "the starting animation loops")
+      .Add("timeScale", &G::timeScale, "animation speed multiplier; 1 is normal, 0 stops")
       .Add("freeze", &G::freeze, "stops the animation where it is")
       .Add("unscaledTime", &G::unscaledTime, "runs on real time, not game time");
 }

@@ -5,7 +5,9 @@ namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(Button)
 
-void Button::Describe(Fields<Button>& fields) { fields.Add("onClick", &Button::onClick); }
+void Button::Describe(Fields<Button>& fields) {
+  fields.Add("onClick", &Button::onClick, "listeners called when the button is clicked");
+}
 
 void Button::Press() {
   if (!IsActive() || !IsInteractable()) return;

@@ -53,18 +53,20 @@ T* Counterpart(Transform* templateRoot, T* inTemplate, Transform* copyRoot) {
 }  // namespace
 
 void Dropdown::OptionData::Describe(Fields<OptionData>& fields) {
-  fields.Add("text", &OptionData::text).Add("image", &OptionData::image);
+  fields.Add("text", &OptionData::text, "the option's label")
+      .Add("image", &OptionData::image, "the option's picture; none: no picture");
 }
 
 void Dropdown::Describe(Fields<Dropdown>& fields) {
-  fields.Add("template", &Dropdown::listTemplate)
-      .Add("captionText", &Dropdown::captionText)
-      .Add("captionImage", &Dropdown::captionImage)
-      .Add("itemText", &Dropdown::itemText)
-      .Add("itemImage", &Dropdown::itemImage)
-      .Add("options", &Dropdown::options_)
-      .Add("value", &Dropdown::value_)
-      .Add("onValueChanged", &Dropdown::onValueChanged);
+  fields.Add("template", &Dropdown::listTemplate, "the hidden list copied to show the options")
+      .Add("captionText", &Dropdown::captionText, "shows the chosen option's label")
+      .Add("captionImage", &Dropdown::captionImage, "shows the chosen option's picture")
+      .Add("itemText", &Dropdown::itemText, "the label inside the template's item")
+      .Add("itemImage", &Dropdown::itemImage, "the picture inside the template's item")
+      .Add("options", &Dropdown::options_, "the options, in list order")
+      .Add("value", &Dropdown::value_, "index of the chosen option, from 0")
+      .Add("onValueChanged", &Dropdown::onValueChanged,
+           "listeners called with the new index when the choice changes");
 }
 
 void Dropdown::SetOptions(std::vector<OptionData> options) {

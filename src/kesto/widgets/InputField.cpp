@@ -79,17 +79,20 @@ Color32 ToColor32(const Color& c) {
 }  // namespace
 
 void InputField::Describe(Fields<InputField>& fields) {
-  fields.Add("text", &InputField::text_)
-      .Add("textComponent", &InputField::textComponent)
-      .Add("placeholder", &InputField::placeholder)
-      .Add("characterLimit", &InputField::characterLimit)
-      .Add("readOnly", &InputField::readOnly)
-      .Add("caretWidth", &InputField::caretWidth)
-      .Add("caretBlinkRate", &InputField::caretBlinkRate)
-      .Add("caretColor", &InputField::caretColor)
-      .Add("selectionColor", &InputField::selectionColor)
-      .Add("onValueChanged", &InputField::onValueChanged)
-      .Add("onEndEdit", &InputField::onEndEdit);
+  fields.Add("text", &InputField::text_, "the text entered")
+      .Add("textComponent", &InputField::textComponent, "the text graphic that shows the input")
+      .Add("placeholder", &InputField::placeholder, "shown while the text is empty")
+      .Add("characterLimit", &InputField::characterLimit,
+           "most UTF-16 units the text may hold; 0: no limit")
+      .Add("readOnly", &InputField::readOnly, "the text can be selected but not changed")
+      .Add("caretWidth", &InputField::caretWidth, "caret width in pixels")
+      .Add("caretBlinkRate", &InputField::caretBlinkRate,
+           "blinks a second; 0 keeps the caret shown")
+      .Add("caretColor", &InputField::caretColor, "colour of the caret")
+      .Add("selectionColor", &InputField::selectionColor, "colour behind selected text")
+      .Add("onValueChanged", &InputField::onValueChanged,
+           "listeners called with the text on every change")
+      .Add("onEndEdit", &InputField::onEndEdit, "listeners called with the text when editing ends");
 }
 
 void InputField::SetText(std::string text) {

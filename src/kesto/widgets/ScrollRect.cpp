@@ -23,18 +23,24 @@ float RubberDelta(float overStretch, float viewSize) {
 }  // namespace
 
 void ScrollRect::Describe(Fields<ScrollRect>& fields) {
-  fields.Add("content", &ScrollRect::content)
-      .Add("viewport", &ScrollRect::viewport)
-      .Add("horizontal", &ScrollRect::horizontal)
-      .Add("vertical", &ScrollRect::vertical)
-      .Add("movementType", &ScrollRect::movementType)
-      .Add("elasticity", &ScrollRect::elasticity)
-      .Add("inertia", &ScrollRect::inertia)
-      .Add("decelerationRate", &ScrollRect::decelerationRate)
-      .Add("scrollSensitivity", &ScrollRect::scrollSensitivity)
-      .Add("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
-      .Add("verticalScrollbar", &ScrollRect::verticalScrollbar)
-      .Add("onValueChanged", &ScrollRect::onValueChanged);
+  fields.Add("content", &ScrollRect::content, "the rectangle that scrolls")
+      .Add("viewport", &ScrollRect::viewport, "the visible area; unset: this object's rectangle")
+      .Add("horizontal", &ScrollRect::horizontal, "scrolls sideways")
+      .Add("vertical", &ScrollRect::vertical, "scrolls up and down")
+      .Add("movementType", &ScrollRect::movementType,
+           "past the edges: Unrestricted, Elastic spring-back, or Clamped")
+      .Add("elasticity", &ScrollRect::elasticity, "seconds the elastic spring takes back")
+      .Add("inertia", &ScrollRect::inertia, "keeps moving after a drag is let go")
+      .Add("decelerationRate", &ScrollRect::decelerationRate,
+           "fraction of the velocity kept after one second, 0-1")
+      .Add("scrollSensitivity", &ScrollRect::scrollSensitivity,
+           "multiplies how far the wheel scrolls")
+      .Add("horizontalScrollbar", &ScrollRect::horizontalScrollbar,
+           "a scrollbar kept in step sideways")
+      .Add("verticalScrollbar", &ScrollRect::verticalScrollbar,
+           "a scrollbar kept in step up and down")
+      .Add("onValueChanged", &ScrollRect::onValueChanged,
+           "listeners called with the normalised position when it scrolls");
 }
 
 UIRect* ScrollRect::ViewRect() {

@@ -11,12 +11,13 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(Scrollbar)
 
 void Scrollbar::Describe(Fields<Scrollbar>& fields) {
-  fields.Add("handleRect", &Scrollbar::handleRect)
-      .Add("direction", &Scrollbar::direction_)
-      .Add("value", &Scrollbar::value_)
-      .Add("size", &Scrollbar::size_)
-      .Add("numberOfSteps", &Scrollbar::numberOfSteps_)
-      .Add("onValueChanged", &Scrollbar::onValueChanged);
+  fields.Add("handleRect", &Scrollbar::handleRect, "the handle moved along the bar")
+      .Add("direction", &Scrollbar::direction_, "which way the value grows along the bar")
+      .Add("value", &Scrollbar::value_, "the position, 0-1")
+      .Add("size", &Scrollbar::size_, "the handle's length as a fraction of the bar, 0-1")
+      .Add("numberOfSteps", &Scrollbar::numberOfSteps_,
+           "distinct positions the value snaps to; 0 or 1: continuous")
+      .Add("onValueChanged", &Scrollbar::onValueChanged, "listeners called with the new value");
 }
 
 float Scrollbar::Stepped(float v) const {

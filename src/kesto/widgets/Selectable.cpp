@@ -19,20 +19,21 @@ std::vector<Selectable*>& Enabled() {
 }  // namespace
 
 void ColorBlock::Describe(Fields<ColorBlock>& fields) {
-  fields.Add("normalColor", &ColorBlock::normalColor)
-      .Add("highlightedColor", &ColorBlock::highlightedColor)
-      .Add("pressedColor", &ColorBlock::pressedColor)
-      .Add("selectedColor", &ColorBlock::selectedColor)
-      .Add("disabledColor", &ColorBlock::disabledColor)
-      .Add("colorMultiplier", &ColorBlock::colorMultiplier)
-      .Add("fadeDuration", &ColorBlock::fadeDuration);
+  fields.Add("normalColor", &ColorBlock::normalColor, "tint when nothing is happening")
+      .Add("highlightedColor", &ColorBlock::highlightedColor, "tint while the pointer is over it")
+      .Add("pressedColor", &ColorBlock::pressedColor, "tint while pressed")
+      .Add("selectedColor", &ColorBlock::selectedColor, "tint while selected")
+      .Add("disabledColor", &ColorBlock::disabledColor, "tint while not interactable")
+      .Add("colorMultiplier", &ColorBlock::colorMultiplier, "multiplies the tint")
+      .Add("fadeDuration", &ColorBlock::fadeDuration, "kept for content; tints change at once");
 }
 
 void Selectable::Describe(Fields<Selectable>& fields) {
-  fields.Add("interactable", &Selectable::interactable_)
-      .Add("transition", &Selectable::transition)
-      .Add("colors", &Selectable::colors)
-      .Add("targetGraphic", &Selectable::targetGraphic);
+  fields.Add("interactable", &Selectable::interactable_, "takes pointer and selection input")
+      .Add("transition", &Selectable::transition,
+           "ColorTint tints the target; the other kinds leave it white")
+      .Add("colors", &Selectable::colors, "the tints of ColorTint")
+      .Add("targetGraphic", &Selectable::targetGraphic, "the graphic tinted by state");
 }
 
 void Selectable::SetInteractable(bool on) {

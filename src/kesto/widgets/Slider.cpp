@@ -12,14 +12,14 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(Slider)
 
 void Slider::Describe(Fields<Slider>& fields) {
-  fields.Add("fillRect", &Slider::fillRect)
-      .Add("handleRect", &Slider::handleRect)
-      .Add("direction", &Slider::direction_)
-      .Add("minValue", &Slider::minValue_)
-      .Add("maxValue", &Slider::maxValue_)
-      .Add("wholeNumbers", &Slider::wholeNumbers_)
-      .Add("value", &Slider::value_)
-      .Add("onValueChanged", &Slider::onValueChanged);
+  fields.Add("fillRect", &Slider::fillRect, "stretched from the start to the value")
+      .Add("handleRect", &Slider::handleRect, "placed at the value")
+      .Add("direction", &Slider::direction_, "which way the value grows along the slider")
+      .Add("minValue", &Slider::minValue_, "the value at the start")
+      .Add("maxValue", &Slider::maxValue_, "the value at the end")
+      .Add("wholeNumbers", &Slider::wholeNumbers_, "the value is rounded to whole numbers")
+      .Add("value", &Slider::value_, "the current value, between min and max")
+      .Add("onValueChanged", &Slider::onValueChanged, "listeners called with the new value");
 }
 
 float Slider::Clamp(float v) const {

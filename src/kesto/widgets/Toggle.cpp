@@ -9,10 +9,10 @@ KESTO_DEFINE_TYPE(Toggle)
 KESTO_DEFINE_TYPE(ToggleGroup)
 
 void Toggle::Describe(Fields<Toggle>& fields) {
-  fields.Add("isOn", &Toggle::isOn_)
-      .Add("graphic", &Toggle::graphic)
-      .Add("group", &Toggle::group_)
-      .Add("onValueChanged", &Toggle::onValueChanged);
+  fields.Add("isOn", &Toggle::isOn_, "the toggle is on")
+      .Add("graphic", &Toggle::graphic, "the checkmark, shown while on")
+      .Add("group", &Toggle::group_, "the group in which at most one toggle is on")
+      .Add("onValueChanged", &Toggle::onValueChanged, "listeners called with the new state");
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
@@ -73,7 +73,8 @@ void Toggle::OnDisable() {
 // ---- groups ---------------------------------------------------------------------------------
 
 void ToggleGroup::Describe(Fields<ToggleGroup>& fields) {
-  fields.Add("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+  fields.Add("allowSwitchOff", &ToggleGroup::allowSwitchOff,
+             "the on toggle may be switched off, leaving none on");
 }
 
 void ToggleGroup::RegisterToggle(Toggle* t) {

@@ -21,7 +21,7 @@ AudioItem::~AudioItem() = default;
 
 void AudioItem::Describe(KestoEngine::Fields<AudioItem>& fields) {
   fields.Add("playMode", &AudioItem::playMode, "how a sub-item is chosen")
-      .Add("subItems", &AudioItem::subItems)
+      .Add("subItems", &AudioItem::subItems, "the clips, one picked each time it plays")
       .Add("outputAudioMixerGroup", &AudioItem::outputAudioMixerGroup,
            "for sub-items that name none")
       .Add("volume", &AudioItem::volume, "multiplies every sub-item's volume")

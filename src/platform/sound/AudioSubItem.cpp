@@ -14,12 +14,12 @@ float Spread(float base, float spread) {
 }  // namespace
 
 void AudioSubItem::Describe(KestoEngine::Fields<AudioSubItem>& fields) {
-  fields.Add("audioClip", &AudioSubItem::audioClip)
+  fields.Add("audioClip", &AudioSubItem::audioClip, "the clip played")
       .Add("outputAudioMixerGroup", &AudioSubItem::outputAudioMixerGroup, "none: the item's group")
       .Add("weight", &AudioSubItem::weight, "share of random picks")
-      .Add("volume", &AudioSubItem::volume)
+      .Add("volume", &AudioSubItem::volume, "volume, 0-1, times the item's")
       .Add("randomVolume", &AudioSubItem::randomVolume, "half-width of the spread")
-      .Add("pitch", &AudioSubItem::pitch)
+      .Add("pitch", &AudioSubItem::pitch, "pitch multiplier; 1 is normal")
       .Add("randomPitch", &AudioSubItem::randomPitch, "half-width of the spread")
       .Add("delay", &AudioSubItem::delay, "seconds")
       .Add("randomDelay", &AudioSubItem::randomDelay, "half-width of the spread, seconds")

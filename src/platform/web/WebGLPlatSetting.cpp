@@ -11,13 +11,16 @@ KESTO_DEFINE_TYPE(WebGLPlatSetting)
 
 void WebGLPlatSetting::Describe(KestoEngine::Fields<WebGLPlatSetting>& fields) {
   fields.Add("queryUrl", &WebGLPlatSetting::queryUrl, "the init query's address")
-      .Add("channelId", &WebGLPlatSetting::channelId)
+      .Add("channelId", &WebGLPlatSetting::channelId,
+           "the release channel, where no platform SDK gives one")
       .Add("platType", &WebGLPlatSetting::platType, "Weixin routes to the mini-game SDK")
-      .Add("isUsePreDownload", &WebGLPlatSetting::isUsePreDownload)
+      .Add("isUsePreDownload", &WebGLPlatSetting::isUsePreDownload,
+           "downloads the listed bundles ahead of need")
       .Add("useDXT", &WebGLPlatSetting::useDXT, "compressed textures, off the mini-game SDK")
       .Add("needSDK", &WebGLPlatSetting::needSDK, "a channel SDK and the publisher SDK are there")
       .Add("preDownLoadAbList", &WebGLPlatSetting::preDownLoadAbList, "bundle names, in order")
-      .Add("excludePreRequireLuaList", &WebGLPlatSetting::excludePreRequireLuaList);
+      .Add("excludePreRequireLuaList", &WebGLPlatSetting::excludePreRequireLuaList,
+           "kept for content; has no effect");
 }
 
 std::string WebGLPlatSetting::GetInfo() const {

@@ -13,12 +13,13 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(BackgroundDome)
 
 void BackgroundDome::Describe(Fields<BackgroundDome>& f) {
-  f.Add("SkyDome", &BackgroundDome::SkyDome)
-      .Add("Shader", &BackgroundDome::Shader)
-      .Add("texture", &BackgroundDome::texture)
-      .Add("MainTexST", &BackgroundDome::MainTexST)
-      .Add("DrawLayer", &BackgroundDome::DrawLayer)
-      .Add("preTexture", &BackgroundDome::preTexture);
+  f.Add("SkyDome", &BackgroundDome::SkyDome, "the object whose mesh filter holds the dome mesh")
+      .Add("Shader", &BackgroundDome::Shader, "the dome's shader; nothing is drawn without it")
+      .Add("texture", &BackgroundDome::texture, "the dome's texture; nothing is drawn without it")
+      .Add("MainTexST", &BackgroundDome::MainTexST, "texture scale x, y and offset x, y")
+      .Add("DrawLayer", &BackgroundDome::DrawLayer, "kept for content; has no effect")
+      .Add("preTexture", &BackgroundDome::preTexture,
+           "recorded on an atmosphere change; the dome keeps drawing texture");
 }
 
 bool BackgroundDome::PrepareMesh(SceneObject* dome, Ref<Mesh>& mesh) {

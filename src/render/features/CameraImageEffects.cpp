@@ -18,7 +18,7 @@ KESTO_DEFINE_TYPE(CameraPostEffects)
 // ---- the one-frame snapshot -------------------------------------------------------------------
 
 void CameraSnapshot::Describe(Fields<CameraSnapshot>& f) {
-  f.Add("blurPassShader", &CameraSnapshot::blurPassShader);
+  f.Add("blurPassShader", &CameraSnapshot::blurPassShader, "the shader that blurs the snapshot");
 }
 
 void CameraSnapshot::OnCreate() {
@@ -98,30 +98,31 @@ void CameraSnapshot::OnDestroy() { renderTexture = nullptr; }
 
 void CameraPostEffects::Describe(Fields<CameraPostEffects>& f) {
   using C = CameraPostEffects;
-  f.Add("Blur", &C::Blur)
-      .Add("BlurAmount", &C::BlurAmount)
-      .Add("BlurMask", &C::BlurMask)
-      .Add("NumberOfPasses", &C::NumberOfPasses)
-      .Add("Bloom", &C::Bloom)
-      .Add("BloomColor", &C::BloomColor)
-      .Add("BloomAmount", &C::BloomAmount)
-      .Add("BloomThreshold", &C::BloomThreshold)
-      .Add("softKnee", &C::softKnee)
-      .Add("LUT", &C::LUT)
-      .Add("LutDimension", &C::LutDimension)
-      .Add("LutAmount", &C::LutAmount)
-      .Add("SourceLut", &C::SourceLut)
-      .Add("ImageFiltering", &C::ImageFiltering)
-      .Add("Contrast", &C::Contrast)
-      .Add("Brightness", &C::Brightness)
-      .Add("Saturation", &C::Saturation)
-      .Add("Exposure", &C::Exposure)
-      .Add("Gamma", &C::Gamma)
-      .Add("ChromaticAberration", &C::ChromaticAberration)
-      .Add("Offset", &C::Offset)
-      .Add("Vignette", &C::Vignette)
-      .Add("VignetteValue", &C::VignetteValue)
-      .Add("material", &C::material);
+  f.Add("Blur", &C::Blur, "kept for content; has no effect")
+      .Add("BlurAmount", &C::BlurAmount, "kept for content; has no effect")
+      .Add("BlurMask", &C::BlurMask, "the global mask texture of the effect shaders; none: white")
+      .Add("NumberOfPasses", &C::NumberOfPasses, "kept for content; has no effect")
+      .Add("Bloom", &C::Bloom, "kept for content; has no effect")
+      .Add("BloomColor", &C::BloomColor, "kept for content; has no effect")
+      .Add("BloomAmount", &C::BloomAmount, "kept for content; has no effect")
+      .Add("BloomThreshold", &C::BloomThreshold, "kept for content; has no effect")
+      .Add("softKnee", &C::softKnee, "kept for content; has no effect")
+      .Add("LUT", &C::LUT, "kept for content; has no effect")
+      .Add("LutDimension", &C::LutDimension,
+           "2 turns the source table into a 2D lookup; else a 16x16x16 volume")
+      .Add("LutAmount", &C::LutAmount, "kept for content; has no effect")
+      .Add("SourceLut", &C::SourceLut, "the colour table: 256 x 16, sixteen 16 x 16 slices")
+      .Add("ImageFiltering", &C::ImageFiltering, "kept for content; has no effect")
+      .Add("Contrast", &C::Contrast, "kept for content; has no effect")
+      .Add("Brightness", &C::Brightness, "kept for content; has no effect")
+      .Add("Saturation", &C::Saturation, "kept for content; has no effect")
+      .Add("Exposure", &C::Exposure, "kept for content; has no effect")
+      .Add("Gamma", &C::Gamma, "kept for content; has no effect")
+      .Add("ChromaticAberration", &C::ChromaticAberration, "kept for content; has no effect")
+      .Add("Offset", &C::Offset, "kept for content; has no effect")
+      .Add("Vignette", &C::Vignette, "kept for content; has no effect")
+      .Add("VignetteValue", &C::VignetteValue, "kept for content; has no effect")
+      .Add("material", &C::material, "kept for content; has no effect");
 }
 
 void CameraPostEffects::OnFirstFrame() {

@@ -26,7 +26,7 @@ int32_t ReflectionTextureId() {
 }  // namespace
 
 void RAZScenePlanarReflections::Describe(Fields<RAZScenePlanarReflections>& f) {
-  f.Add("planars", &RAZScenePlanarReflections::planars);
+  f.Add("planars", &RAZScenePlanarReflections::planars, "the reflecting surfaces");
 }
 
 RAZSceneReflectionSetting* RAZScenePlanarReflections::Setting(PipelineContext& context) {

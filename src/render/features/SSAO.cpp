@@ -18,12 +18,12 @@ SSAO::SSAO() : paramsId(PropertyIds::Get("_SSAOParams")) {
 
 void SSAO::Describe(Fields<SSAO>& f) {
   DescribeBase(f);
-  f.Add("useSSAO", &SSAO::useSSAO)
-      .Add("intensity", &SSAO::intensity)
-      .Add("samleRadius", &SSAO::samleRadius)
-      .Add("sampleCount", &SSAO::sampleCount)
-      .Add("color", &SSAO::color)
-      .Add("rtSize", &SSAO::rtSize);
+  f.Add("useSSAO", &SSAO::useSSAO, "ambient occlusion is on; the camera then draws its depth first")
+      .Add("intensity", &SSAO::intensity, "strength of the darkening")
+      .Add("samleRadius", &SSAO::samleRadius, "sampling radius in world units")
+      .Add("sampleCount", &SSAO::sampleCount, "samples per pixel")
+      .Add("color", &SSAO::color, "colour of the occlusion")
+      .Add("rtSize", &SSAO::rtSize, "size of the occlusion target, percent of the camera's");
 }
 
 void SSAO::Execute(PassEvent, PipelineContext& context) {

@@ -17,13 +17,14 @@ KESTO_DEFINE_TYPE(ScriptableRenderObjects)
 void ScriptableRenderFeature::Describe(Fields<ScriptableRenderFeature>& f) {
   using S = ScriptableRenderFeature;
   DescribeBase(f);
-  f.Add("renderType", &S::renderType)
-      .Add("material", &S::material)
-      .Add("passName", &S::passName)
-      .Add("cmdName", &S::cmdName)
-      .Add("renderTextureName", &S::renderTextureName)
-      .Add("rtDimensionSize", &S::rtDimensionSize)
-      .Add("colorRtForamt", &S::colorRtForamt);
+  f.Add("renderType", &S::renderType,
+        "GenerateRT draws into a target of its own; else into the camera's")
+      .Add("material", &S::material, "the material drawn full screen")
+      .Add("passName", &S::passName, "the material's pass drawn")
+      .Add("cmdName", &S::cmdName, "the command buffer's name, for profiling")
+      .Add("renderTextureName", &S::renderTextureName, "the global texture name of its target")
+      .Add("rtDimensionSize", &S::rtDimensionSize, "size of its target, percent of the camera's")
+      .Add("colorRtForamt", &S::colorRtForamt, "colour format of its target");
 }
 
 void ScriptableRenderFeature::TryUpdateData() {
@@ -69,19 +70,23 @@ void ScriptableRenderFeature::RenderForProcessIRT(PipelineContext& context) {
 void ScriptableRenderObjects::Describe(Fields<ScriptableRenderObjects>& f) {
   using S = ScriptableRenderObjects;
   DescribeBase(f);
-  f.Add("layer", &S::layer)
-      .Add("renderingLayerMask", &S::renderingLayerMask)
-      .Add("isDrawkybox", &S::isDrawkybox)
-      .Add("overrideOpaqueMaterial", &S::overrideOpaqueMaterial)
-      .Add("overrideOpaquePassName", &S::overrideOpaquePassName)
-      .Add("overrideTransparentMaterial", &S::overrideTransparentMaterial)
-      .Add("overrideTransparentPassName", &S::overrideTransparentPassName)
-      .Add("cmdName", &S::cmdName)
-      .Add("isOffPerObjectData", &S::isOffPerObjectData)
-      .Add("isRenderToRT", &S::isRenderToRT)
-      .Add("renderTextureName", &S::renderTextureName)
-      .Add("rtDimensionSize", &S::rtDimensionSize)
-      .Add("colorRtForamt", &S::colorRtForamt);
+  f.Add("layer", &S::layer, "the object layers drawn, one bit a layer")
+      .Add("renderingLayerMask", &S::renderingLayerMask, "the rendering layers drawn")
+      .Add("isDrawkybox", &S::isDrawkybox, "also draws the sky")
+      .Add("overrideOpaqueMaterial", &S::overrideOpaqueMaterial,
+           "opaque objects are drawn with this; none: their own")
+      .Add("overrideOpaquePassName", &S::overrideOpaquePassName,
+           "the override's opaque pass; empty: Forward")
+      .Add("overrideTransparentMaterial", &S::overrideTransparentMaterial,
+           "transparent objects are drawn with this; none: their own")
+      .Add("overrideTransparentPassName", &S::overrideTransparentPassName,
+           "the override's transparent pass; empty: Forward")
+      .Add("cmdName", &S::cmdName, "the command buffer's name, for profiling")
+      .Add("isOffPerObjectData", &S::isOffPerObjectData, "draws without per-object lighting data")
+      .Add("isRenderToRT", &S::isRenderToRT, "draws into a target of its own")
+      .Add("renderTextureName", &S::renderTextureName, "the global texture name of its target")
+      .Add("rtDimensionSize", &S::rtDimensionSize, "size of its target, percent of the camera's")
+      .Add("colorRtForamt", &S::colorRtForamt, "colour format of its target");
 }
 
 void ScriptableRenderObjects::TryUpdateData() {

@@ -24,23 +24,23 @@ Sky::Sky() {
 }
 
 void Sky::Describe(Fields<Sky>& f) {
-  f.Add("SkyboxShader", &Sky::SkyboxShader)
-      .Add("SkyGradient", &Sky::SkyGradient)
-      .Add("TextureSize", &Sky::TextureSize)
-      .Add("SunColor", &Sky::SunColor)
-      .Add("SunOffset", &Sky::SunOffset)
-      .Add("MoonTex", &Sky::MoonTex)
-      .Add("MoonRotX", &Sky::MoonRotX)
-      .Add("MoonRotY", &Sky::MoonRotY)
-      .Add("MoonSize", &Sky::MoonSize)
-      .Add("MoonAlpha", &Sky::MoonAlpha)
-      .Add("SpaceTex", &Sky::SpaceTex)
-      .Add("SpaceRotX", &Sky::SpaceRotX)
-      .Add("SpaceRotY", &Sky::SpaceRotY)
-      .Add("SpaceRotZ", &Sky::SpaceRotZ)
-      .Add("SpaceAlpha", &Sky::SpaceAlpha)
-      .Add("Stretch", &Sky::Stretch)
-      .Add("Exposure", &Sky::Exposure);
+  f.Add("SkyboxShader", &Sky::SkyboxShader, "the sky shader; nothing is drawn without it")
+      .Add("SkyGradient", &Sky::SkyGradient, "sky colours from bottom to top")
+      .Add("TextureSize", &Sky::TextureSize, "texels of the gradient texture")
+      .Add("SunColor", &Sky::SunColor, "the sun's colour; black turns the sun off")
+      .Add("SunOffset", &Sky::SunOffset, "the shader's sun offset")
+      .Add("MoonTex", &Sky::MoonTex, "the moon's texture")
+      .Add("MoonRotX", &Sky::MoonRotX, "the moon's direction: pitch in degrees")
+      .Add("MoonRotY", &Sky::MoonRotY, "the moon's direction: yaw in degrees")
+      .Add("MoonSize", &Sky::MoonSize, "the moon's size, 0-1; below 0 the smallest")
+      .Add("MoonAlpha", &Sky::MoonAlpha, "the moon's opacity; 0 turns it off")
+      .Add("SpaceTex", &Sky::SpaceTex, "the cube map of the stars")
+      .Add("SpaceRotX", &Sky::SpaceRotX, "rotation of the stars about X, degrees")
+      .Add("SpaceRotY", &Sky::SpaceRotY, "rotation of the stars about Y, degrees")
+      .Add("SpaceRotZ", &Sky::SpaceRotZ, "rotation of the stars about Z, degrees")
+      .Add("SpaceAlpha", &Sky::SpaceAlpha, "the stars' opacity; 0 turns them off")
+      .Add("Stretch", &Sky::Stretch, "the shader's horizon stretch")
+      .Add("Exposure", &Sky::Exposure, "the sky's brightness");
 }
 
 void Sky::SetGradient(const Gradient& gradient) {
@@ -172,19 +172,20 @@ void Sky::UpdateMaterial() {
 // ---- Cloud ------------------------------------------------------------------------------------
 
 void Cloud::Describe(Fields<Cloud>& f) {
-  f.Add("SkyDome", &Cloud::SkyDome)
-      .Add("CloudShader", &Cloud::CloudShader)
-      .Add("CloudTexture", &Cloud::CloudTexture)
-      .Add("CloudTextureTiling", &Cloud::CloudTextureTiling)
-      .Add("AlphaSaturation", &Cloud::AlphaSaturation)
-      .Add("RotateSpeed", &Cloud::RotateSpeed)
-      .Add("SkyColor", &Cloud::SkyColor)
-      .Add("EnableLightColor", &Cloud::EnableLightColor)
-      .Add("LightColor", &Cloud::LightColor)
-      .Add("LightStep", &Cloud::LightStep)
-      .Add("LightStrength", &Cloud::LightStrength)
-      .Add("LightTransform", &Cloud::LightTransform)
-      .Add("DrawLayer", &Cloud::DrawLayer);
+  f.Add("SkyDome", &Cloud::SkyDome, "the object whose mesh filter holds the cloud mesh")
+      .Add("CloudShader", &Cloud::CloudShader, "the cloud shader; nothing is drawn without it")
+      .Add("CloudTexture", &Cloud::CloudTexture, "the cloud texture; nothing is drawn without it")
+      .Add("CloudTextureTiling", &Cloud::CloudTextureTiling, "times the texture repeats")
+      .Add("AlphaSaturation", &Cloud::AlphaSaturation, "sharpens the clouds' edges")
+      .Add("RotateSpeed", &Cloud::RotateSpeed, "how fast the clouds turn")
+      .Add("SkyColor", &Cloud::SkyColor, "tint of the clouds")
+      .Add("EnableLightColor", &Cloud::EnableLightColor,
+           "lights the clouds from LightTransform with LightColor")
+      .Add("LightColor", &Cloud::LightColor, "colour of the light on the clouds")
+      .Add("LightStep", &Cloud::LightStep, "the shader's step along the light")
+      .Add("LightStrength", &Cloud::LightStrength, "strength of the light on the clouds")
+      .Add("LightTransform", &Cloud::LightTransform, "the light's direction")
+      .Add("DrawLayer", &Cloud::DrawLayer, "kept for content; has no effect");
 }
 
 bool Cloud::PrepareMaterial() {

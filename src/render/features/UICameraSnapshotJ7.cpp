@@ -15,9 +15,11 @@ KESTO_DEFINE_TYPE(UICameraSnapshotJ7)
 KESTO_DEFINE_TYPE(GaussianBlur)
 
 void UICameraSnapshotJ7::Describe(Fields<UICameraSnapshotJ7>& f) {
-  f.Add("gaussianMaxRadius", &UICameraSnapshotJ7::gaussianMaxRadius)
-      .Add("iteration", &UICameraSnapshotJ7::iteration)
-      .Add("rtSise", &UICameraSnapshotJ7::rtSise);
+  f.Add("gaussianMaxRadius", &UICameraSnapshotJ7::gaussianMaxRadius,
+        "blur radius handed to the blur feature")
+      .Add("iteration", &UICameraSnapshotJ7::iteration, "blur levels, 0 to 10")
+      .Add("rtSise", &UICameraSnapshotJ7::rtSise,
+           "size of the blurred still, percent of the camera's");
 }
 
 void UICameraSnapshotJ7::OnCreate() {
@@ -145,10 +147,10 @@ void UICameraSnapshotJ7::OnDestroy() {
 }
 
 void GaussianBlur::Describe(Fields<GaussianBlur>& f) {
-  f.Add("shader", &GaussianBlur::shader)
-      .Add("BlurRadius", &GaussianBlur::BlurRadius)
-      .Add("downSample", &GaussianBlur::downSample)
-      .Add("iteration", &GaussianBlur::iteration);
+  f.Add("shader", &GaussianBlur::shader, "kept for content; the material uses a fixed shader")
+      .Add("BlurRadius", &GaussianBlur::BlurRadius, "kept for content; has no effect")
+      .Add("downSample", &GaussianBlur::downSample, "kept for content; has no effect")
+      .Add("iteration", &GaussianBlur::iteration, "kept for content; has no effect");
 }
 
 Material* GaussianBlur::GetMaterial() {

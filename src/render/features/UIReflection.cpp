@@ -29,9 +29,10 @@ const bool kReset = [] {
 }  // namespace
 
 void UIReflection::Describe(Fields<UIReflection>& f) {
-  f.Add("m_ReflectLayers", &UIReflection::m_ReflectLayers)
-      .Add("clipOffset", &UIReflection::clipOffset)
-      .Add("triggerCollider", &UIReflection::triggerCollider);
+  f.Add("m_ReflectLayers", &UIReflection::m_ReflectLayers, "kept for content; has no effect")
+      .Add("clipOffset", &UIReflection::clipOffset, "kept for content; has no effect")
+      .Add("triggerCollider", &UIReflection::triggerCollider,
+           "taken from this object when unset; otherwise unused");
 }
 
 void UIReflection::OnCreate() {

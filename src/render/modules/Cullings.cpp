@@ -18,24 +18,27 @@ namespace RazEngine::Culling {
 using namespace KestoEngine;
 
 void HizSetting::Describe(Fields<HizSetting>& f) {
-  f.Add("useHiz", &HizSetting::useHiz)
-      .Add("isGPUDriven", &HizSetting::isGPUDriven)
-      .Add("genHizMipmapCS", &HizSetting::genHizMipmapCS)
-      .Add("genHizMipmap", &HizSetting::genHizMipmap)
-      .Add("hizResolution", &HizSetting::hizResolution)
-      .Add("maxMipmapCount", &HizSetting::maxMipmapCount);
+  f.Add("useHiz", &HizSetting::useHiz,
+        "builds the depth pyramid for occlusion culling, where compute is supported")
+      .Add("isGPUDriven", &HizSetting::isGPUDriven,
+           "builds it with the compute shader rather than the fragment path")
+      .Add("genHizMipmapCS", &HizSetting::genHizMipmapCS,
+           "name of the compute shader that builds the pyramid")
+      .Add("genHizMipmap", &HizSetting::genHizMipmap, "name of the shader of the fragment path")
+      .Add("hizResolution", &HizSetting::hizResolution, "size of the pyramid's top level")
+      .Add("maxMipmapCount", &HizSetting::maxMipmapCount, "most levels of the pyramid");
 }
 
 void SizeSetting::Describe(Fields<SizeSetting>& f) {
-  f.Add("useSize", &SizeSetting::useSize)
-      .Add("cullingNear", &SizeSetting::cullingNear)
-      .Add("screenSizeCulling", &SizeSetting::screenSizeCulling);
+  f.Add("useSize", &SizeSetting::useSize, "kept for content; has no effect")
+      .Add("cullingNear", &SizeSetting::cullingNear, "kept for content; has no effect")
+      .Add("screenSizeCulling", &SizeSetting::screenSizeCulling, "kept for content; has no effect");
 }
 
 void CullingSetting::Describe(Fields<CullingSetting>& f) {
-  f.Add("hiz", &CullingSetting::hiz)
-      .Add("sizeCulling", &CullingSetting::sizeCulling)
-      .Add("useFrustum", &CullingSetting::useFrustum);
+  f.Add("hiz", &CullingSetting::hiz, "occlusion culling by a depth pyramid")
+      .Add("sizeCulling", &CullingSetting::sizeCulling, "kept for content; has no effect")
+      .Add("useFrustum", &CullingSetting::useFrustum, "kept for content; has no effect");
 }
 
 namespace {

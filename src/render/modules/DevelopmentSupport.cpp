@@ -7,6 +7,8 @@ KESTO_DEFINE_TYPE(RAZBatcherProfiler)
 KESTO_DEFINE_TYPE(WebGLAssetPreloadRef)
 
 void WebGLAssetPreloadRef::Describe(KestoEngine::Fields<WebGLAssetPreloadRef>& f) {
-  f.Add("animationClips", &WebGLAssetPreloadRef::animationClips)
-      .Add("runtimeAnimatorController", &WebGLAssetPreloadRef::runtimeAnimatorController);
+  f.Add("animationClips", &WebGLAssetPreloadRef::animationClips,
+        "clips kept loaded with the object")
+      .Add("runtimeAnimatorController", &WebGLAssetPreloadRef::runtimeAnimatorController,
+           "a controller kept loaded with the object");
 }

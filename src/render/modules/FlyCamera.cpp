@@ -13,10 +13,10 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(FlyCamera)
 
 void FlyCamera::Describe(Fields<FlyCamera>& f) {
-  f.Add("mainSpeed", &FlyCamera::mainSpeed)
-      .Add("shiftAdd", &FlyCamera::shiftAdd)
-      .Add("maxShift", &FlyCamera::maxShift)
-      .Add("camSens", &FlyCamera::camSens);
+  f.Add("mainSpeed", &FlyCamera::mainSpeed, "speed in units a second")
+      .Add("shiftAdd", &FlyCamera::shiftAdd, "extra units a second for each second Shift is held")
+      .Add("maxShift", &FlyCamera::maxShift, "the fastest, in units a second on each axis")
+      .Add("camSens", &FlyCamera::camSens, "degrees turned per pixel of mouse movement");
 }
 
 void FlyCamera::OnUpdate() {

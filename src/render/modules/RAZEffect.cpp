@@ -32,15 +32,21 @@ bool PassesTier(uint32_t layers, int32_t level) {
 }  // namespace
 
 void RAZEffect::RenderCullingItem::Describe(Fields<RenderCullingItem>& f) {
-  f.Add("renderer", &RenderCullingItem::renderer).Add("size", &RenderCullingItem::size);
+  f.Add("renderer", &RenderCullingItem::renderer, "one of the effect's renderers")
+      .Add("size", &RenderCullingItem::size,
+           "the renderer's size, compared in the particle-size test");
 }
 
 void RAZEffect::Describe(Fields<RAZEffect>& f) {
-  f.Add("assetMask", &RAZEffect::assetMask)
-      .Add("cullingFlag", &RAZEffect::cullingFlag)
-      .Add("cullingNear", &RAZEffect::cullingNear)
-      .Add("screenSizeCulling", &RAZEffect::screenSizeCulling)
-      .Add("cullingRendererList", &RAZEffect::cullingRendererList);
+  f.Add("assetMask", &RAZEffect::assetMask,
+        "the asset kind bits: 1 default, 2 UI, 4 scene, 8 soft particle")
+      .Add("cullingFlag", &RAZEffect::cullingFlag,
+           "optimisations allowed: 1 screen size, 2 quality level, 4 particle size")
+      .Add("cullingNear", &RAZEffect::cullingNear, "own near-culling distance; 0: the setting's")
+      .Add("screenSizeCulling", &RAZEffect::screenSizeCulling,
+           "own screen-size threshold; 0: the setting's")
+      .Add("cullingRendererList", &RAZEffect::cullingRendererList,
+           "the effect's renderers and their sizes");
 }
 
 void RAZEffect::OnCreate() {

@@ -29,15 +29,19 @@ KESTO_DEFINE_TYPE(RAZScene)
 
 void RAZScene::InstancingDrawItem::Describe(Fields<InstancingDrawItem>& f) {
   using I = InstancingDrawItem;
-  f.Add("mesh", &I::mesh)
-      .Add("material", &I::material)
-      .Add("oddNegativeScaling", &I::oddNegativeScaling)
-      .Add("matrices", &I::matrices)
-      .Add("lightmapIndex", &I::lightmapIndex)
-      .Add("lightmapScaleOffsets", &I::lightmapScaleOffsets);
+  f.Add("mesh", &I::mesh, "the mesh drawn at every instance")
+      .Add("material", &I::material, "the material it is drawn with")
+      .Add("oddNegativeScaling", &I::oddNegativeScaling,
+           "the matrices mirror, so faces wind the other way")
+      .Add("matrices", &I::matrices, "one world matrix an instance")
+      .Add("lightmapIndex", &I::lightmapIndex, "the baked lightmap the instances use; -1: none")
+      .Add("lightmapScaleOffsets", &I::lightmapScaleOffsets,
+           "each instance's lightmap rectangle: scale x, y, offset x, y");
 }
 
-void RAZScene::Describe(Fields<RAZScene>& f) { f.Add("instances", &RAZScene::instances); }
+void RAZScene::Describe(Fields<RAZScene>& f) {
+  f.Add("instances", &RAZScene::instances, "instanced draws of the scene");
+}
 
 void RAZScene::CreateInstancing() {
   GPUInstances& registry = GPUInstances::Instance();

@@ -30,14 +30,15 @@ DebugLists& Lists() {
 }  // namespace
 
 void TerrainDebugDraw::Describe(Fields<TerrainDebugDraw>& f) {
-  f.Add("drawRadius", &TerrainDebugDraw::drawRadius);
+  f.Add("drawRadius", &TerrainDebugDraw::drawRadius, "kept for content; has no effect");
 }
 
 std::vector<Bounds>& TerrainDebugDraw::Boxes() { return Lists().boxes; }
 std::vector<TerrainDebugDraw::NormalLine>& TerrainDebugDraw::Normals() { return Lists().normals; }
 
 void TerrainLayerObjectProxy::Describe(Fields<TerrainLayerObjectProxy>& f) {
-  f.Add("orignalLayerPath", &TerrainLayerObjectProxy::orignalLayerPath);
+  f.Add("orignalLayerPath", &TerrainLayerObjectProxy::orignalLayerPath,
+        "the layer path the object is found by");
 }
 
 SceneObject* TerrainLayerObjectProxy::SearchLayerObject(const std::string& layerPath) {

@@ -101,10 +101,10 @@ void ProceduralTerrain::Describe(Fields<ProceduralTerrain>& f) {
       .Add("resolution", &T::resolution, "quads on a side, 2 to 512")
       .Add("height", &T::height, "world units")
       .Add("featureSize", &T::featureSize, "world units across the largest hills")
-      .Add("octaves", &T::octaves)
-      .Add("seed", &T::seed)
-      .Add("shader", &T::shader)
-      .Add("color", &T::color);
+      .Add("octaves", &T::octaves, "layers of noise, each half the size and height of the last")
+      .Add("seed", &T::seed, "the seed of the noise")
+      .Add("shader", &T::shader, "name of the shader the terrain is drawn with")
+      .Add("color", &T::color, "the terrain's colour");
 }
 
 TerrainSettings ProceduralTerrain::Settings() const {

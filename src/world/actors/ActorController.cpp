@@ -14,33 +14,34 @@ KESTO_DEFINE_TYPE(ActorAttachEffect)
 KESTO_DEFINE_TYPE(AnimEffectDebuger)
 
 void ActorController::ProjectileData::Describe(Fields<ProjectileData>& f) {
-  f.Add("Action", &ProjectileData::Action)
-      .Add("HurtPosition", &ProjectileData::HurtPosition)
-      .Add("Projectile", &ProjectileData::Projectile)
-      .Add("FromPosition", &ProjectileData::FromPosition);
+  f.Add("Action", &ProjectileData::Action, "the skill action the entry is for")
+      .Add("HurtPosition", &ProjectileData::HurtPosition, "kept for content; has no effect")
+      .Add("Projectile", &ProjectileData::Projectile, "kept for content; has no effect")
+      .Add("FromPosition", &ProjectileData::FromPosition, "kept for content; has no effect");
 }
 
 void ActorController::HurtData::Describe(Fields<HurtData>& f) {
-  f.Add("Action", &HurtData::Action)
-      .Add("HurtEffect", &HurtData::HurtEffect)
-      .Add("HurtPosition", &HurtData::HurtPosition)
-      .Add("HurtRotation", &HurtData::HurtRotation)
-      .Add("HitCount", &HurtData::HitCount)
-      .Add("HitInterval", &HurtData::HitInterval)
-      .Add("HitEffect", &HurtData::HitEffect)
-      .Add("HitPosition", &HurtData::HitPosition)
-      .Add("HitRotation", &HurtData::HitRotation);
+  f.Add("Action", &HurtData::Action, "the skill action the entry is for")
+      .Add("HurtEffect", &HurtData::HurtEffect, "kept for content; has no effect")
+      .Add("HurtPosition", &HurtData::HurtPosition, "kept for content; has no effect")
+      .Add("HurtRotation", &HurtData::HurtRotation, "kept for content; has no effect")
+      .Add("HitCount", &HurtData::HitCount, "hits the damage is split into; 0: one whole hit")
+      .Add("HitInterval", &HurtData::HitInterval, "seconds between the hits")
+      .Add("HitEffect", &HurtData::HitEffect, "kept for content; has no effect")
+      .Add("HitPosition", &HurtData::HitPosition, "kept for content; has no effect")
+      .Add("HitRotation", &HurtData::HitRotation, "kept for content; has no effect");
 }
 
 void ActorController::Describe(Fields<ActorController>& f) {
-  f.Add("projectiles", &ActorController::projectiles)
-      .Add("hurts", &ActorController::hurts)
-      .Add("areaCollider", &ActorController::areaCollider)
-      .Add("beHurtEffecct", &ActorController::beHurtEffecct)
-      .Add("beHurtPosition", &ActorController::beHurtPosition)
-      .Add("beHurtAttach", &ActorController::beHurtAttach)
-      .Add("isMainRole", &ActorController::isMainRole_)
-      .Add("speed", &ActorController::speed);
+  f.Add("projectiles", &ActorController::projectiles, "kept for content; has no effect")
+      .Add("hurts", &ActorController::hurts, "how each skill action's damage is split into hits")
+      .Add("areaCollider", &ActorController::areaCollider,
+           "its object goes on the main-role layer while this is the main role")
+      .Add("beHurtEffecct", &ActorController::beHurtEffecct, "kept for content; has no effect")
+      .Add("beHurtPosition", &ActorController::beHurtPosition, "kept for content; has no effect")
+      .Add("beHurtAttach", &ActorController::beHurtAttach, "kept for content; has no effect")
+      .Add("isMainRole", &ActorController::isMainRole_, "the actor is the player's own role")
+      .Add("speed", &ActorController::speed, "kept for content; has no effect");
 }
 
 void ActorController::OnCreate() {
@@ -113,18 +114,20 @@ Routine ActorController::PlayProjectileWithoutEffect(Action hited) {
 }
 
 void ActorAttachEffect::Describe(Fields<ActorAttachEffect>& f) {
-  f.Add("effectAsset", &ActorAttachEffect::effectAsset)
-      .Add("attachTransform", &ActorAttachEffect::attachTransform)
-      .Add("scale", &ActorAttachEffect::scale)
-      .Add("playOnAwake", &ActorAttachEffect::playOnAwake)
-      .Add("hasEffect", &ActorAttachEffect::hasEffect)
-      .Add("position", &ActorAttachEffect::position);
+  f.Add("effectAsset", &ActorAttachEffect::effectAsset, "kept for content; has no effect")
+      .Add("attachTransform", &ActorAttachEffect::attachTransform,
+           "kept for content; has no effect")
+      .Add("scale", &ActorAttachEffect::scale, "kept for content; has no effect")
+      .Add("playOnAwake", &ActorAttachEffect::playOnAwake, "kept for content; has no effect")
+      .Add("hasEffect", &ActorAttachEffect::hasEffect, "kept for content; has no effect")
+      .Add("position", &ActorAttachEffect::position, "kept for content; has no effect");
 }
 
 void AnimEffectDebuger::Describe(Fields<AnimEffectDebuger>& f) {
-  f.Add("m_animator", &AnimEffectDebuger::m_animator)
-      .Add("AnimName", &AnimEffectDebuger::AnimName)
-      .Add("AnimTime", &AnimEffectDebuger::AnimTime);
+  f.Add("m_animator", &AnimEffectDebuger::m_animator,
+        "replaced by this object's animator on the first frame")
+      .Add("AnimName", &AnimEffectDebuger::AnimName, "kept for content; has no effect")
+      .Add("AnimTime", &AnimEffectDebuger::AnimTime, "kept for content; has no effect");
 }
 
 void AnimEffectDebuger::OnFirstFrame() { m_animator = GetSceneObject()->GetComponent<Animator>(); }

@@ -24,10 +24,10 @@ namespace {
 
 template <class T>
 void BaseFields(Fields<T>& f) {
-  f.Add("eventName", &T::eventName)
-      .Add("btnName", &T::btnName)
+  f.Add("eventName", &T::eventName, "the animator event that fires the trigger")
+      .Add("btnName", &T::btnName, "a label for people editing content; nothing reads it")
       .Add("delay", &T::delay, "seconds of game time; 0 at once")
-      .Add("enabled", &T::enabled);
+      .Add("enabled", &T::enabled, "the trigger reacts to its event");
 }
 
 Routine Delayed(Handle<ActorTriggers> host, int kind, size_t i, float delay,
@@ -70,13 +70,14 @@ void ActorTriggerBase::Init(ActorTriggers& host, AnimatorEventDispatcher& dispat
 
 void ActorTriggerEffect::Describe(Fields<ActorTriggerEffect>& f) {
   BaseFields(f);
-  f.Add("effectAsset", &ActorTriggerEffect::effectAsset)
-      .Add("playAtTarget", &ActorTriggerEffect::playAtTarget)
-      .Add("referenceNode", &ActorTriggerEffect::referenceNode)
-      .Add("isAttach", &ActorTriggerEffect::isAttach)
-      .Add("isRotation", &ActorTriggerEffect::isRotation)
-      .Add("stopEvent", &ActorTriggerEffect::stopEvent)
-      .Add("playAtPos", &ActorTriggerEffect::playAtPos);
+  f.Add("effectAsset", &ActorTriggerEffect::effectAsset, "kept for content; has no effect")
+      .Add("playAtTarget", &ActorTriggerEffect::playAtTarget, "kept for content; has no effect")
+      .Add("referenceNode", &ActorTriggerEffect::referenceNode, "kept for content; has no effect")
+      .Add("isAttach", &ActorTriggerEffect::isAttach, "kept for content; has no effect")
+      .Add("isRotation", &ActorTriggerEffect::isRotation, "kept for content; has no effect")
+      .Add("stopEvent", &ActorTriggerEffect::stopEvent,
+           "the animator event that stops the trigger's effects")
+      .Add("playAtPos", &ActorTriggerEffect::playAtPos, "kept for content; has no effect");
 }
 
 void ActorTriggerEffect::Init(ActorTriggers& host, AnimatorEventDispatcher& dispatcher, int kind,
@@ -98,7 +99,7 @@ void ActorTriggerEffect::StopEffects() {
 void ActorTriggerHalt::Describe(Fields<ActorTriggerHalt>& f) {
   BaseFields(f);
   f.Add("haltTime", &ActorTriggerHalt::haltTime, "seconds of real time")
-      .Add("slowDown", &ActorTriggerHalt::slowDown);
+      .Add("slowDown", &ActorTriggerHalt::slowDown, "the time scale while the halt lasts");
 }
 
 void ActorTriggerHalt::OnEventTriggered(Transform*, Transform*, const AnimatorStateInfo&) {
@@ -120,14 +121,17 @@ void ActorTriggerHalt::Reset() {
 
 void ActorTriggerSound::Describe(Fields<ActorTriggerSound>& f) {
   BaseFields(f);
-  f.Add("audioAsset", &ActorTriggerSound::audioAsset);
+  f.Add("audioAsset", &ActorTriggerSound::audioAsset, "kept for content; the event plays nothing");
 }
 
 void ActorTriggerCameraShake::Describe(Fields<ActorTriggerCameraShake>& f) {
   BaseFields(f);
-  f.Add("duration", &ActorTriggerCameraShake::duration)
-      .Add("intensity", &ActorTriggerCameraShake::intensity)
-      .Add("damper", &ActorTriggerCameraShake::damper);
+  f.Add("duration", &ActorTriggerCameraShake::duration,
+        "kept for content; the event shakes nothing")
+      .Add("intensity", &ActorTriggerCameraShake::intensity,
+           "kept for content; the event shakes nothing")
+      .Add("damper", &ActorTriggerCameraShake::damper,
+           "kept for content; the event shakes nothing");
 }
 
 void ActorTriggerCameraShake::OnEventTriggered(Transform*, Transform*, const AnimatorStateInfo&) {
@@ -136,8 +140,10 @@ void ActorTriggerCameraShake::OnEventTriggered(Transform*, Transform*, const Ani
 
 void ActorTriggerCameraFOV::Describe(Fields<ActorTriggerCameraFOV>& f) {
   BaseFields(f);
-  f.Add("filedOfView", &ActorTriggerCameraFOV::filedOfView)
-      .Add("duration", &ActorTriggerCameraFOV::duration);
+  f.Add("filedOfView", &ActorTriggerCameraFOV::filedOfView,
+        "kept for content; the field of view never changes")
+      .Add("duration", &ActorTriggerCameraFOV::duration,
+           "kept for content; the field of view never changes");
 }
 
 void ActorTriggerCameraFOV::OnEventTriggered(Transform*, Transform*, const AnimatorStateInfo&) {
@@ -150,10 +156,12 @@ void ActorTriggerCameraFOV::OnEventTriggered(Transform*, Transform*, const Anima
 
 void ActorTriggerFootstep::Describe(Fields<ActorTriggerFootstep>& f) {
   BaseFields(f);
-  f.Add("footNode", &ActorTriggerFootstep::footNode)
-      .Add("footprint", &ActorTriggerFootstep::footprint)
-      .Add("footsetpDust", &ActorTriggerFootstep::footsetpDust)
-      .Add("audioAsset", &ActorTriggerFootstep::audioAsset);
+  f.Add("footNode", &ActorTriggerFootstep::footNode,
+        "where the step sound plays; unset: at the actor")
+      .Add("footprint", &ActorTriggerFootstep::footprint, "kept for content; a step makes no print")
+      .Add("footsetpDust", &ActorTriggerFootstep::footsetpDust,
+           "kept for content; a step makes no dust")
+      .Add("audioAsset", &ActorTriggerFootstep::audioAsset, "the step sound; empty: none");
 }
 
 void ActorTriggerFootstep::OnEventTriggered(Transform* source, Transform*,
@@ -167,18 +175,19 @@ void ActorTriggerFootstep::OnEventTriggered(Transform* source, Transform*,
 // ---- host ---------------------------------------------------------------------------------------
 
 void ActorTriggers::Describe(Fields<ActorTriggers>& fields) {
-  fields.Add("effects", &ActorTriggers::effects)
-      .Add("halts", &ActorTriggers::halts)
-      .Add("sounds", &ActorTriggers::sounds)
-      .Add("cameraShakes", &ActorTriggers::cameraShakes)
-      .Add("cameraFOVs", &ActorTriggers::cameraFOVs)
-      .Add("footsteps", &ActorTriggers::footsteps)
-      .Add("enableEffect", &ActorTriggers::enableEffect)
-      .Add("enableHalt", &ActorTriggers::enableHalt)
-      .Add("enableCameraShake", &ActorTriggers::enableCameraShake)
-      .Add("enableCamera", &ActorTriggers::enableCamera)
-      .Add("enableSceneFade", &ActorTriggers::enableSceneFade)
-      .Add("enableFootsteps", &ActorTriggers::enableFootsteps);
+  fields.Add("effects", &ActorTriggers::effects, "effect triggers")
+      .Add("halts", &ActorTriggers::halts, "slow-down triggers")
+      .Add("sounds", &ActorTriggers::sounds, "sound triggers")
+      .Add("cameraShakes", &ActorTriggers::cameraShakes, "camera shake triggers")
+      .Add("cameraFOVs", &ActorTriggers::cameraFOVs, "field-of-view triggers")
+      .Add("footsteps", &ActorTriggers::footsteps, "footstep triggers")
+      .Add("enableEffect", &ActorTriggers::enableEffect, "the effect triggers are on")
+      .Add("enableHalt", &ActorTriggers::enableHalt, "the slow-down triggers are on")
+      .Add("enableCameraShake", &ActorTriggers::enableCameraShake,
+           "the camera shake triggers are on")
+      .Add("enableCamera", &ActorTriggers::enableCamera, "the field-of-view triggers are on")
+      .Add("enableSceneFade", &ActorTriggers::enableSceneFade, "kept for content; has no effect")
+      .Add("enableFootsteps", &ActorTriggers::enableFootsteps, "the footstep triggers are on");
 }
 
 ActorTriggerBase* ActorTriggers::At(int kind, size_t i) {
@@ -256,12 +265,16 @@ void ActorTriggers::StopEffects() {
 // ---- timeline re-timing -------------------------------------------------------------------------
 
 void ActorTimelineEvent::EventTime::Describe(Fields<EventTime>& fields) {
-  fields.Add("EventName", &EventTime::EventName).Add("NormalizedTime", &EventTime::NormalizedTime);
+  fields.Add("EventName", &EventTime::EventName, "the timeline event moved")
+      .Add("NormalizedTime", &EventTime::NormalizedTime, "where in the state it fires, 0-1");
 }
 
 void ActorTimelineEvent::Describe(Fields<ActorTimelineEvent>& fields) {
-  fields.Add("eventTimes", &ActorTimelineEvent::eventTimes)
-      .Add("animator", &ActorTimelineEvent::animator);
+  fields
+      .Add("eventTimes", &ActorTimelineEvent::eventTimes,
+           "new times for the animator's timeline events, by name")
+      .Add("animator", &ActorTimelineEvent::animator,
+           "the animator whose timeline events are moved");
 }
 
 void ActorTimelineEvent::OnEnable() { Retime(); }

@@ -34,8 +34,8 @@ class StateInfoBox final : public Object {
 KESTO_DEFINE_TYPE(StateInfoBox)
 
 void AnimatorAction::Describe(Fields<AnimatorAction>& fields) {
-  fields.Add("eventName", &AnimatorAction::eventName)
-      .Add("eventParam", &AnimatorAction::eventParam);
+  fields.Add("eventName", &AnimatorAction::eventName, "the event dispatched")
+      .Add("eventParam", &AnimatorAction::eventParam, "the text handed with it");
 }
 
 void AnimatorAction::TriggerAction(Animator& animator, const AnimatorStateInfo& stateInfo) const {
@@ -122,8 +122,11 @@ AnimationClip* AnimatorExtensions::GetAnimationClip(Animator& animator, const st
 // ---- behaviours ---------------------------------------------------------------------------------
 
 void AnimatorStateBehaviour::Describe(Fields<AnimatorStateBehaviour>& fields) {
-  fields.Add("enterActions", &AnimatorStateBehaviour::enterActions)
-      .Add("exitActions", &AnimatorStateBehaviour::exitActions);
+  fields
+      .Add("enterActions", &AnimatorStateBehaviour::enterActions,
+           "events dispatched when the state is entered")
+      .Add("exitActions", &AnimatorStateBehaviour::exitActions,
+           "events dispatched when the state is left");
 }
 
 void AnimatorStateBehaviour::OnStateEnter(Animator& a, const AnimatorStateInfo& s, int) {
@@ -138,12 +141,15 @@ void AnimatorStateBehaviour::OnStateExit(Animator& a, const AnimatorStateInfo& s
 }
 
 void AnimatorTimelineBehaviour::TimelineEvent::Describe(Fields<TimelineEvent>& fields) {
-  fields.Add("normalizedTime", &TimelineEvent::normalizedTime)
-      .Add("action", &TimelineEvent::action);
+  fields
+      .Add("normalizedTime", &TimelineEvent::normalizedTime,
+           "where in each loop of the state it fires, 0-1")
+      .Add("action", &TimelineEvent::action, "the event dispatched");
 }
 
 void AnimatorTimelineBehaviour::Describe(Fields<AnimatorTimelineBehaviour>& fields) {
-  fields.Add("timelineEvents", &AnimatorTimelineBehaviour::timelineEvents);
+  fields.Add("timelineEvents", &AnimatorTimelineBehaviour::timelineEvents,
+             "events dispatched at points of the state");
 }
 
 void AnimatorTimelineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
@@ -182,8 +188,11 @@ void AnimatorTimelineBehaviour::OnStateUpdate(Animator& a, const AnimatorStateIn
 }
 
 void AnimatorResetBehaviour::Describe(Fields<AnimatorResetBehaviour>& fields) {
-  fields.Add("enterResets", &AnimatorResetBehaviour::enterResets)
-      .Add("exitResets", &AnimatorResetBehaviour::exitResets);
+  fields
+      .Add("enterResets", &AnimatorResetBehaviour::enterResets,
+           "triggers reset when the state is entered")
+      .Add("exitResets", &AnimatorResetBehaviour::exitResets,
+           "triggers reset when the state is left");
 }
 
 namespace {
@@ -207,18 +216,20 @@ void AnimatorResetBehaviour::OnStateExit(Animator& a, const AnimatorStateInfo&, 
 // ---- parameter group and preserve ---------------------------------------------------------------
 
 void AnimatorParameterGroup::Parameter::Describe(Fields<Parameter>& fields) {
-  fields.Add("Name", &Parameter::Name)
-      .Add("ID", &Parameter::ID)
-      .Add("ParameterType", &Parameter::ParameterType)
-      .Add("BooleanValue", &Parameter::BooleanValue)
-      .Add("IntegerValue", &Parameter::IntegerValue)
-      .Add("FloatValue", &Parameter::FloatValue);
+  fields.Add("Name", &Parameter::Name, "the parameter's name, for people editing content")
+      .Add("ID", &Parameter::ID, "the parameter's hash, which is what is set")
+      .Add("ParameterType", &Parameter::ParameterType, "Float, Int, Bool or Trigger")
+      .Add("BooleanValue", &Parameter::BooleanValue,
+           "the value of a Bool, or whether a Trigger is set")
+      .Add("IntegerValue", &Parameter::IntegerValue, "the value of an Int")
+      .Add("FloatValue", &Parameter::FloatValue, "the value of a Float");
 }
 
 void AnimatorParameterGroup::Describe(Fields<AnimatorParameterGroup>& fields) {
-  fields.Add("animator", &AnimatorParameterGroup::animator)
-      .Add("activeOnInitialize", &AnimatorParameterGroup::activeOnInitialize)
-      .Add("parameters", &AnimatorParameterGroup::parameters);
+  fields.Add("animator", &AnimatorParameterGroup::animator, "the animator set")
+      .Add("activeOnInitialize", &AnimatorParameterGroup::activeOnInitialize,
+           "sets the parameters when the component starts")
+      .Add("parameters", &AnimatorParameterGroup::parameters, "parameter values to set");
 }
 
 void AnimatorParameterGroup::SetParameters() {

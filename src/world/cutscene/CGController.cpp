@@ -21,10 +21,15 @@ KESTO_DEFINE_TYPE(CGNext)
 KESTO_DEFINE_TYPE(CGCameraFog)
 
 void CGController::Describe(Fields<CGController>& fields) {
-  fields.Add("skinBtn", &CGController::skinBtn)
-      .Add("operaBtns", &CGController::operaBtns)
-      .Add("roleEffcts", &CGController::roleEffcts)
-      .Add("needFadeOut", &CGController::needFadeOut);
+  fields
+      .Add("skinBtn", &CGController::skinBtn,
+           "a button that skips the cut-scene; none: no skipping")
+      .Add("operaBtns", &CGController::operaBtns,
+           "the option buttons; the index is the option number")
+      .Add("roleEffcts", &CGController::roleEffcts,
+           "effect attachments moved onto the same-named bones of the live actors")
+      .Add("needFadeOut", &CGController::needFadeOut,
+           "starts the fade camera's fade before the end");
 }
 
 void CGController::OnCreate() {
@@ -182,7 +187,8 @@ void CGController::OnUpdate() {
 }
 
 void CGNext::Describe(Fields<CGNext>& fields) {
-  fields.Add("current", &CGNext::current).Add("next", &CGNext::next);
+  fields.Add("current", &CGNext::current, "the timeline playing now")
+      .Add("next", &CGNext::next, "the timeline started when the current one reaches its end");
 }
 
 void CGNext::OnUpdate() {
@@ -197,10 +203,10 @@ void CGNext::OnUpdate() {
 }
 
 void CGCameraFog::Describe(Fields<CGCameraFog>& fields) {
-  fields.Add("color", &CGCameraFog::color)
-      .Add("mode", &CGCameraFog::mode)
-      .Add("start", &CGCameraFog::start)
-      .Add("end", &CGCameraFog::end);
+  fields.Add("color", &CGCameraFog::color, "fog colour during the cut-scene")
+      .Add("mode", &CGCameraFog::mode, "fog mode during the cut-scene")
+      .Add("start", &CGCameraFog::start, "distance linear fog starts at")
+      .Add("end", &CGCameraFog::end, "distance linear fog is full at");
 }
 
 void CGCameraFog::OnEnable() {

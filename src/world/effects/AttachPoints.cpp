@@ -29,10 +29,12 @@ void AttachReports::Install(AttachReports* reports) noexcept { g_reports = repor
 
 void GameObjectAttach::Describe(Fields<GameObjectAttach>& fields) {
   fields.Add("delayTime", &GameObjectAttach::delayTime, "seconds before the enable report")
-      .Add("isDisableEffect", &GameObjectAttach::isDisableEffect)
-      .Add("effectOverrideQualityLevel", &GameObjectAttach::effectOverrideQualityLevel)
-      .Add("asset", &GameObjectAttach::asset)
-      .Add("IsSyncLayer", &GameObjectAttach::IsSyncLayer);
+      .Add("isDisableEffect", &GameObjectAttach::isDisableEffect,
+           "the attached effect is switched off")
+      .Add("effectOverrideQualityLevel", &GameObjectAttach::effectOverrideQualityLevel,
+           "quality level forced on the effect; -1: none")
+      .Add("asset", &GameObjectAttach::asset, "the attached asset")
+      .Add("IsSyncLayer", &GameObjectAttach::IsSyncLayer, "kept for content; has no effect");
 }
 
 void GameObjectAttach::RequestEnableReport() {
@@ -90,10 +92,12 @@ void GameObjectAttach::OnLoadComplete(SceneObject* effect) {
 // ---- LoadRawImage -------------------------------------------------------------------------------
 
 void LoadRawImage::Describe(Fields<LoadRawImage>& fields) {
-  fields.Add("BundleName", &LoadRawImage::BundleName)
-      .Add("AssetName", &LoadRawImage::AssetName)
-      .Add("AutoFitNativeSize", &LoadRawImage::AutoFitNativeSize)
-      .Add("AutoUpdateAspectRatio", &LoadRawImage::AutoUpdateAspectRatio);
+  fields.Add("BundleName", &LoadRawImage::BundleName, "bundle of the texture the scripts load")
+      .Add("AssetName", &LoadRawImage::AssetName, "name of the texture the scripts load")
+      .Add("AutoFitNativeSize", &LoadRawImage::AutoFitNativeSize,
+           "sizes the image to its texture once loaded")
+      .Add("AutoUpdateAspectRatio", &LoadRawImage::AutoUpdateAspectRatio,
+           "sets the aspect fitter's ratio from the texture once loaded");
 }
 
 void LoadRawImage::OnCreate() {
@@ -139,9 +143,9 @@ void LoadRawImage::SetTexture(Texture2D* texture) {
 // ---- AttachTransform, Fazhen, trails ------------------------------------------------------------
 
 void AttachTransform::Describe(Fields<AttachTransform>& fields) {
-  fields.Add("target", &AttachTransform::target)
-      .Add("offset", &AttachTransform::offset)
-      .Add("rotation", &AttachTransform::rotation);
+  fields.Add("target", &AttachTransform::target, "the transform followed")
+      .Add("offset", &AttachTransform::offset, "offset from the target, in its space")
+      .Add("rotation", &AttachTransform::rotation, "rotation added to the target's, Euler degrees");
 }
 
 void AttachTransform::OnLateUpdate() {
@@ -150,9 +154,12 @@ void AttachTransform::OnLateUpdate() {
 }
 
 void Fazhen::Describe(Fields<Fazhen>& fields) {
-  fields.Add("originalSize", &Fazhen::originalSize)
-      .Add("animator", &Fazhen::animator)
-      .Add("originalSpeed", &Fazhen::originalSpeed);
+  fields
+      .Add("originalSize", &Fazhen::originalSize,
+           "the size the template was made for; 0: no scaling")
+      .Add("animator", &Fazhen::animator, "the animator sped up to fit a duration")
+      .Add("originalSpeed", &Fazhen::originalSpeed,
+           "replaced by the animator's own speed when it is taken on creation");
 }
 
 void Fazhen::OnCreate() { TakeAnimatorValues(); }

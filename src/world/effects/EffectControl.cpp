@@ -14,11 +14,11 @@ KESTO_DEFINE_TYPE(FollowConstraint)
 KESTO_DEFINE_TYPE(LookAtConstraint)
 
 void EffectControl::Describe(Fields<EffectControl>& fields) {
-  fields.Add("looping", &EffectControl::looping)
-      .Add("noScalable", &EffectControl::noScalable)
+  fields.Add("looping", &EffectControl::looping, "no automatic stop after the duration")
+      .Add("noScalable", &EffectControl::noScalable, "kept for content; nothing here reads it")
       .Add("delay", &EffectControl::delay, "seconds of effect time")
-      .Add("duration", &EffectControl::duration)
-      .Add("fadeout", &EffectControl::fadeout);
+      .Add("duration", &EffectControl::duration, "seconds the effect plays")
+      .Add("fadeout", &EffectControl::fadeout, "seconds it takes to fade out after stopping");
 }
 
 void EffectControl::OnCreate() { Reset(); }
@@ -196,9 +196,10 @@ void EffectControl::Advance(float dt) {
 // ---- constraints --------------------------------------------------------------------------------
 
 void FollowConstraint::Describe(Fields<FollowConstraint>& fields) {
-  fields.Add("target", &FollowConstraint::target)
-      .Add("offset", &FollowConstraint::offset)
-      .Add("rotation", &FollowConstraint::rotation);
+  fields.Add("target", &FollowConstraint::target, "the transform followed")
+      .Add("offset", &FollowConstraint::offset, "offset from the target, in its space")
+      .Add("rotation", &FollowConstraint::rotation,
+           "rotation added to the target's, Euler degrees");
 }
 
 void FollowConstraint::Follow(Transform& self, Transform& target, const Vector3& offset,
@@ -213,7 +214,7 @@ void FollowConstraint::OnLateUpdate() {
 }
 
 void LookAtConstraint::Describe(Fields<LookAtConstraint>& fields) {
-  fields.Add("target", &LookAtConstraint::target);
+  fields.Add("target", &LookAtConstraint::target, "the transform looked at");
 }
 
 void LookAtConstraint::OnLateUpdate() {

@@ -16,18 +16,22 @@ KESTO_DEFINE_TYPE(ProjectileMulitiply)
 KESTO_DEFINE_TYPE(ProjectileSingle)
 
 void ProjectileObject::Describe(Fields<ProjectileObject>& fields) {
-  fields.Add("effectPrefab", &ProjectileObject::effectPrefab)
-      .Add("delay", &ProjectileObject::delay)
-      .Add("speedBase", &ProjectileObject::speedBase)
-      .Add("speedCurve", &ProjectileObject::speedCurve)
-      .Add("speedMultiplier", &ProjectileObject::speedMultiplier)
-      .Add("moveXCurve", &ProjectileObject::moveXCurve)
-      .Add("moveXMultiplier", &ProjectileObject::moveXMultiplier)
-      .Add("moveYCurve", &ProjectileObject::moveYCurve)
-      .Add("moveYMultiplier", &ProjectileObject::moveYMultiplier)
-      .Add("targetOffset", &ProjectileObject::targetOffset)
-      .Add("hitEffect", &ProjectileObject::hitEffect)
-      .Add("effect", &ProjectileObject::effect);
+  fields.Add("effectPrefab", &ProjectileObject::effectPrefab, "kept for content; has no effect")
+      .Add("delay", &ProjectileObject::delay, "seconds before the flight starts")
+      .Add("speedBase", &ProjectileObject::speedBase, "speed at the start, units a second")
+      .Add("speedCurve", &ProjectileObject::speedCurve,
+           "speed added over the flight's normalised time")
+      .Add("speedMultiplier", &ProjectileObject::speedMultiplier, "multiplies the speed curve")
+      .Add("moveXCurve", &ProjectileObject::moveXCurve, "sideways offset over the flight")
+      .Add("moveXMultiplier", &ProjectileObject::moveXMultiplier,
+           "multiplies the sideways offset; 0: none")
+      .Add("moveYCurve", &ProjectileObject::moveYCurve, "upward offset over the flight")
+      .Add("moveYMultiplier", &ProjectileObject::moveYMultiplier,
+           "multiplies the upward offset; 0: none")
+      .Add("targetOffset", &ProjectileObject::targetOffset,
+           "offset of the aim point from the target")
+      .Add("hitEffect", &ProjectileObject::hitEffect, "kept for content; has no effect")
+      .Add("effect", &ProjectileObject::effect, "the moving visual");
 }
 
 void ProjectileObject::Play(Vector3 scale, Vector3 position, int l) {
@@ -72,7 +76,8 @@ void ProjectileObject::Update(Vector3 targetPosition, float dt) {
 }
 
 void ProjectileMulitiply::Describe(Fields<ProjectileMulitiply>& fields) {
-  fields.Add("projectileObjects", &ProjectileMulitiply::projectileObjects);
+  fields.Add("projectileObjects", &ProjectileMulitiply::projectileObjects,
+             "the projectiles flown together");
 }
 
 void ProjectileMulitiply::Play(Vector3 sourceScale, Transform* t, int layer, Action hit,
@@ -119,14 +124,20 @@ void ProjectileMulitiply::Step(float dt) {
 }
 
 void ProjectileSingle::Describe(Fields<ProjectileSingle>& fields) {
-  fields.Add("speed", &ProjectileSingle::speed)
-      .Add("acceleration", &ProjectileSingle::acceleration)
-      .Add("moveXCurve", &ProjectileSingle::moveXCurve)
-      .Add("moveXMultiplier", &ProjectileSingle::moveXMultiplier)
-      .Add("moveYCurve", &ProjectileSingle::moveYCurve)
-      .Add("moveYMultiplier", &ProjectileSingle::moveYMultiplier)
-      .Add("hitEffect", &ProjectileSingle::hitEffect)
-      .Add("hitEffectWithRotation", &ProjectileSingle::hitEffectWithRotation);
+  fields.Add("speed", &ProjectileSingle::speed, "kept for content; the effect plays in place")
+      .Add("acceleration", &ProjectileSingle::acceleration,
+           "kept for content; the effect plays in place")
+      .Add("moveXCurve", &ProjectileSingle::moveXCurve,
+           "kept for content; the effect plays in place")
+      .Add("moveXMultiplier", &ProjectileSingle::moveXMultiplier,
+           "kept for content; the effect plays in place")
+      .Add("moveYCurve", &ProjectileSingle::moveYCurve,
+           "kept for content; the effect plays in place")
+      .Add("moveYMultiplier", &ProjectileSingle::moveYMultiplier,
+           "kept for content; the effect plays in place")
+      .Add("hitEffect", &ProjectileSingle::hitEffect, "kept for content; has no effect")
+      .Add("hitEffectWithRotation", &ProjectileSingle::hitEffectWithRotation,
+           "kept for content; has no effect");
 }
 
 void ProjectileSingle::OnCreate() { effect_ = GetSceneObject()->GetComponent<EffectControl>(); }

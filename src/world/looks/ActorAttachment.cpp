@@ -36,10 +36,10 @@ int32_t AnimationIDMount() {
 void ActorAttachment::Describe(Fields<ActorAttachment>& f) {
   f.Add("prof", &ActorAttachment::prof, "profession of the model")
       .Add("attachPoints", &ActorAttachment::attachPoints, "numbered attach points; 8 the seat")
-      .Add("testWeapon", &ActorAttachment::testWeapon)
-      .Add("testWeapon2", &ActorAttachment::testWeapon2)
-      .Add("testMount", &ActorAttachment::testMount)
-      .Add("testWing", &ActorAttachment::testWing);
+      .Add("testWeapon", &ActorAttachment::testWeapon, "kept for content; nothing reads it")
+      .Add("testWeapon2", &ActorAttachment::testWeapon2, "kept for content; nothing reads it")
+      .Add("testMount", &ActorAttachment::testMount, "kept for content; nothing reads it")
+      .Add("testWing", &ActorAttachment::testWing, "kept for content; nothing reads it");
 }
 
 void ActorAttachment::OnCreate() { animator = GetSceneObject()->GetComponent<Animator>(); }
@@ -151,14 +151,16 @@ void ActorAttachment::OnLateUpdate() {
 // ---- AttachObject -------------------------------------------------------------------------------
 
 void AttachObject::PhysiqueConfig::Describe(Fields<PhysiqueConfig>& f) {
-  f.Add("Prof", &PhysiqueConfig::Prof)
-      .Add("Position", &PhysiqueConfig::Position)
+  f.Add("Prof", &PhysiqueConfig::Prof, "the profession the entry is for")
+      .Add("Position", &PhysiqueConfig::Position, "local position for that profession")
       .Add("Rotation", &PhysiqueConfig::Rotation, "local Euler degrees")
-      .Add("Scale", &PhysiqueConfig::Scale);
+      .Add("Scale", &PhysiqueConfig::Scale, "local scale for that profession");
 }
 
 void AttachObject::Describe(Fields<AttachObject>& f) {
-  f.Add("physiqueConfig", &AttachObject::physiqueConfig).Add("attached", &AttachObject::attached);
+  f.Add("physiqueConfig", &AttachObject::physiqueConfig,
+        "placement of the attachment per profession")
+      .Add("attached", &AttachObject::attached, "the transform placed");
 }
 
 void AttachObject::OnCreate() {

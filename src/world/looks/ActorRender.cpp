@@ -40,21 +40,23 @@ const char* PostEffectKey(int32_t type) {
 }  // namespace
 
 void ActorRender::RenderItem::Describe(Fields<RenderItem>& f) {
-  f.Add("renderer", &RenderItem::renderer)
-      .Add("pbrMaterial", &RenderItem::pbrMaterial)
-      .Add("uiMaterial", &RenderItem::uiMaterial)
-      .Add("highMaterial", &RenderItem::highMaterial)
-      .Add("lowMaterial", &RenderItem::lowMaterial)
-      .Add("notCastShadow", &RenderItem::notCastShadow);
+  f.Add("renderer", &RenderItem::renderer, "the renderer whose material changes")
+      .Add("pbrMaterial", &RenderItem::pbrMaterial, "material of the highest tier; may be absent")
+      .Add("uiMaterial", &RenderItem::uiMaterial, "material while the actor is shown in the UI")
+      .Add("highMaterial", &RenderItem::highMaterial,
+           "material of the high tier, and the top tier's fallback")
+      .Add("lowMaterial", &RenderItem::lowMaterial, "material of the low tier")
+      .Add("notCastShadow", &RenderItem::notCastShadow, "the renderer never casts a shadow");
 }
 
 void ActorRender::Describe(Fields<ActorRender>& f) {
   f.Add("renderList", &ActorRender::renderList, "the part's renderers with their tier materials")
-      .Add("overrideMaterial", &ActorRender::overrideMaterial)
-      .Add("isAntiqueEditor", &ActorRender::isAntiqueEditor)
-      .Add("xScale", &ActorRender::xScale)
-      .Add("yScale", &ActorRender::yScale)
-      .Add("antiqueIndex", &ActorRender::antiqueIndex);
+      .Add("overrideMaterial", &ActorRender::overrideMaterial,
+           "replaces every tier's material when set")
+      .Add("isAntiqueEditor", &ActorRender::isAntiqueEditor, "kept for content; nothing reads it")
+      .Add("xScale", &ActorRender::xScale, "kept for content; nothing reads it")
+      .Add("yScale", &ActorRender::yScale, "kept for content; nothing reads it")
+      .Add("antiqueIndex", &ActorRender::antiqueIndex, "kept for content; nothing reads it");
 }
 
 ActorRender::ActorRender() = default;
@@ -367,15 +369,15 @@ const std::vector<std::string>& ActorRender::TryGetBonesNameList() {
 // ---- SkinActorRender ---------------------------------------------------------------------------
 
 void SkinActorRender::RenderItem::Describe(Fields<RenderItem>& f) {
-  f.Add("highMaterial", &RenderItem::highMaterial)
-      .Add("midMaterial", &RenderItem::midMaterial)
-      .Add("lowMaterial", &RenderItem::lowMaterial)
-      .Add("uiMaterial", &RenderItem::uiMaterial)
-      .Add("notCastShadow", &RenderItem::notCastShadow);
+  f.Add("highMaterial", &RenderItem::highMaterial, "material of the high tier")
+      .Add("midMaterial", &RenderItem::midMaterial, "kept for content; nothing reads it")
+      .Add("lowMaterial", &RenderItem::lowMaterial, "material of the low tier")
+      .Add("uiMaterial", &RenderItem::uiMaterial, "material while the actor is shown in the UI")
+      .Add("notCastShadow", &RenderItem::notCastShadow, "the renderer never casts a shadow");
 }
 
 void SkinActorRender::Describe(Fields<SkinActorRender>& f) {
-  f.Add("renderList", &SkinActorRender::renderList);
+  f.Add("renderList", &SkinActorRender::renderList, "the renderers and their materials by tier");
 }
 
 }  // namespace Corvath

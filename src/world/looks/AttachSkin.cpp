@@ -31,11 +31,11 @@ std::vector<T*> Under(SceneObject* obj) {
 }  // namespace
 
 void AttachSkin::Describe(Fields<AttachSkin>& f) {
-  f.Add("rootBone", &AttachSkin::rootBone)
-      .Add("headBone", &AttachSkin::headBone)
-      .Add("attachRootBone", &AttachSkin::attachRootBone)
-      .Add("isCG", &AttachSkin::isCG)
-      .Add("attachPrefab", &AttachSkin::attachPrefab);
+  f.Add("rootBone", &AttachSkin::rootBone, "the root of the bones; unset: its own transform")
+      .Add("headBone", &AttachSkin::headBone, "the root of bound meshes when set")
+      .Add("attachRootBone", &AttachSkin::attachRootBone, "the root in cut-scene mode when set")
+      .Add("isCG", &AttachSkin::isCG, "cut-scene mode: makes its own object from attachPrefab")
+      .Add("attachPrefab", &AttachSkin::attachPrefab, "the template made in cut-scene mode");
 }
 
 void AttachSkin::OnCreate() { ResetBoneDict(); }

@@ -75,10 +75,11 @@ Animator* CharacterAnimator(SceneObject* o) { return o->GetComponentInChildren<A
 void ChangeSkin::Describe(Fields<ChangeSkin>& f) {
   f.Add("exposedTransforms", &ChangeSkin::exposedTransforms,
         "bone names kept as nodes when the skeleton is flattened")
-      .Add("needOptimized", &ChangeSkin::needOptimized)
-      .Add("bodyObj", &ChangeSkin::bodyObj)
-      .Add("faceObj", &ChangeSkin::faceObj)
-      .Add("hairObj", &ChangeSkin::hairObj);
+      .Add("needOptimized", &ChangeSkin::needOptimized,
+           "folds the bones into the animator once the skin is on")
+      .Add("bodyObj", &ChangeSkin::bodyObj, "kept for content; nothing reads it")
+      .Add("faceObj", &ChangeSkin::faceObj, "kept for content; nothing reads it")
+      .Add("hairObj", &ChangeSkin::hairObj, "kept for content; nothing reads it");
 }
 
 void ChangeSkin::OnCreate() {

@@ -23,7 +23,8 @@ KESTO_DEFINE_TYPE(CharacterGhost)
 // ---- ActorFadeout -------------------------------------------------------------------------------
 
 void ActorFadeout::RenderItem::Describe(Fields<RenderItem>& f) {
-  f.Add("renderer", &RenderItem::renderer).Add("materal", &RenderItem::materal);
+  f.Add("renderer", &RenderItem::renderer, "the renderer faded")
+      .Add("materal", &RenderItem::materal, "the fade material it gets");
 }
 
 void ActorFadeout::Describe(Fields<ActorFadeout>& f) {
@@ -102,9 +103,9 @@ void ActorFadeout::OnUpdate() {
 // ---- CharacterGhost -----------------------------------------------------------------------------
 
 void CharacterGhost::Describe(Fields<CharacterGhost>& f) {
-  f.Add("root", &CharacterGhost::root)
-      .Add("material", &CharacterGhost::material)
-      .Add("maxGhostTypeNum", &CharacterGhost::maxGhostTypeNum)
+  f.Add("root", &CharacterGhost::root, "parent of new ghosts")
+      .Add("material", &CharacterGhost::material, "template of the ghosts' materials")
+      .Add("maxGhostTypeNum", &CharacterGhost::maxGhostTypeNum, "highest ghost type accepted")
       .Add("speedFactor", &CharacterGhost::speedFactor, "alpha lost a second");
 }
 

@@ -61,11 +61,12 @@ Vector3 Reflect(const Vector3& v, const Vector3& axis) {
 // ---- RavelboneCollider --------------------------------------------------------------------------
 
 void RavelboneCollider::Describe(Fields<RavelboneCollider>& f) {
-  f.Add("m_Center", &RavelboneCollider::m_Center)
-      .Add("m_Radius", &RavelboneCollider::m_Radius)
-      .Add("m_Height", &RavelboneCollider::m_Height)
-      .Add("m_Direction", &RavelboneCollider::m_Direction)
-      .Add("m_Bound", &RavelboneCollider::m_Bound);
+  f.Add("m_Center", &RavelboneCollider::m_Center, "centre, in the object's space")
+      .Add("m_Radius", &RavelboneCollider::m_Radius, "radius")
+      .Add("m_Height", &RavelboneCollider::m_Height,
+           "length of a capsule; up to twice the radius: a sphere")
+      .Add("m_Direction", &RavelboneCollider::m_Direction, "the capsule's axis: X, Y or Z")
+      .Add("m_Bound", &RavelboneCollider::m_Bound, "keeps the bones Outside or Inside the shape");
 }
 
 void RavelboneCollider::Collide(Vector3& p, float particleRadius) {
@@ -105,29 +106,37 @@ Ravelbone::Ravelbone()
 }
 
 void Ravelbone::Describe(Fields<Ravelbone>& f) {
-  f.Add("CurRole", &Ravelbone::CurRole)
+  f.Add("CurRole", &Ravelbone::CurRole, "body type, which sets up the default colliders")
       .Add("isChuangJue", &Ravelbone::isChuangJue, "a model of the character-creation screen")
       .Add("m_UpdateRate", &Ravelbone::m_UpdateRate, "steps a second; 0 or less: one a frame")
-      .Add("m_Damping", &Ravelbone::m_Damping)
-      .Add("m_Elasticity", &Ravelbone::m_Elasticity)
-      .Add("m_Stiffness", &Ravelbone::m_Stiffness)
-      .Add("m_Inert", &Ravelbone::m_Inert)
-      .Add("m_Radius", &Ravelbone::m_Radius)
-      .Add("m_DampingDistrib", &Ravelbone::m_DampingDistrib)
-      .Add("m_ElasticityDistrib", &Ravelbone::m_ElasticityDistrib)
-      .Add("m_StiffnessDistrib", &Ravelbone::m_StiffnessDistrib)
-      .Add("m_InertDistrib", &Ravelbone::m_InertDistrib)
-      .Add("m_RadiusDistrib", &Ravelbone::m_RadiusDistrib)
-      .Add("Gravity", &Ravelbone::Gravity)
-      .Add("Force", &Ravelbone::Force)
-      .Add("m_EndLength", &Ravelbone::m_EndLength)
-      .Add("m_EndOffset", &Ravelbone::m_EndOffset)
-      .Add("Colliders", &Ravelbone::Colliders)
-      .Add("Exclusions", &Ravelbone::Exclusions)
-      .Add("m_FreezeAxis", &Ravelbone::m_FreezeAxis)
-      .Add("m_DistantDisable", &Ravelbone::m_DistantDisable)
-      .Add("m_ReferenceObject", &Ravelbone::m_ReferenceObject)
-      .Add("m_DistanceToObject", &Ravelbone::m_DistanceToObject)
+      .Add("m_Damping", &Ravelbone::m_Damping, "damping of the bones' motion, 0-1")
+      .Add("m_Elasticity", &Ravelbone::m_Elasticity, "pull back towards the animated pose, 0-1")
+      .Add("m_Stiffness", &Ravelbone::m_Stiffness,
+           "how rigidly a bone keeps its length and angle, 0-1")
+      .Add("m_Inert", &Ravelbone::m_Inert,
+           "how much of the object's own movement the bones take along at once, 0-1")
+      .Add("m_Radius", &Ravelbone::m_Radius, "collision radius of each bone")
+      .Add("m_DampingDistrib", &Ravelbone::m_DampingDistrib,
+           "damping factor along the chain, 0 root to 1 tip")
+      .Add("m_ElasticityDistrib", &Ravelbone::m_ElasticityDistrib,
+           "elasticity factor along the chain")
+      .Add("m_StiffnessDistrib", &Ravelbone::m_StiffnessDistrib, "stiffness factor along the chain")
+      .Add("m_InertDistrib", &Ravelbone::m_InertDistrib, "inertness factor along the chain")
+      .Add("m_RadiusDistrib", &Ravelbone::m_RadiusDistrib, "radius factor along the chain")
+      .Add("Gravity", &Ravelbone::Gravity, "gravity on the bones, in world space")
+      .Add("Force", &Ravelbone::Force, "a constant extra force on the bones")
+      .Add("m_EndLength", &Ravelbone::m_EndLength,
+           "length of a virtual end point, relative to the last bone")
+      .Add("m_EndOffset", &Ravelbone::m_EndOffset,
+           "offset of a virtual end point, in the last bone's space")
+      .Add("Colliders", &Ravelbone::Colliders, "colliders every bone is kept off")
+      .Add("Exclusions", &Ravelbone::Exclusions, "child bones left out of the chains")
+      .Add("m_FreezeAxis", &Ravelbone::m_FreezeAxis, "keeps the bones in a plane: None, X, Y or Z")
+      .Add("m_DistantDisable", &Ravelbone::m_DistantDisable,
+           "stops the simulation beyond a distance")
+      .Add("m_ReferenceObject", &Ravelbone::m_ReferenceObject,
+           "what the distance is measured from; unset: the main camera")
+      .Add("m_DistanceToObject", &Ravelbone::m_DistanceToObject, "that distance, world units")
       .Add("m_Weight", &Ravelbone::m_Weight, "blend of the simulation; 0 is off");
 }
 

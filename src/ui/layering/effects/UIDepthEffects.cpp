@@ -45,11 +45,15 @@ void ClearCopiesUV1(const Component& c, std::vector<UIVertex>& verts, size_t kep
 // ---- UIDepthEffect ---------------------------------------------------------------------------
 
 void UIDepthEffect::Describe(Fields<UIDepthEffect>& fields) {
-  fields.Add("effectColor", &UIDepthEffect::effectColor)
-      .Add("directionAndDepth", &UIDepthEffect::directionAndDepth)
-      .Add("depthPerspectiveStrength", &UIDepthEffect::depthPerspectiveStrength)
-      .Add("onlyInitialCharactersGenerateDepth", &UIDepthEffect::onlyInitialCharactersGenerateDepth)
-      .Add("useGraphicAlpha", &UIDepthEffect::useGraphicAlpha);
+  fields.Add("effectColor", &UIDepthEffect::effectColor, "colour of the extruded layers")
+      .Add("directionAndDepth", &UIDepthEffect::directionAndDepth,
+           "the extrusion: direction x, y and depth in pixels")
+      .Add("depthPerspectiveStrength", &UIDepthEffect::depthPerspectiveStrength,
+           "how far the extrusion fans out from the text's centre; 0: parallel")
+      .Add("onlyInitialCharactersGenerateDepth", &UIDepthEffect::onlyInitialCharactersGenerateDepth,
+           "only the first character of each part casts depth")
+      .Add("useGraphicAlpha", &UIDepthEffect::useGraphicAlpha,
+           "the layers' alpha is multiplied by the graphic's");
 }
 
 void UIDepthEffect::SetEffectColor(const Color& c) {
@@ -125,10 +129,12 @@ std::vector<UIVertex>* UIDepthEffect::Modify(std::vector<UIVertex>& verts) {
 // ---- UIOuterBevel ----------------------------------------------------------------------------
 
 void UIOuterBevel::Describe(Fields<UIOuterBevel>& fields) {
-  fields.Add("highlightColor", &UIOuterBevel::highlightColor)
-      .Add("shadowColor", &UIOuterBevel::shadowColor)
-      .Add("bevelDirectionAndDepth", &UIOuterBevel::bevelDirectionAndDepth)
-      .Add("useGraphicAlpha", &UIOuterBevel::useGraphicAlpha);
+  fields.Add("highlightColor", &UIOuterBevel::highlightColor, "colour of the lit edge")
+      .Add("shadowColor", &UIOuterBevel::shadowColor, "colour of the shaded edge")
+      .Add("bevelDirectionAndDepth", &UIOuterBevel::bevelDirectionAndDepth,
+           "the bevel's light direction x, y and depth in pixels")
+      .Add("useGraphicAlpha", &UIOuterBevel::useGraphicAlpha,
+           "the bevel's alpha is multiplied by the graphic's");
 }
 
 void UIOuterBevel::SetHighlightColor(const Color& c) {

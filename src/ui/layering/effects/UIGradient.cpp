@@ -17,12 +17,16 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(UIGradient)
 
 void UIGradient::Describe(Fields<UIGradient>& fields) {
-  fields.Add("gradientMode", &UIGradient::gradientMode)
-      .Add("gradientDirection", &UIGradient::gradientDirection)
-      .Add("colorMode", &UIGradient::colorMode)
-      .Add("vertex1", &UIGradient::vertex1)
-      .Add("vertex2", &UIGradient::vertex2)
-      .Add("useGraphicAlpha", &UIGradient::useGraphicAlpha);
+  fields
+      .Add("gradientMode", &UIGradient::gradientMode,
+           "area spanned: Local per quad, GlobalFullRect or GlobalTextArea")
+      .Add("gradientDirection", &UIGradient::gradientDirection, "Vertical or Horizontal")
+      .Add("colorMode", &UIGradient::colorMode,
+           "Override, Additive or Multiply with the vertex colour")
+      .Add("vertex1", &UIGradient::vertex1, "colour at the top (Vertical) or the left (Horizontal)")
+      .Add("vertex2", &UIGradient::vertex2, "colour at the bottom or the right")
+      .Add("useGraphicAlpha", &UIGradient::useGraphicAlpha,
+           "the result's alpha is multiplied by the vertex's own");
 }
 
 #define GRADIENT_SETTER(Name, Type, field, same) \

@@ -99,7 +99,9 @@ void UIEffectFeeder::WriteIfPresent(const std::function<void(UIEffectMaterialKey
   if (materialEffect.TryGet()) Write(write);
 }
 
-void UIBlur::Describe(Fields<UIBlur>& fields) { fields.Add("blur", &UIBlur::blur); }
+void UIBlur::Describe(Fields<UIBlur>& fields) {
+  fields.Add("blur", &UIBlur::blur, "blur level, whole numbers 0-255; 0: none");
+}
 
 void UIBlur::SetBlur(float v) {
   SetChanged(blur, v, [this] { Refresh(); });
@@ -112,7 +114,7 @@ void UIBlur::Refresh() {
 }
 
 void UIGrayscale::Describe(Fields<UIGrayscale>& fields) {
-  fields.Add("grayscale", &UIGrayscale::grayscale);
+  fields.Add("grayscale", &UIGrayscale::grayscale, "grey level, 0 (none) to 255 (full grey)");
 }
 
 void UIGrayscale::SetGrayScale(int32_t v) {
@@ -130,11 +132,14 @@ void UIGrayscale::OnDestroy() {
 }
 
 void UIInnerBevel::Describe(Fields<UIInnerBevel>& fields) {
-  fields.Add("highlightColor", &UIInnerBevel::highlightColor)
-      .Add("highlightColorMode", &UIInnerBevel::highlightColorMode)
-      .Add("shadowColor", &UIInnerBevel::shadowColor)
-      .Add("shadowColorMode", &UIInnerBevel::shadowColorMode)
-      .Add("bevelDirectionAndDepth", &UIInnerBevel::bevelDirectionAndDepth);
+  fields.Add("highlightColor", &UIInnerBevel::highlightColor, "colour of the lit inner edge")
+      .Add("highlightColorMode", &UIInnerBevel::highlightColorMode,
+           "how the highlight meets the colour: Blend, Additive or Screen")
+      .Add("shadowColor", &UIInnerBevel::shadowColor, "colour of the shaded inner edge")
+      .Add("shadowColorMode", &UIInnerBevel::shadowColorMode,
+           "how the shadow meets the colour: Blend, Additive or Screen")
+      .Add("bevelDirectionAndDepth", &UIInnerBevel::bevelDirectionAndDepth,
+           "the bevel's light direction x, y and depth in pixels");
 }
 
 void UIInnerBevel::SetHighlightColor(const Color& c) {
@@ -197,10 +202,13 @@ std::vector<UIVertex>* UIInnerBevel::Modify(std::vector<UIVertex>& verts) {
 }
 
 void UIOverlayTexture::Describe(Fields<UIOverlayTexture>& fields) {
-  fields.Add("overlayTexture", &UIOverlayTexture::overlayTexture)
-      .Add("colorMode", &UIOverlayTexture::colorMode)
-      .Add("textureMode", &UIOverlayTexture::textureMode)
-      .Add("speed", &UIOverlayTexture::speed);
+  fields
+      .Add("overlayTexture", &UIOverlayTexture::overlayTexture, "the texture laid over the graphic")
+      .Add("colorMode", &UIOverlayTexture::colorMode,
+           "how it meets the colour: Blend, Additive or Screen")
+      .Add("textureMode", &UIOverlayTexture::textureMode,
+           "area it spans: Local, GlobalTextArea or GlobalFullRect")
+      .Add("speed", &UIOverlayTexture::speed, "the overlay speed handed to the effect shader");
 }
 
 void UIOverlayTexture::SetOverlayTexture(Ref<Texture> t) {

@@ -47,11 +47,11 @@ bool RectBox(const Component& c, Box& b) {
 UICurvedText::UICurvedText() : curve({{0, 0, 0, 2}, {1, 0, -2, 0}}) {}
 
 void UICurvedText::Describe(Fields<UICurvedText>& fields) {
-  fields.Add("curveMode", &UICurvedText::curveMode)
-      .Add("curve", &UICurvedText::curve)
-      .Add("strength", &UICurvedText::strength)
-      .Add("frequency", &UICurvedText::frequency)
-      .Add("phase", &UICurvedText::phase);
+  fields.Add("curveMode", &UICurvedText::curveMode, "width the curve spans: TextArea or FullRect")
+      .Add("curve", &UICurvedText::curve, "vertical offset along the width, 0-1")
+      .Add("strength", &UICurvedText::strength, "multiplies the curve's offset")
+      .Add("frequency", &UICurvedText::frequency, "times the curve repeats across the width")
+      .Add("phase", &UICurvedText::phase, "shift of the curve along the width, in widths");
 }
 
 #define SHAPE_SETTER(Class, Name, Type, field) \
@@ -90,7 +90,8 @@ std::vector<UIVertex>* UICurvedText::Modify(std::vector<UIVertex>& verts) {
 // ---- UICylinderText --------------------------------------------------------------------------
 
 void UICylinderText::Describe(Fields<UICylinderText>& fields) {
-  fields.Add("radius", &UICylinderText::radius);
+  fields.Add("radius", &UICylinderText::radius,
+             "radius of the cylinder the text wraps round, in pixels");
 }
 
 void UICylinderText::ModifyMesh(VertexHelper& vh) {
@@ -111,11 +112,12 @@ void UICylinderText::ModifyMesh(VertexHelper& vh) {
 // ---- UISkew ----------------------------------------------------------------------------------
 
 void UISkew::Describe(Fields<UISkew>& fields) {
-  fields.Add("skewMode", &UISkew::skewMode)
-      .Add("lowerLeftOffset", &UISkew::lowerLeftOffset)
-      .Add("lowerRightOffset", &UISkew::lowerRightOffset)
-      .Add("upperLeftOffset", &UISkew::upperLeftOffset)
-      .Add("upperRightOffset", &UISkew::upperRightOffset);
+  fields.Add("skewMode", &UISkew::skewMode, "area skewed: FullRect or TextArea")
+      .Add("lowerLeftOffset", &UISkew::lowerLeftOffset, "moves the lower-left corner, in pixels")
+      .Add("lowerRightOffset", &UISkew::lowerRightOffset, "moves the lower-right corner, in pixels")
+      .Add("upperLeftOffset", &UISkew::upperLeftOffset, "moves the upper-left corner, in pixels")
+      .Add("upperRightOffset", &UISkew::upperRightOffset,
+           "moves the upper-right corner, in pixels");
 }
 
 #define SKEW_SETTER(Name, field) \
@@ -157,7 +159,8 @@ std::vector<UIVertex>* UISkew::Modify(std::vector<UIVertex>& verts) {
 // ---- UIFlippable -----------------------------------------------------------------------------
 
 void UIFlippable::Describe(Fields<UIFlippable>& fields) {
-  fields.Add("horizontal", &UIFlippable::horizontal).Add("veritical", &UIFlippable::veritical);
+  fields.Add("horizontal", &UIFlippable::horizontal, "mirrors left to right")
+      .Add("veritical", &UIFlippable::veritical, "mirrors top to bottom");
 }
 
 void UIFlippable::ModifyMesh(VertexHelper& vh) {
@@ -177,7 +180,8 @@ void UIFlippable::ModifyMesh(VertexHelper& vh) {
 // ---- UIImageMirror ---------------------------------------------------------------------------
 
 void UIImageMirror::Describe(Fields<UIImageMirror>& fields) {
-  fields.Add("mirrorMode", &UIImageMirror::mirrorMode);
+  fields.Add("mirrorMode", &UIImageMirror::mirrorMode,
+             "Horizontal or Vertical halves, or Quad quarters, mirrored");
 }
 
 UIImage* UIImageMirror::Image() {

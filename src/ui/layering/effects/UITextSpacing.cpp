@@ -61,7 +61,7 @@ float AlignmentFactor(TextAnchor a) {
 // ---- UILetterSpacing -------------------------------------------------------------------------
 
 void UILetterSpacing::Describe(Fields<UILetterSpacing>& fields) {
-  fields.Add("spacing", &UILetterSpacing::spacing);
+  fields.Add("spacing", &UILetterSpacing::spacing, "extra space between letters, in font sizes");
 }
 
 void UILetterSpacing::SetSpacing(float v) {
@@ -171,7 +171,11 @@ std::vector<UIVertex>* UILetterSpacing::Modify(std::vector<UIVertex>& verts, UIT
 // ---- UITextExpand ----------------------------------------------------------------------------
 
 void UITextExpand::Describe(Fields<UITextExpand>& fields) {
-  fields.Add("fitWidth", &UITextExpand::fitWidth).Add("skips", &UITextExpand::skips);
+  fields
+      .Add("fitWidth", &UITextExpand::fitWidth,
+           "width the lines are spread to; 0 or less: the rectangle's")
+      .Add("skips", &UITextExpand::skips,
+           "gaps given no extra room; negative counts from the line's end");
 }
 
 bool UITextExpand::IsSkip(int index, int length) const {

@@ -41,20 +41,24 @@ std::string WithoutSizeTags(const std::string& text) {
 }  // namespace
 
 void EmojiText::Describe(Fields<EmojiText>& fields) {
-  fields.Add("workingRowWidth", &EmojiText::workingRowWidth_)
-      .Add("minRowWidth", &EmojiText::minRowWidth_)
-      .Add("lineMode", &EmojiText::lineMode_)
-      .Add("lineScale", &EmojiText::lineScale_)
-      .Add("lineOffset", &EmojiText::lineOffset_)
-      .Add("iconScale", &EmojiText::iconScale_)
-      .Add("bigIconScale", &EmojiText::bigIconScale_)
-      .Add("buttonScale", &EmojiText::buttonScale_)
-      .Add("padding", &EmojiText::padding_)
-      .Add("autoPadding", &EmojiText::autoPadding_)
-      .Add("longIconScale", &EmojiText::longIconScale_)
-      .Add("notChangeHeight", &EmojiText::notChangeHeight_)
-      .Add("textOffect", &EmojiText::textOffect_)
-      .Add("textOffect_line", &EmojiText::textOffect_line_);
+  fields
+      .Add("workingRowWidth", &EmojiText::workingRowWidth_,
+           "widest a row grows before wrapping, in pixels")
+      .Add("minRowWidth", &EmojiText::minRowWidth_, "narrowest the rectangle shrinks, in pixels")
+      .Add("lineMode", &EmojiText::lineMode_, "where underlines go: Top, Middle or Under")
+      .Add("lineScale", &EmojiText::lineScale_,
+           "underline thickness as a factor of the underscore glyph")
+      .Add("lineOffset", &EmojiText::lineOffset_, "vertical shift of underlines, in pixels")
+      .Add("iconScale", &EmojiText::iconScale_, "size of emoji against the font size")
+      .Add("bigIconScale", &EmojiText::bigIconScale_, "size of big emoji against the font size")
+      .Add("buttonScale", &EmojiText::buttonScale_, "grows the clickable area of inline buttons")
+      .Add("padding", &EmojiText::padding_, "pixels added to the fitted width and height")
+      .Add("autoPadding", &EmojiText::autoPadding_, "kept for content; has no effect")
+      .Add("longIconScale", &EmojiText::longIconScale_, "size of long emoji against the font size")
+      .Add("notChangeHeight", &EmojiText::notChangeHeight_, "the fitted rectangle keeps its height")
+      .Add("textOffect", &EmojiText::textOffect_, "pixels text is raised by on lines with emoji")
+      .Add("textOffect_line", &EmojiText::textOffect_line_,
+           "pixels underlines are raised by on lines with emoji");
 }
 
 void EmojiText::BuildEmojiLookUp(const std::string& emojiContent) {

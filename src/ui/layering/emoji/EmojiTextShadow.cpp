@@ -12,9 +12,11 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(EmojiTextShadow)
 
 void EmojiTextShadow::Describe(Fields<EmojiTextShadow>& fields) {
-  fields.Add("effectColor", &EmojiTextShadow::m_EffectColor)
-      .Add("effectDistance", &EmojiTextShadow::m_EffectDistance)
-      .Add("useGraphicAlpha", &EmojiTextShadow::m_UseGraphicAlpha);
+  fields.Add("effectColor", &EmojiTextShadow::m_EffectColor, "colour of the shadow")
+      .Add("effectDistance", &EmojiTextShadow::m_EffectDistance,
+           "offset of the shadow in pixels, each axis within -600..600")
+      .Add("useGraphicAlpha", &EmojiTextShadow::m_UseGraphicAlpha,
+           "the shadow's alpha is multiplied by the text's");
 }
 
 void EmojiTextShadow::SetEffectColor(const Color& c) {

@@ -12,11 +12,15 @@ using namespace KestoEngine;
 KESTO_DEFINE_TYPE(FlowLayoutGroup2)
 
 void FlowLayoutGroup2::Describe(Fields<FlowLayoutGroup2>& fields) {
-  fields.Add("spacing", &FlowLayoutGroup2::spacing)
-      .Add("rowAlignment", &FlowLayoutGroup2::rowAlignment)
-      .Add("workingRowWidth", &FlowLayoutGroup2::workingRowWidth)
-      .Add("minRowWidth", &FlowLayoutGroup2::minRowWidth)
-      .Add("rowPadding", &FlowLayoutGroup2::rowPadding);
+  fields
+      .Add("spacing", &FlowLayoutGroup2::spacing,
+           "gap between neighbours in a row (x) and between rows (y)")
+      .Add("rowAlignment", &FlowLayoutGroup2::rowAlignment,
+           "where a child sits in its row: Upper, Middle or Lower")
+      .Add("workingRowWidth", &FlowLayoutGroup2::workingRowWidth,
+           "row width limit while a size fitter drives the width")
+      .Add("minRowWidth", &FlowLayoutGroup2::minRowWidth, "least minimum width under such a fitter")
+      .Add("rowPadding", &FlowLayoutGroup2::rowPadding, "extra left offset of each row, by row");
 }
 
 namespace {

@@ -48,7 +48,8 @@ size_t TagEnd(const std::string& text, size_t lt) {
 }  // namespace
 
 void RichTextGroup2::Describe(Fields<RichTextGroup2>& fields) {
-  fields.Add("textPrefab", &RichTextGroup2::textPrefab);
+  fields.Add("textPrefab", &RichTextGroup2::textPrefab,
+             "the text every item copies, and measures with");
 }
 
 void RichTextGroup2::SetPool(Transform* poolTransform, BackPool backPoolCallback) {

@@ -66,10 +66,13 @@ void Remask(Mask* mask) {
 }  // namespace
 
 void UIEffect::Describe(Fields<UIEffect>& fields) {
-  fields.Add("IsIgnoreTimeScale", &UIEffect::IsIgnoreTimeScale)
-      .Add("isOffZTest", &UIEffect::isOffZTest)
-      .Add("orderOffset", &UIEffect::orderOffset)
-      .Add("isSupportMask", &UIEffect::isSupportMask);
+  fields
+      .Add("IsIgnoreTimeScale", &UIEffect::IsIgnoreTimeScale,
+           "the particles run on while time is stopped")
+      .Add("isOffZTest", &UIEffect::isOffZTest, "its materials draw with depth testing off")
+      .Add("orderOffset", &UIEffect::orderOffset, "added to every sorting order its renderers get")
+      .Add("isSupportMask", &UIEffect::isSupportMask,
+           "the particles are clipped by masks above them");
 }
 
 SceneObject* UIEffect::GetTarget() { return IsDestroyed() ? nullptr : GetSceneObject(); }

@@ -28,7 +28,8 @@ RectMask2D* NearestMask(SceneObject* o) {
 }  // namespace
 
 void UIOverrideOrder::Describe(Fields<UIOverrideOrder>& fields) {
-  fields.Add("isSupportClip", &UIOverrideOrder::isSupportClip);
+  fields.Add("isSupportClip", &UIOverrideOrder::isSupportClip,
+             "rectangle masks above still clip the canvas");
 }
 
 void UIOverrideOrder::OnCreate() {
