@@ -80,10 +80,6 @@ void PropertySheet::SetTexture(int32_t id, Ref<Texture> t) {
   Slot(id, PropertyType::Texture).texture = std::move(t);
 }
 
-void PropertySheet::SetFloatArray(int32_t id, std::span<const float> v) {
-  PropertyValue& p = Slot(id, PropertyType::FloatArray);
-  p.floats.assign(v.begin(), v.end());
-}
 void PropertySheet::SetVectorArray(int32_t id, std::span<const glm::vec4> v) {
   PropertyValue& p = Slot(id, PropertyType::VectorArray);
   p.vectors.assign(v.begin(), v.end());

@@ -25,16 +25,7 @@ class PropertyIds {
   static const std::string& Name(int32_t id);
 };
 
-enum class PropertyType : uint8_t {
-  Float,
-  Int,
-  Vector,
-  Matrix,
-  Texture,
-  FloatArray,
-  VectorArray,
-  MatrixArray
-};
+enum class PropertyType : uint8_t { Float, Int, Vector, Matrix, Texture, VectorArray, MatrixArray };
 
 struct PropertyValue {
   int32_t id = -1;
@@ -43,7 +34,6 @@ struct PropertyValue {
   glm::vec4 vector{0};              // Float (x), Vector, Color
   glm::mat4 matrix{1};              // Matrix
   Ref<Texture> texture;             // Texture; may be null
-  std::vector<float> floats;        // FloatArray
   std::vector<glm::vec4> vectors;   // VectorArray
   std::vector<glm::mat4> matrices;  // MatrixArray
 };
@@ -59,7 +49,6 @@ class PropertySheet {
   void SetTexture(int32_t id, Ref<Texture> t);
   // Arrays keep their storage between sets of the same length, so a frame that sets them
   // again allocates nothing.
-  void SetFloatArray(int32_t id, std::span<const float> v);
   void SetVectorArray(int32_t id, std::span<const glm::vec4> v);
   void SetMatrixArray(int32_t id, std::span<const glm::mat4> v);
 
