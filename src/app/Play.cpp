@@ -27,6 +27,7 @@
 #include "kesto/input/InputScript.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/FrameTimes.h"
 #include "kesto/scene/Scene.h"
 
 namespace Corvath::App {
@@ -109,6 +110,7 @@ int Play(const PlayOptions& o) {
     KestoEngine::Graphics::BeginFrame();
     KestoEngine::FrameLoop::Tick();
     KestoEngine::Graphics::EndFrame();
+    KestoEngine::FrameTimes::Mark(KestoEngine::FrameTimes::Present);
     if (o.frames >= 0 && (after >= 0 || GameRoot::EndedStartups() > 0) && ++after >= o.frames)
       break;
   }
@@ -118,6 +120,12 @@ int Play(const PlayOptions& o) {
     shot.MakeOpaque();
     shot.WritePng(o.screenshot);
     std::fprintf(stderr, "the last frame: %s\n", o.screenshot.c_str());
+  }
+  // CORVATH_FRAME_TIMES=N: the main thread's time a frame, by phase, over the last N frames.
+  if (const char* n = std::getenv("CORVATH_FRAME_TIMES"); n && *n) {
+    KestoEngine::FrameTimes::BeginFrame();  // keeps the last frame's row
+    const auto summary = KestoEngine::FrameTimes::Summarize(std::max(1, std::atoi(n)));
+    std::fputs(KestoEngine::FrameTimes::Format(summary).c_str(), stderr);
   }
   const bool failed = GameRoot::EndedStartups() > 0 && !GameRoot::LastStartupSucceeded();
   const bool guarded = o.frames >= 0 && Log::ExceptionCount() > 0;

@@ -11,6 +11,8 @@
 //   make_cutscene()         a cut-scene whose timeline moves the objects on its tracks "Hero"
 //                           and "Extra" from z 0 to 4 over 2 s; returns its CGController and the
 //                           object bound to "Extra"
+//   make_skeleton_state()   an animation state over a new two-bone skeleton with the
+//                           animations "wave" and "rest"
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +25,7 @@
 #include "kesto/scene/Instantiate.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/skeletal/AnimationState.h"
 #include "tolk/Values.h"
 #include "world/actors/ActorTriggers.h"
 #include "world/cutscene/CGController.h"
@@ -148,7 +151,21 @@ int MakeCutscene(lua_State* L) {
   return 2;
 }
 
+int MakeSkeletonState(lua_State* L) {
+  Ref<SkeletonData> data = SkeletonData::Parse(R"({
+    "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 10}],
+    "animations": {
+      "wave": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
+      "rest": {"bones": {"arm": {"translate": [{"time": 0, "x": 0, "y": 2}]}}}
+    }
+  })",
+                                               "arm.json");
+  tolk::PushObject(L, MakeRef<AnimationState>(MakeRef<AnimationStateData>(data)).get());
+  return 1;
+}
+
 void Add(lua_State* L) {
+  lua_register(L, "make_skeleton_state", MakeSkeletonState);
   lua_register(L, "make_cutscene", MakeCutscene);
   lua_register(L, "spawn_hero", SpawnHero);
   lua_register(L, "make_effect", MakeEffect);

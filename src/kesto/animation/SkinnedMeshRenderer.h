@@ -42,6 +42,10 @@ class SkinnedMeshRenderer : public Renderer {
   void UnbindRig();
   const std::vector<int>& RigBones() const noexcept { return rigBones_; }
 
+  // The texture the draws read the skin matrices from; every pass that draws the renderer sets
+  // them, and a pose is sent to the GPU once.
+  const FloatTexture& BoneTexture() const noexcept { return *boneTexture_; }
+
   Mesh* MeshFor(const Camera* camera) override;
   glm::mat4 LocalToWorld() override;
   Bounds WorldBounds() override;

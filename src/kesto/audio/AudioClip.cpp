@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "kesto/audio/AudioSystem.h"
 
@@ -65,6 +66,18 @@ class Decoder {
 
   int Channels() const { return info_.channels; }
   int Frequency() const { return info_.samplerate; }
+  // Frames as the header declares them; checked before a streamed clip trusts them.
+  int64_t DeclaredFrames() const { return info_.frames; }
+
+  // The next interleaved samples; silence past the end.
+  void ReadInto(std::span<float> out) {
+    const auto channels = static_cast<size_t>(info_.channels);
+    sf_count_t got =
+        sf_readf_float(handle_, out.data(), static_cast<sf_count_t>(out.size() / channels));
+    const size_t filled = got > 0 ? static_cast<size_t>(got) * channels : 0;
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(filled), out.end(), 0.0f);
+  }
+  void SeekTo(int32_t frame) { sf_seek(handle_, frame, SEEK_SET); }
 
   // Reads to the end in pieces: the length a header declares is not trusted for allocation.
   std::vector<float> ReadAll() {
@@ -143,6 +156,26 @@ Ref<AudioClip> AudioClip::Decode(std::string_view file, std::span<const uint8_t>
   clip->frequency_ = decoder.Frequency();
   clip->frames_ = static_cast<int32_t>(clip->data_.size() / static_cast<size_t>(clip->channels_));
   return clip;
+}
+
+Ref<AudioClip> AudioClip::DecodeStreamed(std::string_view file, std::vector<uint8_t> bytes) {
+  // The clip's own copy of the file, read by its decoder as sources play it; the decoder goes
+  // first when the clip ends.
+  struct StreamedFile {
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<Decoder> decoder;
+  };
+  auto f = std::make_shared<StreamedFile>();
+  f->bytes = std::move(bytes);
+  f->decoder = std::make_unique<Decoder>(file, f->bytes);
+  const int64_t frames = f->decoder->DeclaredFrames();
+  if (frames < 1 || frames > kMaxFrames)
+    throw ContentException(std::string(file) +
+                           ": not a readable Ogg or WAV sound: its length is not known");
+  return Create(std::string(file), static_cast<int32_t>(frames), f->decoder->Channels(),
+                f->decoder->Frequency(), true,
+                SampleReader([f](std::span<float> out) { f->decoder->ReadInto(out); }),
+                PositionSetter([f](int32_t frame) { f->decoder->SeekTo(frame); }));
 }
 
 void AudioClip::SeekStream(int32_t frame) const {

@@ -45,6 +45,8 @@ class AudioClip : public Asset {
   // Decodes an Ogg or WAV file from memory. Bytes that are no readable sound throw
   // ContentException naming `file`.
   static Ref<AudioClip> Decode(std::string_view file, std::span<const uint8_t> bytes);
+  // The same as a streamed clip: it keeps the file and decodes it as it plays.
+  static Ref<AudioClip> DecodeStreamed(std::string_view file, std::vector<uint8_t> bytes);
 
   int32_t Channels() const noexcept { return channels_; }
   int32_t Frequency() const noexcept { return frequency_; }

@@ -13,20 +13,9 @@ bool UIRectUtility::ScreenPointToWorldPointInRectangle(UIRect& rect, Vector2 scr
   const glm::mat4& m = rect.LocalToWorld();
   Vector3 origin(m[3]);
   Vector3 normal = glm::normalize(Vector3(m[2]));
-  Vector3 from, dir;
-  if (!camera) {
-    from = Vector3(screenPoint, -1.0f);
-    dir = Vector3(0, 0, 1);
-  } else {
-    Vector3 nearP = camera->ViewportToWorldPoint(Vector3(
-        (screenPoint.x - camera->PixelRect().x) / camera->PixelWidth(),
-        (screenPoint.y - camera->PixelRect().y) / camera->PixelHeight(), camera->nearClipPlane));
-    Vector3 farP = camera->ViewportToWorldPoint(Vector3(
-        (screenPoint.x - camera->PixelRect().x) / camera->PixelWidth(),
-        (screenPoint.y - camera->PixelRect().y) / camera->PixelHeight(), camera->farClipPlane));
-    from = nearP;
-    dir = glm::normalize(farP - nearP);
-  }
+  const Ray ray = ScreenPointToRay(camera, screenPoint);
+  const Vector3 from = ray.origin;
+  const Vector3 dir = ray.direction;
   float denom = glm::dot(dir, normal);
   if (std::fabs(denom) < 1e-6f) return false;
   float t = glm::dot(origin - from, normal) / denom;
@@ -45,10 +34,21 @@ bool UIRectUtility::ScreenPointToLocalPointInRectangle(UIRect& rect, Vector2 scr
 
 bool UIRectUtility::RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint,
                                                  const Camera* camera) {
+  return RectangleContainsScreenPoint(rect, screenPoint, camera, Vector4(0.0f));
+}
+
+bool UIRectUtility::RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint,
+                                                 const Camera* camera, Vector4 offset) {
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   Rect r = rect.GetRect();
-  return local.x >= r.x && local.x <= r.XMax() && local.y >= r.y && local.y <= r.YMax();
+  return local.x >= r.x - offset.x && local.x <= r.XMax() + offset.z && local.y >= r.y - offset.y &&
+         local.y <= r.YMax() + offset.w;
+}
+
+Ray UIRectUtility::ScreenPointToRay(const Camera* camera, Vector2 screenPoint) {
+  if (!camera) return Ray(Vector3(screenPoint, 0.0f), Vector3(0, 0, 1));
+  return camera->ScreenPointToRay(Vector3(screenPoint, 0.0f));
 }
 
 Vector2 UIRectUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {

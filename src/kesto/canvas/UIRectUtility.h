@@ -2,6 +2,7 @@
 // the canvas's camera, or straight for overlays, whose world space is screen pixels).
 #pragma once
 
+#include "kesto/base/Ray.h"
 #include "kesto/base/Vector.h"
 
 namespace KestoEngine {
@@ -26,6 +27,13 @@ class UIRectUtility {
   static bool ScreenPointToLocalPointInRectangle(UIRect& rect, Vector2 screenPoint,
                                                  const Camera* camera, Vector2& local);
   static bool RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint, const Camera* camera);
+  // The same with the rectangle grown by `offset` on each side, in its own units: x left,
+  // y bottom, z right, w top (negative shrinks it).
+  static bool RectangleContainsScreenPoint(UIRect& rect, Vector2 screenPoint, const Camera* camera,
+                                           Vector4 offset);
+  // The camera's ray through a screen point (its pixel rectangle's origin taken off); without a
+  // camera, a ray from the point along +Z.
+  static Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
   // A world point in screen pixels; without a camera, the point's x and y.
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
 };

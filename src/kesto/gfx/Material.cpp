@@ -68,6 +68,10 @@ bool Material::HasProperty(std::string_view name) const {
          (shader_ && (shader_->Defaults().Has(id) || shader_->DeclaresTexture(id)));
 }
 
+glm::vec4 Material::MainTextureScaleOffset() const {
+  return HasProperty("_MainTex_ST") ? GetVector("_MainTex_ST") : glm::vec4(1, 1, 0, 0);
+}
+
 namespace {
 [[noreturn]] void Fail(std::string_view file, const std::string& place, const std::string& what) {
   throw ContentException(std::string(file) + ": " + place + ": " + what);

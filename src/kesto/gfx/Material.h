@@ -64,6 +64,9 @@ class Material : public Asset {
   Texture* GetTexture(std::string_view name) const;
   // Set on the material or given a default by its shader.
   bool HasProperty(std::string_view name) const;
+  // The main texture's tiling (xy) and offset (zw) in "_MainTex_ST"; with neither the material
+  // nor its shader giving it, no tiling: (1, 1, 0, 0).
+  glm::vec4 MainTextureScaleOffset() const;
 
   void EnableKeyword(std::string_view keyword) { keywords_.Enable(keyword); }
   void DisableKeyword(std::string_view keyword) { keywords_.Disable(keyword); }

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "kesto/base/Exceptions.h"
@@ -277,6 +278,10 @@ FloatTexture::FloatTexture() {
 }
 
 void FloatTexture::SetTexels(std::span<const glm::vec4> texels) {
+  // Bitwise, so that a changed NaN or signed zero is sent too.
+  if (!texels.empty() && texels.size() == texels_.size() &&
+      std::memcmp(texels.data(), texels_.data(), texels.size_bytes()) == 0)
+    return;
   texels_.assign(texels.begin(), texels.end());
   width_ = std::max<int>(1, static_cast<int>(texels_.size()));
   dirty_ = true;
@@ -298,6 +303,7 @@ void FloatTexture::Upload() {
     } else if (n > 0) {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, 1, GL_RGBA, GL_FLOAT, texels_.data());
     }
+    ++uploads_;
     dirty_ = false;
   }
   if (samplerDirty_) ApplySampler(false);

@@ -130,9 +130,13 @@ class FloatTexture : public Texture {
 
  public:
   FloatTexture();
-  // Replaces the texels (RGBA each); sent at the next bind.
+  // Replaces the texels (RGBA each); sent at the next bind, unless they are the texels the
+  // texture already holds. (A skinned renderer sets its bone matrices in each pass that draws
+  // it; sending them again makes the driver copy the texture or wait for the draws that read it.)
   void SetTexels(std::span<const glm::vec4> texels);
   const std::vector<glm::vec4>& Texels() const noexcept { return texels_; }
+  // Times the texels were sent to the GPU.
+  int UploadCount() const noexcept { return uploads_; }
 
  protected:
   void Upload() override;
@@ -140,6 +144,7 @@ class FloatTexture : public Texture {
  private:
   std::vector<glm::vec4> texels_;
   int allocated_ = 0;  // texels the GPU texture holds
+  int uploads_ = 0;
   bool dirty_ = true;
 };
 

@@ -47,12 +47,23 @@ int LayerOf(const btBroadphaseProxy* p) {
   return group ? std::countr_zero(group) : 0;
 }
 
-// Pairs of layers that the matrix keeps apart never become contacts.
+// A collider without a body that is not a trigger: nothing in a step moves it, and its contacts
+// with another such collider reach no one.
+bool Inert(const btBroadphaseProxy* p) {
+  const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+  if (!o || btRigidBody::upcast(o)) return false;
+  const Collider* c = PhysicsWorld::ColliderOf(o);
+  return c && !c->isTrigger;
+}
+
+// Pairs of layers that the matrix keeps apart never become contacts, and neither do two inert
+// colliders (a rock sunk into the ground would cost a penetration solve every step).
 struct LayerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
+    if (Inert(a) && Inert(b)) return false;
     return !(S().ignore[LayerOf(a)] >> LayerOf(b) & 1u);
   }
 };

@@ -6,6 +6,7 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/StoredSettings.h"
 #include "kesto/base/Time.h"
+#include "kesto/scene/FrameTimes.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Routine.h"
 #include "kesto/scene/Scene.h"
@@ -194,37 +195,54 @@ void FixedStep() {
 }  // namespace
 
 void FrameLoop::Tick() {
+  FrameTimes::BeginFrame();
   Time::BeginFrame();
   const double time = Time::Now(), real = Time::RealtimeSinceStartup();
   Routines::SetClocks(time, real);
   RunWork(FramePhase::Input);
+  FrameTimes::Mark(FrameTimes::Input);
   while (Time::BeginFixedStep()) FixedStep();
   RunRest(time);
   StoredSettings::EndFrame();
+  FrameTimes::Mark(FrameTimes::DestroysAndLoads);
 }
 
 void FrameLoop::RunFrame(const FrameClock& clock) {
+  FrameTimes::BeginFrame();
   Routines::SetClocks(clock.time, clock.realTime);
   RunWork(FramePhase::Input);
+  FrameTimes::Mark(FrameTimes::Input);
   for (int step = 0; step < clock.fixedSteps; ++step) FixedStep();
   RunRest(clock.time);
 }
 
 void FrameLoop::RunRest(double time) {
+  using T = FrameTimes;
   RunWork(FramePhase::AfterFixedSteps);
+  T::Mark(T::FixedSteps);
   RunFirstFrames();
+  T::Mark(T::FirstFrames);
   Walk(kUpdate, [](Component* c) { c->OnUpdate(); });
+  T::Mark(T::Updates);
   Routines::ResumeFrame();
+  T::Mark(T::Routines);
   RunWork(FramePhase::Animate);
+  T::Mark(T::Animate);
   Walk(kLate, [](Component* c) { c->OnLateUpdate(); });
+  T::Mark(T::LateUpdates);
   RunWork(FramePhase::Particles);
+  T::Mark(T::Particles);
   RunWork(FramePhase::UILayout);
+  T::Mark(T::UILayout);
   RunWork(FramePhase::Render);
+  T::Mark(T::Render);
   Routines::ResumeEndOfFrame();
+  T::Mark(T::EndOfFrame);
   Lifecycle::RunDeferred(time);
   SceneManager::RunPendingLoads();
   RunWork(FramePhase::EndOfFrame);
   Lifecycle::EmptyGraveyard();
+  T::Mark(T::DestroysAndLoads);
 }
 
 void FrameLoop::SendFocus(bool focused) {

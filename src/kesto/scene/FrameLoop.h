@@ -7,6 +7,8 @@
 //   animators and timelines; late updates; particles; UI layout and meshes; rendering;
 //   end-of-frame routines; deferred destroys and scene loads; end-of-frame work (stored
 //   settings).
+//
+// Each frame's time by phase goes to FrameTimes.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
 #include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
@@ -161,6 +162,8 @@ Scene* SceneManager::Load(int index, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
     auto old = s.loaded;
     for (auto& scene : old) Unload(scene);
+    // A level is the set of scenes one single load starts; additive loads join it.
+    Time::MarkLevelLoaded();
   }
   Ref<Scene> scene = ScenePlacement::Make(s.registered[index].name, index);
   ScenePlacement::SetLoaded(scene.get(), true);
@@ -238,6 +241,8 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     if (scene->Name() == name) return scene.get();
   return nullptr;
 }
+
+Ref<Scene> SceneManager::InvalidScene() { return ScenePlacement::Make(std::string(), -1); }
 
 Scene* SceneManager::Persistent() {
   auto& s = S();

@@ -75,6 +75,9 @@ class SceneManager {
   static int SceneCount();
   static Scene* GetSceneAt(int index);
   static Scene* GetSceneByName(std::string_view name);
+  // A new scene that is none of the loaded ones: not valid, with an empty name. What a lookup
+  // that finds nothing hands to scripts, whose scenes are values.
+  static Ref<Scene> InvalidScene();
   // The scene of objects kept across loads.
   static Scene* Persistent();
   // Puts a detached root object into a loaded scene and runs its hooks.

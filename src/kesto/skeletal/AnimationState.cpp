@@ -122,6 +122,11 @@ Ref<TrackEntry> AnimationState::SetAnimation(int track, const std::string& name,
 Ref<TrackEntry> AnimationState::SetAnimation(int track, const SkeletonAnimation* animation,
                                              bool loop) {
   if (!animation) throw ArgumentNullException("animation");
+  // Its keys index this skeleton's bones and slots: another skeleton's animation is refused.
+  const SkeletonData* own = data_ ? data_->SkeletonDataOf().get() : nullptr;
+  if (!own || std::none_of(own->animations.begin(), own->animations.end(),
+                           [&](const Ref<SkeletonAnimation>& a) { return a.get() == animation; }))
+    throw ArgumentException("the animation " + animation->name + " is not of this skeleton");
   Ref<TrackEntry> e = NewEntry(track, animation, loop);
   const Ref<TrackEntry> current = GetCurrent(track);
   e->mixDuration = current ? data_->GetMix(current->animation, animation) : 0;

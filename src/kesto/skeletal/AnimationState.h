@@ -95,6 +95,7 @@ class AnimationState final : public Object {
   void ClearTrack(int track);
   // Throws ArgumentException for an unknown animation name.
   Ref<TrackEntry> SetAnimation(int track, const std::string& name, bool loop);
+  // Throws ArgumentException for an animation of another skeleton's data.
   Ref<TrackEntry> SetAnimation(int track, const SkeletonAnimation* animation, bool loop);
   // Mixes the track out to the setup pose over `mixDuration` seconds.
   Ref<TrackEntry> SetEmptyAnimation(int track, float mixDuration);

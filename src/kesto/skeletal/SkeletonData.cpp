@@ -8,6 +8,7 @@
 namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(SkeletonData)
+KESTO_DEFINE_TYPE(SkeletonAnimation)
 
 namespace {
 
@@ -175,8 +176,8 @@ Ref<SkeletonData> SkeletonData::Parse(std::string_view text, const std::string& 
   }
   if (j.contains("animations")) {
     for (const auto& [name, a] : j["animations"].items()) {
-      SkeletonAnimation anim;
-      anim.name = name;
+      Ref<SkeletonAnimation> anim = MakeRef<SkeletonAnimation>();
+      anim->name = name;
       const std::string at = "animations." + name;
       const auto add = [&](Timeline::Kind kind, int target, const Json& keys,
                            const std::string& where) {
@@ -184,8 +185,8 @@ Ref<SkeletonData> SkeletonData::Parse(std::string_view text, const std::string& 
         t.kind = kind;
         t.target = target;
         ReadKeys(r, keys, t, where, *d);
-        if (!t.keys.empty()) anim.duration = std::max(anim.duration, t.keys.back().time);
-        anim.timelines.push_back(std::move(t));
+        if (!t.keys.empty()) anim->duration = std::max(anim->duration, t.keys.back().time);
+        anim->timelines.push_back(std::move(t));
       };
       if (a.contains("bones")) {
         for (const auto& [bone, lines] : a["bones"].items()) {
@@ -239,8 +240,8 @@ int SkeletonData::FindSlot(std::string_view name) const {
 }
 
 const SkeletonAnimation* SkeletonData::FindAnimation(std::string_view name) const {
-  for (const SkeletonAnimation& a : animations)
-    if (a.name == name) return &a;
+  for (const Ref<SkeletonAnimation>& a : animations)
+    if (a->name == name) return a.get();
   return nullptr;
 }
 

@@ -58,7 +58,12 @@ struct Timeline {
   std::vector<Key> keys;  // sorted by time
 };
 
-struct SkeletonAnimation {
+// One keyed animation; scripts hold it to set it on a track.
+class SkeletonAnimation final : public Object {
+  KESTO_TYPE(SkeletonAnimation, Object)
+
+ public:
+  SkeletonAnimation() = default;
   std::string name;
   float duration = 0;
   std::vector<Timeline> timelines;
@@ -82,7 +87,7 @@ class SkeletonData final : public Object {
   std::vector<BoneData> bones;
   std::vector<SlotData> slots;
   std::vector<EventData> events;
-  std::vector<SkeletonAnimation> animations;
+  std::vector<Ref<SkeletonAnimation>> animations;
   // skin name -> (slot index, attachment name) -> attachment; "default" is always there.
   std::map<std::string, std::map<std::pair<int, std::string>, RegionAttachment>> skins;
 };

@@ -177,7 +177,7 @@ Ref<Sequence> Jump(Transform& t, Vector3 end, float power, int jumps, float dura
 }
 
 std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, int vibrato, float randomness,
-                                  bool fadeOut) {
+                                  bool fadeOut, bool ignoreZ) {
   const int count = std::max(2, static_cast<int>(float(vibrato) * duration));
   std::vector<Vector3> out;
   out.reserve(count);
@@ -187,7 +187,7 @@ std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, int vibrato,
     // Each shake swings away from the last one, off by up to `randomness` degrees.
     angle = angle + 180 + Random::Range(-randomness, randomness);
     const float r = angle * 3.14159265f / 180;
-    const float tilt = Random::Range(-1.0f, 1.0f);
+    const float tilt = ignoreZ ? 0.0f : Random::Range(-1.0f, 1.0f);
     Vector3 dir = glm::normalize(Vector3(std::cos(r), std::sin(r), tilt));
     out.push_back(dir * strength * fade);
   }

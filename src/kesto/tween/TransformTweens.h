@@ -53,9 +53,10 @@ Ref<PathTweener> ShakeScale(Transform& t, float duration, Vector3 strength, int 
 Ref<PathTweener> PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10,
                             float elasticity = 1);
 
-// The offsets of a shake, and of a punch; the last is always zero.
+// The offsets of a shake, and of a punch; the last is always zero. With `ignoreZ` a shake
+// swings in the XY plane only, at its full strength.
 std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, int vibrato, float randomness,
-                                  bool fadeOut);
+                                  bool fadeOut, bool ignoreZ = false);
 std::vector<Vector3> PunchOffsets(Vector3 punch, float duration, int vibrato, float elasticity);
 
 }  // namespace TransformTweens

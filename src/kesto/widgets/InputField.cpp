@@ -158,6 +158,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  dragging_ = false;
   anchor_ = caret_;
   UpdateLabel();
   onEndEdit.Invoke(text_);
@@ -239,23 +240,57 @@ void InputField::OnDeselect(BaseEventData& data) {
   Selectable::OnDeselect(data);
 }
 
-void InputField::OnPointerClick(PointerEventData& data) {
-  if (data.button != PointerEventData::InputButton::Left || !focused_) return;
-  // The caret goes to the character nearest the click.
+int InputField::CaretAt(Vector2 screen) const {
   UIText* t = textComponent.TryGet();
   UIRect* rt = t ? t->GetUIRect() : nullptr;
-  if (!rt) return;
-  Vector2 local(rt->InverseTransformPoint(Vector3(data.position, 0)));
+  if (!rt) return -1;
+  Vector2 local(rt->InverseTransformPoint(Vector3(screen, 0)));
   const auto& chars = t->CachedTextGenerator().Characters();
-  int best = Length();
   for (int i = 0; i < static_cast<int>(chars.size()) && i <= Length(); ++i) {
     const UICharInfo& c = chars[static_cast<size_t>(i)];
-    if (local.x < c.cursorPos.x + c.charWidth * 0.5f) {
-      best = i;
-      break;
-    }
+    if (local.x < c.cursorPos.x + c.charWidth * 0.5f) return i;
   }
-  SetCaretPosition(best);
+  return Length();
+}
+
+void InputField::OnPointerClick(PointerEventData& data) {
+  if (data.button != PointerEventData::InputButton::Left || !focused_) return;
+  // The release that ends a drag over the field keeps the dragged selection.
+  if (data.dragging) return;
+  // The caret goes to the character nearest the click.
+  const int at = CaretAt(data.position);
+  if (at >= 0) SetCaretPosition(at);
+}
+
+bool InputField::MayDrag(const PointerEventData& data) const {
+  return focused_ && data.button == PointerEventData::InputButton::Left;
+}
+
+void InputField::OnBeginDrag(PointerEventData& data) {
+  if (!MayDrag(data)) return;
+  const int from = CaretAt(data.pressPosition);
+  if (from < 0) return;
+  dragging_ = true;
+  anchor_ = from;
+  OnDrag(data);
+}
+
+void InputField::OnDrag(PointerEventData& data) {
+  if (!dragging_ || !MayDrag(data)) return;
+  const int to = CaretAt(data.position);
+  if (to < 0 || to == caret_) return;
+  caret_ = to;
+  UpdateLabel();
+}
+
+void InputField::OnEndDrag(PointerEventData& data) {
+  OnDrag(data);
+  dragging_ = false;
+}
+
+void InputField::Rebuild() {
+  UpdateLabel();
+  if (CaretGraphic* c = caretGraphic_.TryGet()) c->Rebuild();
 }
 
 void InputField::OnSubmit(BaseEventData&) {

@@ -1,7 +1,8 @@
 // Input fields: one line of editable text. Selecting the field focuses it with all its text
 // selected; typed text (keys and the frame's text input, so any script the platform's input
 // method gives) replaces the selection at the caret; Backspace, Delete, the arrows, Home and End
-// edit and move; Enter or losing the selection ends the edit (onEndEdit). The caret and the
+// edit and move; dragging over a focused field selects from where the press began to the
+// pointer; Enter or losing the selection ends the edit (onEndEdit). The caret and the
 // selection are drawn by a child graphic over the text; the caret blinks, and shows steadily for
 // a moment after each move.
 #pragma once
@@ -31,6 +32,9 @@ class CaretGraphic : public MaskableGraphic {
 class InputField : public Selectable,
                    public IUpdateSelectedHandler,
                    public IPointerClickHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
                    public ISubmitHandler {
   KESTO_TYPE(InputField, Selectable)
 
@@ -72,7 +76,12 @@ class InputField : public Selectable,
   void OnDeselect(BaseEventData& data) override;
   void OnUpdateSelected(BaseEventData& data) override;
   void OnPointerClick(PointerEventData& data) override;
+  void OnBeginDrag(PointerEventData& data) override;
+  void OnDrag(PointerEventData& data) override;
+  void OnEndDrag(PointerEventData& data) override;
   void OnSubmit(BaseEventData& data) override;
+  // Brings the label and the drawing of the caret or selection up to date now.
+  void Rebuild();
   void OnEnable() override;
   void OnDisable() override;
   void OnUpdate() override;
@@ -86,12 +95,16 @@ class InputField : public Selectable,
   void DeleteSelection();
   void EnsureCaret();
   int Length() const { return static_cast<int>(units_.size()); }
+  // The caret position nearest a screen point along the text; -1 without a text.
+  int CaretAt(Vector2 screen) const;
+  bool MayDrag(const PointerEventData& data) const;
 
   std::string text_;
   std::u16string units_;  // the text being edited
   Handle<CaretGraphic> caretGraphic_;
   int caret_ = 0, anchor_ = 0;
   bool focused_ = false;
+  bool dragging_ = false;
   bool caretVisible_ = true;
   int blinkCaret_ = -1;    // the caret position the blink last saw
   double blinkStart_ = 0;  // unscaled seconds when the caret last moved

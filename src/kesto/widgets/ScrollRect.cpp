@@ -233,6 +233,13 @@ void ScrollRect::OnLateUpdate() {
   }
 }
 
+void ScrollRect::Rebuild() {
+  if (!content.TryGet()) return;
+  Rect view, box;
+  Bounds(view, box);
+  UpdateScrollbars(view, box, NormalizedPosition());
+}
+
 void ScrollRect::UpdateScrollbars(const Rect& view, const Rect& box, Vector2 normalized) {
   Scrollbar* bars[2] = {horizontalScrollbar.TryGet(), verticalScrollbar.TryGet()};
   for (int i = 0; i < 2; ++i) {

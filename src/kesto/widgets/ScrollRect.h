@@ -58,6 +58,9 @@ class ScrollRect : public UIBehaviour,
   void OnEndDrag(PointerEventData& data) override;
   void OnScroll(PointerEventData& data) override;
   void OnLateUpdate() override;
+  // Brings the scrollbars up to date with the content now rather than in the late update; the
+  // late update still raises onValueChanged for a move since the last one.
+  void Rebuild();
   void OnEnable() override;
   void OnDisable() override;
 

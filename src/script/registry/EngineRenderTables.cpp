@@ -93,7 +93,41 @@ Ref<TweenerCore<float>> FieldOfViewTween(Camera& camera, float endValue, float d
 
 ViewRect ToViewRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
+// A sprite whose border (left, bottom, right, top pixels) is kept whole when sliced; the
+// border must fit inside the rectangle.
+Ref<Sprite> BorderedSprite(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+                           Vector4 border) {
+  if (border.x < 0 || border.y < 0 || border.z < 0 || border.w < 0 ||
+      border.x + border.z > rect.width || border.y + border.w > rect.height)
+    throw ArgumentException("a sprite's border must be 0 or more and fit inside its rectangle");
+  Ref<Sprite> sprite = Sprite::Create(texture, ToViewRect(rect), pivot, pixelsPerUnit);
+  sprite->border = border;
+  return sprite;
+}
+
 std::vector<Ref<Material>> Refs(const std::vector<Material*>& m) { return {m.begin(), m.end()}; }
+
+// A target of a script's size and colour format (the engine's number for it).
+RenderTextureDescriptor TargetDescriptor(int32_t w, int32_t h, int32_t depth, int32_t format) {
+  using F = RenderTextureFormat;
+  RenderTextureDescriptor d = TargetDescriptor(w, h, depth);
+  switch (static_cast<F>(format)) {
+    case F::ARGB32:
+    case F::Depth:
+    case F::ARGBHalf:
+    case F::Shadowmap:
+    case F::RGB565:
+    case F::Default:
+    case F::DefaultHDR:
+    case F::RFloat:
+    case F::RHalf:
+    case F::R8:
+    case F::RGB111110Float:
+      d.colorFormat = static_cast<F>(format);
+      return d;
+  }
+  throw ArgumentOutOfRangeException("no render texture format numbered " + std::to_string(format));
+}
 }  // namespace
 
 void KestoEngine_LightWrap::Register(tolk::Binder& b) {
@@ -124,11 +158,11 @@ void KestoEngine_MaterialWrap::Register(tolk::Binder& b) {
       .Function<&S::GetColor, &S::GetColorId>("GetColor", {"name"})
       .Equality()
       .Variable<[](Material& m) {
-        glm::vec4 st = m.GetVector("_MainTex_ST");
+        glm::vec4 st = m.MainTextureScaleOffset();
         return Vector2(st.x, st.y);
       },
                 [](Material& m, Vector2 s) {
-                  glm::vec4 st = m.GetVector("_MainTex_ST");
+                  glm::vec4 st = m.MainTextureScaleOffset();
                   m.SetVector("_MainTex_ST", {s.x, s.y, st.z, st.w});
                 }>("mainTextureScale")
       .Variable<&Material::RenderQueue, &Material::SetRenderQueue>("renderQueue")
@@ -138,8 +172,13 @@ void KestoEngine_MaterialWrap::Register(tolk::Binder& b) {
 void KestoEngine_CameraWrap::Register(tolk::Binder& b) {
   b.Class<Camera, Behaviour>("Camera", "KestoEngine.Camera")
       .Constructor<&tolk::bind::New<Camera>>()
-      .Function<[](Camera& c, Vector3 screen) { return c.ScreenPointToRay(screen); }>(
-          "ScreenPointToRay", {"pos"})
+      .Function<[](Camera& c, Vector3 screen) { return c.ScreenPointToRay(screen); },
+                // Cameras here draw one view: each eye (mono 0, left 1, right 2) sees it.
+                [](Camera& c, Vector3 screen, int32_t eye) {
+                  if ((eye < 0) || (eye > 2))
+                    throw ArgumentOutOfRangeException("eye is 0 (mono), 1 (left) or 2 (right)");
+                  return c.ScreenPointToRay(screen);
+                }>("ScreenPointToRay", {"pos", "eye"})
       .Function<&FieldOfViewTween>("DOFieldOfView", {"endValue", "duration"})
       .Equality()
       .Variable<&Camera::nearClipPlane>("nearClipPlane")
@@ -204,7 +243,25 @@ void KestoEngine_SpriteWrap::Register(tolk::Binder& b) {
       },
                 [](Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit) {
                   return Sprite::Create(texture, ToViewRect(rect), pivot, pixelsPerUnit);
-                }>("Create", {"texture", "rect", "pivot", "pixelsPerUnit"})
+                },
+                // Sprites here are whole rectangles: the extrusion and mesh type of a tight
+                // outline, and a physics outline, have nothing to shape.
+                [](Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t) {
+                  return Sprite::Create(texture, ToViewRect(rect), pivot, pixelsPerUnit);
+                },
+                [](Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t,
+                   int32_t) {
+                  return Sprite::Create(texture, ToViewRect(rect), pivot, pixelsPerUnit);
+                },
+                [](Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t,
+                   int32_t, Vector4 border) {
+                  return BorderedSprite(texture, rect, pivot, pixelsPerUnit, border);
+                },
+                [](Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t,
+                   int32_t, Vector4 border, bool) {
+                  return BorderedSprite(texture, rect, pivot, pixelsPerUnit, border);
+                }>("Create", {"texture", "rect", "pivot", "pixelsPerUnit", "extrude", "meshType",
+                              "border", "generateFallbackPhysicsShape"})
       .Equality();
 }
 
@@ -231,13 +288,19 @@ void KestoEngine_RenderTextureWrap::Register(tolk::Binder& b) {
       },
                    [](int32_t w, int32_t h, int32_t depth) {
                      return MakeRef<RenderTexture>(TargetDescriptor(w, h, depth));
-                   }>({"width", "height", "depth"})
+                   },
+                   [](int32_t w, int32_t h, int32_t depth, int32_t format) {
+                     return MakeRef<RenderTexture>(TargetDescriptor(w, h, depth, format));
+                   }>({"width", "height", "depth", "format"})
       .Function<[](int32_t w, int32_t h) {
         return RenderTargets::GetPooled(TargetDescriptor(w, h, 0));
       },
                 [](int32_t w, int32_t h, int32_t depth) {
                   return RenderTargets::GetPooled(TargetDescriptor(w, h, depth));
-                }>("GetTemporary", {"width", "height", "depthBuffer"})
+                },
+                [](int32_t w, int32_t h, int32_t depth, int32_t format) {
+                  return RenderTargets::GetPooled(TargetDescriptor(w, h, depth, format));
+                }>("GetTemporary", {"width", "height", "depthBuffer", "format"})
       .Function<[](RenderTexture* temp) {
         // A texture the pool did not hand out is left alone.
         if (temp) RenderTargets::ReleasePooled(temp);

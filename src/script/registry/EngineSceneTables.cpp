@@ -28,13 +28,6 @@ namespace {
 using namespace KestoEngine;
 using Type = const TypeInfo*;
 
-// A type given by name, as scripts may pass it: a registered component class.
-Type TypeNamed(std::string_view name) {
-  const TypeInfo* t = TypeRegistry::Find(name);
-  if (!t) throw ArgumentException("no type named '" + std::string(name) + "'");
-  return t;
-}
-
 template <class P>
 P* Required(P* p) {
   if (!p) throw ArgumentNullException("argument");
@@ -60,8 +53,10 @@ Ref<SceneObject> WithComponents(std::string name, std::initializer_list<Type> ty
 template <class Self>
 struct Lookups {
   static Component* Get(Self& s, Type t) { return ObjectOf(s)->GetComponent(*Required(t)); }
+  // A name that is no registered class names no component on the object: nil.
   static Component* GetNamed(Self& s, std::string_view name) {
-    return ObjectOf(s)->GetComponent(*TypeNamed(name));
+    const TypeInfo* t = TypeRegistry::Find(name);
+    return t ? ObjectOf(s)->GetComponent(*t) : nullptr;
   }
   static Component* InChildren(Self& s, Type t) {
     return ObjectOf(s)->GetComponentInChildren(*Required(t), false);
@@ -430,13 +425,29 @@ class SceneManagerTable final : public Object {
 };
 KESTO_DEFINE_TYPE(SceneManagerTable)
 
+namespace {
+
+Ref<Scene> SceneByName(std::string_view name) {
+  if (Scene* scene = SceneManager::GetSceneByName(name)) return Ref<Scene>(scene);
+  return SceneManager::InvalidScene();
+}
+
+// Only a loaded scene can be unloaded; the persistent scene never is.
+Scene* LoadedScene(Scene* scene) {
+  if (!scene || !scene->IsLoaded() || scene == SceneManager::Persistent())
+    throw ArgumentException("the scene to unload is not a loaded scene");
+  return scene;
+}
+
+}  // namespace
+
 void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
   using M = SceneManager;
   b.BeginModule("SceneManagement");
   b.Class<SceneManagerTable, Object>("SceneManager", "KestoEngine.SceneManagement.SceneManager")
       .Constructor<&tolk::bind::New<SceneManagerTable>>()
       .Function<&M::SetActiveScene>("SetActiveScene", {"scene"})
-      .Function<&M::GetSceneByName>("GetSceneByName", {"name"})
+      .Function<&SceneByName>("GetSceneByName", {"name"})
       .Function<[](std::string_view name) { M::LoadScene(name); },
                 [](int index) { M::LoadScene(index); },
                 [](std::string_view name, LoadSceneMode mode) { M::LoadScene(name, mode); },
@@ -450,19 +461,22 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
                 [](int index, LoadSceneMode mode) {
                   return M::LoadSceneAsync(M::RegisteredName(index), mode);
                 }>("LoadSceneAsync", {"scene", "mode"})
-      .Function<[](Scene* scene) { return M::UnloadSceneAsync(scene); },
-                [](std::string_view name) { return M::UnloadSceneAsync(M::GetSceneByName(name)); },
+      .Function<[](Scene* scene) { return M::UnloadSceneAsync(LoadedScene(scene)); },
+                [](std::string_view name) {
+                  return M::UnloadSceneAsync(LoadedScene(M::GetSceneByName(name)));
+                },
                 [](int index) {
+                  Scene* found = nullptr;
                   for (int i = 0; i < M::SceneCount(); ++i)
-                    if (M::GetSceneAt(i)->BuildIndex() == index)
-                      return M::UnloadSceneAsync(M::GetSceneAt(i));
-                  return M::UnloadSceneAsync(nullptr);
+                    if (M::GetSceneAt(i)->BuildIndex() == index) found = M::GetSceneAt(i);
+                  return M::UnloadSceneAsync(LoadedScene(found));
                 }>("UnloadSceneAsync", {"scene"});
   b.Enum<LoadSceneMode>("LoadSceneMode");
   b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
       .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
       .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
-      .Function<[](Scene& s, Scene* other) { return &s == other; }>("Equals", {"other"})
+      .Function<[](Scene& s, tolk::Variant other) { return other.object.get() == &s; }>("Equals",
+                                                                                        {"other"})
       .Equality()
       .Variable<[](Scene& s) { return s.GetInstanceID(); }>("handle")
       .Variable<[](Scene& s) { return s.Name(); }>("path")

@@ -2,6 +2,7 @@
 // canvas groups, the text anchors; in KestoEngine.UI the widgets, layouts and mesh effects with
 // the system's own operations and tween shortcuts registered into them; in KestoEngine.Events the
 // event objects; in KestoEngine.EventSystems the event data, triggers and raycasters.
+#include "kesto/animation/Animator.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/MeshEffects.h"
@@ -26,6 +27,8 @@
 #include "script/registry/LuaBinder.h"
 #include "script/registry/UIEventObjects.h"
 #include "tolk/Binder.h"
+#include "tolk/Collections.h"
+#include "tolk/StringList.h"
 #include "tolk/Variant.h"
 #include "ui/UIExtensions.h"
 
@@ -80,6 +83,18 @@ class DropdownOptionData final : public Object {
 };
 KESTO_DEFINE_TYPE(DropdownOptionData)
 
+// One event trigger entry as scripts hold it: a copy, given to a trigger by value. Entries have
+// no table of their own; scripts read a trigger's list and hand it to another.
+class EventTriggerEntry final : public Object {
+  KESTO_TYPE(EventTriggerEntry, Object)
+
+ public:
+  EventTriggerEntry() = default;
+  explicit EventTriggerEntry(EventTrigger::Entry e) : entry(std::move(e)) {}
+  EventTrigger::Entry entry;
+};
+KESTO_DEFINE_TYPE(EventTriggerEntry)
+
 namespace {
 
 template <class T>
@@ -103,20 +118,28 @@ void AssignEvent(E& e, O* from) {
   e.CopyListenersFrom(from->Get());
 }
 
-// Options given as a list of option entries, of texts or of sprites.
+// Options given as a list of option entries, of texts or of sprites: a Lua sequence, the
+// runtime's string list or a host list.
 std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
-  lua_State* L = list.lua ? list.lua->L() : nullptr;
-  if (list.kind != tolk::Variant::Kind::LuaValue || !L)
-    throw ArgumentException("the options are a list");
   std::vector<tolk::Variant> in;
-  list.lua->Push(L);
-  const int n = static_cast<int>(lua_objlen(L, -1));
-  for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
-    in.push_back(tolk::ToVariant(L, -1));
+  Object* host = list.kind == tolk::Variant::Kind::Object ? list.object.get() : nullptr;
+  lua_State* L = list.kind == tolk::Variant::Kind::LuaValue && list.lua ? list.lua->L() : nullptr;
+  if (auto* strings = As<tolk::StringList>(host)) {
+    for (const std::string& text : strings->Items()) in.emplace_back(text);
+  } else if (auto* items = As<tolk::ScriptList>(host)) {
+    in = items->Items();
+  } else if (L) {
+    list.lua->Push(L);
+    const int n = static_cast<int>(lua_objlen(L, -1));
+    for (int i = 1; i <= n; ++i) {
+      lua_rawgeti(L, -1, i);
+      in.push_back(tolk::ToVariant(L, -1));
+      lua_pop(L, 1);
+    }
     lua_pop(L, 1);
+  } else {
+    throw ArgumentException("the options are a list");
   }
-  lua_pop(L, 1);
   std::vector<Dropdown::OptionData> out;
   out.reserve(in.size());
   for (const tolk::Variant& v : in) {
@@ -131,6 +154,32 @@ std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
       throw ArgumentException("an option is an option entry, a text or a sprite");
   }
   return out;
+}
+
+// A raycaster's hits appended to the script's list (a Lua sequence or a host list), as the
+// scene objects hit, nearest first.
+void RaycastInto(BaseRaycaster& r, PointerEventData* d, const tolk::Variant& list) {
+  auto* host =
+      list.kind == tolk::Variant::Kind::Object ? As<tolk::ScriptList>(list.object.get()) : nullptr;
+  lua_State* L = list.kind == tolk::Variant::Kind::LuaValue && list.lua ? list.lua->L() : nullptr;
+  if (!host && !L) throw ArgumentException("the result list is a list");
+  std::vector<RaycastResult> hits;
+  r.Raycast(Live(d, "event data"), hits);
+  if (host) {
+    for (const RaycastResult& h : hits) host->Add(tolk::Variant(h.gameObject.TryGet()));
+    return;
+  }
+  list.lua->Push(L);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    throw ArgumentException("the result list is a list");
+  }
+  int n = static_cast<int>(lua_objlen(L, -1));
+  for (const RaycastResult& h : hits) {
+    tolk::PushVariant(L, tolk::Variant(h.gameObject.TryGet()));
+    lua_rawseti(L, -2, ++n);
+  }
+  lua_pop(L, 1);
 }
 
 // Options given as script objects; a nil or destroyed entry is an error.
@@ -185,7 +234,7 @@ Ref<TweenerCore<Vector3, TweenPath>> ShakeAnchorPos(UIRect& r, float d, Vector2 
                                                     int vibrato, float randomness, bool snap,
                                                     bool fadeOut) {
   std::vector<Vector3> offsets =
-      TransformTweens::ShakeOffsets(d, Vector3(strength, 0), vibrato, randomness, fadeOut);
+      TransformTweens::ShakeOffsets(d, Vector3(strength, 0), vibrato, randomness, fadeOut, true);
   Handle<UIRect> h(&r);
   Vector2 start = r.AnchoredPosition();
   for (Vector3& o : offsets) o += Vector3(start, 0);
@@ -267,14 +316,26 @@ void RegisterUIRectTable(tolk::Binder& b) {
             return ShakeAnchorPos(r, d, Vector2(s), 10, 90, false, true);
           },
           [](R& r, float d, Vector2 s) { return ShakeAnchorPos(r, d, s, 10, 90, false, true); },
+          [](R& r, float d, float s, int v) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, 90, false, true);
+          },
           [](R& r, float d, Vector2 s, int v) {
             return ShakeAnchorPos(r, d, s, v, 90, false, true);
+          },
+          [](R& r, float d, float s, int v, float rnd) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, false, true);
           },
           [](R& r, float d, Vector2 s, int v, float rnd) {
             return ShakeAnchorPos(r, d, s, v, rnd, false, true);
           },
+          [](R& r, float d, float s, int v, float rnd, bool snap) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, snap, true);
+          },
           [](R& r, float d, Vector2 s, int v, float rnd, bool snap) {
             return ShakeAnchorPos(r, d, s, v, rnd, snap, true);
+          },
+          [](R& r, float d, float s, int v, float rnd, bool snap, bool fade) {
+            return ShakeAnchorPos(r, d, Vector2(s), v, rnd, snap, fade);
           },
           [](R& r, float d, Vector2 s, int v, float rnd, bool snap, bool fade) {
             return ShakeAnchorPos(r, d, s, v, rnd, snap, fade);
@@ -325,20 +386,14 @@ void RegisterUIRectUtilityTable(tolk::Binder& b) {
                 [](UIRect* r, Vector2 p, Camera* c) {
                   return U::RectangleContainsScreenPoint(Live(r, "UI rectangle"), p, c);
                 },
-                [](UIRect* r, Vector2 p, Camera* c, Vector4) {
-                  return U::RectangleContainsScreenPoint(Live(r, "UI rectangle"), p, c);
+                [](UIRect* r, Vector2 p, Camera* c, Vector4 offset) {
+                  return U::RectangleContainsScreenPoint(Live(r, "UI rectangle"), p, c, offset);
                 }>("RectangleContainsScreenPoint", {"rect", "screenPoint", "cam", "offset"})
       .Function<[](UIRect* r, Vector2 p, Camera* c, Vector2& local) {
         return U::ScreenPointToLocalPointInRectangle(Live(r, "UI rectangle"), p, c, local);
       }>("ScreenPointToLocalPointInRectangle", {"rect", "screenPoint", "cam", "localPoint"})
-      .Function<[](Camera* c, Vector2 p) {
-        Camera& cam = Live(c, "camera");
-        Vector3 nearP = cam.ViewportToWorldPoint(
-            Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.nearClipPlane));
-        Vector3 farP = cam.ViewportToWorldPoint(
-            Vector3(p.x / cam.PixelWidth(), p.y / cam.PixelHeight(), cam.farClipPlane));
-        return Ray(nearP, farP - nearP);
-      }>("ScreenPointToRay", {"cam", "screenPos"})
+      .Function<[](Camera* c, Vector2 p) { return U::ScreenPointToRay(c, p); }>(
+          "ScreenPointToRay", {"cam", "screenPos"})
       .Function<[](Camera* c, Vector3 w) { return U::WorldToScreenPoint(c, w); }>(
           "WorldToScreenPoint", {"cam", "worldPoint"});
 }
@@ -366,7 +421,7 @@ void RegisterSelectableTable(tolk::Binder& b) {
       .Variable<&S::GetInteractable, &S::SetInteractable>("interactable")
       .Variable<[](S& s) { return s.GetImage(); }, [](S& s, Graphic* g) { s.targetGraphic = g; }>(
           "image")
-      .Variable<[](S&) { return static_cast<Object*>(nullptr); }>("animator");
+      .Variable<[](S& s) { return s.GetComponent<Animator>(); }>("animator");
 }
 
 void RegisterGraphicTable(tolk::Binder& b) {
@@ -487,7 +542,7 @@ void RegisterOutlineTable(tolk::Binder& b) {
 void RegisterScrollRectTable(tolk::Binder& b) {
   using SR = ScrollRect;
   b.Class<SR, UIBehaviour>("ScrollRect", "KestoEngine.UI.ScrollRect")
-      .Function<[](SR&, int32_t) {}>("Rebuild", {"executing"})
+      .Function<[](SR& s, int32_t) { s.Rebuild(); }>("Rebuild", {"executing"})
       .Function<[](SR& s) { return s.IsActive(); }>("IsActive")
       .Function<[](SR& s, PointerEventData* d) { s.OnBeginDrag(Live(d, "event data")); }>(
           "OnBeginDrag", {"eventData"})
@@ -527,13 +582,13 @@ void RegisterScrollRectTable(tolk::Binder& b) {
 void RegisterInputFieldTable(tolk::Binder& b) {
   using IF = InputField;
   b.Class<IF, Selectable>("InputField", "KestoEngine.UI.InputField")
-      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnBeginDrag",
-                                                                               {"eventData"})
-      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnDrag",
-                                                                               {"eventData"})
-      .Function<[](IF&, PointerEventData* d) { (void)Live(d, "event data"); }>("OnEndDrag",
-                                                                               {"eventData"})
-      .Function<[](IF& f, int32_t) { f.GetText(); }>("Rebuild", {"update"})
+      .Function<[](IF& f, PointerEventData* d) { f.OnBeginDrag(Live(d, "event data")); }>(
+          "OnBeginDrag", {"eventData"})
+      .Function<[](IF& f, PointerEventData* d) { f.OnDrag(Live(d, "event data")); }>("OnDrag",
+                                                                                     {"eventData"})
+      .Function<[](IF& f, PointerEventData* d) { f.OnEndDrag(Live(d, "event data")); }>(
+          "OnEndDrag", {"eventData"})
+      .Function<[](IF& f, int32_t) { f.Rebuild(); }>("Rebuild", {"update"})
       .Function<&IF::ActivateInputField>("ActivateInputField")
       .Function<[](IF& f, InputFieldEvent::Listener l) {
         InputFieldExtensions::AddEndEditListener(&f, l);
@@ -612,7 +667,8 @@ void RegisterSliderTable(tolk::Binder& b) {
 
 void RegisterLayoutRebuilderTable(tolk::Binder& b) {
   b.Class<LayoutRebuilder, Object>("LayoutRebuilder", "KestoEngine.UI.LayoutRebuilder")
-      .Constructor<[](UIRect* r) { return MakeRef<LayoutRebuilder>(r); }>({"controller"})
+      // A rebuilder for no rectangle: the layout pass makes the ones it uses.
+      .Constructor<[] { return MakeRef<LayoutRebuilder>(nullptr); }>()
       .Function<[](UIRect* r) { LayoutRebuilder::ForceRebuildLayoutImmediate(r); }>(
           "ForceRebuildLayoutImmediate", {"layoutRoot"})
       .Function<[](LayoutRebuilder& l, int32_t) { l.RebuildLayout(); }>("Rebuild", {"executing"})
@@ -682,10 +738,8 @@ void RegisterBaseMeshEffectTable(tolk::Binder& b) {
 
 void RegisterGraphicRaycasterTable(tolk::Binder& b) {
   b.Class<GraphicRaycaster, BaseRaycaster>("GraphicRaycaster", "KestoEngine.UI.GraphicRaycaster")
-      .Function<[](GraphicRaycaster& g, PointerEventData* d, std::vector<Object*>& out) {
-        std::vector<RaycastResult> hits;
-        g.Raycast(Live(d, "event data"), hits);
-        for (const RaycastResult& h : hits) out.push_back(h.gameObject.TryGet());
+      .Function<[](GraphicRaycaster& g, PointerEventData* d, tolk::Variant list) {
+        RaycastInto(g, d, list);
       }>("Raycast", {"eventData", "resultAppendList"})
       .Equality();
 }
@@ -919,7 +973,18 @@ void RegisterEventTriggerTable(tolk::Binder& b) {
       .Function<[](ET& t, BaseEventData* d) { t.OnCancel(Live(d, "event data")); }>("OnCancel",
                                                                                     {"eventData"})
       .Equality()
-      .Variable<[](ET& t) { return static_cast<int32_t>(t.triggers.size()); }>("triggers");
+      .Variable<[](ET& t) {
+        std::vector<Ref<EventTriggerEntry>> out;
+        for (const EventTrigger::Entry& e : t.triggers)
+          out.push_back(MakeRef<EventTriggerEntry>(e));
+        return out;
+      },
+                [](ET& t, std::vector<EventTriggerEntry*> in) {
+                  std::vector<EventTrigger::Entry> entries;
+                  entries.reserve(in.size());
+                  for (EventTriggerEntry* e : in) entries.push_back(Live(e, "trigger entry").entry);
+                  t.triggers = std::move(entries);
+                }>("triggers");
 }
 
 void RegisterPointerEventDataTable(tolk::Binder& b) {
@@ -945,10 +1010,8 @@ void RegisterAxisEventDataTable(tolk::Binder& b) {
 
 void RegisterBaseRaycasterTable(tolk::Binder& b) {
   b.Class<BaseRaycaster, UIBehaviour>("BaseRaycaster", "KestoEngine.EventSystems.BaseRaycaster")
-      .Function<[](BaseRaycaster& r, PointerEventData* d, std::vector<Object*>& out) {
-        std::vector<RaycastResult> hits;
-        r.Raycast(Live(d, "event data"), hits);
-        for (const RaycastResult& h : hits) out.push_back(h.gameObject.TryGet());
+      .Function<[](BaseRaycaster& r, PointerEventData* d, tolk::Variant list) {
+        RaycastInto(r, d, list);
       }>("Raycast", {"eventData", "resultAppendList"})
       .Function<[](BaseRaycaster& r) { return r.ToString(); }>("ToString")
       .Equality();

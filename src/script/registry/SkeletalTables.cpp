@@ -26,7 +26,10 @@ void RegisterAnimationStateTable(tolk::Binder& b) {
       .Function<&S::ClearTracks>("ClearTracks")
       .Function<[](S& s, int32_t track, std::string name, bool loop) {
         return s.SetAnimation(track, name, loop);
-      }>("SetAnimation", {"trackIndex", "animationName", "loop"})
+      },
+                [](S& s, int32_t track, SkeletonAnimation* animation, bool loop) {
+                  return s.SetAnimation(track, animation, loop);
+                }>("SetAnimation", {"trackIndex", "animation", "loop"})
       .Function<[](S& s, int32_t track, float mix) { return s.SetEmptyAnimation(track, mix); }>(
           "SetEmptyAnimation", {"trackIndex", "mixDuration"})
       .Function<[](S& s, int32_t track) { return s.GetCurrent(track); }>("GetCurrent",
@@ -48,7 +51,7 @@ void RegisterTrackEntryTable(tolk::Binder& b) {
       .Constructor<&tolk::bind::New<E>>()
       .Function<&E::Reset>("Reset")
       .Function<&E::ToString>("ToString")
-      .Variable<&E::AnimationName>("Animation")
+      .Variable<[](E& e) { return const_cast<SkeletonAnimation*>(e.animation); }>("Animation")
       .Variable<&E::loop>("Loop")
       .Variable<&E::delay>("Delay")
       .Variable<&E::trackTime>("TrackTime")

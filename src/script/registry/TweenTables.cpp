@@ -185,12 +185,15 @@ Ref<TweenerCore<V, S>> To(Get<V> g, Set<V> s, S end, float d) {
   return TweenerCore<V, S>::To(std::move(g), std::move(s), std::move(end), d);
 }
 
+// A number strength shakes every axis alike, in the XY plane unless told not to ignore Z; a
+// 3-vector strength gives each axis its own.
 Ref<TweenerCore<Vector3, TweenPath>> Shake(Get<Vector3> g, Set<Vector3> s, float d,
                                            Vector3 strength, int32_t vibrato, float randomness,
-                                           bool fadeOut) {
+                                           bool fadeOut, bool ignoreZ = false) {
   auto t = TweenerCore<Vector3, TweenPath>::To(
       std::move(g), std::move(s),
-      TweenPath{TransformTweens::ShakeOffsets(d, strength, vibrato, randomness, fadeOut)}, d);
+      TweenPath{TransformTweens::ShakeOffsets(d, strength, vibrato, randomness, fadeOut, ignoreZ)},
+      d);
   t->SetRelative(true);
   t->SetEase(Ease::Linear);
   return t;
@@ -253,37 +256,40 @@ void RegisterLibrary(tolk::Binder& b) {
         return t;
       }>("ToAlpha", {"getter", "setter", "endValue", "duration"})
       .Function<[](Get<Vector3> g, Set<Vector3> s, float d) {
-        return Shake(g, s, d, Vector3(3), 10, 90, true);
+        return Shake(g, s, d, Vector3(3), 10, 90, true, true);
       },
                 [](Get<Vector3> g, Set<Vector3> s, float d, float strength) {
-                  return Shake(g, s, d, Vector3(strength), 10, 90, true);
+                  return Shake(g, s, d, Vector3(strength), 10, 90, true, true);
                 },
                 [](Get<Vector3> g, Set<Vector3> s, float d, Vector3 strength) {
                   return Shake(g, s, d, strength, 10, 90, true);
                 },
                 [](Get<Vector3> g, Set<Vector3> s, float d, float strength, int32_t vibrato) {
-                  return Shake(g, s, d, Vector3(strength), vibrato, 90, true);
+                  return Shake(g, s, d, Vector3(strength), vibrato, 90, true, true);
                 },
                 [](Get<Vector3> g, Set<Vector3> s, float d, Vector3 strength, int32_t vibrato) {
                   return Shake(g, s, d, strength, vibrato, 90, true);
                 },
                 [](Get<Vector3> g, Set<Vector3> s, float d, float strength, int32_t vibrato,
                    float randomness) {
-                  return Shake(g, s, d, Vector3(strength), vibrato, randomness, true);
+                  return Shake(g, s, d, Vector3(strength), vibrato, randomness, true, true);
                 },
                 [](Get<Vector3> g, Set<Vector3> s, float d, Vector3 strength, int32_t vibrato,
                    float randomness) {
                   return Shake(g, s, d, strength, vibrato, randomness, true);
                 },
                 [](Get<Vector3> g, Set<Vector3> s, float d, float strength, int32_t vibrato,
-                   float randomness, bool fadeOut) {
-                  return Shake(g, s, d, Vector3(strength), vibrato, randomness, fadeOut);
+                   float randomness, bool ignoreZ) {
+                  return Shake(g, s, d, Vector3(strength), vibrato, randomness, true, ignoreZ);
                 },
                 [](Get<Vector3> g, Set<Vector3> s, float d, Vector3 strength, int32_t vibrato,
-                   float randomness, bool fadeOut) {
-                  return Shake(g, s, d, strength, vibrato, randomness, fadeOut);
-                }>("Shake",
-                   {"getter", "setter", "duration", "strength", "vibrato", "randomness", "fadeOut"})
+                   float randomness,
+                   bool fadeOut) { return Shake(g, s, d, strength, vibrato, randomness, fadeOut); },
+                [](Get<Vector3> g, Set<Vector3> s, float d, float strength, int32_t vibrato,
+                   float randomness, bool ignoreZ, bool fadeOut) {
+                  return Shake(g, s, d, Vector3(strength), vibrato, randomness, fadeOut, ignoreZ);
+                }>("Shake", {"getter", "setter", "duration", "strength", "vibrato", "randomness",
+                             "ignoreZAxis", "fadeOut"})
       .Function<[] { return Tweens::NewSequence(); }>("Sequence")
       .Function<[](tolk::Variant k) { return Tweens::Complete(KeyOf(k)); },
                 [](tolk::Variant k, bool withCallbacks) {

@@ -37,8 +37,15 @@ Ref<KestoEngine::Texture2D> Texture(WebDownload& w, bool readable) {
   return t;
 }
 
-Ref<KestoEngine::AudioClip> Clip(WebDownload& w) {
+// The downloaded sound, whole or streamed as it plays. Its format is read from the bytes, so
+// the audio type a script names is not needed; a clip carries no 3D switch of its own (a source's
+// spatial blend places it).
+Ref<KestoEngine::AudioClip> Clip(WebDownload& w, bool stream = false) {
   if (!w.IsDone() || w.GetBytes().empty()) return nullptr;
+  if (stream) {
+    auto bytes = w.GetBytes();
+    return KestoEngine::AudioClip::DecodeStreamed(w.GetUrl(), {bytes.begin(), bytes.end()});
+  }
   return KestoEngine::AudioClip::Decode(w.GetUrl(), w.GetBytes());
 }
 
@@ -80,8 +87,8 @@ void KestoEngine_WebDownloadWrap::Register(tolk::Binder& b) {
       }>("LoadImageIntoTexture", {"tex"})
       .Function<&W::Dispose>("Dispose")
       .Function<[](W& w) { return Clip(w); }, [](W& w, bool) { return Clip(w); },
-                [](W& w, bool, bool) { return Clip(w); },
-                [](W& w, bool, bool, int32_t) { return Clip(w); }>(
+                [](W& w, bool, bool stream) { return Clip(w, stream); },
+                [](W& w, bool, bool stream, int32_t) { return Clip(w, stream); }>(
           "GetAudioClip", {"threeD", "stream", "audioType"})
       .Function<[](W& w) { return Clip(w); }, [](W& w, bool) { return Clip(w); },
                 [](W& w, bool, int32_t) { return Clip(w); }>("GetAudioClipCompressed",

@@ -398,10 +398,9 @@ TEST_F(AnimatorTest, TheTestModelsSkinBendsAsItsKeysSay) {
   }
 }
 
-TEST_F(AnimatorTest, GpuSkinningDrawsWhatTheCpuBakes) {
-  RenderPipelineManager::SetPipeline(
-      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
-  Ref<Material> white = MakeRef<Material>(Shader::Parse(R"(@shader Test/White
+// Draws white wherever the mesh lands.
+Ref<Material> White() {
+  return MakeRef<Material>(Shader::Parse(R"(@shader Test/White
 @pass Forward
 @cull Off
 @vertex
@@ -410,7 +409,44 @@ void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
 out vec4 c;
 void main() { c = vec4(1.0); }
 )",
-                                                        "test/white.shader"));
+                                         "test/white.shader"));
+}
+
+// Every pass that draws a skinned renderer sets its matrices; a pose already on the GPU is not
+// sent again (the driver would wait for the draws that read the old copy).
+TEST_F(AnimatorTest, ASkinPoseIsSentToTheGpuOnceHoweverManyPassesDrawIt) {
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
+  Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
+  auto root = SceneObject::Create("model");
+  Ref<Material> white = White();
+  std::vector<SceneObject*> nodes = ModelInstance::Build(*model, white.get(), root->GetTransform());
+  auto* skin = nodes[0]->GetComponent<SkinnedMeshRenderer>();
+  auto* anim = root->AddComponent<Animation>();
+  anim->model = model;
+  ClipState* s = anim->States()[0].get();
+  anim->Play(s->GetName());
+  auto cam = SceneObject::Create("cam");
+  Camera* camera = cam->AddComponent<Camera>();
+  cam->GetTransform()->SetPosition({0.5f, 1, -4});
+  const FloatTexture& bones = skin->BoneTexture();
+  s->time = 1;
+  anim->Sample();
+  for (int frame = 0; frame < 3; ++frame) {
+    skin->MeshFor(camera);  // as a second pass of the frame would
+    RenderPipelineManager::RenderFrame();
+  }
+  EXPECT_EQ(bones.UploadCount(), 1);
+  s->time = 0;
+  anim->Sample();
+  RenderPipelineManager::RenderFrame();
+  EXPECT_EQ(bones.UploadCount(), 2);
+}
+
+TEST_F(AnimatorTest, GpuSkinningDrawsWhatTheCpuBakes) {
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
+  Ref<Material> white = White();
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
   auto root = SceneObject::Create("model");
   std::vector<SceneObject*> nodes = ModelInstance::Build(*model, white.get(), root->GetTransform());

@@ -56,6 +56,25 @@ TEST_F(AudioTest, ADecodedClipPlays) {
   EXPECT_NEAR(Crossings(Channel(out, 0)), 110, 1);
 }
 
+TEST_F(AudioTest, AStreamedDecodeHoldsNoSamplesAndPlaysTheSameSound) {
+  auto wave = Sine(440, 0.5f, 1, kRate);
+  auto bytes = Encode(wave, 1, kRate, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  Ref<AudioClip> whole = AudioClip::Decode("tone.wav", bytes);
+  Ref<AudioClip> streamed = AudioClip::DecodeStreamed("tone.wav", bytes);
+  EXPECT_TRUE(streamed->IsStreamed());
+  EXPECT_TRUE(streamed->Data().empty());
+  EXPECT_EQ(streamed->Samples(), whole->Samples());
+  std::vector<float> read(100);
+  streamed->SeekStream(50);
+  streamed->ReadStream(read);
+  for (size_t i = 0; i < read.size(); ++i) ASSERT_FLOAT_EQ(read[i], whole->Data()[50 + i]);
+  auto* source = MakeSource(streamed);
+  source->Play();
+  auto out = Render(0.25);
+  EXPECT_NEAR(Crossings(Channel(out, 0)), 110, 1);
+  EXPECT_THROW(AudioClip::DecodeStreamed("bad.wav", {1, 2, 3}), ContentException);
+}
+
 TEST_F(AudioTest, BadSoundBytesAreALoadErrorNamingTheFile) {
   auto good = Encode(Sine(440, 0.2f), 1, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   std::vector<uint8_t> header(good.begin(), good.begin() + 20);

@@ -2,6 +2,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "../gfx/GfxTestSupport.h"
 #include "kesto/assets/Asset.h"
 #include "kesto/base/Shutdown.h"
@@ -14,7 +16,9 @@
 #include "kesto/canvas/UIImage.h"
 #include "kesto/canvas/UIMaterials.h"
 #include "kesto/canvas/UIRect.h"
+#include "kesto/canvas/UIRectUtility.h"
 #include "kesto/canvas/UIText.h"
+#include "kesto/gfx/Camera.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/RenderContext.h"
 #include "kesto/gfx/RenderPipeline.h"
@@ -152,6 +156,36 @@ TEST_F(CanvasTest, RectValuesAgreeWithEachOther) {
   c->GetWorldCorners(corners);
   EXPECT_FLOAT_EQ(corners[1].y, 45);  // upper left: the parent's top (50) less the inset
   EXPECT_FLOAT_EQ(corners[0].y, 25);
+}
+
+TEST_F(CanvasTest, ScreenPointsMeetRectanglesThroughTheCameraViewport) {
+  // A camera on the right half of the screen: the middle of that half looks straight ahead.
+  auto co = SceneObject::Create("cam");
+  auto* cam = co->AddComponent<Camera>();
+  cam->rect = ViewRect{0.5f, 0.0f, 0.5f, 1.0f};
+  const Vector2 middle(kSize * 0.75f, kSize * 0.5f);
+  const Ray ray = UIRectUtility::ScreenPointToRay(cam, middle);
+  EXPECT_NEAR(ray.direction.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(ray.direction.z, 1.0f, 1e-4f);
+  const Ray own = cam->ScreenPointToRay(Vector3(middle, 0.0f));
+  EXPECT_NEAR(glm::distance(ray.origin, own.origin), 0.0f, 1e-5f);
+  // Without a camera the ray runs from the point along +Z.
+  const Ray flat = UIRectUtility::ScreenPointToRay(nullptr, Vector2(3, 4));
+  EXPECT_EQ(flat.origin, Vector3(3, 4, 0));
+  EXPECT_EQ(flat.direction, Vector3(0, 0, 1));
+
+  // An overlay rectangle from (0, 0) to (100, 100), grown or shrunk on its right side.
+  auto o = SceneObject::Create("box");
+  UIRect* r = Rect(o.get());
+  r->SetPivot(Vector2(0));
+  r->SetSizeDelta(Vector2(100, 100));
+  EXPECT_FALSE(UIRectUtility::RectangleContainsScreenPoint(*r, Vector2(105, 50), nullptr));
+  EXPECT_TRUE(UIRectUtility::RectangleContainsScreenPoint(*r, Vector2(105, 50), nullptr,
+                                                          Vector4(0, 0, 10, 0)));
+  EXPECT_FALSE(UIRectUtility::RectangleContainsScreenPoint(*r, Vector2(95, 50), nullptr,
+                                                           Vector4(0, 0, -10, 0)));
+  EXPECT_TRUE(UIRectUtility::RectangleContainsScreenPoint(*r, Vector2(-5, 105), nullptr,
+                                                          Vector4(10, 0, 0, 10)));
 }
 
 TEST_F(CanvasTest, ATransformBecomesARectKeepingItsPlaceAndChildren) {

@@ -2,6 +2,8 @@
 // controller and a falling body.
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <array>
 
 #include "kesto/base/Shutdown.h"
@@ -9,6 +11,7 @@
 #include "kesto/gfx/Mesh.h"
 #include "kesto/physics/CharacterController.h"
 #include "kesto/physics/Physics.h"
+#include "kesto/physics/PhysicsWorld.h"
 #include "kesto/physics/Rigidbody.h"
 #include "kesto/physics/TriggerReceiver.h"
 #include "kesto/scene/FrameLoop.h"
@@ -292,6 +295,29 @@ TEST_F(PhysicsTest, TriggersHearBodiesByTheirTrueShapesAndTheLayerMatrixKeepsLay
   EXPECT_EQ(zoneEars->heard, (std::vector<std::string>{"enter through", "exit through"}));
   EXPECT_EQ(ears->heard, (std::vector<std::string>{"enter zone", "exit zone"}));
   EXPECT_THROW(Physics::IgnoreLayerCollision(32, 0), ArgumentException);
+}
+
+// Colliders without bodies that are not triggers never move in a step and tell no one of a
+// contact: overlapping ones are no pair for the narrow phase. A trigger or a body among them is.
+TEST_F(PhysicsTest, OverlappingCollidersWithoutBodiesAreNoContactPairUnlessOneIsATrigger) {
+  Time::SetFrameStep(0.02f);
+  Box("ground", {0, -1, 0}, {20, 2, 20});
+  Box("sunk rock", {3, 0, 0}, {2, 2, 2});
+  auto pairs = [] { return PhysicsWorld::World().getDispatcher()->getNumManifolds(); };
+  for (int i = 0; i < 3; ++i) FrameLoop::Tick();
+  EXPECT_EQ(pairs(), 0);
+  BoxCollider* zone = Box("zone", {-3, 0, 0}, {2, 2, 2});
+  zone->isTrigger = true;
+  zone->Rebuild();
+  auto* ears = zone->GetSceneObject()->AddComponent<Listener>();
+  for (int i = 0; i < 3; ++i) FrameLoop::Tick();
+  EXPECT_EQ(pairs(), 1);
+  EXPECT_EQ(ears->heard, (std::vector<std::string>{"enter ground"}));
+  // A body dropped onto the rock still lands on it.
+  SceneObject* crate = Box("crate", {3, 2, 0}, {0.5f, 0.5f, 0.5f})->GetSceneObject();
+  crate->AddComponent<Rigidbody>();
+  for (int i = 0; i < 100; ++i) FrameLoop::Tick();
+  EXPECT_NEAR(crate->GetTransform()->Position().y, 1.25f, 0.05f);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "SceneTestSupport.h"
 
+#include "kesto/base/Time.h"
+
 namespace scene_test {
 namespace {
 
@@ -35,6 +37,28 @@ TEST_F(SceneTest, SingleLoadsReplaceScenesButKeepPersistentObjects) {
   EXPECT_FALSE(kept->IsDestroyed());
   EXPECT_TRUE(kept->IsActiveInHierarchy());
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "x:Destroy"), 1);
+}
+
+TEST_F(SceneTest, TheLevelClockRestartsOnSingleLoadsOnly) {
+  SceneManager::Register("one", [] { return OneObject("x"); });
+  SceneManager::Register("two", [] { return OneObject("y"); });
+  Time::SetFrameStep(0.1f);
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Time::BeginFrame();
+      Frame();
+    }
+  };
+  frames(20);
+  EXPECT_GT(Time::TimeSinceLevelLoad(), 1.9);
+  SceneManager::LoadScene("one");
+  frames(1);
+  EXPECT_LT(Time::TimeSinceLevelLoad(), 0.15);
+  EXPECT_GT(Time::Now(), 1.9);
+  frames(5);
+  SceneManager::LoadScene("two", LoadSceneMode::Additive);
+  frames(1);
+  EXPECT_GT(Time::TimeSinceLevelLoad(), 0.5);
 }
 
 TEST_F(SceneTest, AsyncLoadsReportThroughTheirOperation) {

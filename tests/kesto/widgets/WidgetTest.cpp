@@ -16,6 +16,7 @@
 #include "kesto/widgets/Button.h"
 #include "kesto/widgets/InputField.h"
 #include "kesto/widgets/ScrollRect.h"
+#include "kesto/widgets/Scrollbar.h"
 #include "kesto/widgets/Slider.h"
 #include "kesto/widgets/Toggle.h"
 
@@ -252,6 +253,32 @@ TEST_F(WidgetTest, TypedChineseReachesTheFieldAndEnterEndsTheEdit) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST_F(WidgetTest, DraggingOverAFocusedFieldSelectsFromThePressToThePointer) {
+  SceneObject* fieldObj = Box(canvas->GetSceneObject(), "field", Vector2(0), Vector2(200, 40));
+  auto* text = Rect(fieldObj, "text", Vector2(0), Vector2(200, 40))->AddComponent<UIText>();
+  text->SetFontSize(24);
+  auto* field = fieldObj->AddComponent<InputField>();
+  field->textComponent = text;
+  field->SetText("hello");
+  Tap(Vector2(190, 20));
+  ASSERT_TRUE(field->IsFocused());
+  const auto& chars = text->CachedTextGenerator().Characters();
+  ASSERT_GE(chars.size(), 5u);
+  const float x0 = chars[0].cursorPos.x + 1, x3 = chars[3].cursorPos.x + 1;
+  ASSERT_GT(x3 - x0, 12.0f) << "past the drag threshold";
+  Touch(InputEvent::Kind::TouchDown, 0, Vector2(x0, 20));
+  Touch(InputEvent::Kind::TouchMove, 0, Vector2(x3, 20));
+  EXPECT_EQ(field->SelectionAnchor(), 0);
+  EXPECT_EQ(field->CaretPosition(), 3);
+  Touch(InputEvent::Kind::TouchMove, 0, Vector2(chars[1].cursorPos.x + 1, 20));
+  Touch(InputEvent::Kind::TouchUp, 0, Vector2(chars[1].cursorPos.x + 1, 20));
+  EXPECT_EQ(field->SelectionAnchor(), 0);
+  EXPECT_EQ(field->CaretPosition(), 1);
+  EXPECT_TRUE(field->IsFocused());
+  Key(KeyCode::Backspace);  // the selection goes
+  EXPECT_EQ(field->GetText(), "ello");
+}
+
 TEST_F(WidgetTest, ScrollPositionIsUnclampedWithOneAtTheTopAndReportsInLateUpdate) {
   SceneObject* view = Box(canvas->GetSceneObject(), "view", Vector2(0), Vector2(100, 100));
   SceneObject* contentObj = Rect(view, "content", Vector2(0), Vector2(100, 300));
@@ -275,6 +302,33 @@ TEST_F(WidgetTest, ScrollPositionIsUnclampedWithOneAtTheTopAndReportsInLateUpdat
   scroll->movementType = ScrollRect::MovementType::Unrestricted;
   scroll->SetVerticalNormalizedPosition(-0.5f);
   EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), -0.5f);
+}
+
+TEST_F(WidgetTest, ARebuiltScrollViewShowsItsContentOnTheScrollbarAtOnce) {
+  SceneObject* view = Box(canvas->GetSceneObject(), "view", Vector2(0), Vector2(100, 100));
+  SceneObject* contentObj = Rect(view, "content", Vector2(0), Vector2(100, 300));
+  auto* content = contentObj->GetComponent<UIRect>();
+  content->SetAnchorMin(Vector2(0, 1));
+  content->SetAnchorMax(Vector2(0, 1));
+  content->SetPivot(Vector2(0, 1));
+  content->SetAnchoredPosition(Vector2(0));
+  auto* bar = Box(canvas->GetSceneObject(), "bar", Vector2(150, 0), Vector2(20, 100))
+                  ->AddComponent<Scrollbar>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  scroll->verticalScrollbar = bar;
+  int reports = 0;
+  scroll->onValueChanged.AddListener([&](Vector2) { ++reports; });
+  scroll->OnLateUpdate();
+  EXPECT_FLOAT_EQ(bar->GetValue(), 1.0f);
+  content->SetAnchoredPosition(Vector2(0, 100));  // half way down
+  scroll->Rebuild();
+  EXPECT_FLOAT_EQ(bar->GetValue(), 0.5f);
+  EXPECT_NEAR(bar->GetSize(), 1.0f / 3.0f, 1e-5f);
+  EXPECT_EQ(reports, 0);
+  scroll->OnLateUpdate();
+  EXPECT_EQ(reports, 1) << "the move is still reported";
 }
 
 }  // namespace widget_test

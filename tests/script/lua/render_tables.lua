@@ -56,3 +56,41 @@ test("a shader variant collection from a script: made, warmed and cleared", func
   assert(c == c and c ~= KestoEngine.ShaderVariantCollection.New())
   assert(not pcall(KestoEngine.ShaderVariantCollection.New, 1))
 end)
+
+test("a material whose shader sets no tiling has a main texture scale of one", function()
+  local E = KestoEngine
+  local o = E.SceneObject.New("img")
+  o:AddComponent(typeof(E.UIRect))
+  local m = E.Material.New(o:AddComponent(typeof(E.UI.UIImage)).material)
+  local s = m.mainTextureScale
+  assert(s.x == 1 and s.y == 1, s.x .. "," .. s.y)
+  m.mainTextureScale = m.mainTextureScale * 2
+  assert(m.mainTextureScale.x == 2 and m.mainTextureScale.y == 2)
+end)
+
+test("the longer shapes of sprites, render textures and camera rays", function()
+  local E = KestoEngine
+  local tex = E.Texture2D.New(32, 16)
+  local rect = E.Rect.New(0, 0, 32, 16)
+  local pivot = Vector2.New(0.5, 0.5)
+  assert(E.Sprite.Create(tex, rect, pivot, 100, 1) ~= nil)
+  assert(E.Sprite.Create(tex, rect, pivot, 100, 1, 0) ~= nil)
+  assert(E.Sprite.Create(tex, rect, pivot, 100, 1, 0, Vector4.New(4, 4, 4, 4)) ~= nil)
+  assert(E.Sprite.Create(tex, rect, pivot, 100, 1, 0, Vector4.New(4, 4, 4, 4), false) ~= nil)
+  local ok, err = pcall(E.Sprite.Create, tex, rect, pivot, 100, 1, 0, Vector4.New(20, 0, 20, 0))
+  assert(not ok and err:find("border"), tostring(err))
+
+  local RT = require("KestoEngine.RenderTexture")
+  assert(RT.New(8, 8, 0, 2).width == 8, "a half-float target")
+  local t = RT.GetTemporary(8, 4, 0, 0)
+  assert(t.height == 4)
+  RT.ReleaseTemporary(t)
+  assert(not pcall(RT.New, 8, 8, 0, 99), "no such format")
+
+  local cam = E.SceneObject.New("eyes"):AddComponent(typeof(E.Camera))
+  cam.targetTexture = RT.New(64, 32, 0)
+  local p = Vector3.New(10, 20, 0)
+  local mono, left = cam:ScreenPointToRay(p), cam:ScreenPointToRay(p, 1)
+  assert((mono.direction - left.direction):SqrMagnitude() < 1e-12)
+  assert(not pcall(cam.ScreenPointToRay, cam, p, 3))
+end)

@@ -47,8 +47,17 @@ test("names go through the name cache, scenes through the scene manager", functi
   local scene = KestoEngine.SceneManagement.SceneManager.GetSceneByName("script-test")
   assert(scene ~= nil and scene:IsValid() and scene.name == "script-test")
   assert(o.scene == scene)
-  local op = KestoEngine.SceneManagement.SceneManager.UnloadSceneAsync(nil)
-  assert(op.isDone)
+end)
+
+test("a scene that is not loaded reads as an invalid scene, and unloading one is an error", function()
+  local M = KestoEngine.SceneManagement.SceneManager
+  local none = M.GetSceneByName("nope")
+  assert(none ~= nil and not none:IsValid() and none.name == "", "an invalid scene value")
+  for _, what in ipairs({none, "nope", 99}) do
+    local ok, err = pcall(M.UnloadSceneAsync, what)
+    assert(not ok and err:find("not a loaded scene"), tostring(err))
+  end
+  assert(not pcall(M.UnloadSceneAsync, nil))
 end)
 
 test("any failure of the name reads as the nil-object message", function()
@@ -90,4 +99,13 @@ test("a primitive is a shape with its mesh, renderer and fitting collider", func
   assert(not ok and err:find("not a primitive shape"), tostring(err))
   destroy_now(cube)
   destroy_now(capsule)
+end)
+
+test("a component name that is no class finds nothing; a scene equals only itself", function()
+  local o = KestoEngine.SceneObject.New("plain")
+  assert(o:GetComponent("NoSuchThing") == nil and o.transform:GetComponent("NoSuchThing") == nil)
+  assert(o:GetComponent("Transform") == o.transform)
+  local scene = o.scene
+  assert(scene:Equals(scene) and not scene:Equals(5) and not scene:Equals("x"))
+  assert(not scene:Equals(KestoEngine.SceneManagement.SceneManager.GetSceneByName("nope")))
 end)

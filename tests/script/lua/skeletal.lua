@@ -5,7 +5,7 @@ test("track entries take settings and handlers; a state needs its data", functio
   local e = K.TrackEntry.New()
   e.Loop = true
   e.Delay = 0.5
-  assert(e.Loop and e.Delay == 0.5 and e.Animation == "" and e.Next == nil)
+  assert(e.Loop and e.Delay == 0.5 and e.Animation == nil and e.Next == nil)
   local f = K.AnimationState.TrackEntryDelegate(function() end)
   e.Start = e.Start + f
   e.Start = e.Start - f
@@ -33,4 +33,17 @@ test("a skeleton graphic from a script: settings, its state and the bone-update 
   local heard = K.Engine.UpdateBonesDelegate(function() end)
   assert(heard ~= nil)
   destroy_now(o)
+end)
+
+test("a track entry's animation is the animation object, which sets a track of its own skeleton", function()
+  local state = make_skeleton_state()
+  local a = state:SetAnimation(0, "wave", true).Animation
+  assert(a ~= nil and type(a) ~= "string")
+  local e = state:SetAnimation(1, a, false)
+  assert(e.Animation == a, "the same animation object")
+  assert(e:ToString() == "wave" and state:GetCurrent(1) == e, e:ToString())
+  local other = make_skeleton_state()
+  local ok, err = pcall(other.SetAnimation, other, 0, a, true)
+  assert(not ok and err:find("not of this skeleton"), tostring(err))
+  assert(not pcall(state.SetAnimation, state, 0, nil, true))
 end)

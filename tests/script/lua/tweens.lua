@@ -106,3 +106,28 @@ test("bad arguments are Lua errors", function()
   assert(not ok and err:find("already in a sequence"), err)
   assert(not pcall(function() seq:Append(nil) end))
 end)
+
+test("a shake with a number strength stays in its plane unless told not to ignore Z", function()
+  local V3 = Vector3
+  local function samples(...)
+    local at = V3.New(0, 0, 0)
+    local t = T.Shake(Core.Getter_KestoEngine_Vector3(function() return at end),
+                      Core.Setter_KestoEngine_Vector3(function(v) at = v end), ...)
+    local maxXY, maxZ = 0, 0
+    for i = 1, 19 do
+      t:Goto(i / 20)
+      maxXY = math.max(maxXY, math.abs(at.x), math.abs(at.y))
+      maxZ = math.max(maxZ, math.abs(at.z))
+    end
+    t:Kill()
+    return maxXY, maxZ
+  end
+  local xy, z = samples(1, 3, 10, 90)
+  assert(xy > 0.5 and z == 0, xy .. " " .. z)
+  xy, z = samples(1, 3, 10, 90, true, false)
+  assert(xy > 0.5 and z == 0, "both flags: ignore Z, then fade out")
+  xy, z = samples(1, 3, 10, 90, false)
+  assert(z > 0, "Z shakes when it is not ignored")
+  xy, z = samples(1, V3.New(0, 0, 2), 10, 90, false)
+  assert(xy == 0 and z > 0, "a 3-vector strength sets each axis; its flag is fade out")
+end)

@@ -229,6 +229,11 @@ function World.HeroPosition()
   return hero and hero.transform.position
 end
 
+-- The height of the walkable ground at x, z.
+function World.GroundAt(x, z)
+  return mover:Height(WALKABLE, V.New(x, 0, z))
+end
+
 function World.HeroYaw()
   return hero and hero.transform.eulerAngles.y or 0
 end

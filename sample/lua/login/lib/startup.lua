@@ -86,6 +86,8 @@ function GameUpdate()
     relay.Update(world.HeroPosition())
     hud.Update()
     windows.Update(common)
+    require("world.Crowd").Update(KestoEngine.Time.deltaTime, GameRoot.GetUpdateUrl(),
+                                  world.HeroPosition(), world.GroundAt)
   end
 end
 
