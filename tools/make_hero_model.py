@@ -145,32 +145,66 @@ class Buffer:
         return len(self.accessors) - 1
 
 
+FLOAT, USHORT, UINT = 5126, 5123, 5125
+
+
+def skinned_attributes(b, pos, nrm, joints, weights):
+    return {"POSITION": b.add("3f", pos, "VEC3", FLOAT, True),
+            "NORMAL": b.add("3f", nrm, "VEC3", FLOAT),
+            "JOINTS_0": b.add("4H", joints, "VEC4", USHORT),
+            "WEIGHTS_0": b.add("4f", weights, "VEC4", FLOAT)}
+
+
+def plain_primitive(b, pos, nrm, idx):
+    return {"attributes": {"POSITION": b.add("3f", pos, "VEC3", FLOAT, True),
+                           "NORMAL": b.add("3f", nrm, "VEC3", FLOAT)},
+            "indices": b.add("I", idx, "SCALAR", UINT)}
+
+
+def inverse_binds(b, bones):
+    """The inverse bind matrices of the named bones: each undoes the bone's rest position."""
+    ibm = []
+    for bone in bones:
+        x, y, z = BONES[INDEX[bone]][2]
+        ibm.append([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1])
+    return b.add("16f", ibm, "MAT4", FLOAT)
+
+
+def add_skeleton(nodes):
+    """Appends the bones as nodes, each under its parent; answers the root bone's node."""
+    first = len(nodes)
+    for bone, parent, p in BONES:
+        local = p if parent is None else tuple(p[k] - BONES[INDEX[parent]][2][k] for k in range(3))
+        nodes.append({"name": bone, "translation": list(local)})
+    for bone, parent, _ in BONES:
+        if parent is not None:
+            nodes[first + INDEX[parent]].setdefault("children", []).append(first + INDEX[bone])
+    return first
+
+
+def write(out, b, **parts):
+    doc = {"asset": {"version": "2.0", "generator": "tools/make_hero_model.py"}, "scene": 0,
+           **parts,
+           "buffers": [{"byteLength": len(b.data), "uri": "data:application/octet-stream;base64," +
+                        base64.b64encode(bytes(b.data)).decode()}],
+           "bufferViews": b.views, "accessors": b.accessors}
+    with open(out, "w") as f:
+        json.dump(doc, f, separators=(",", ":"))
+        f.write("\n")
+
+
 def main(out):
-    FLOAT, USHORT, UINT = 5126, 5123, 5125
     b = Buffer()
     pos, nrm, joints, weights, idx = mesh()
-    a_pos = b.add("3f", pos, "VEC3", FLOAT, True)
-    a_nrm = b.add("3f", nrm, "VEC3", FLOAT)
-    a_j = b.add("4H", joints, "VEC4", USHORT)
-    a_w = b.add("4f", weights, "VEC4", FLOAT)
+    body = skinned_attributes(b, pos, nrm, joints, weights)
     a_idx = b.add("I", idx, "SCALAR", UINT)
-    ibm = []
-    for _, _, (x, y, z) in BONES:
-        ibm.append([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1])
-    a_ibm = b.add("16f", ibm, "MAT4", FLOAT)
+    a_ibm = inverse_binds(b, [bone for bone, _, _ in BONES])
     h_pos, h_nrm, h_j, h_w, h_idx = mesh(HAIRS["HeroHair"])
-    hair = {"name": "HeroHair", "primitives": [{"attributes": {
-        "POSITION": b.add("3f", h_pos, "VEC3", FLOAT, True), "NORMAL": b.add("3f", h_nrm, "VEC3", FLOAT),
-        "JOINTS_0": b.add("4H", h_j, "VEC4", USHORT), "WEIGHTS_0": b.add("4f", h_w, "VEC4", FLOAT)},
-        "indices": b.add("I", h_idx, "SCALAR", UINT)}]}
+    hair_attributes = skinned_attributes(b, h_pos, h_nrm, h_j, h_w)
+    hair = {"name": "HeroHair", "primitives": [{"attributes": hair_attributes,
+                                                 "indices": b.add("I", h_idx, "SCALAR", UINT)}]}
     nodes = [{"name": "Body", "mesh": 0, "skin": 0}, {"name": "HeroHair", "mesh": 1, "skin": 0}]
-    first = len(nodes)
-    for name, parent, p in BONES:
-        local = p if parent is None else tuple(p[k] - BONES[INDEX[parent]][2][k] for k in range(3))
-        nodes.append({"name": name, "translation": list(local)})
-    for name, parent, _ in BONES:
-        if parent is not None:
-            nodes[first + INDEX[parent]].setdefault("children", []).append(first + INDEX[name])
+    first = add_skeleton(nodes)
     animations = []
     for clip, channels in clips().items():
         samplers, chans = [], []
@@ -182,85 +216,35 @@ def main(out):
             chans.append({"sampler": len(samplers) - 1,
                           "target": {"node": first + INDEX[bone], "path": path}})
         animations.append({"name": clip, "samplers": samplers, "channels": chans})
-    doc = {
-        "asset": {"version": "2.0", "generator": "tools/make_hero_model.py"},
-        "scene": 0,
-        "scenes": [{"nodes": [0, 1, first]}],
-        "nodes": nodes,
-        "meshes": [{"name": "Hero", "primitives": [{
-            "attributes": {"POSITION": a_pos, "NORMAL": a_nrm, "JOINTS_0": a_j, "WEIGHTS_0": a_w},
-            "indices": a_idx}]}, hair],
-        "skins": [{"joints": [first + i for i in range(len(BONES))], "inverseBindMatrices": a_ibm,
-                   "skeleton": first}],
-        "animations": animations,
-        "buffers": [{"byteLength": len(b.data), "uri": "data:application/octet-stream;base64," +
-                     base64.b64encode(bytes(b.data)).decode()}],
-        "bufferViews": b.views,
-        "accessors": b.accessors,
-    }
-    with open(out, "w") as f:
-        json.dump(doc, f, separators=(",", ":"))
-        f.write("\n")
+    write(out, b, scenes=[{"nodes": [0, 1, first]}], nodes=nodes,
+          meshes=[{"name": "Hero", "primitives": [{"attributes": body, "indices": a_idx}]}, hair],
+          skins=[{"joints": [first + i for i in range(len(BONES))], "inverseBindMatrices": a_ibm,
+                  "skeleton": first}],
+          animations=animations)
 
 
 def block(out):
-    FLOAT, UINT = 5126, 5125
     b = Buffer()
     pos, nrm, _, _, idx = mesh([((0.0, 0.0, 0.0), (1.0, 1.0, 1.0), "Hips")])
-    a_pos = b.add("3f", pos, "VEC3", FLOAT, True)
-    a_nrm = b.add("3f", nrm, "VEC3", FLOAT)
-    a_idx = b.add("I", idx, "SCALAR", UINT)
-    doc = {
-        "asset": {"version": "2.0", "generator": "tools/make_hero_model.py"},
-        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"name": "Block", "mesh": 0}],
-        "meshes": [{"name": "Block", "primitives": [{
-            "attributes": {"POSITION": a_pos, "NORMAL": a_nrm}, "indices": a_idx}]}],
-        "buffers": [{"byteLength": len(b.data), "uri": "data:application/octet-stream;base64," +
-                     base64.b64encode(bytes(b.data)).decode()}],
-        "bufferViews": b.views, "accessors": b.accessors,
-    }
-    with open(out, "w") as f:
-        json.dump(doc, f, separators=(",", ":"))
-        f.write("\n")
+    write(out, b, scenes=[{"nodes": [0]}], nodes=[{"name": "Block", "mesh": 0}],
+          meshes=[{"name": "Block", "primitives": [plain_primitive(b, pos, nrm, idx)]}])
 
 
 def hair_part(out, name, order):
     """A hair part skinned against its own copy of the skeleton, its joints listed in `order`."""
-    FLOAT, USHORT, UINT = 5126, 5123, 5125
     b = Buffer()
     slot = {bone: i for i, bone in enumerate(order)}
     pos, nrm, joints, weights, idx = mesh(HAIRS[name])
     joints = [(slot[BONES[j[0]][0]], 0, 0, 0) for j in joints]
-    a = {"POSITION": b.add("3f", pos, "VEC3", FLOAT, True), "NORMAL": b.add("3f", nrm, "VEC3", FLOAT),
-         "JOINTS_0": b.add("4H", joints, "VEC4", USHORT),
-         "WEIGHTS_0": b.add("4f", weights, "VEC4", FLOAT)}
+    a = skinned_attributes(b, pos, nrm, joints, weights)
     a_idx = b.add("I", idx, "SCALAR", UINT)
-    ibm = []
-    for bone in order:
-        x, y, z = BONES[INDEX[bone]][2]
-        ibm.append([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1])
-    a_ibm = b.add("16f", ibm, "MAT4", FLOAT)
+    a_ibm = inverse_binds(b, order)
     nodes = [{"name": name, "mesh": 0, "skin": 0}]
-    first = len(nodes)
-    for bone, parent, p in BONES:
-        local = p if parent is None else tuple(p[k] - BONES[INDEX[parent]][2][k] for k in range(3))
-        nodes.append({"name": bone, "translation": list(local)})
-    for bone, parent, _ in BONES:
-        if parent is not None:
-            nodes[first + INDEX[parent]].setdefault("children", []).append(first + INDEX[bone])
-    doc = {
-        "asset": {"version": "2.0", "generator": "tools/make_hero_model.py"},
-        "scene": 0, "scenes": [{"nodes": [0, first]}], "nodes": nodes,
-        "meshes": [{"name": name, "primitives": [{"attributes": a, "indices": a_idx}]}],
-        "skins": [{"joints": [first + INDEX[bone] for bone in order], "inverseBindMatrices": a_ibm,
-                   "skeleton": first}],
-        "buffers": [{"byteLength": len(b.data), "uri": "data:application/octet-stream;base64," +
-                     base64.b64encode(bytes(b.data)).decode()}],
-        "bufferViews": b.views, "accessors": b.accessors,
-    }
-    with open(out, "w") as f:
-        json.dump(doc, f, separators=(",", ":"))
-        f.write("\n")
+    first = add_skeleton(nodes)
+    write(out, b, scenes=[{"nodes": [0, first]}], nodes=nodes,
+          meshes=[{"name": name, "primitives": [{"attributes": a, "indices": a_idx}]}],
+          skins=[{"joints": [first + INDEX[bone] for bone in order], "inverseBindMatrices": a_ibm,
+                  "skeleton": first}])
 
 
 # The steed: node name, parent, local position, box size (none for an empty node).
@@ -277,7 +261,6 @@ MOUNT = [
 
 
 def mount(out):
-    FLOAT, UINT = 5126, 5125
     b = Buffer()
     names = [m[0] for m in MOUNT]
     nodes, meshes = [], []
@@ -285,10 +268,7 @@ def mount(out):
         node = {"name": name, "translation": list(local)}
         if size:
             pos, nrm, _, _, idx = mesh([((0.0, 0.0, 0.0), size, "Hips")])
-            meshes.append({"name": name, "primitives": [{"attributes": {
-                "POSITION": b.add("3f", pos, "VEC3", FLOAT, True),
-                "NORMAL": b.add("3f", nrm, "VEC3", FLOAT)},
-                "indices": b.add("I", idx, "SCALAR", UINT)}]})
+            meshes.append({"name": name, "primitives": [plain_primitive(b, pos, nrm, idx)]})
             node["mesh"] = len(meshes) - 1
         nodes.append(node)
     for i, (name, parent, _, _) in enumerate(MOUNT):
@@ -302,17 +282,7 @@ def mount(out):
         animations.append({"name": clip,
                            "samplers": [{"input": t, "output": v, "interpolation": "LINEAR"}],
                            "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}}]})
-    doc = {
-        "asset": {"version": "2.0", "generator": "tools/make_hero_model.py"},
-        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": nodes, "meshes": meshes,
-        "animations": animations,
-        "buffers": [{"byteLength": len(b.data), "uri": "data:application/octet-stream;base64," +
-                     base64.b64encode(bytes(b.data)).decode()}],
-        "bufferViews": b.views, "accessors": b.accessors,
-    }
-    with open(out, "w") as f:
-        json.dump(doc, f, separators=(",", ":"))
-        f.write("\n")
+    write(out, b, scenes=[{"nodes": [0]}], nodes=nodes, meshes=meshes, animations=animations)
 
 
 if __name__ == "__main__":

@@ -13,8 +13,8 @@
 #include "render/PipelineSettings.h"
 #include "render/RazFeaturesProfile.h"
 #include "render/SettingRecord.h"
-#include "render/TerrainSetting.h"
 #include "render/modules/CullingSetting.h"
+#include "render/terrain/TerrainSetting.h"
 
 namespace RazEngine {
 

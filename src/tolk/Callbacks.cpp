@@ -329,11 +329,6 @@ bool IsCallbackOf(lua_State* L, int index, const TypeInfo& type) noexcept {
   return b && b->type->type == &type;
 }
 
-const void* ToCallback(lua_State* L, int index, const TypeInfo& type) noexcept {
-  CallbackBox* b = BoxAt(L, index, kCallbackBox);
-  return b && b->type->type == &type ? b->storage : nullptr;
-}
-
 void CheckCallback(lua_State* L, int index, const CallbackType& type, void* out) {
   if (lua_isnil(L, index)) {
     type.ops->copy(out, nullptr);

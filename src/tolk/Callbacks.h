@@ -99,8 +99,6 @@ void CreateCallback(lua_State* L, const CallbackType& type, KestoEngine::Ref<Lua
 void PushCallback(lua_State* L, const CallbackType& type, const void* cb);
 // nil, a gone host object, or a callback object of exactly `type`.
 bool IsCallbackOf(lua_State* L, int index, const KestoEngine::TypeInfo& type) noexcept;
-// The callback inside a callback object of `type`, else null.
-const void* ToCallback(lua_State* L, int index, const KestoEngine::TypeInfo& type) noexcept;
 // The checking reader of a callback argument: a Lua function becomes a callback of `type`
 // (plain, through CreateCallback), a callback object of `type` is copied, nil gives an empty
 // callback; anything else is the type error. `out` is raw storage of `type.ops->size`.

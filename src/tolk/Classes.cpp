@@ -252,7 +252,6 @@ int TypeOfLua(lua_State* L) {
 }  // namespace
 
 int EnumEq(lua_State* L);
-int EnumToInt(lua_State* L);
 void OpenInt64(StateData& d);
 void OpenTypes(StateData& d);
 void OpenValueKeys(StateData& d);

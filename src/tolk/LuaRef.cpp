@@ -50,15 +50,6 @@ void LuaRef::Push(lua_State* L) const {
     lua_pushnil(L);
 }
 
-int LuaRef::LuaType() const {
-  lua_State* L = this->L();
-  if (!L || ref_ <= 0) return LUA_TNIL;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-  const int t = lua_type(L, -1);
-  lua_pop(L, 1);
-  return t;
-}
-
 void LuaRef::DelayedRelease() {
   StateData* d = link_->data;
   if (!d || ref_ <= 0) return;
@@ -107,11 +98,6 @@ void LuaRef::ThrowLuaError() {
 void LuaRef::Call() {
   CallFrame frame(*this);
   PCall();
-}
-
-int LuaRef::ResultsLeft() const noexcept {
-  lua_State* L = this->L();
-  return L && top_ >= 0 ? lua_gettop(L) - result_ + 1 : 0;
 }
 
 void LuaRef::FailResult(int pos, const char* expected) {

@@ -37,7 +37,6 @@ class LuaRef final : public KestoEngine::RefCounted {
   lua_State* L() const noexcept { return link_->data ? L_ : nullptr; }
   // Pushes the value (nil when released) onto `L`, which must be a thread of the same state.
   void Push(lua_State* L) const;
-  int LuaType() const;
 
   // One more hold; each DelayedRelease drops one at the next collect step, and the Lua
   // reference is freed when the last hold goes. Released or dead references ignore both.
@@ -67,7 +66,6 @@ class LuaRef final : public KestoEngine::RefCounted {
   void Call();
   // Position of the next result to read and the count left; readers advance it.
   int NextResult() noexcept { return result_++; }
-  int ResultsLeft() const noexcept;
   bool InFrame() const noexcept { return top_ >= 0; }
 
   // Checked result readers for host code inside a frame: a wrong or missing value ends the

@@ -178,8 +178,6 @@ void LuaState::Close() {
   LiveCollections::EmptyAll();  // breaks cycles through collections the scripts built
 }
 
-bool LuaState::Started() const noexcept { return data_->started; }
-
 void LuaState::Start() {
   if (!L_ || data_->started) return;
   KestoEngine::Log::Info("[tolk] LuaState start");

@@ -38,7 +38,6 @@ class LuaState {
   // Logs "LuaState start", runs "tolk.lua" through the reader and takes the references its
   // value constructors need. Throws LuaException on a Lua error.
   void Start();
-  bool Started() const noexcept;
 
   // Runs a script by name through the reader ("cannot open ..." when it is missing). Throws
   // LuaException on a Lua error; the stack is as before.

@@ -780,14 +780,6 @@ int EnumEq(lua_State* L) {
   return 1;
 }
 
-// The enumeration value as a number (for scripts that store or compare them numerically).
-int EnumToInt(lua_State* L) {
-  auto* a = BoxAt<EnumBox>(L, 1, kEnumBox);
-  if (!a) TypeError(L, 1, "enum");
-  lua_pushinteger(L, a->value);
-  return 1;
-}
-
 // ---- types -------------------------------------------------------------------------------
 
 void PushType(lua_State* L, const TypeInfo* type) {

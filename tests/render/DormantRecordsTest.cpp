@@ -10,8 +10,8 @@
 #include "render/QelRenderPipelineAsset.h"
 #include "render/QualityConfig.h"
 #include "render/SceneLODsData.h"
-#include "render/TerrainComponents.h"
 #include "render/VolumeComponents.h"
+#include "render/terrain/TerrainComponents.h"
 
 namespace RazEngine {
 namespace {

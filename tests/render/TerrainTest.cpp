@@ -1,6 +1,6 @@
 // The procedural terrain: repeatable from its seed and in range.
 #include "RenderFixture.h"
-#include "render/TerrainGenerator.h"
+#include "render/terrain/TerrainGenerator.h"
 
 namespace render_test {
 namespace {

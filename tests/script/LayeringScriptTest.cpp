@@ -150,16 +150,7 @@ class Stage {
 };
 
 void InstallGlobals(lua_State* L) {
-  lua_pushcfunction(L, [](lua_State* L) -> int {
-    Image img = Graphics::ReadScreen();
-    Color32 c =
-        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
-    lua_pushinteger(L, c.r);
-    lua_pushinteger(L, c.g);
-    lua_pushinteger(L, c.b);
-    return 3;
-  });
-  lua_setglobal(L, "read_pixel");
+  InstallReadPixel(L);
 
   // tap(x, y): a finger down and up at a screen point, taken over the next frames.
   lua_pushcfunction(L, [](lua_State* L) -> int {

@@ -227,15 +227,6 @@ int GhostMaterial(lua_State* L) {
   return 1;
 }
 
-int ReadPixel(lua_State* L) {
-  Color32 c = Graphics::ReadScreen().At(static_cast<int>(luaL_checkinteger(L, 1)),
-                                        static_cast<int>(luaL_checkinteger(L, 2)));
-  lua_pushinteger(L, c.r);
-  lua_pushinteger(L, c.g);
-  lua_pushinteger(L, c.b);
-  return 3;
-}
-
 // Calls f(x, y) for every pixel of the last frame within the colour box of arguments 1 to 6
 // (and the rectangle of 7 to 10, when given).
 template <class F>

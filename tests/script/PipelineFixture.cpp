@@ -1,5 +1,7 @@
 #include "PipelineFixture.h"
 
+#include <cmath>
+#include <lua.hpp>
 #include <string>
 
 #include "engine/RAZEngine.h"
@@ -28,6 +30,21 @@ void StartTestPipeline(int size) {
   RazEngine::RAZEngine::StartUpEngine();
   RenderPipelineManager::Install();
   GraphicsSettings::SetDefaultRenderPipeline(RazEngine::PipelineContent::DefaultPipelineAsset());
+}
+
+int ReadPixel(lua_State* L) {
+  // The pixel a point lies in, so coordinates need not be whole.
+  Color32 c = Graphics::ReadScreen().At(static_cast<int>(std::floor(luaL_checknumber(L, 1))),
+                                        static_cast<int>(std::floor(luaL_checknumber(L, 2))));
+  lua_pushinteger(L, c.r);
+  lua_pushinteger(L, c.g);
+  lua_pushinteger(L, c.b);
+  return 3;
+}
+
+void InstallReadPixel(lua_State* L) {
+  lua_pushcfunction(L, ReadPixel);
+  lua_setglobal(L, "read_pixel");
 }
 
 }  // namespace script_test

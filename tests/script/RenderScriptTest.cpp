@@ -75,17 +75,7 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   SetGlobal(L, "flagged", flagged);
   SetGlobal(L, "a", a);
   SetGlobal(L, "b", b);
-  // read_pixel(x, y) -> r, g, b of the last frame.
-  lua_pushcfunction(L, [](lua_State* L) -> int {
-    Image img = Graphics::ReadScreen();
-    Color32 c =
-        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
-    lua_pushinteger(L, c.r);
-    lua_pushinteger(L, c.g);
-    lua_pushinteger(L, c.b);
-    return 3;
-  });
-  lua_setglobal(L, "read_pixel");
+  InstallReadPixel(L);
   // gpu_objects() -> a sum that grows with every live render texture, mesh, pooled target and
   // compiled shader variant.
   lua_pushcfunction(L, [](lua_State* L) -> int {
@@ -163,16 +153,7 @@ TEST(RenderScripts, AParameterSetFromLuaMovesSkinnedPixels) {
   camera->backgroundColor = {0, 0, 0, 1};
   cam->GetTransform()->SetPosition({3, 1, 0});
   cam->GetTransform()->SetEulerAngles({0, -90, 0});
-  // read_pixel(x, y) -> r, g, b of the last frame.
-  lua_pushcfunction(runtime.State().L(), [](lua_State* L) -> int {
-    Color32 c = Graphics::ReadScreen().At(static_cast<int>(lua_tointeger(L, 1)),
-                                          static_cast<int>(lua_tointeger(L, 2)));
-    lua_pushinteger(L, c.r);
-    lua_pushinteger(L, c.g);
-    lua_pushinteger(L, c.b);
-    return 3;
-  });
-  lua_setglobal(runtime.State().L(), "read_pixel");
+  InstallReadPixel(runtime.State().L());
   auto results = runtime.RunFile("render/hero.lua");
   EXPECT_FALSE(results.empty());
   for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PipelineFixture.h"
 #include "ScriptTestRunner.h"
 #include "kesto/assets/Content.h"
 #include "kesto/events/EventSystem.h"
@@ -52,17 +53,7 @@ void InstallInputGlobals(lua_State* L) {
     return 0;
   });
   lua_setglobal(L, "push_text");
-  // read_pixel(x, y) -> r, g, b of the last frame.
-  lua_pushcfunction(L, [](lua_State* L) -> int {
-    Image img = Graphics::ReadScreen();
-    Color32 c =
-        img.At(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2)));
-    lua_pushinteger(L, c.r);
-    lua_pushinteger(L, c.g);
-    lua_pushinteger(L, c.b);
-    return 3;
-  });
-  lua_setglobal(L, "read_pixel");
+  InstallReadPixel(L);
 }
 
 // Instantiates tests/script/lua/ui/NAME.json as the global `screen` and runs ui/NAME.lua.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "UITestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIRect.h"
@@ -21,17 +22,8 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class DrawingWidgetTest : public testing::Test {
+class DrawingWidgetTest : public UITest {
  protected:
-  void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 64, .height = 64});
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    root = SceneObject::Create("ui");
-    root->AddComponent<UIRect>();
-    root->AddComponent<Canvas>();
-  }
-  void TearDown() override { Shutdown::Run(); }
   CircleImage* Circle(Vector2 size, Vector2 pivot = Vector2(0.5f)) {
     auto o = SceneObject::Create("circle");
     auto* r = o->AddComponent<UIRect>();
@@ -40,7 +32,6 @@ class DrawingWidgetTest : public testing::Test {
     r->SetPivot(pivot);
     return o->AddComponent<CircleImage>();
   }
-  Ref<SceneObject> root;
 };
 
 TEST_F(DrawingWidgetTest, AFullCircleIsOneQuadASegmentAndAHalfCircleCoversTheLowerHalf) {

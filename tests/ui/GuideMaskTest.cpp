@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "UITestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
@@ -29,33 +30,14 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class GuideMaskTest : public testing::Test {
+class GuideMaskTest : public UITest {
  protected:
   void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 64, .height = 64});
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
+    UITest::SetUp();
     Time::SetFrameStep(0.1f);  // longer than the cap of 0.03 seconds a frame
     Time::SetFixedDeltaTime(0.05f);
-    root = SceneObject::Create("ui");
-    rootRect = root->AddComponent<UIRect>();
-    root->AddComponent<Canvas>();
     rootRect->SetSizeDelta(Vector2(1000, 500));
   }
-  void TearDown() override {
-    Shutdown::Run();
-    Time::SetFrameStep(std::nullopt);
-    Time::Reset();
-  }
-  void Frame() {
-    Time::BeginFrame();
-    clock_.time = clock_.unscaledTime = Time::Now();
-    clock_.realTime = Time::RealtimeSinceStartup();
-    FrameLoop::RunFrame(clock_);
-  }
-  Ref<SceneObject> root;
-  UIRect* rootRect = nullptr;
-  FrameClock clock_;
 };
 
 TEST_F(GuideMaskTest, TheHoleShrinksOntoTheElementByAtMostThreeHundredthsOfASecondAFrame) {

@@ -2,6 +2,7 @@
 // cannot show cells, and callbacks that destroy the list calling them.
 #include <gtest/gtest.h>
 
+#include "UITestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIRect.h"
@@ -19,17 +20,9 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class ListViewTest : public testing::Test {
+class ListViewTest : public UITest {
  protected:
-  void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 200, .height = 200});
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    root = SceneObject::Create("ui");
-    root->AddComponent<UIRect>();
-    root->AddComponent<Canvas>();
-  }
-  void TearDown() override { Shutdown::Run(); }
+  ListViewTest() : UITest(200) {}
 
   // A 100 x 100 scroll view with a content child, and the list view T on it.
   template <class T>
@@ -60,7 +53,7 @@ class ListViewTest : public testing::Test {
     return view;
   }
 
-  Ref<SceneObject> root, list;
+  Ref<SceneObject> list;
   int count = 100, fetched = 0, recycled = 0, destroyAt = -1;
 };
 

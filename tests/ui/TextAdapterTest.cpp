@@ -2,6 +2,7 @@
 // circle of children.
 #include <gtest/gtest.h>
 
+#include "UITestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/Font.h"
@@ -19,17 +20,8 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class TextAdapterTest : public testing::Test {
+class TextAdapterTest : public UITest {
  protected:
-  void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 64, .height = 64});
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    root = SceneObject::Create("ui");
-    root->AddComponent<UIRect>();
-    root->AddComponent<Canvas>();
-  }
-  void TearDown() override { Shutdown::Run(); }
   // A vertical text of font size 20 in a rectangle of `size`, and the centres of its quads.
   std::vector<Vector2> Columns(const std::string& text, Vector2 size,
                                VirticalText::PosType orientation) {
@@ -51,7 +43,6 @@ class TextAdapterTest : public testing::Test {
       centres.push_back(Vector2(verts[i].position + verts[i + 2].position) * 0.5f);
     return centres;
   }
-  Ref<SceneObject> root;
 };
 
 TEST_F(TextAdapterTest, CharactersRunDownColumnsOfWhatFitsAndABreakStartsTheNext) {

@@ -1,6 +1,7 @@
 // The toggle reactors: objects, colours, flags and sprites that follow a toggle, over real frames.
 #include <gtest/gtest.h>
 
+#include "UITestSupport.h"
 #include "kesto/animation/Animator.h"
 #include "kesto/animation/AnimatorController.h"
 #include "kesto/base/Shutdown.h"
@@ -22,28 +23,12 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class ToggleReactorTest : public testing::Test {
+// Frames of 0.025 seconds.
+class ToggleReactorTest : public UITest {
  protected:
   void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 64, .height = 64});
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    root = SceneObject::Create("ui");
-    root->AddComponent<UIRect>();
-    root->AddComponent<Canvas>();
+    UITest::SetUp();
     Time::SetFrameStep(0.025f);
-  }
-  void TearDown() override {
-    Shutdown::Run();
-    Time::SetFrameStep(std::nullopt);
-    Time::Reset();
-  }
-  // A frame of 0.025 seconds.
-  void Frame() {
-    Time::BeginFrame();
-    clock_.time = clock_.unscaledTime = Time::Now();
-    clock_.realTime = Time::RealtimeSinceStartup();
-    FrameLoop::RunFrame(clock_);
   }
   Ref<SceneObject> Child(const char* name, SceneObject* parent = nullptr) {
     auto o = SceneObject::Create(name);
@@ -51,8 +36,6 @@ class ToggleReactorTest : public testing::Test {
     o->GetTransform()->SetParent((parent ? parent : root.get())->GetTransform(), false);
     return o;
   }
-  Ref<SceneObject> root;
-  FrameClock clock_;
 };
 
 TEST_F(ToggleReactorTest, AFadingActivatorFadesOutBeforeItHidesAndIsInstantUnderAHiddenParent) {

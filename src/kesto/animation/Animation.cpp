@@ -64,11 +64,6 @@ ClipState* Animation::GetState(std::string_view name) {
   return nullptr;
 }
 
-AnimationClip* Animation::DefaultClip() {
-  if (ClipState* s = GetState(clip)) return s->clip.get();
-  return nullptr;
-}
-
 AnimationWrapMode Animation::ModeOf(const ClipState& s) const {
   if (s.wrapMode != AnimationWrapMode::Default) return s.wrapMode;
   if (wrapMode != AnimationWrapMode::Default) return wrapMode;

@@ -80,7 +80,6 @@ class Animation : public Behaviour {
   ClipState* GetState(std::string_view name);
   const std::vector<Ref<ClipState>>& States();
   int GetClipCount() { return static_cast<int>(States().size()); }
-  AnimationClip* DefaultClip();
 
   // Advances the states and writes them (the animate phase does this).
   void Step(float dt);

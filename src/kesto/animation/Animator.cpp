@@ -273,11 +273,6 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
   return info;
 }
 
-float Animator::GetLayerWeight(int layer) const {
-  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return 0;
-  return layers_[static_cast<size_t>(layer)].weight;
-}
-
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return;
   layers_[static_cast<size_t>(layer)].weight = weight;

@@ -96,7 +96,6 @@ class Animator : public Behaviour {
 
   // ---- layers and states ----
   int LayerCount() const noexcept { return static_cast<int>(layers_.size()); }
-  float GetLayerWeight(int layer) const;
   void SetLayerWeight(int layer, float weight);
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;

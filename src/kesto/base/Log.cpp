@@ -64,15 +64,6 @@ void Log::Exception(const std::exception& e) {
 
 int Log::ExceptionCount() noexcept { return exceptionCount.load(std::memory_order_relaxed); }
 
-void Log::CurrentException() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Exception(e);
-  }
-  // Anything else (a Lua error unwinding through us) is not ours to stop.
-}
-
 void Log::SetFilter(LogLevel level) { State().filter = static_cast<int>(level); }
 LogLevel Log::Filter() { return static_cast<LogLevel>(State().filter.load()); }
 void Log::SetEnabled(bool on) { State().enabled = on; }

@@ -36,8 +36,6 @@ class Log {
   }
   // Logs the exception's full text at error level.
   static void Exception(const std::exception& e);
-  // Logs whatever is in flight; call only inside a catch block.
-  static void CurrentException();
   // Exceptions logged through Exception since the process started (guards report this way).
   static int ExceptionCount() noexcept;
 

@@ -98,10 +98,6 @@ void Canvas::SetSortingOrder(int order) {
   sortingOrder_ = order;
   HierarchyChanged();
 }
-void Canvas::SetSortingLayerID(int id) {
-  sortingLayerID_ = id;
-  HierarchyChanged();
-}
 void Canvas::SetOverrideSorting(bool on) {
   if (overrideSorting_ == on) return;
   overrideSorting_ = on;

@@ -55,7 +55,6 @@ class Canvas : public Behaviour {
   int OwnSortingOrder() const noexcept { return sortingOrder_; }
   void SetSortingOrder(int order);
   int SortingLayerID() const;
-  void SetSortingLayerID(int id);
   float ScaleFactor() const noexcept { return scaleFactor_; }
   void SetScaleFactor(float f);
 

@@ -26,7 +26,6 @@ struct Pass {
   std::vector<Canvas*> overlays;
   Callback<CanvasRebuiltTag, void()> rebuilt;
   int64_t graphicRebuilds = 0;
-  int64_t layoutRebuilds = 0;
   int workId = -1;
   bool running = false;
 };
@@ -69,7 +68,6 @@ void Guarded(F&& f) {
 
 Callback<CanvasRebuiltTag, void()>& CanvasPass::Rebuilt() { return P().rebuilt; }
 int64_t CanvasPass::GraphicRebuilds() noexcept { return P().graphicRebuilds; }
-int64_t CanvasPass::LayoutRebuilds() noexcept { return P().layoutRebuilds; }
 
 void CanvasPass::Install() {
   Pass& p = P();
@@ -88,11 +86,6 @@ void CanvasPass::UnqueueGraphic(Graphic* g) {
 void CanvasPass::QueueLayout(ICanvasElement* e) {
   Pass& p = P();
   if (std::find(p.layouts.begin(), p.layouts.end(), e) == p.layouts.end()) p.layouts.push_back(e);
-}
-void CanvasPass::UnqueueLayout(ICanvasElement* e) {
-  Pass& p = P();
-  Erase(p.layouts, e);
-  std::replace(p.layoutsNow.begin(), p.layoutsNow.end(), e, static_cast<ICanvasElement*>(nullptr));
 }
 
 void CanvasPass::AddClipper(IClipper* c) { P().clippers.push_back(c); }
@@ -122,10 +115,7 @@ void CanvasPass::Run() {
         p.layoutsNow.begin(), p.layoutsNow.end(),
         [](ICanvasElement* a, ICanvasElement* b) { return a->TreeDepth() < b->TreeDepth(); });
     for (size_t i = 0; i < p.layoutsNow.size(); ++i)
-      if (ICanvasElement* e = p.layoutsNow[i]) {
-        Guarded([&] { e->RebuildLayout(); });
-        ++p.layoutRebuilds;
-      }
+      if (ICanvasElement* e = p.layoutsNow[i]) Guarded([&] { e->RebuildLayout(); });
     for (size_t i = 0; i < p.layoutsNow.size(); ++i)
       if (ICanvasElement* e = p.layoutsNow[i]) Guarded([&] { e->LayoutComplete(); });
     p.layoutsNow.clear();

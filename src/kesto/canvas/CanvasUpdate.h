@@ -42,7 +42,6 @@ class CanvasPass {
   static void QueueGraphic(Graphic* g);
   static void UnqueueGraphic(Graphic* g);
   static void QueueLayout(ICanvasElement* e);
-  static void UnqueueLayout(ICanvasElement* e);
   static void AddClipper(IClipper* c);
   static void RemoveClipper(IClipper* c);
 
@@ -50,8 +49,6 @@ class CanvasPass {
   static Callback<CanvasRebuiltTag, void()>& Rebuilt();
   // Graphics rebuilt since start-up, for tests and the benchmarks.
   static int64_t GraphicRebuilds() noexcept;
-  // Layout elements rebuilt since start-up.
-  static int64_t LayoutRebuilds() noexcept;
 
   // Draws the overlay canvases onto the screen, by sorting order.
   static void DrawOverlays();

@@ -100,16 +100,9 @@ void Font::Reset(int size) {
   ++atlasVersion_;
 }
 
-bool Font::HasCharacter(char32_t cp) const { return FT_Get_Char_Index(face_->face, cp) != 0; }
-
 float Font::Ascent(int px) const {
   FT_Face f = face_->face;
   return static_cast<float>(f->ascender) * static_cast<float>(px) /
-         static_cast<float>(f->units_per_EM);
-}
-float Font::Descent(int px) const {
-  FT_Face f = face_->face;
-  return static_cast<float>(-f->descender) * static_cast<float>(px) /
          static_cast<float>(f->units_per_EM);
 }
 float Font::LineHeight(int px) const {

@@ -47,10 +47,8 @@ class Font : public Asset {
   // The glyph of a code point at a pixel size; false when the face has none (the caller draws
   // the replacement). Rasterises into the atlas on first use.
   bool GetGlyph(char32_t codePoint, int pixelSize, FontStyle style, GlyphInfo& out);
-  bool HasCharacter(char32_t codePoint) const;
   // Pixels above and below the baseline, and from one baseline to the next, at a size.
   float Ascent(int pixelSize) const;
-  float Descent(int pixelSize) const;
   float LineHeight(int pixelSize) const;
 
   // The atlas, with every glyph asked for so far sent to the GPU.

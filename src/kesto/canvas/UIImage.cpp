@@ -223,12 +223,6 @@ void RawImage::SetTexture(Ref<Texture> t) {
   SetMaterialDirty();
 }
 
-void RawImage::SetUvRect(const Rect& r) {
-  if (r == uvRect_) return;
-  uvRect_ = r;
-  SetVerticesDirty();
-}
-
 Texture* RawImage::MainTexture() const {
   return texture_ ? texture_.get() : Graphic::MainTexture();
 }

@@ -72,7 +72,6 @@ class RawImage : public MaskableGraphic {
   Texture* GetTexture() const noexcept { return texture_.get(); }
   void SetTexture(Ref<Texture> t);
   const Rect& UvRect() const noexcept { return uvRect_; }
-  void SetUvRect(const Rect& r);
 
   Texture* MainTexture() const override;
   void SetNativeSize() override;

@@ -58,8 +58,6 @@ class BaseEventData : public AbstractEventData {
  public:
   explicit BaseEventData(EventSystem* system) : eventSystem_(system) {}
   EventSystem* GetEventSystem() const noexcept { return eventSystem_; }
-  // The object the event system has selected.
-  SceneObject* SelectedObject() const;
 
  private:
   EventSystem* eventSystem_;

@@ -39,10 +39,6 @@ int& WorkId() {
 constexpr float kDoubleClickTime = 0.3f;  // seconds between clicks that count up
 }  // namespace
 
-SceneObject* BaseEventData::SelectedObject() const {
-  return eventSystem_ ? eventSystem_->CurrentSelected() : nullptr;
-}
-
 std::string PointerEventData::ToString() const {
   auto name = [](const Handle<SceneObject>& h) { return h ? h->GetName() : std::string("Null"); };
   return "<b>Position</b>: (" + std::to_string(position.x) + ", " + std::to_string(position.y) +
@@ -136,11 +132,6 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   for (const auto& [id, data] : pointers_)
     if ((pointerId < 0 || id == pointerId) && data->pointerEnter) return true;
   return false;
-}
-
-PointerEventData* EventSystem::PointerData(int pointerId) {
-  auto it = pointers_.find(pointerId);
-  return it == pointers_.end() ? nullptr : it->second.get();
 }
 
 void EventSystem::Process() {

@@ -41,8 +41,6 @@ class EventSystem : public UIBehaviour {
   // Deselects the old object and selects the new one (null for none).
   void SetSelectedGameObject(SceneObject* selected, BaseEventData* data = nullptr);
   bool IsPointerOverGameObject(int pointerId = -1) const;
-  // The pointer's data while it is down or hovering; null when none.
-  PointerEventData* PointerData(int pointerId);
 
   // The frame's work; runs in the input phase.
   void Process();

@@ -79,18 +79,12 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  if (customProjection_) return projection_;
   float n = nearClipPlane, f = std::max(farClipPlane, nearClipPlane + 1e-4f);
   if (orthographic) {
     float h = orthographicSize, w = h * Aspect();
     return glm::orthoLH_NO(-w, w, -h, h, n, f);
   }
   return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), n, f);
-}
-
-void Camera::SetProjectionMatrix(const glm::mat4& m) {
-  projection_ = m;
-  customProjection_ = true;
 }
 
 glm::mat4 Camera::GpuProjectionMatrix(bool) const { return ProjectionMatrix(); }
@@ -168,8 +162,6 @@ void Camera::GetAllCameras(std::vector<Camera*>& out) {
     return a->enableOrder_ < b->enableOrder_;
   });
 }
-
-int Camera::AllCamerasCount() { return static_cast<int>(Enabled().size()); }
 
 FrustumPlanes PlanesFromMatrix(const glm::mat4& m) {
   glm::mat4 t = glm::transpose(m);  // rows of m

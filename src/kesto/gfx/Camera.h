@@ -51,10 +51,8 @@ class Camera : public Behaviour {
 
   // World to camera space (+Z forward, left-handed).
   glm::mat4 WorldToCameraMatrix() const;
-  // Camera to clip space; a matrix set with SetProjectionMatrix replaces the computed one.
+  // Camera to clip space.
   glm::mat4 ProjectionMatrix() const;
-  void SetProjectionMatrix(const glm::mat4& m);
-  void ResetProjectionMatrix() { customProjection_ = false; }
   // The projection as the GPU takes it; GL needs no change, rendering into a texture or not.
   glm::mat4 GpuProjectionMatrix(bool renderIntoTexture) const;
   // What culling tests against: ProjectionMatrix() * WorldToCameraMatrix(), unless one is set.
@@ -80,14 +78,13 @@ class Camera : public Behaviour {
   static Camera* Main();
   // The enabled cameras, ordered by depth (then by when they were enabled).
   static void GetAllCameras(std::vector<Camera*>& out);
-  static int AllCamerasCount();
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  glm::mat4 projection_{1.0f}, culling_{1.0f};
-  bool customProjection_ = false, customCulling_ = false;
+  glm::mat4 culling_{1.0f};
+  bool customCulling_ = false;
   int64_t enableOrder_ = 0;
 };
 

@@ -35,19 +35,15 @@ enum class CommandBuffer::Op : uint8_t {
   DrawMesh,
   DrawInstanced,
   ComputeTexture,
-  ComputeBufferParam,
   ComputeVector,
-  ComputeInt,
   Dispatch,
   GlobalFloat,
-  GlobalInt,
   GlobalVector,
   GlobalMatrix,
   GlobalTarget,
   GlobalTexture,
   GlobalVectorArray,
   GlobalMatrixArray,
-  GlobalFloatArray,
   EnableKeyword,
   DisableKeyword,
   DrawInstanceBuffer,
@@ -65,7 +61,6 @@ struct CommandBuffer::Command {
   Ref<Mesh> mesh;
   Ref<Texture> texture;
   Ref<ComputeShader> compute;
-  Ref<ComputeBuffer> buffer;
   Ref<InstanceBuffer> instances;
   Ref<ConstantBuffer> constants;
   glm::mat4 m1{1}, m2{1};
@@ -76,7 +71,6 @@ struct CommandBuffer::Command {
   std::string text;
   std::vector<glm::mat4> matrices;
   std::vector<glm::vec4> vectors;
-  std::vector<float> floats;
   PropertySheet block;
   bool hasBlock = false;
 };
@@ -294,7 +288,6 @@ void CommandBuffer::Clear() {
     c.mesh = nullptr;
     c.texture = nullptr;
     c.compute = nullptr;
-    c.buffer = nullptr;
     c.hasBlock = false;
   }
   used_ = 0;
@@ -438,16 +431,6 @@ void CommandBuffer::SetComputeTextureParam(ComputeShader* shader, int kernel, in
   c.i = mipLevel;
 }
 
-void CommandBuffer::SetComputeBufferParam(ComputeShader* shader, int kernel, int32_t nameId,
-                                          Ref<ComputeBuffer> buffer) {
-  if (!shader) throw ArgumentNullException("SetComputeBufferParam needs a compute shader");
-  Command& c = Next(Op::ComputeBufferParam);
-  c.compute = shader;
-  c.pass = kernel;
-  c.id = nameId;
-  c.buffer = std::move(buffer);
-}
-
 void CommandBuffer::SetComputeVectorParam(ComputeShader* shader, int32_t nameId,
                                           const glm::vec4& v) {
   if (!shader) throw ArgumentNullException("SetComputeVectorParam needs a compute shader");
@@ -455,14 +438,6 @@ void CommandBuffer::SetComputeVectorParam(ComputeShader* shader, int32_t nameId,
   c.compute = shader;
   c.id = nameId;
   c.v = v;
-}
-
-void CommandBuffer::SetComputeIntParam(ComputeShader* shader, int32_t nameId, int32_t v) {
-  if (!shader) throw ArgumentNullException("SetComputeIntParam needs a compute shader");
-  Command& c = Next(Op::ComputeInt);
-  c.compute = shader;
-  c.id = nameId;
-  c.i = v;
 }
 
 void CommandBuffer::DispatchCompute(ComputeShader* shader, int kernel, int groupsX, int groupsY,
@@ -479,11 +454,6 @@ void CommandBuffer::SetGlobalFloat(int32_t id, float v) {
   Command& c = Next(Op::GlobalFloat);
   c.id = id;
   c.f = v;
-}
-void CommandBuffer::SetGlobalInt(int32_t id, int32_t v) {
-  Command& c = Next(Op::GlobalInt);
-  c.id = id;
-  c.i = v;
 }
 void CommandBuffer::SetGlobalVector(int32_t id, const glm::vec4& v) {
   Command& c = Next(Op::GlobalVector);
@@ -514,11 +484,6 @@ void CommandBuffer::SetGlobalMatrixArray(int32_t id, std::span<const glm::mat4> 
   Command& c = Next(Op::GlobalMatrixArray);
   c.id = id;
   c.matrices.assign(v.begin(), v.end());
-}
-void CommandBuffer::SetGlobalFloatArray(int32_t id, std::span<const float> v) {
-  Command& c = Next(Op::GlobalFloatArray);
-  c.id = id;
-  c.floats.assign(v.begin(), v.end());
 }
 void CommandBuffer::EnableShaderKeyword(std::string_view keyword) {
   Next(Op::EnableKeyword).text.assign(keyword);
@@ -629,14 +594,8 @@ void CommandBuffer::Execute() {
       case Op::ComputeTexture:
         c.compute->SetTexture(c.pass, PropertyIds::Name(c.id), RenderTargets::Resolve(c.a), c.i);
         break;
-      case Op::ComputeBufferParam:
-        c.compute->SetBuffer(c.pass, PropertyIds::Name(c.id), c.buffer);
-        break;
       case Op::ComputeVector:
         c.compute->SetVector(PropertyIds::Name(c.id), c.v);
-        break;
-      case Op::ComputeInt:
-        c.compute->SetInt(PropertyIds::Name(c.id), c.i);
         break;
       case Op::Dispatch:
         c.compute->Dispatch(c.pass, static_cast<int>(c.v.x), static_cast<int>(c.v.y),
@@ -644,9 +603,6 @@ void CommandBuffer::Execute() {
         break;
       case Op::GlobalFloat:
         globals.SetFloat(c.id, c.f);
-        break;
-      case Op::GlobalInt:
-        globals.SetInt(c.id, c.i);
         break;
       case Op::GlobalVector:
         globals.SetVector(c.id, c.v);
@@ -665,9 +621,6 @@ void CommandBuffer::Execute() {
         break;
       case Op::GlobalMatrixArray:
         globals.SetMatrixArray(c.id, c.matrices);
-        break;
-      case Op::GlobalFloatArray:
-        globals.SetFloatArray(c.id, c.floats);
         break;
       case Op::EnableKeyword:
         ShaderGlobals::Keywords().Enable(c.text);

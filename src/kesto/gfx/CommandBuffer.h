@@ -17,7 +17,6 @@
 
 namespace KestoEngine {
 
-class ComputeBuffer;
 class ConstantBuffer;
 class InstanceBuffer;
 class ComputeShader;
@@ -117,16 +116,12 @@ class CommandBuffer : public RefCounted {
   // Compute values set when the buffer runs, so each dispatch sees those recorded before it.
   void SetComputeTextureParam(ComputeShader* shader, int kernel, int32_t nameId,
                               RenderTargetIdentifier texture, int mipLevel = 0);
-  void SetComputeBufferParam(ComputeShader* shader, int kernel, int32_t nameId,
-                             Ref<ComputeBuffer> buffer);
   void SetComputeVectorParam(ComputeShader* shader, int32_t nameId, const glm::vec4& v);
-  void SetComputeIntParam(ComputeShader* shader, int32_t nameId, int32_t v);
   // Runs a compute kernel when the buffer runs (see ComputeShader::Dispatch).
   void DispatchCompute(ComputeShader* shader, int kernel, int groupsX, int groupsY, int groupsZ);
 
   // ---- global values and keywords -------------------------------------------------------------
   void SetGlobalFloat(int32_t id, float v);
-  void SetGlobalInt(int32_t id, int32_t v);
   void SetGlobalVector(int32_t id, const glm::vec4& v);
   void SetGlobalColor(int32_t id, const Color& c) { SetGlobalVector(id, {c.r, c.g, c.b, c.a}); }
   void SetGlobalMatrix(int32_t id, const glm::mat4& m);
@@ -134,7 +129,6 @@ class CommandBuffer : public RefCounted {
   void SetGlobalTexture(int32_t id, Texture* texture);
   void SetGlobalVectorArray(int32_t id, std::span<const glm::vec4> v);
   void SetGlobalMatrixArray(int32_t id, std::span<const glm::mat4> v);
-  void SetGlobalFloatArray(int32_t id, std::span<const float> v);
   // The uniform block of that name reads `size` bytes of the buffer from `offset`.
   void SetGlobalConstantBuffer(int32_t id, Ref<ConstantBuffer> buffer, int offset, int size);
   void EnableShaderKeyword(std::string_view keyword);

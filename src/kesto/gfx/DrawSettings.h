@@ -72,7 +72,6 @@ struct DrawingSettings {
   }
   // Throws ArgumentOutOfRangeException for an index outside [0, 16).
   void SetShaderPassName(int index, int32_t lightModeId);
-  int32_t GetShaderPassName(int index) const;
 };
 
 }  // namespace KestoEngine

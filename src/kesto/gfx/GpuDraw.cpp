@@ -148,12 +148,7 @@ void SetUniform(const ProgramUniform& u, const PropertyValue* v) {
   const GLint loc = u.location;
   switch (u.type) {
     case GL_FLOAT:
-      if (v->type == PropertyType::FloatArray && !v->floats.empty())
-        glUniform1fv(loc, std::min<GLsizei>(u.size, static_cast<GLsizei>(v->floats.size())),
-                     v->floats.data());
-      else
-        glUniform1f(loc,
-                    v->type == PropertyType::Int ? static_cast<float>(v->integer) : v->vector.x);
+      glUniform1f(loc, v->type == PropertyType::Int ? static_cast<float>(v->integer) : v->vector.x);
       break;
     case GL_FLOAT_VEC2:
       glUniform2fv(loc, 1, glm::value_ptr(v->vector));
@@ -250,8 +245,6 @@ void GpuDraw::SetInvertCulling(bool invert) {
   g.invertCulling = invert;
   glFrontFace(invert ? GL_CCW : GL_CW);
 }
-
-bool GpuDraw::InvertCulling() noexcept { return G().invertCulling; }
 
 void GpuDraw::InvalidateState() noexcept {
   G().stateValid = false;

@@ -49,7 +49,6 @@ class GpuDraw {
   static void ApplyState(const RenderState& state);
   // Mirrored drawing: front faces wind the other way.
   static void SetInvertCulling(bool invert);
-  static bool InvertCulling() noexcept;
   // Forgets the cached GL state: the next draw sets everything.
   static void InvalidateState() noexcept;
   static const DrawStats& Stats() noexcept;

@@ -178,23 +178,6 @@ void Mesh::RecalculateBounds() {
   bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
-void Mesh::RecalculateNormals() {
-  normals.assign(vertices.size(), Vector3(0));
-  for (const SubMesh& s : subMeshes_) {
-    if (s.topology != MeshTopology::Triangles) continue;
-    for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
-      uint32_t a = s.indices[i], b = s.indices[i + 1], c = s.indices[i + 2];
-      // Clockwise front faces in a left-handed space.
-      Vector3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
-      normals[a] += n;
-      normals[b] += n;
-      normals[c] += n;
-    }
-  }
-  for (Vector3& n : normals) n = glm::length(n) > 0 ? glm::normalize(n) : Vector3(0, 1, 0);
-  dirty_ = true;
-}
-
 void Mesh::Clear() {
   vertices.clear();
   normals.clear();

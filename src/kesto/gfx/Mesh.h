@@ -80,7 +80,6 @@ class Mesh : public Asset {
   // Replaces the box culling uses, until the next RecalculateBounds.
   void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
   void RecalculateBounds();
-  void RecalculateNormals();
   // Empties every stream and sub-mesh.
   void Clear();
   // Marks the streams changed after editing the public vectors; throws ArgumentException

@@ -30,13 +30,6 @@ void DrawingSettings::SetShaderPassName(int index, int32_t lightModeId) {
   passNames[static_cast<size_t>(index)] = lightModeId;
 }
 
-int32_t DrawingSettings::GetShaderPassName(int index) const {
-  if (index < 0 || index >= kMaxPassNames)
-    throw ArgumentOutOfRangeException("a draw names at most 16 passes; index " +
-                                      std::to_string(index));
-  return passNames[static_cast<size_t>(index)];
-}
-
 namespace {
 const int32_t kShId = PropertyIds::Get("kesto_SH");
 const int32_t kLightmapId = PropertyIds::Get("kesto_Lightmap");

@@ -36,12 +36,6 @@ void Reinstall() {
 RenderPipelineAsset* GraphicsSettings::CurrentRenderPipeline() noexcept {
   return S().qualityAsset ? S().qualityAsset.get() : S().defaultAsset.get();
 }
-RenderPipelineAsset* GraphicsSettings::DefaultRenderPipeline() noexcept {
-  return S().defaultAsset.get();
-}
-RenderPipelineAsset* GraphicsSettings::QualityRenderPipeline() noexcept {
-  return S().qualityAsset.get();
-}
 void GraphicsSettings::SetDefaultRenderPipeline(Ref<RenderPipelineAsset> asset) {
   S().defaultAsset = std::move(asset);
   Reinstall();

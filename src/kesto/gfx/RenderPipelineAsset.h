@@ -23,8 +23,6 @@ class GraphicsSettings {
  public:
   // The asset whose pipeline renders: the quality level's when set, else the default one.
   static RenderPipelineAsset* CurrentRenderPipeline() noexcept;
-  static RenderPipelineAsset* DefaultRenderPipeline() noexcept;
-  static RenderPipelineAsset* QualityRenderPipeline() noexcept;
   // Each installs a new pipeline when the current asset changes (none: the screen is cleared).
   static void SetDefaultRenderPipeline(Ref<RenderPipelineAsset> asset);
   static void SetQualityRenderPipeline(Ref<RenderPipelineAsset> asset);

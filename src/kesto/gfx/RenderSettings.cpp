@@ -34,15 +34,6 @@ void SphericalHarmonicsL2::AddAmbientLight(const Color& color) {
   c[2][0] += color.b * k;
 }
 
-void SphericalHarmonicsL2::AddDirectionalLight(const Vector3& direction, const Color& color) {
-  // A light from one direction; scaled by pi so that Evaluate gives about colour times the
-  // cosine, as a diffuse surface lit by it would show.
-  std::array<float, 9> y = Basis(-direction);
-  const float rgb[3] = {color.r, color.g, color.b};
-  for (int ch = 0; ch < 3; ++ch)
-    for (int i = 0; i < 9; ++i) c[ch][i] += rgb[ch] * y[i] * 3.141593f;
-}
-
 Color SphericalHarmonicsL2::Evaluate(const Vector3& normal) const {
   std::array<float, 9> y = Basis(normal);
   const float band[9] = {kA0, kA1, kA1, kA1, kA2, kA2, kA2, kA2, kA2};

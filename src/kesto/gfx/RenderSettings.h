@@ -23,8 +23,6 @@ struct SphericalHarmonicsL2 {
   std::array<std::array<float, 9>, 3> c{};  // [channel][coefficient]
   // Adds light of a colour from all directions alike.
   void AddAmbientLight(const Color& color);
-  // Adds a directional light arriving along `direction` (pointing from the light).
-  void AddDirectionalLight(const Vector3& direction, const Color& color);
   // The irradiance the probe gives a surface facing `normal`.
   Color Evaluate(const Vector3& normal) const;
   void Clear() { c = {}; }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "kesto/gfx/Camera.h"
+#include "kesto/gfx/TintedQuadShader.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 
@@ -21,30 +22,6 @@ std::vector<Renderer*>& Enabled() {
   return renderers;
 }
 
-const char* kSpriteShader = R"(@shader Sprites/Default
-@queue Transparent
-@property _MainTex texture white
-@property _Color color 1 1 1 1
-@pass Sprite
-@blend SrcAlpha OneMinusSrcAlpha
-@cull Off
-@zwrite Off
-@vertex
-out vec2 uv;
-out vec4 tint;
-void main() {
-  uv = kesto_UV0;
-  tint = kesto_Color;
-  gl_Position = kesto_ObjectToClip(kesto_Position);
-}
-@fragment
-in vec2 uv;
-in vec4 tint;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, uv) * tint * _Color; }
-)";
 }  // namespace
 
 // ---- Renderer -----------------------------------------------------------------------------------
@@ -242,7 +219,11 @@ void SpriteRenderer::Describe(Fields<SpriteRenderer>& fields) {
 
 Material* SpriteRenderer::DefaultMaterial() {
   static Material* m = [] {
-    static Ref<Material> keep = MakeRef<Material>(Shader::Parse(kSpriteShader, "<sprite shader>"));
+    static Ref<Material> keep = MakeRef<Material>(
+        Shader::Parse(TintedQuadShaderSource(
+                          "Sprites/Default", "Sprite",
+                          "void main() { fragColor = texture(_MainTex, uv) * tint * _Color; }"),
+                      "<sprite shader>"));
     return keep.get();
   }();
   return m;

@@ -80,10 +80,6 @@ void PropertySheet::SetTexture(int32_t id, Ref<Texture> t) {
   Slot(id, PropertyType::Texture).texture = std::move(t);
 }
 
-void PropertySheet::SetFloatArray(int32_t id, std::span<const float> v) {
-  PropertyValue& p = Slot(id, PropertyType::FloatArray);
-  p.floats.assign(v.begin(), v.end());
-}
 void PropertySheet::SetVectorArray(int32_t id, std::span<const glm::vec4> v) {
   PropertyValue& p = Slot(id, PropertyType::VectorArray);
   p.vectors.assign(v.begin(), v.end());
@@ -120,11 +116,6 @@ glm::vec4 PropertySheet::GetVector(int32_t id, const glm::vec4& fallback) const 
   if (!v || v->type == PropertyType::Matrix || v->type == PropertyType::Texture) return fallback;
   if (v->type == PropertyType::Int) return glm::vec4(static_cast<float>(v->integer), 0, 0, 0);
   return v->vector;
-}
-
-glm::mat4 PropertySheet::GetMatrix(int32_t id) const noexcept {
-  const PropertyValue* v = Find(id);
-  return v && v->type == PropertyType::Matrix ? v->matrix : glm::mat4(1);
 }
 
 Texture* PropertySheet::GetTexture(int32_t id) const noexcept {

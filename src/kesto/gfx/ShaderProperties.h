@@ -25,16 +25,7 @@ class PropertyIds {
   static const std::string& Name(int32_t id);
 };
 
-enum class PropertyType : uint8_t {
-  Float,
-  Int,
-  Vector,
-  Matrix,
-  Texture,
-  FloatArray,
-  VectorArray,
-  MatrixArray
-};
+enum class PropertyType : uint8_t { Float, Int, Vector, Matrix, Texture, VectorArray, MatrixArray };
 
 struct PropertyValue {
   int32_t id = -1;
@@ -43,7 +34,6 @@ struct PropertyValue {
   glm::vec4 vector{0};              // Float (x), Vector, Color
   glm::mat4 matrix{1};              // Matrix
   Ref<Texture> texture;             // Texture; may be null
-  std::vector<float> floats;        // FloatArray
   std::vector<glm::vec4> vectors;   // VectorArray
   std::vector<glm::mat4> matrices;  // MatrixArray
 };
@@ -59,7 +49,6 @@ class PropertySheet {
   void SetTexture(int32_t id, Ref<Texture> t);
   // Arrays keep their storage between sets of the same length, so a frame that sets them
   // again allocates nothing.
-  void SetFloatArray(int32_t id, std::span<const float> v);
   void SetVectorArray(int32_t id, std::span<const glm::vec4> v);
   void SetMatrixArray(int32_t id, std::span<const glm::mat4> v);
 
@@ -70,7 +59,6 @@ class PropertySheet {
   float GetFloat(int32_t id, float fallback = 0) const noexcept;
   int32_t GetInt(int32_t id, int32_t fallback = 0) const noexcept;
   glm::vec4 GetVector(int32_t id, const glm::vec4& fallback = glm::vec4(0)) const noexcept;
-  glm::mat4 GetMatrix(int32_t id) const noexcept;
   Texture* GetTexture(int32_t id) const noexcept;
 
   void Clear() {

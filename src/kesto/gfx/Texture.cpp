@@ -564,10 +564,4 @@ std::vector<float> RenderTexture::ReadRedFloats(int mipLevel) {
   return red;
 }
 
-void RenderTexture::GenerateMips() {
-  if (!desc_.useMipMap || !HasColor()) return;
-  Bind(0);
-  glGenerateMipmap(GL_TEXTURE_2D);
-}
-
 }  // namespace KestoEngine

@@ -259,8 +259,6 @@ class RenderTexture : public Texture {
   Image ReadPixels(int mipLevel = 0);
   // The red channel of a float colour target (RFloat, RHalf, ARGBHalf), bottom row first.
   std::vector<float> ReadRedFloats(int mipLevel = 0);
-  // Builds the mip maps of the colour texture after drawing.
-  void GenerateMips();
 
   // Live render textures, for leak checks.
   static int LiveCount() noexcept;

@@ -32,7 +32,6 @@ struct State {
   std::bitset<kKeyCodeCount> held, down, up;
   bool buttons[3] = {}, buttonsDown[3] = {}, buttonsUp[3] = {};
   Vector2 mouse{0}, mouseBefore{0}, scroll{0};
-  bool mouseSeen = false;
   std::vector<TouchPoint> touches;
   std::vector<double> touchChanged;  // real time each touch last changed
   std::vector<FingerMemory> memory;
@@ -137,11 +136,9 @@ bool Apply(const InputEvent& e, double now) {
     }
     case InputEvent::Kind::MouseMove:
       s.mouse = e.position;
-      s.mouseSeen = true;
       return true;
     case InputEvent::Kind::MouseButton: {
       if (e.hasPosition) s.mouse = e.position;
-      s.mouseSeen = true;
       if (e.button < 0 || e.button > 2) return true;
       const int b = e.button;
       // A press and its release in one frame: the release waits, so the press is seen.
@@ -274,17 +271,10 @@ bool Input::GetKey(std::string_view name) { return GetKey(Named(name)); }
 bool Input::GetKeyDown(std::string_view name) { return GetKeyDown(Named(name)); }
 bool Input::GetKeyUp(std::string_view name) { return GetKeyUp(Named(name)); }
 
-bool Input::AnyKey() {
-  auto& s = S();
-  return s.held.any() || s.buttons[0] || s.buttons[1] || s.buttons[2];
-}
-
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().buttons[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().buttonsDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().buttonsUp[b]; }
 Vector3 Input::MousePosition() { return Vector3(S().mouse, 0); }
-Vector2 Input::MouseScrollDelta() { return S().scroll; }
-bool Input::MousePresent() { return S().mouseSeen; }
 
 float Input::GetAxis(std::string_view name) {
   auto& s = S();
@@ -327,7 +317,6 @@ void Input::Reset() {
   s.up.reset();
   for (int b = 0; b < 3; ++b) s.buttons[b] = s.buttonsDown[b] = s.buttonsUp[b] = false;
   s.mouse = s.mouseBefore = s.scroll = Vector2(0);
-  s.mouseSeen = false;
   s.touches.clear();
   s.touchChanged.clear();
   s.memory.clear();

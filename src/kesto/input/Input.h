@@ -75,15 +75,12 @@ class Input {
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
-  static bool AnyKey();
 
   // Buttons 0 (left) to 2 (middle); others are never pressed.
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vector3 MousePosition();
-  static Vector2 MouseScrollDelta();
-  static bool MousePresent();
 
   // "Horizontal" and "Vertical" (arrow keys and WASD: -1, 0 or 1), "Mouse X" and "Mouse Y"
   // (the mouse's movement this frame, a tenth of a unit a pixel), "Mouse ScrollWheel".

@@ -5,6 +5,7 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/Camera.h"
 #include "kesto/gfx/Shader.h"
+#include "kesto/gfx/TintedQuadShader.h"
 #include "kesto/particles/ParticleSystem.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -15,34 +16,11 @@ KESTO_DEFINE_TYPE(ParticleSystemRenderer)
 
 namespace {
 
-const char* kParticleShader = R"(@shader Particles/Default
-@queue Transparent
-@property _MainTex texture white
-@property _Color color 1 1 1 1
-@pass Particle
-@blend SrcAlpha OneMinusSrcAlpha
-@cull Off
-@zwrite Off
-@vertex
-out vec2 uv;
-out vec4 tint;
-void main() {
-  uv = kesto_UV0;
-  tint = kesto_Color;
-  gl_Position = kesto_ObjectToClip(kesto_Position);
-}
-@fragment
-in vec2 uv;
-in vec4 tint;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-out vec4 fragColor;
-void main() {
+// A soft round spot: full in the middle, gone at the quad's inscribed circle.
+const char* kParticleFragment = R"(void main() {
   fragColor = texture(_MainTex, uv) * tint * _Color;
-  // A soft round spot: full in the middle, gone at the quad's inscribed circle.
   fragColor.a *= 1.0 - smoothstep(0.5, 1.0, length(uv - 0.5) * 2.0);
-}
-)";
+})";
 
 Ref<Material>& DefaultSlot() {
   static Ref<Material> material;
@@ -70,7 +48,9 @@ Material* ParticleSystemRenderer::DefaultMaterial() {
       registered = true;
       Shutdown::Register([] { DefaultSlot() = {}; });
     }
-    slot = MakeRef<Material>(Shader::Parse(kParticleShader, "builtin/particles.shader"));
+    slot = MakeRef<Material>(
+        Shader::Parse(TintedQuadShaderSource("Particles/Default", "Particle", kParticleFragment),
+                      "builtin/particles.shader"));
     slot->SetName("Default-Particle");
   }
   return slot.get();

@@ -172,69 +172,6 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<PhysicsHit> hits, float m
   return static_cast<int>(n);
 }
 
-bool Physics::SphereCast(const Ray& ray, float radius, PhysicsHit* hit, float maxDistance,
-                         int32_t mask, QueryTriggerInteraction triggers) {
-  if (glm::length(ray.direction) == 0 || !(maxDistance > 0) || radius <= 0) return false;
-  SyncTransforms();
-  const float reach = std::min(maxDistance, kFar);
-  btSphereShape sphere(radius);
-  btTransform from, to;
-  from.setIdentity();
-  to.setIdentity();
-  from.setOrigin(Bt(ray.origin));
-  to.setOrigin(Bt(ray.GetPoint(reach)));
-  struct Closest : btCollisionWorld::ClosestConvexResultCallback {
-    Closest(const btVector3& a, const btVector3& b, int32_t m, QueryTriggerInteraction t)
-        : ClosestConvexResultCallback(a, b), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return Wanted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
-    int32_t mask;
-    QueryTriggerInteraction triggers;
-  } cb(from.getOrigin(), to.getOrigin(), mask, triggers);
-  PhysicsWorld::World().convexSweepTest(&sphere, from, to, cb);
-  if (!cb.hasHit()) return false;
-  if (hit) {
-    hit->distance = cb.m_closestHitFraction * reach;
-    hit->point = Gl(cb.m_hitPointWorld);
-    hit->normal = glm::normalize(Gl(cb.m_hitNormalWorld));
-    hit->collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject);
-  }
-  return true;
-}
-
-std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int32_t mask,
-                                              QueryTriggerInteraction triggers) {
-  std::vector<Collider*> out;
-  if (radius < 0) return out;
-  SyncTransforms();
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  btTransform at;
-  at.setIdentity();
-  at.setOrigin(Bt(position));
-  probe.setWorldTransform(at);
-  struct Touching : btCollisionWorld::ContactResultCallback {
-    Touching(int32_t m, QueryTriggerInteraction t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return Wanted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper* other, int, int) override {
-      if (p.getDistance() > 0) return 0;
-      Collider* c = PhysicsWorld::ColliderOf(other->getCollisionObject());
-      if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
-      return 0;
-    }
-    int32_t mask;
-    QueryTriggerInteraction triggers;
-    std::vector<Collider*> found;
-  } cb(mask, triggers);
-  PhysicsWorld::World().contactTest(&probe, cb);
-  return cb.found;
-}
-
 void Physics::SyncTransforms() { PhysicsWorld::SyncTransforms(); }
 
 namespace {

@@ -39,14 +39,6 @@ class Physics {
   static int RaycastNonAlloc(const Ray& ray, std::span<PhysicsHit> hits,
                              float maxDistance = kInfinity, int32_t layerMask = kAllLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // A sphere moved along the ray; the first collider it touches.
-  static bool SphereCast(const Ray& ray, float radius, PhysicsHit* hit,
-                         float maxDistance = kInfinity, int32_t layerMask = kAllLayers,
-                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // Colliders whose shapes reach into the sphere.
-  static std::vector<Collider*> OverlapSphere(
-      Vector3 position, float radius, int32_t layerMask = kAllLayers,
-      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Brings every collider to its transform now (queries do this by themselves).
   static void SyncTransforms();
 

@@ -248,9 +248,6 @@ void FrameLoop::RunRest(double time) {
 void FrameLoop::SendFocus(bool focused) {
   Broadcast(kHookFocus, [focused](Component* c) { c->OnFocus(focused); });
 }
-void FrameLoop::SendPause(bool paused) {
-  Broadcast(kHookPause, [paused](Component* c) { c->OnPause(paused); });
-}
 void FrameLoop::SendQuit() {
   Broadcast(kHookQuit, [](Component* c) { c->OnQuit(); });
 }

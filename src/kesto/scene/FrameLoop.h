@@ -54,7 +54,6 @@ class FrameLoop {
 
   // Sent to every active and enabled component with the hook.
   static void SendFocus(bool focused);
-  static void SendPause(bool paused);
   static void SendQuit();
 
   // Components listed in each phase (for tests and the debug overlay).

@@ -24,10 +24,6 @@ int Layers::NameToLayer(std::string_view name) {
   return -1;
 }
 
-std::string Layers::LayerToName(int layer) {
-  return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
-}
-
 void Layers::SetName(int layer, std::string name) {
   if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("layer must be in [0, 31]");
   Names()[layer] = std::move(name);

@@ -11,8 +11,6 @@ class Layers {
  public:
   // -1 when no layer has the name.
   static int NameToLayer(std::string_view name);
-  // Empty for an unnamed or out-of-range layer.
-  static std::string LayerToName(int layer);
   // Throws ArgumentOutOfRangeException outside [0, 31].
   static void SetName(int layer, std::string name);
 };

@@ -194,13 +194,6 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag) {
   return found;
 }
 
-void SceneObject::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) {
-  VisitLoaded(false, [&](const SceneObject* o) {
-    if (o->tag_ == tag) out.push_back(const_cast<SceneObject*>(o));
-    return false;
-  });
-}
-
 void SceneObject::FindAllOfType(const TypeInfo& type, bool includeInactive,
                                 std::vector<Component*>& out) {
   VisitLoaded(includeInactive, [&](const SceneObject* o) {

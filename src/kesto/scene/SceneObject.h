@@ -81,7 +81,6 @@ class SceneObject final : public EngineObject {
   // An active object by name, or by path from a root ("GameRoot/UILayer"); null when none.
   static SceneObject* Find(std::string_view nameOrPath);
   static SceneObject* FindWithTag(std::string_view tag);
-  static void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out);
   // Every component of the type in the loaded scenes.
   static void FindAllOfType(const TypeInfo& type, bool includeInactive,
                             std::vector<Component*>& out);

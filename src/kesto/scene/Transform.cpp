@@ -272,10 +272,6 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) {
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) { return WorldRotation() * d; }
 
-glm::vec3 Transform::TransformVector(const glm::vec3& v) {
-  return glm::vec3(LocalToWorld() * glm::vec4(v, 0.0f));
-}
-
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) {
   return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
 }

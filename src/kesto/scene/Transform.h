@@ -68,7 +68,6 @@ class Transform : public Component {
   glm::mat4 WorldToLocal();
   glm::vec3 TransformPoint(const glm::vec3& p);
   glm::vec3 TransformDirection(const glm::vec3& d);  // rotation only
-  glm::vec3 TransformVector(const glm::vec3& v);     // rotation and scale
   glm::vec3 InverseTransformPoint(const glm::vec3& p);
   glm::vec3 InverseTransformDirection(const glm::vec3& d);
   glm::vec3 Forward() { return WorldRotation() * glm::vec3(0, 0, 1); }

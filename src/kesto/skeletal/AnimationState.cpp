@@ -64,13 +64,6 @@ AnimationStateData::AnimationStateData(Ref<SkeletonData> data) : data_(std::move
   if (!data_) throw ArgumentNullException("skeletonData");
 }
 
-void AnimationStateData::SetMix(const std::string& from, const std::string& to, float seconds) {
-  if (!data_ || !data_->FindAnimation(from))
-    throw ArgumentException("Animation not found: " + from);
-  if (!data_->FindAnimation(to)) throw ArgumentException("Animation not found: " + to);
-  mixes_[{from, to}] = seconds;
-}
-
 float AnimationStateData::GetMix(const SkeletonAnimation* from, const SkeletonAnimation* to) const {
   if (from && to) {
     auto it = mixes_.find({from->name, to->name});
@@ -139,24 +132,6 @@ Ref<TrackEntry> AnimationState::SetAnimation(int track, const SkeletonAnimation*
   e->mixDuration = current ? data_->GetMix(current->animation, animation) : 0;
   SetCurrent(track, e);
   Drain();
-  return e;
-}
-
-Ref<TrackEntry> AnimationState::AddAnimation(int track, const std::string& name, bool loop,
-                                             float delay) {
-  const SkeletonAnimation* a = data_->SkeletonDataOf()->FindAnimation(name);
-  if (!a) throw ArgumentException("Animation not found: " + name);
-  Ref<TrackEntry> current = GetCurrent(track);
-  if (!current) return SetAnimation(track, a, loop);
-  Ref<TrackEntry> e = NewEntry(track, a, loop);
-  TrackEntry* last = current.get();
-  while (last->next) last = last->next.get();
-  e->mixDuration = data_->GetMix(last->animation, a);
-  // A delay of 0 or less counts from the end of the one before.
-  if (delay <= 0 && last->animation)
-    delay = std::max(0.0f, last->animation->duration - last->trackTime + delay);
-  e->delay = delay;
-  last->next = e;
   return e;
 }
 

@@ -73,7 +73,6 @@ class AnimationStateData final : public Object {
   explicit AnimationStateData(Ref<SkeletonData> data);
   AnimationStateData() = default;
   const Ref<SkeletonData>& SkeletonDataOf() const noexcept { return data_; }
-  void SetMix(const std::string& from, const std::string& to, float seconds);
   float GetMix(const SkeletonAnimation* from, const SkeletonAnimation* to) const;
   float defaultMix = 0;
 
@@ -98,7 +97,6 @@ class AnimationState final : public Object {
   Ref<TrackEntry> SetAnimation(int track, const std::string& name, bool loop);
   // Throws ArgumentException for an animation of another skeleton's data.
   Ref<TrackEntry> SetAnimation(int track, const SkeletonAnimation* animation, bool loop);
-  Ref<TrackEntry> AddAnimation(int track, const std::string& name, bool loop, float delay);
   // Mixes the track out to the setup pose over `mixDuration` seconds.
   Ref<TrackEntry> SetEmptyAnimation(int track, float mixDuration);
   Ref<TrackEntry> GetCurrent(int track) const;

@@ -57,17 +57,4 @@ void Skeleton::UpdateWorldTransform() {
   }
 }
 
-void Skeleton::SetAttachment(int slot, const std::string& name) {
-  if (slot < 0 || slot >= static_cast<int>(slots.size())) throw ArgumentOutOfRangeException("slot");
-  if (name.empty()) {
-    slots[static_cast<size_t>(slot)].attachment = nullptr;
-    return;
-  }
-  const RegionAttachment* a = data_->FindAttachment(skin_, slot, name);
-  if (!a)
-    throw ArgumentException("Attachment not found: " + name +
-                            ", for slot: " + data_->slots[static_cast<size_t>(slot)].name);
-  slots[static_cast<size_t>(slot)].attachment = a;
-}
-
 }  // namespace KestoEngine

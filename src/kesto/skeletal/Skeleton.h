@@ -35,8 +35,6 @@ class Skeleton final : public Object {
   const Ref<SkeletonData>& Data() const noexcept { return data_; }
   void SetToSetupPose();
   void UpdateWorldTransform();
-  // Shows the attachment named `name` in the slot (empty: none); throws for an unknown one.
-  void SetAttachment(int slot, const std::string& name);
   void SetSkin(std::string skin) { skin_ = std::move(skin); }
   const std::string& Skin() const noexcept { return skin_; }
 

@@ -329,15 +329,6 @@ void Sequence::Shift(double seconds) {
   duration_ += static_cast<float>(seconds);
 }
 
-void Sequence::Prepend(Tween* tween) {
-  Tween& t = Adopt(tween);
-  if (t.loops_ < 0) t.loops_ = 1;
-  const double length = ChildLength(t);
-  Shift(length);
-  items_.insert(items_.begin(), {double(t.delay_), Ref<Tween>(&t), {}});
-  lastStart_ = 0;
-}
-
 void Sequence::AppendInterval(float seconds) {
   if (startupDone_) return;
   duration_ += std::max(0.0f, seconds);

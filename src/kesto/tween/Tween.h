@@ -181,7 +181,6 @@ class Sequence final : public Tween {
   static Ref<Sequence> Create();
 
   void Append(Tween* tween);
-  void Prepend(Tween* tween);
   // Starts together with the last tween appended (or at 0).
   void Join(Tween* tween);
   void Insert(float at, Tween* tween);

@@ -199,17 +199,6 @@ int Tweens::PlayAll() {
       true);
 }
 
-int Tweens::PauseAll() {
-  return ForEach(
-      TweenKey(),
-      [](Tween& t) {
-        if (!t.IsPlaying()) return false;
-        t.Pause();
-        return true;
-      },
-      true);
-}
-
 int Tweens::KillAll(bool complete) {
   return ForEach(
       TweenKey(),
@@ -250,18 +239,6 @@ int Tweens::RestartAll() {
         return true;
       },
       true);
-}
-
-int Tweens::TotalActive() {
-  int n = 0;
-  for (const Ref<Tween>& t : S().running) n += t->IsActive() ? 1 : 0;
-  return n;
-}
-
-int Tweens::TotalPlaying() {
-  int n = 0;
-  for (const Ref<Tween>& t : S().running) n += t->IsPlaying() ? 1 : 0;
-  return n;
 }
 
 void Tweens::Update(UpdateType type, float dt, float unscaledDt) {

@@ -50,15 +50,10 @@ class Tweens {
   static int Rewind(const TweenKey& key, bool includeDelay = true);
   // The same over every tween.
   static int PlayAll();
-  static int PauseAll();
   static int KillAll(bool complete = false);
   static int PlayBackwardsAll();
   static int PlayForwardAll();
   static int RestartAll();
-
-  // Running (not yet killed) top-level tweens, and those of them playing.
-  static int TotalActive();
-  static int TotalPlaying();
 
   static float timeScale;
 

@@ -98,11 +98,6 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
   requestHeaders_.emplace_back(std::move(name), std::move(value));
 }
 
-void WebRequest::SetDownloadHandler(Ref<DownloadHandler> handler) {
-  CheckNotSent();
-  handler_ = std::move(handler);
-}
-
 void WebRequest::SetTrustedCertificates(std::string pemFile) {
   WebTransfers::SetTrustFile(std::move(pemFile));
 }

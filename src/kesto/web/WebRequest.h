@@ -81,8 +81,6 @@ class WebRequest final : public Object {
   // keeps the later value.
   void SetRequestHeader(std::string name, std::string value);
   DownloadHandler* GetDownloadHandler() const noexcept { return handler_.get(); }
-  // Null drops the body (bytes are still counted). Only before sending.
-  void SetDownloadHandler(Ref<DownloadHandler> handler);
 
   // Starts the request. Throws InvalidOperationException when it was sent before or disposed.
   Ref<WebRequestAsyncOperation> SendWebRequest();

@@ -104,15 +104,6 @@ void InputField::SetText(std::string text) {
   Changed(true);
 }
 
-void InputField::SetTextWithoutNotify(std::string text) {
-  units_ = ToUtf16(text);
-  if (characterLimit > 0 && Length() > characterLimit)
-    units_.resize(static_cast<size_t>(characterLimit));
-  caret_ = std::min(caret_, Length());
-  anchor_ = std::min(anchor_, Length());
-  Changed(false);
-}
-
 void InputField::Changed(bool notify) {
   std::string now = ToUtf8(units_);
   bool changed = now != text_;

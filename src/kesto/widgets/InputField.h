@@ -61,7 +61,6 @@ class InputField : public Selectable,
   const std::string& GetText() const noexcept { return text_; }
   // Cut to the character limit; raises onValueChanged when the text changes.
   void SetText(std::string text);
-  void SetTextWithoutNotify(std::string text);
   bool IsFocused() const noexcept { return focused_; }
   // The caret and the other end of the selection, in UTF-16 units.
   int CaretPosition() const noexcept { return caret_; }

@@ -44,11 +44,6 @@ void Scrollbar::SetSize(float s) {
   Rebuild();
 }
 
-void Scrollbar::SetNumberOfSteps(int n) {
-  numberOfSteps_ = std::max(n, 0);
-  Set(value_, true);
-}
-
 void Scrollbar::SetDirection(Direction d) {
   direction_ = d;
   Rebuild();

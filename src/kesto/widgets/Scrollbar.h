@@ -36,7 +36,6 @@ class Scrollbar : public Selectable,
   void SetSize(float s);
   // 0 or 1 for a free value, otherwise the number of positions the value snaps to.
   int GetNumberOfSteps() const noexcept { return numberOfSteps_; }
-  void SetNumberOfSteps(int n);
   // Places the handle where the value and the size say.
   void Rebuild();
 

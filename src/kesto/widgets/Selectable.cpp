@@ -36,8 +36,6 @@ void Selectable::Describe(Fields<Selectable>& fields) {
       .Add("targetGraphic", &Selectable::targetGraphic, "the graphic tinted by state");
 }
 
-const std::vector<Selectable*>& Selectable::AllSelectables() { return Enabled(); }
-
 void Selectable::SetInteractable(bool on) {
   if (on == interactable_) return;
   interactable_ = on;

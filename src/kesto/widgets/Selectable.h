@@ -59,7 +59,6 @@ class Selectable : public UIBehaviour,
   SelectionState CurrentState() const;
   // Makes this the event system's selected object.
   void Select();
-  static const std::vector<Selectable*>& AllSelectables();
 
   void OnPointerDown(PointerEventData& data) override;
   void OnPointerUp(PointerEventData& data) override;

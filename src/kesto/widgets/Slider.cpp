@@ -59,11 +59,6 @@ void Slider::SetMaxValue(float v) {
   Set(value_, true);
   Rebuild();
 }
-void Slider::SetWholeNumbers(bool on) {
-  wholeNumbers_ = on;
-  Set(value_, true);
-  Rebuild();
-}
 
 void Slider::Rebuild() {
   const int axis = Axis();

@@ -28,7 +28,6 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void SetMinValue(float v);
   void SetMaxValue(float v);
   bool GetWholeNumbers() const noexcept { return wholeNumbers_; }
-  void SetWholeNumbers(bool on);
   float GetValue() const;
   // Clamped (and rounded with whole numbers); raises onValueChanged when it changes.
   void SetValue(float v) { Set(v, true); }

@@ -103,23 +103,4 @@ bool ToggleGroup::AnyTogglesOn() const {
   return false;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-  bool keep = allowSwitchOff;
-  allowSwitchOff = true;
-  auto copy = toggles_;
-  for (const Handle<Toggle>& h : copy)
-    if (Toggle* t = h.TryGet()) {
-      if (notify)
-        t->SetIsOn(false);
-      else
-        t->SetIsOnWithoutNotify(false);
-    }
-  allowSwitchOff = keep;
-}
-
-void ToggleGroup::EnsureValidState() {
-  if (allowSwitchOff || AnyTogglesOn() || toggles_.empty()) return;
-  if (Toggle* t = toggles_.front().TryGet()) t->SetIsOn(true);
-}
-
 }  // namespace KestoEngine

@@ -58,9 +58,6 @@ class ToggleGroup : public UIBehaviour {
   // Turns every other toggle off, without their notices being skipped.
   void NotifyToggleOn(Toggle* t, bool notify = true);
   bool AnyTogglesOn() const;
-  void SetAllTogglesOff(bool notify = true);
-  // With switch-off forbidden, one toggle is on when any are registered.
-  void EnsureValidState();
 
  private:
   std::vector<Handle<Toggle>> toggles_;

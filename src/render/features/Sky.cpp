@@ -119,39 +119,42 @@ void Sky::Fill(Ref<Texture2D>& tex, bool& dirty, int height, const Gradient& gra
   dirty = false;
 }
 
+namespace {
+// Switches one sky layer's keyword pair: `on` alone when shown, `off` alone (when there is one)
+// when hidden. Answers `shown`.
+bool ShowLayer(Material& m, bool shown, const char* on, const char* off) {
+  if (shown) {
+    if (off) m.DisableKeyword(off);
+    m.EnableKeyword(on);
+  } else {
+    m.DisableKeyword(on);
+    if (off) m.EnableKeyword(off);
+  }
+  return shown;
+}
+}  // namespace
+
 void Sky::UpdateMaterial() {
   Material& m = *_material;
   Fill(_tex0, _tex0Dirty, static_cast<int>(TextureSize), SkyGradient);
   m.SetTexture("_MainTex", _tex0);
   m.SetFloat("_Stretch", Stretch);
   m.SetFloat("_Exposure", Exposure);
-  if (0.299f * SunColor.r + 0.587f * SunColor.g + 0.114f * SunColor.b < FLT_MIN) {
-    m.DisableKeyword("SUN_ON");
-    m.EnableKeyword("SUN_OFF");
-  } else {
-    m.DisableKeyword("SUN_OFF");
-    m.EnableKeyword("SUN_ON");
+  if (ShowLayer(m, !(0.299f * SunColor.r + 0.587f * SunColor.g + 0.114f * SunColor.b < FLT_MIN),
+                "SUN_ON", "SUN_OFF")) {
     m.SetColor("_SunColor", SunColor);
     m.SetFloat("_SunOffset", SunOffset);
   }
-  if (MoonAlpha < FLT_MIN) {
-    m.DisableKeyword("MOON_ON");
-    m.EnableKeyword("MOON_OFF");
-  } else {
-    m.DisableKeyword("MOON_OFF");
-    m.EnableKeyword("MOON_ON");
+  if (ShowLayer(m, !(MoonAlpha < FLT_MIN), "MOON_ON", "MOON_OFF")) {
     m.SetTexture("_MoonTex", MoonTex);
     const Vector3 dir = Rotation::Euler(MoonRotX, MoonRotY, 0) * Vector3(0, 0, 1);
     const float size = MoonSize < 0 ? 8 : 8 - 7.5f * std::min(MoonSize, 1.0f);
     m.SetVector("_MoonDirSize", {dir.x, dir.y, dir.z, size});
     m.SetFloat("_MoonAlpha", MoonAlpha);
   }
-  if (SpaceAlpha < FLT_MIN) {
-    m.DisableKeyword("SPACE_ON");
-    m.DisableKeyword("SPACE_OFF");
-  } else {
-    m.DisableKeyword("SPACE_OFF");
-    m.EnableKeyword("SPACE_ON");
+  // A hidden space layer turns both of its keywords off.
+  m.DisableKeyword("SPACE_OFF");
+  if (ShowLayer(m, !(SpaceAlpha < FLT_MIN), "SPACE_ON", nullptr)) {
     m.SetTexture("_SpaceTex", SpaceTex);
     m.SetMatrix("_SpaceTrans", glm::mat4_cast(Rotation::Euler(SpaceRotX, SpaceRotY, SpaceRotZ).q));
     m.SetFloat("_SpaceAlpha", SpaceAlpha);

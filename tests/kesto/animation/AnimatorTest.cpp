@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../gfx/GfxTestSupport.h"
+#include "../gfx/SceneTestSupport.h"
 #include "kesto/animation/Animation.h"
 #include "kesto/animation/Animator.h"
 #include "kesto/animation/ModelInstance.h"
@@ -74,7 +74,7 @@ KESTO_DEFINE_TYPE(StopsDirectorOnEnable)
 
 namespace {
 
-constexpr float kDt = 0.1f;
+constexpr float kDt = gfx_test::kFrameStep;
 
 // A clip that moves "Bone" along x from `from` to `to` over `length` seconds.
 Ref<AnimationClip> Slide(const char* name, float from, float to, float length = 1) {
@@ -105,40 +105,11 @@ const char* kController = R"({"kind": "data", "type": "AnimatorController",
       {"from": "Cast", "to": "Idle", "duration": 0, "hasExitTime": true, "exitTime": 1}]},
    {"name": "Upper", "defaultWeight": 0, "states": [{"name": "Hold", "clip": "hold"}]}]})";
 
-// Draws every queue with the default light mode.
-class PlainPipeline : public RenderPipeline {
- public:
-  void Render(RenderContext& ctx, std::span<Camera* const> cameras) override {
-    for (Camera* c : cameras) {
-      ctx.SetupCameraProperties(*c);
-      glClearColor(0, 0, 0, 1);
-      glDepthMask(GL_TRUE);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      GpuDraw::InvalidateState();
-      CullingParameters p;
-      if (!CullingParameters::FromCamera(*c, p)) continue;
-      ctx.Cull(p, culling);
-      DrawingSettings d(ShaderTags::Get(Shader::kDefaultLightMode),
-                        {kSortCommonOpaque, p.position, p.forward});
-      ctx.DrawRenderers(culling, d, FilteringSettings{RenderQueueRange::All()});
-    }
-  }
-  CullingResults culling;
-};
-
-class AnimatorTest : public GfxTest {
+class AnimatorTest : public SceneTest {
  protected:
   void SetUp() override {
-    GfxTest::SetUp();
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    Time::SetFrameStep(kDt);
+    SceneTest::SetUp();
     JournalBehaviour::Log().clear();
-  }
-  void TearDown() override { Shutdown::Run(); }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) FrameLoop::Tick();
   }
 
   // A root with one child "Bone" and an animator on the root.
@@ -280,7 +251,8 @@ TEST_F(AnimatorTest, AnOverrideControllerSwapsClipsAndReEnablingRestarts) {
 
 TEST_F(AnimatorTest, CullCompletelyStopsAnUnseenAnimator) {
   Animator* a = MakeActor(Controller());
-  RenderPipelineManager::SetPipeline(MakeRef<PlainPipeline>());
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
   a->cullingMode = AnimatorCullingMode::CullCompletely;
   auto* r = bone->GetSceneObject()->AddComponent<SkinnedMeshRenderer>();
   r->sharedMesh = Mesh::CreatePrimitive(PrimitiveType::Cube);
@@ -443,7 +415,8 @@ void main() { c = vec4(1.0); }
 // Every pass that draws a skinned renderer sets its matrices; a pose already on the GPU is not
 // sent again (the driver would wait for the draws that read the old copy).
 TEST_F(AnimatorTest, ASkinPoseIsSentToTheGpuOnceHoweverManyPassesDrawIt) {
-  RenderPipelineManager::SetPipeline(MakeRef<PlainPipeline>());
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
   auto root = SceneObject::Create("model");
   Ref<Material> white = White();
@@ -471,7 +444,8 @@ TEST_F(AnimatorTest, ASkinPoseIsSentToTheGpuOnceHoweverManyPassesDrawIt) {
 }
 
 TEST_F(AnimatorTest, GpuSkinningDrawsWhatTheCpuBakes) {
-  RenderPipelineManager::SetPipeline(MakeRef<PlainPipeline>());
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
   Ref<Material> white = White();
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
   auto root = SceneObject::Create("model");
@@ -527,7 +501,8 @@ namespace {
 // glTF's counter-clockwise front faces stay front faces: a closed box drawn with back faces
 // culled shows its near face, whose colour is the near face's own.
 TEST_F(AnimatorTest, AGltfBoxShowsItsOutsideWithBackFacesCulled) {
-  RenderPipelineManager::SetPipeline(MakeRef<PlainPipeline>());
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
   Ref<Material> facing = MakeRef<Material>(Shader::Parse(R"(@shader Test/Facing
 @pass Forward
 @cull Back

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../gfx/GfxTestSupport.h"
+#include "../gfx/SceneTestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gfx/Camera.h"
@@ -24,39 +24,10 @@
 namespace gfx_test {
 namespace {
 
-// Clears to black and draws the transparent queue.
-class TransparentPipeline : public RenderPipeline {
- public:
-  void Render(RenderContext& ctx, std::span<Camera* const> cameras) override {
-    for (Camera* c : cameras) {
-      ctx.SetupCameraProperties(*c);
-      glClearColor(0, 0, 0, 1);
-      glDepthMask(GL_TRUE);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      GpuDraw::InvalidateState();
-      CullingParameters p;
-      if (!CullingParameters::FromCamera(*c, p)) continue;
-      ctx.Cull(p, culling);
-      DrawingSettings d(ShaderTags::Get(Shader::kDefaultLightMode),
-                        {kSortCommonTransparent, p.position, p.forward});
-      ctx.DrawRenderers(culling, d, FilteringSettings{RenderQueueRange::Transparent()});
-    }
-  }
-  CullingResults culling;
-};
+constexpr float kDt = kFrameStep;
 
-constexpr float kDt = 0.1f;
-
-class ParticleTest : public GfxTest {
+class ParticleTest : public SceneTest {
  protected:
-  void SetUp() override {
-    GfxTest::SetUp();
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    Time::SetFrameStep(kDt);
-  }
-  void TearDown() override { Shutdown::Run(); }
-
   // A system at the origin that emits nothing until told.
   ParticleSystem* MakeSystem(const char* name = "fx", bool withRenderer = false) {
     auto o = SceneObject::Create(name);
@@ -66,9 +37,6 @@ class ParticleTest : public GfxTest {
     p->startSpeed = {0, 0};
     if (withRenderer) o->AddComponent<ParticleSystemRenderer>();
     return p;
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) FrameLoop::Tick();
   }
 };
 
@@ -185,7 +153,8 @@ TEST_F(ParticleTest, SimulateStepsAtOnceLeavesItPausedAndReachesChildren) {
 }
 
 TEST_F(ParticleTest, AParticleIsDrawnWithItsColourThroughTheTransparentQueue) {
-  RenderPipelineManager::SetPipeline(MakeRef<TransparentPipeline>());
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonTransparent, RenderQueueRange::Transparent()));
   auto cam = SceneObject::Create("cam");
   auto* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = 90;
@@ -206,7 +175,8 @@ TEST_F(ParticleTest, AParticleIsDrawnWithItsColourThroughTheTransparentQueue) {
 }
 
 TEST_F(ParticleTest, CullingModesDecideWhatAnUnseenSystemDoes) {
-  RenderPipelineManager::SetPipeline(MakeRef<TransparentPipeline>());
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonTransparent, RenderQueueRange::Transparent()));
   auto cam = SceneObject::Create("cam");
   cam->AddComponent<Camera>()->fieldOfView = 60;
   struct Case {

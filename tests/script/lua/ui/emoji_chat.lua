@@ -7,11 +7,8 @@ local table_text = table.concat({
   "3\tbanner\t3\t0\t0.25\t0.25\t0.25\t4",
 }, "\n")
 
-local function expect(x, y, er, eg, eb, what)
-  local r, g, b = read_pixel(math.floor(x), math.floor(y))
-  local ok = math.abs(r - er) <= 16 and math.abs(g - eg) <= 16 and math.abs(b - eb) <= 16
-  assert(ok, string.format("%s at %d,%d: got %d %d %d, want %d %d %d", what, x, y, r, g, b, er, eg, eb))
-end
+local pixels = require("lib.pixels")
+local function expect(x, y, er, eg, eb, what) pixels.expect(x, y, er, eg, eb, what, 16) end
 
 -- The three share one text, so they run one after the other.
 local function EmojiLandsOnItsPlace()

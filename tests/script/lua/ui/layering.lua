@@ -1,10 +1,6 @@
 -- A window's 3D model, effect and nested canvas over its plain images, a rectangle mask around an
 -- effect, and a fade carried into an effect's material, all read back as pixels.
-local function expect(x, y, er, eg, eb, what)
-  local r, g, b = read_pixel(x, y)
-  local ok = math.abs(r - er) <= 12 and math.abs(g - eg) <= 12 and math.abs(b - eb) <= 12
-  assert(ok, string.format("%s at %d,%d: got %d %d %d, want %d %d %d", what, x, y, r, g, b, er, eg, eb))
-end
+local expect = require("lib.pixels").expect
 
 local function picture(what)
   expect(5, 50, 0, 0, 255, what .. ": the window's own image")

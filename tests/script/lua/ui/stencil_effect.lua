@@ -1,11 +1,7 @@
 -- An effect under a round stencil mask, read back as pixels: nothing of it outside the circle,
 -- and what is drawn after it (plain images, another mask's children) looks as without it.
 -- One test: the steps must not run side by side.
-local function expect(x, y, er, eg, eb, what)
-  local r, g, b = read_pixel(x, y)
-  local ok = math.abs(r - er) <= 12 and math.abs(g - eg) <= 12 and math.abs(b - eb) <= 12
-  assert(ok, string.format("%s at %d,%d: got %d %d %d, want %d %d %d", what, x, y, r, g, b, er, eg, eb))
-end
+local expect = require("lib.pixels").expect
 
 local function unmaskedAfter(what)
   expect(30, 30, 255, 255, 255, what .. ": the plain image drawn after")

@@ -1,4 +1,4 @@
-#include "render/TerrainSetting.h"
+#include "render/terrain/TerrainSetting.h"
 
 namespace RazEngine {
 

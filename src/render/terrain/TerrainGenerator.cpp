@@ -1,4 +1,4 @@
-#include "render/TerrainGenerator.h"
+#include "render/terrain/TerrainGenerator.h"
 
 #include <cmath>
 

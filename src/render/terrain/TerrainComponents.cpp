@@ -1,4 +1,4 @@
-#include "render/TerrainComponents.h"
+#include "render/terrain/TerrainComponents.h"
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/scene/Scene.h"
