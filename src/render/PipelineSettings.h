@@ -19,7 +19,7 @@
 #include "kesto/gfx/Material.h"
 #include "kesto/gfx/Shader.h"
 #include "kesto/gfx/Texture.h"
-#include "render/TerrainSetting.h"  // MinMaxFloat
+#include "render/terrain/TerrainSetting.h"  // MinMaxFloat
 
 namespace RazEngine {
 

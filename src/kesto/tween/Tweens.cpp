@@ -231,6 +231,12 @@ int Tweens::PlayForwardAll() {
       true);
 }
 
+int Tweens::TotalActive() {
+  int n = 0;
+  for (const Ref<Tween>& t : S().running) n += t->IsActive() ? 1 : 0;
+  return n;
+}
+
 int Tweens::RestartAll() {
   return ForEach(
       TweenKey(),

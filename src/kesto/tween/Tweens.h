@@ -55,6 +55,9 @@ class Tweens {
   static int PlayForwardAll();
   static int RestartAll();
 
+  // Running (not yet killed) top-level tweens.
+  static int TotalActive();
+
   static float timeScale;
 
   // Runs one update of the tweens of `type` (the frame loop calls this).
