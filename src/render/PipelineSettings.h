@@ -309,11 +309,13 @@ struct PipelineResources {
   static KestoEngine::Shader* Require(const std::string& name, const char* role);
 };
 
+// Content names them "_1x1" ... "_1L2M8S" (the names below); an identifier may not begin with
+// an underscore and a capital, so the fourth is `Mega` here and "_Mega" in content.
 enum class FlareTexModel : int32_t {
   _1x1 = 0,
   _2x2 = 1,
   _4x4 = 2,
-  _Mega = 3,
+  Mega = 3,
   _1L4S = 4,
   _1L2M8S = 5,
 };
