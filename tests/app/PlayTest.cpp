@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -322,8 +323,9 @@ constexpr bool kResidentCounts = true;
 #endif
 
 // Many logins and logouts in one process: after the first few, what it holds stays put. Slow,
-// so the normal run leaves it out (its label: restarts).
-TEST(Restarts, DISABLED_ManyGamesInOneProcessHoldNoMore) {
+// so it runs only where CORVATH_RESTARTS is set: its own ctest entry, label restarts.
+TEST(Restarts, ManyGamesInOneProcessHoldNoMore) {
+  if (!std::getenv("CORVATH_RESTARTS")) GTEST_SKIP() << "run by ctest -L restarts";
   const fs::path dir = fs::temp_directory_path() / ("corvath-restarts-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -361,14 +363,12 @@ TEST(Restarts, DISABLED_ManyGamesInOneProcessHoldNoMore) {
               kRestarts, last.objects, last.gl, peak(kRestarts));
   EXPECT_LE(last.objects, settled.objects);
   EXPECT_LE(last.gl, settled.gl);
-  // What a game makes goes with it. The aim is 5%; runs measure +2% to +6%, from a slow growth
-  // of the heap (a few hundred kB a game, not engine or GL objects) still to be found, so the
-  // check holds the line at 10% and prints the ratio.
+  // Within 5%: what a game makes goes with it.
   std::printf("resident after %d restarts: %.1f%% of after %d\n", kRestarts,
               100.0 * static_cast<double>(peak(kRestarts)) / static_cast<double>(peak(kSettled)),
               kSettled);
   if (kResidentCounts) {
-    EXPECT_LE(peak(kRestarts), peak(kSettled) * 110 / 100);
+    EXPECT_LE(peak(kRestarts), peak(kSettled) * 105 / 100);
   }
   if (!HasFailure()) fs::remove_all(dir);
 }
