@@ -28,14 +28,15 @@ int ReportVariable(lua_State* L, const std::exception& e) {
 
 // ---- fields -----------------------------------------------------------------------------------
 
-template <class C, class V, V C::*M>
+// S is the class the object is checked as: C, or a class derived from it.
+template <class S, class C, class V, V C::*M>
 struct FieldAccess {
   static int Get(lua_State* L) {
     try {
-      if constexpr (ScriptValue<C>) {
-        Arg<V>::Push(L, static_cast<C*>(CheckValue(L, 1, ValueTypeOf<C>()))->*M);
+      if constexpr (ScriptValue<S>) {
+        Arg<V>::Push(L, static_cast<S*>(CheckValue(L, 1, ValueTypeOf<S>()))->*M);
       } else {
-        Arg<V>::Push(L, VariableSelf<C>(L)->*M);
+        Arg<V>::Push(L, VariableSelf<S>(L)->*M);
       }
       return 1;
     } catch (const std::exception& e) {
@@ -45,12 +46,12 @@ struct FieldAccess {
   }
   static int Set(lua_State* L) {
     try {
-      if constexpr (ScriptValue<C>) {
-        C copy = *static_cast<C*>(CheckValue(L, 1, ValueTypeOf<C>()));
+      if constexpr (ScriptValue<S>) {
+        S copy = *static_cast<S*>(CheckValue(L, 1, ValueTypeOf<S>()));
         copy.*M = Arg<V>::Check(L, 2);
-        WriteBackValue(L, 1, ValueTypeOf<C>(), &copy);
+        WriteBackValue(L, 1, ValueTypeOf<S>(), &copy);
       } else {
-        C* self = VariableSelf<C>(L);
+        S* self = VariableSelf<S>(L);
         self->*M = Arg<V>::Check(L, 2);
       }
       return 0;

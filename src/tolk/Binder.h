@@ -38,6 +38,11 @@ struct MemberOf<V C::*> {
   using Value = V;
 };
 
+// The object a field of table T is read on: T itself when the field is declared in a base of T
+// (a plain settings record T inherits, say), so the checked cast is to the table's own class.
+template <class T, class C>
+using FieldSelf = std::conditional_t<std::is_base_of_v<C, T>, T, C>;
+
 template <class T>
 const KestoEngine::TypeInfo* HostTypeOf() {
   if constexpr (std::is_void_v<T>)
@@ -183,7 +188,8 @@ class ClassBinder {
       return nullptr;
     } else if constexpr (std::is_member_object_pointer_v<GT>) {
       using M = bind::MemberOf<GT>;
-      return &bind::FieldAccess<typename M::Class, typename M::Value, G>::Get;
+      using Self = bind::FieldSelf<T, typename M::Class>;
+      return &bind::FieldAccess<Self, typename M::Class, typename M::Value, G>::Get;
     } else if constexpr (std::is_pointer_v<GT> && !std::is_function_v<std::remove_pointer_t<GT>>) {
       return &bind::StaticFieldAccess<std::remove_pointer_t<GT>, G>::Get;
     } else {
@@ -198,10 +204,11 @@ class ClassBinder {
       return &bind::PropertySet<T, S>::Run;
     } else if constexpr (std::is_member_object_pointer_v<GT>) {
       using M = bind::MemberOf<GT>;
+      using Self = bind::FieldSelf<T, typename M::Class>;
       if constexpr (std::is_const_v<typename M::Value>)
         return nullptr;
       else
-        return &bind::FieldAccess<typename M::Class, typename M::Value, G>::Set;
+        return &bind::FieldAccess<Self, typename M::Class, typename M::Value, G>::Set;
     } else if constexpr (std::is_pointer_v<GT> && !std::is_function_v<std::remove_pointer_t<GT>>) {
       if constexpr (std::is_const_v<std::remove_pointer_t<GT>>)
         return nullptr;

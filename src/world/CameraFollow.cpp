@@ -37,30 +37,35 @@ void PlaceRig(Transform* rig, Vector3 focal, const Rotation& q, float distance) 
 }
 }  // namespace
 
+template <class Rig>
+void OrbitSettings::DescribeAfterOffset(Fields<Rig>& fields) {
+  fields.Add("AllowRotation", &Rig::AllowRotation, "the player may turn the camera")
+      .Add("AllowXRotation", &Rig::AllowXRotation, "the player may change the pitch")
+      .Add("AllowYRotation", &Rig::AllowYRotation, "the player may change the yaw")
+      .Add("OriginAngle", &Rig::OriginAngle, "starting pitch and yaw, degrees")
+      .Add("RotationSensitivity", &Rig::RotationSensitivity,
+           "x scales pitch input, y scales yaw input")
+      .Add("MinPitchAngle", &Rig::MinPitchAngle, "lowest pitch, degrees")
+      .Add("MaxPitchAngle", &Rig::MaxPitchAngle, "highest pitch, degrees")
+      .Add("RotationSmoothing", &Rig::RotationSmoothing,
+           "how quickly the camera catches up its turn")
+      .Add("AllowZoom", &Rig::AllowZoom, "a pinch may change the distance")
+      .Add("MaxDistance", &Rig::MaxDistance, "farthest a pinch zooms out, world units")
+      .Add("MinDistance", &Rig::MinDistance, "nearest a pinch zooms in, world units")
+      .Add("ZoomSmoothing", &Rig::ZoomSmoothing, "how quickly the camera catches up its distance")
+      .Add("freeCameraLocalPosition", &Rig::freeCameraLocalPosition,
+           "the camera's local position once the follow is disabled");
+}
+
 void CameraFollow::Describe(Fields<CameraFollow>& fields) {
   fields.Add("target", &CameraFollow::target_, "the object followed")
       .Add("fieldOfView", &CameraFollow::fieldOfView_, "vertical field of view, degrees")
       .Add("audioListener", &CameraFollow::audioListener,
            "a listener kept at the target; none: left alone")
-      .Add("TargetOffset", &CameraFollow::TargetOffset, "offset of the focal point from the target")
-      .Add("AllowRotation", &CameraFollow::AllowRotation, "the player may turn the camera")
-      .Add("AllowXRotation", &CameraFollow::AllowXRotation, "the player may change the pitch")
-      .Add("AllowYRotation", &CameraFollow::AllowYRotation, "the player may change the yaw")
-      .Add("OriginAngle", &CameraFollow::OriginAngle, "starting pitch and yaw, degrees")
-      .Add("RotationSensitivity", &CameraFollow::RotationSensitivity,
-           "x scales pitch input, y scales yaw input")
-      .Add("MinPitchAngle", &CameraFollow::MinPitchAngle, "lowest pitch, degrees")
-      .Add("MaxPitchAngle", &CameraFollow::MaxPitchAngle, "highest pitch, degrees")
-      .Add("RotationSmoothing", &CameraFollow::RotationSmoothing,
-           "how quickly the camera catches up its turn")
-      .Add("AllowZoom", &CameraFollow::AllowZoom, "a pinch may change the distance")
-      .Add("MaxDistance", &CameraFollow::MaxDistance, "farthest a pinch zooms out, world units")
-      .Add("MinDistance", &CameraFollow::MinDistance, "nearest a pinch zooms in, world units")
-      .Add("ZoomSmoothing", &CameraFollow::ZoomSmoothing,
-           "how quickly the camera catches up its distance")
-      .Add("freeCameraLocalPosition", &CameraFollow::freeCameraLocalPosition,
-           "the camera's local position once the follow is disabled")
-      .Add("distance", &CameraFollow::distance_, "distance from the focal point, world units")
+      .Add("TargetOffset", &CameraFollow::TargetOffset,
+           "offset of the focal point from the target");
+  OrbitSettings::DescribeAfterOffset(fields);
+  fields.Add("distance", &CameraFollow::distance_, "distance from the focal point, world units")
       .Add("autoRotation", &CameraFollow::autoRotation_,
            "turns the camera round behind the target as it moves")
       .Add("stopCameraUpdate", &CameraFollow::stopCameraUpdate, "freezes the camera where it is");
@@ -257,22 +262,9 @@ void CameraFollow2::Describe(Fields<CameraFollow2>& fields) {
   fields.Add("target", &C::target, "the followed object")
       .Add("fieldOfView", &C::fieldOfView, "vertical field of view in degrees; not applied")
       .Add("audioListener", &C::audioListener, "a listener kept on the target")
-      .Add("TargetOffset", &C::TargetOffset, "focal offset in the target's own axes")
-      .Add("AllowRotation", &C::AllowRotation, "whether swipes turn the rig")
-      .Add("AllowXRotation", &C::AllowXRotation, "whether swipes change the pitch")
-      .Add("AllowYRotation", &C::AllowYRotation, "whether swipes change the yaw")
-      .Add("OriginAngle", &C::OriginAngle, "start pitch and yaw in degrees")
-      .Add("RotationSensitivity", &C::RotationSensitivity, "pitch and yaw per unit of swipe")
-      .Add("MinPitchAngle", &C::MinPitchAngle, "lowest pitch in degrees")
-      .Add("MaxPitchAngle", &C::MaxPitchAngle, "highest pitch in degrees")
-      .Add("RotationSmoothing", &C::RotationSmoothing, "how fast the view turns to its angles")
-      .Add("AllowZoom", &C::AllowZoom, "whether pinches change the distance")
-      .Add("MaxDistance", &C::MaxDistance, "farthest a pinch zooms out")
-      .Add("MinDistance", &C::MinDistance, "nearest a pinch zooms in")
-      .Add("ZoomSmoothing", &C::ZoomSmoothing, "how fast the view reaches its distance")
-      .Add("freeCameraLocalPosition", &C::freeCameraLocalPosition,
-           "the camera's local position while the rig is off")
-      .Add("Distance", &C::Distance, "wanted distance from the focal point");
+      .Add("TargetOffset", &C::TargetOffset, "focal offset in the target's own axes");
+  OrbitSettings::DescribeAfterOffset(fields);
+  fields.Add("Distance", &C::Distance, "wanted distance from the focal point");
 }
 
 CameraFollow2* CameraFollow2::Bind(SceneObject* go) {

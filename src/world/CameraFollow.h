@@ -18,14 +18,9 @@ class Transform;
 
 namespace Corvath {
 
-class CameraFollow final : public KestoEngine::ScriptComponent {
-  KESTO_TYPE(CameraFollow, KestoEngine::ScriptComponent)
-
- public:
-  static constexpr int kPriority = 800;  // late updates after the actors have moved
-  CameraFollow() = default;
-  static void Describe(KestoEngine::Fields<CameraFollow>& fields);
-
+// The authored orbit settings both rigs share: what the player may turn and zoom, the limits and
+// the smoothing. The focal offset's axes differ between the rigs, so each describes it itself.
+struct OrbitSettings {
   KestoEngine::Vector3 TargetOffset{0};
   bool AllowRotation = true;
   bool AllowXRotation = true;
@@ -40,6 +35,20 @@ class CameraFollow final : public KestoEngine::ScriptComponent {
   float MinDistance = 1;
   float ZoomSmoothing = 10;
   KestoEngine::Vector3 freeCameraLocalPosition{0, 0, -3};
+
+  // Every setting but the focal offset, in their authored order.
+  template <class Rig>
+  static void DescribeAfterOffset(KestoEngine::Fields<Rig>& fields);
+};
+
+class CameraFollow final : public KestoEngine::ScriptComponent, public OrbitSettings {
+  KESTO_TYPE(CameraFollow, KestoEngine::ScriptComponent)
+
+ public:
+  static constexpr int kPriority = 800;  // late updates after the actors have moved
+  CameraFollow() = default;
+  static void Describe(KestoEngine::Fields<CameraFollow>& fields);
+
   bool stopCameraUpdate = false;
   KestoEngine::Ref<KestoEngine::AudioListener> audioListener;
 
@@ -100,7 +109,7 @@ class CameraFollow final : public KestoEngine::ScriptComponent {
 
 // The older rig: the focal point eases toward the target's turned offset, the rig keeps no
 // ground clearance of its own, and its camera child is raised to stay above walkable ground.
-class CameraFollow2 final : public KestoEngine::ScriptComponent {
+class CameraFollow2 final : public KestoEngine::ScriptComponent, public OrbitSettings {
   KESTO_TYPE(CameraFollow2, KestoEngine::ScriptComponent)
 
  public:
@@ -111,20 +120,6 @@ class CameraFollow2 final : public KestoEngine::ScriptComponent {
   KestoEngine::Ref<KestoEngine::Transform> target;
   float fieldOfView = 45;
   KestoEngine::Ref<KestoEngine::AudioListener> audioListener;
-  KestoEngine::Vector3 TargetOffset{0};
-  bool AllowRotation = true;
-  bool AllowXRotation = true;
-  bool AllowYRotation = true;
-  KestoEngine::Vector2 OriginAngle{45, 10};
-  KestoEngine::Vector2 RotationSensitivity{5, 5};
-  float MinPitchAngle = 15;
-  float MaxPitchAngle = 55;
-  float RotationSmoothing = 20;
-  bool AllowZoom = true;
-  float MaxDistance = 13;
-  float MinDistance = 1;
-  float ZoomSmoothing = 10;
-  KestoEngine::Vector3 freeCameraLocalPosition{0, 0, -3};
   float Distance = 9;
 
   static CameraFollow2* Bind(KestoEngine::SceneObject* go);

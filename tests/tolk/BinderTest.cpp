@@ -59,7 +59,12 @@ class Walker : public EngineObject {
 };
 KESTO_DEFINE_TYPE(Walker)
 
-class Runner : public Walker {
+// A plain settings record: its fields are bound on the table of the class that inherits it.
+struct Stride {
+  int stride = 2;
+};
+
+class Runner : public Walker, public Stride {
   KESTO_TYPE(Runner, Walker)
 };
 KESTO_DEFINE_TYPE(Runner)
@@ -76,7 +81,7 @@ void Register(tolk::Binder& b) {
   using W = Walker;
   b.BeginModule(nullptr);
   // The derived class first: its base's table is reserved and filled later.
-  b.Class<Runner, Walker>("Runner", "Game.Runner");
+  b.Class<Runner, Walker>("Runner", "Game.Runner").Variable<&Runner::stride>("stride");
   b.Class<Walker, EngineObject>("Walker", "Game.Walker")
       .Function<&W::Add>("Add", {"x"})
       .Function<&W::Describe>("Describe", {"prefix"})
@@ -205,6 +210,10 @@ TEST_F(BinderTest, AClassRegisteredBeforeItsBaseInheritsItsMembers) {
   tolk::PushObject(state_->L(), r.get());
   lua_setglobal(state_->L(), "r");
   EXPECT_EQ(Run("r.speed = 3 return r:Add(1), r:Pick('x')"), "4,string,nil");
+  // A field of the plain record Runner inherits is read and written on the Runner itself.
+  EXPECT_EQ(Run("r.stride = 5 return r.stride"), "5,nil,nil");
+  EXPECT_EQ(r->stride, 5);
+  EXPECT_EQ(Run("return w.stride"), "nil,nil,nil");
 }
 
 TEST_F(BinderTest, TheReferenceListsWhatWasBound) {
