@@ -18,11 +18,25 @@ local function ItemColour(i)
 end
 
 -- The bag's scene is laid out for a screen held sideways. On one held upright its canvas scales
--- to the width, and the slot in the lower left would sit over the play screen's stick (which
--- keeps its size in pixels): it moves up, clear of it.
+-- to the width, which leaves the bag a narrow strip in the corner: the bag, its title, its bar and
+-- the pages grow to twice their size together, up the right side clear of the play screen's
+-- buttons, and the slot in the lower left grows as much and moves up, clear of the stick (which keeps its size in
+-- pixels).
+local UPRIGHT_SCALE = 2
+local UPRIGHT_AT = Vector2.New(676, 600) -- where the pages' lower left corner goes
+
 local function Upright(canvas)
   if E.Screen.height <= E.Screen.width then return end
-  canvas.transform:Find("Slot").sceneObject:GetComponent(typeof(E.UIRect)).anchoredPosition = Vector2.New(20, 620)
+  local function rect(name) return canvas.transform:Find(name).sceneObject:GetComponent(typeof(E.UIRect)) end
+  local origin = rect("Pages").anchoredPosition
+  for _, name in ipairs({"BagTitle", "Bag", "BagBar", "Pages"}) do
+    local r = rect(name)
+    r.anchoredPosition = UPRIGHT_AT + (r.anchoredPosition - origin) * UPRIGHT_SCALE
+    r.localScale = Vector3.New(UPRIGHT_SCALE, UPRIGHT_SCALE, 1)
+  end
+  local slot = rect("Slot")
+  slot.anchoredPosition = Vector2.New(20, 620)
+  slot.localScale = Vector3.New(UPRIGHT_SCALE, UPRIGHT_SCALE, 1)
 end
 
 -- The bag waits hidden, from its scene's first frame, until the play screen's button opens it.

@@ -47,7 +47,8 @@ local function Tint(o, r, g, b)
   renderer.material:SetColor("_Color", Color.New(r, g, b, 1))
 end
 
--- The hero as the character window shows it: a capsule with a face, turning slowly.
+-- The hero as the character window shows it: a capsule in the hero's blue with fair hair on top,
+-- turning slowly.
 local function Model(parent)
   local root = E.SceneObject.New("HeroModel")
   root.transform:SetParent(parent.transform, false)
@@ -58,22 +59,28 @@ local function Model(parent)
   body.transform:SetParent(root.transform, false)
   body.transform.localPosition = Vector3.New(0, 0.9, 0)
   body.transform.localScale = Vector3.New(0.7, 0.9, 0.7)
-  Tint(body, 0.82, 0.28, 0.2)
-  local face = E.SceneObject.CreatePrimitive(E.PrimitiveType.Cube)
-  face.transform:SetParent(root.transform, false)
-  face.transform.localPosition = Vector3.New(0, 1.45, -0.3)
-  face.transform.localScale = Vector3.New(0.35, 0.18, 0.2)
-  Tint(face, 0.15, 0.1, 0.08)
+  Tint(body, 0.25, 0.45, 0.95)
+  local hair = E.SceneObject.CreatePrimitive(E.PrimitiveType.Cube)
+  hair.transform:SetParent(root.transform, false)
+  hair.transform.localPosition = Vector3.New(0, 1.72, 0)
+  hair.transform.localScale = Vector3.New(0.56, 0.2, 0.56)
+  Tint(hair, 0.95, 0.78, 0.3)
   return root
 end
 
 -- Their scene is laid out for a screen held sideways. On one held upright the canvases scale to
 -- its width, and the bottom row is the stick's and the buttons': the chat moves up over the
--- stick, and the character window down below the buttons at the top.
+-- stick, and the character window down below the buttons at the top; both grow, or their text
+-- would be too small to read on a phone.
 local function Upright()
   if E.Screen.height <= E.Screen.width then return end
-  chat.transform:Find("Panel").sceneObject:GetComponent(typeof(E.UIRect)).anchoredPosition = Vector2.New(20, 560)
-  character.transform:Find("Frame").sceneObject:GetComponent(typeof(E.UIRect)).anchoredPosition = Vector2.New(-20, -150)
+  local function rect(o, path) return o.transform:Find(path).sceneObject:GetComponent(typeof(E.UIRect)) end
+  local panel = rect(chat, "Panel")
+  panel.anchoredPosition = Vector2.New(20, 560)
+  panel.localScale = Vector3.New(1.6, 1.6, 1)
+  local frame = rect(character, "Frame")
+  frame.anchoredPosition = Vector2.New(-20, -150)
+  frame.localScale = Vector3.New(1.8, 1.8, 1)
 end
 
 local function Open(bundle)
