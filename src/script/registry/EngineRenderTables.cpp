@@ -356,7 +356,7 @@ void KestoEngine_Texture2DWrap::Register(tolk::Binder& b) {
                    },
                    [](int32_t w, int32_t h, int32_t format, int32_t mipCount, int32_t flags) {
                      return NewGraphicsTexture(w, h, format, mipCount, flags);
-                   }>({"width", "height", "format", "mipChainOrCount", "linearOrFlags"})
+                   }>({"width", "height", "format", "mipsOrFlags", "linearOrFlags"})
       .Equality();
 }
 
