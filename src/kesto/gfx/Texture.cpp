@@ -117,6 +117,10 @@ void Texture::ApplySampler(bool mipmaps) {
   samplerDirty_ = false;
 }
 
+void Texture::Resize(int, int) {
+  throw InvalidOperationException(std::string("a ") + Type().name + " cannot change its size");
+}
+
 void Texture::Bind(int unit) {
   CheckAlive();
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -132,6 +136,94 @@ Texture2D::Texture2D(int width, int height, bool mipmaps, bool linear)
     throw ArgumentOutOfRangeException("a texture needs at least 1x1 pixels");
   width_ = width;
   height_ = height;
+}
+
+namespace {
+
+void CheckSides(const char* what, int width, int height) {
+  if (width < 1 || height < 1)
+    throw ArgumentOutOfRangeException(std::string(what) + " needs at least 1x1 pixels, not " +
+                                      std::to_string(width) + "x" + std::to_string(height));
+}
+
+TextureFormat CheckedFormat(TextureFormat format) {
+  switch (format) {
+    case TextureFormat::Alpha8:
+    case TextureFormat::ARGB4444:
+    case TextureFormat::RGB24:
+    case TextureFormat::RGBA32:
+    case TextureFormat::ARGB32:
+    case TextureFormat::RGB565:
+    case TextureFormat::RGBA4444:
+    case TextureFormat::BGRA32:
+    case TextureFormat::RG16:
+    case TextureFormat::R8:
+      return format;
+  }
+  throw ArgumentException("a texture made by code cannot have format " +
+                          std::to_string(static_cast<int32_t>(format)));
+}
+
+// The 8-bit layout of a GraphicsFormat, and whether it is stored linear (not sRGB).
+TextureFormat LayoutOf(GraphicsFormat format, bool& linear) {
+  using G = GraphicsFormat;
+  linear = format >= G::R8_UNorm;
+  switch (format) {
+    case G::R8_SRGB:
+    case G::R8_UNorm:
+      return TextureFormat::R8;
+    case G::R8G8_SRGB:
+    case G::R8G8_UNorm:
+      return TextureFormat::RG16;
+    case G::R8G8B8_SRGB:
+    case G::R8G8B8_UNorm:
+      return TextureFormat::RGB24;
+    case G::R8G8B8A8_SRGB:
+    case G::R8G8B8A8_UNorm:
+      return TextureFormat::RGBA32;
+  }
+  throw ArgumentException("a texture made by code cannot have graphics format " +
+                          std::to_string(static_cast<int32_t>(format)));
+}
+
+// Levels a mip count asks for: 0 for the whole chain, 1 for none.
+int MipLimit(int mipCount) {
+  if (mipCount == -1) return 0;
+  if (mipCount < 1)
+    throw ArgumentException("a mip count is -1 (the whole chain) or 1 or more, not " +
+                            std::to_string(mipCount));
+  return mipCount;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, int mipCount, bool linear)
+    : Texture2D(width, height, mipCount != 1, linear) {
+  format_ = CheckedFormat(format);
+  mipLimit_ = MipLimit(mipCount);
+}
+
+Texture2D::Texture2D(int width, int height, GraphicsFormat format, int mipCount, int32_t flags)
+    : Texture2D(width, height, false, false) {
+  constexpr int32_t known = kTextureMipChain | kTextureDontInitializePixels |
+                            kTextureDontUploadUponCreate | kTextureIgnoreMipmapLimit;
+  if (flags & ~known)
+    throw ArgumentException("unknown texture creation flags " + std::to_string(flags & ~known));
+  format_ = LayoutOf(format, linear_);
+  mipLimit_ = MipLimit(mipCount);
+  mipmaps_ = (flags & kTextureMipChain) != 0 && mipLimit_ != 1;
+  ignoreTextureLimit_ = (flags & kTextureIgnoreMipmapLimit) != 0;
+}
+
+void Texture2D::Resize(int width, int height) {
+  CheckAlive();
+  CheckSides("a texture", width, height);
+  image_ = Image(width, height);
+  width_ = width;
+  height_ = height;
+  // The GPU texture is made again at the new size on the next use.
+  FreeName();
+  dirty_ = true;
 }
 
 Ref<Texture2D> Texture2D::Decode(std::span<const uint8_t> bytes, std::string_view name,
@@ -178,7 +270,7 @@ int Texture2D::MipMapCount() const noexcept {
   if (!mipmaps_) return 1;
   int n = 1;
   for (int s = std::max(width_, height_); s > 1; s /= 2) ++n;
-  return n;
+  return mipLimit_ > 0 ? std::min(n, mipLimit_) : n;
 }
 
 void Texture2D::Apply() {
@@ -188,7 +280,7 @@ void Texture2D::Apply() {
 }
 
 void Texture2D::Upload() {
-  int limit = mipmaps_
+  int limit = mipmaps_ && !ignoreTextureLimit_
                   ? std::clamp(QualitySettings::Current().masterTextureLimit, 0, MipMapCount() - 1)
                   : 0;
   if (Current() && !dirty_ && !samplerDirty_ && limit == baseLevel_) return;
@@ -201,7 +293,10 @@ void Texture2D::Upload() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, linear_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, width_, height_, 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, image_.rgba.data());
-    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps_) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, MipMapCount() - 1);
+      glGenerateMipmap(GL_TEXTURE_2D);
+    }
     dirty_ = false;
   }
   if (samplerDirty_) ApplySampler(mipmaps_);
@@ -410,6 +505,16 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : desc_(desc) 
   filter_ = desc.filter;
   wrap_ = WrapMode::Clamp;
   ++g_liveRenderTextures;
+}
+
+void RenderTexture::Resize(int width, int height) {
+  CheckAlive();
+  CheckSides("a render texture", width, height);
+  if (IsCreated())
+    throw InvalidOperationException("render texture " + GetName() +
+                                    " is created: it cannot change its size");
+  desc_.width = width_ = width;
+  desc_.height = height_ = height;
 }
 
 RenderTexture::~RenderTexture() {

@@ -33,6 +33,11 @@ class Texture : public Asset {
   // kept for whoever samples the texture to add.
   float mipMapBias = 0;
 
+  // Gives the texture a new size. A picture is reallocated, every pixel clear; a render target
+  // changes size only while it has no GPU objects. Kinds that cannot change size throw
+  // InvalidOperationException; a side under 1 throws ArgumentOutOfRangeException.
+  virtual void Resize(int width, int height);
+
   // Binds the texture to a texture unit, made or remade on the GPU first when needed.
   void Bind(int unit);
   // The GL name once made; 0 before.
@@ -59,6 +64,41 @@ class Texture : public Asset {
   bool samplerDirty_ = true;
 };
 
+// The pixel layouts a picture made by code may name, numbered as content stores them. Every
+// picture is held as 8-bit RGBA; the format is what its maker asked for.
+enum class TextureFormat : int32_t {
+  Alpha8 = 1,
+  ARGB4444 = 2,
+  RGB24 = 3,
+  RGBA32 = 4,
+  ARGB32 = 5,
+  RGB565 = 7,
+  RGBA4444 = 13,
+  BGRA32 = 14,
+  RG16 = 62,
+  R8 = 63,
+};
+
+// The same layouts named by channels and encoding: the sRGB ones are read decoded.
+enum class GraphicsFormat : int32_t {
+  R8_SRGB = 1,
+  R8G8_SRGB = 2,
+  R8G8B8_SRGB = 3,
+  R8G8B8A8_SRGB = 4,
+  R8_UNorm = 5,
+  R8G8_UNorm = 6,
+  R8G8B8_UNorm = 7,
+  R8G8B8A8_UNorm = 8,
+};
+
+// Choices for a picture made with a GraphicsFormat; bits of one integer.
+enum TextureCreationFlags : int32_t {
+  kTextureMipChain = 1,
+  kTextureDontInitializePixels = 4,     // pixels start clear all the same
+  kTextureDontUploadUponCreate = 1024,  // pictures go to the GPU on first use anyway
+  kTextureIgnoreMipmapLimit = 2048,     // the quality level's texture limit skips no level
+};
+
 class Texture2D : public Texture {
   KESTO_TYPE(Texture2D, Texture)
 
@@ -67,6 +107,13 @@ class Texture2D : public Texture {
   // An image of w x h (at least 1x1), every pixel clear. `linear` false means the pixels are
   // sRGB and shaders read them decoded.
   Texture2D(int width, int height, bool mipmaps = true, bool linear = false);
+  // With a pixel layout and a number of mip levels: -1 for the whole chain, 1 for none. An
+  // unknown format or a count under -1 or 0 throws ArgumentException.
+  Texture2D(int width, int height, TextureFormat format, int mipCount, bool linear);
+  // With a layout named by channels and encoding and TextureCreationFlags bits (unknown bits
+  // throw ArgumentException); mipCount as above, the whole chain when only kTextureMipChain
+  // asks for one.
+  Texture2D(int width, int height, GraphicsFormat format, int mipCount, int32_t flags);
 
   // A picture from PNG or JPEG bytes; a damaged one throws ContentException naming the file.
   static Ref<Texture2D> Decode(std::span<const uint8_t> bytes, std::string_view name,
@@ -80,7 +127,10 @@ class Texture2D : public Texture {
   const Image& Pixels() const noexcept { return image_; }
   bool HasMipMaps() const noexcept { return mipmaps_; }
   bool IsLinear() const noexcept { return linear_; }
+  TextureFormat Format() const noexcept { return format_; }
   int MipMapCount() const noexcept;
+  // Reallocates the picture at the new size, every pixel clear; Apply sends it.
+  void Resize(int width, int height) override;
   // Sends the pixels to the GPU (with mip maps when the texture has them).
   void Apply();
 
@@ -95,6 +145,9 @@ class Texture2D : public Texture {
   bool mipmaps_ = true;
   bool linear_ = false;
   bool dirty_ = true;
+  bool ignoreTextureLimit_ = false;
+  TextureFormat format_ = TextureFormat::RGBA32;
+  int mipLimit_ = 0;   // levels asked for; 0 for the whole chain
   int baseLevel_ = 0;  // the quality level's texture limit, as last applied
 };
 
@@ -241,6 +294,9 @@ class RenderTexture : public Texture {
   // Frees the GPU objects; the next use makes them again.
   void ReleaseGpuObjects();
   bool IsCreated() const noexcept { return Current(); }
+  // A new size for a target that has no GPU objects yet (or any more); a created one throws
+  // InvalidOperationException.
+  void Resize(int width, int height) override;
 
   // Binds as the draw target (colour and depth).
   void BindTarget();

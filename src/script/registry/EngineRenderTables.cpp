@@ -1,5 +1,7 @@
 // KestoEngine: the rendering tables (lights, materials, cameras, textures, renderers and the
 // scene's fog settings).
+#include <algorithm>
+
 #include "kesto/base/Rect.h"
 #include "kesto/gfx/Camera.h"
 #include "kesto/gfx/CommandBuffer.h"
@@ -13,6 +15,7 @@
 #include "kesto/tween/TweenerCore.h"
 #include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
+#include "tolk/Records.h"
 
 namespace Corvath {
 
@@ -61,10 +64,26 @@ struct MaterialShapes {
 constexpr int32_t kMaxTextureSide = 16384;
 constexpr int32_t kMaxLinePositions = 1 << 20;
 
-Ref<Texture2D> NewTexture(int32_t w, int32_t h, bool mipChain, bool linear) {
+void CheckTextureSides(int32_t w, int32_t h) {
   if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide)
     throw ArgumentOutOfRangeException("a texture's sides must be 1 to 16384 pixels");
+}
+
+Ref<Texture2D> NewTexture(int32_t w, int32_t h, bool mipChain, bool linear) {
+  CheckTextureSides(w, h);
   return MakeRef<Texture2D>(w, h, mipChain, linear);
+}
+
+// The longer shapes: a pixel layout (the engine's number for it) with a mip-chain flag or a
+// mip count, or a layout by channels and encoding with creation flags.
+Ref<Texture2D> NewTexture(int32_t w, int32_t h, int32_t format, int32_t mipCount, bool linear) {
+  CheckTextureSides(w, h);
+  return MakeRef<Texture2D>(w, h, static_cast<TextureFormat>(format), mipCount, linear);
+}
+Ref<Texture2D> NewGraphicsTexture(int32_t w, int32_t h, int32_t format, int32_t mipCount,
+                                  int32_t flags) {
+  CheckTextureSides(w, h);
+  return MakeRef<Texture2D>(w, h, static_cast<GraphicsFormat>(format), mipCount, flags);
 }
 
 // A colour target of a script's size; the same limits as a texture's.
@@ -107,10 +126,9 @@ Ref<Sprite> BorderedSprite(Texture2D* texture, Rect rect, Vector2 pivot, float p
 
 std::vector<Ref<Material>> Refs(const std::vector<Material*>& m) { return {m.begin(), m.end()}; }
 
-// A target of a script's size and colour format (the engine's number for it).
-RenderTextureDescriptor TargetDescriptor(int32_t w, int32_t h, int32_t depth, int32_t format) {
+// A colour format by the engine's number for it.
+RenderTextureFormat ColorFormat(int32_t format) {
   using F = RenderTextureFormat;
-  RenderTextureDescriptor d = TargetDescriptor(w, h, depth);
   switch (static_cast<F>(format)) {
     case F::ARGB32:
     case F::Depth:
@@ -123,12 +141,123 @@ RenderTextureDescriptor TargetDescriptor(int32_t w, int32_t h, int32_t depth, in
     case F::RHalf:
     case F::R8:
     case F::RGB111110Float:
-      d.colorFormat = static_cast<F>(format);
-      return d;
+      return static_cast<F>(format);
   }
   throw ArgumentOutOfRangeException("no render texture format numbered " + std::to_string(format));
 }
+
+// A target of a script's size and colour format.
+RenderTextureDescriptor TargetDescriptor(int32_t w, int32_t h, int32_t depth, int32_t format) {
+  RenderTextureDescriptor d = TargetDescriptor(w, h, depth);
+  d.colorFormat = ColorFormat(format);
+  return d;
+}
+
+// How the colour of a target is encoded: 0 the engine's default and 1 linear store it as it
+// is, 2 stores it sRGB-encoded.
+RenderTextureDescriptor WithReadWrite(RenderTextureDescriptor d, int32_t readWrite) {
+  if (readWrite < 0 || readWrite > 2)
+    throw ArgumentOutOfRangeException("readWrite is 0 (default), 1 (linear) or 2 (sRGB)");
+  d.sRGB = readWrite == 2;
+  return d;
+}
+
+// Samples a pixel; targets here draw single-sampled, so any valid count gives the same target.
+void CheckAntiAliasing(int32_t samples) {
+  if (samples != 1 && samples != 2 && samples != 4 && samples != 8)
+    throw ArgumentOutOfRangeException("antiAliasing is 1, 2, 4 or 8 samples");
+}
+
+// The further options of a temporary target. Memoryless bits (colour 1, depth 2, samples 4)
+// allow a tiled GPU to drop the target's contents; targets here always keep them. Of the stereo
+// usages (0 to 3) every one draws the one view there is.
+RenderTextureDescriptor TemporaryDescriptor(int32_t w, int32_t h, int32_t depth, int32_t format,
+                                            int32_t readWrite, int32_t antiAliasing,
+                                            int32_t memoryless, int32_t vrUsage) {
+  CheckAntiAliasing(antiAliasing);
+  if (memoryless < 0 || memoryless > 7)
+    throw ArgumentOutOfRangeException("memorylessMode is a set of the bits 1, 2 and 4");
+  if (vrUsage < 0 || vrUsage > 3) throw ArgumentOutOfRangeException("vrUsage is 0 to 3");
+  return WithReadWrite(TargetDescriptor(w, h, depth, format), readWrite);
+}
+
+Ref<RenderTexture> Temporary(const RenderTextureDescriptor& d) {
+  return RenderTargets::GetPooled(d);
+}
+
+// A keyword of one shader's keyword space: the engine's keyword value.
+struct ShaderKeyword {
+  Shader* shader = nullptr;
+  std::string name;
+};
+
+// The keyword functions' second shape: the keyword must belong to the material's shader.
+const std::string& KeywordOf(Material& m, const ShaderKeyword& k) {
+  if (k.shader != m.GetShader())
+    throw ArgumentException("keyword " + k.name + " belongs to shader " + k.shader->GetName() +
+                            ", not to the material's shader " +
+                            (m.GetShader() ? m.GetShader()->GetName() : std::string("(none)")));
+  return k.name;
+}
 }  // namespace
+}  // namespace Corvath
+
+// A keyword value reaches the host as a record {shader = a shader or its name, name = a keyword
+// the shader declares}.
+template <>
+struct tolk::bind::Arg<Corvath::ShaderKeyword> {
+  static Corvath::ShaderKeyword Check(lua_State* L, int i) {
+    using namespace KestoEngine;
+    RecordReader r(L, i, "LocalKeyword", {"shader", "name"});
+    Corvath::ShaderKeyword k;
+    r.Push("shader");
+    const bool named = lua_type(L, -1) == LUA_TSTRING;
+    lua_pop(L, 1);
+    k.shader = named ? Shader::Find(*r.String("shader"))
+                     : static_cast<Shader*>(r.Object("shader", TypeOf<Shader>()));
+    if (!k.shader) r.Fail("shader", "no such shader");
+    k.name = r.String("name").value_or("");
+    const auto& declared = k.shader->Keywords();
+    if (std::find(declared.begin(), declared.end(), k.name) == declared.end())
+      r.Fail("name", "shader " + k.shader->GetName() + " has no keyword '" + k.name + "'");
+    return k;
+  }
+  static bool Is(lua_State* L, int i) { return IsRecord(L, i); }
+  static const char* Name() { return "LocalKeyword"; }
+};
+
+// A render texture descriptor reaches the host as a record: {width = 256, height = 128,
+// colorFormat = 0, depthBufferBits = 24, sRGB = false, useMipMap = false, mipCount = 0,
+// enableRandomWrite = false, msaaSamples = 1, memoryless = 0, useDynamicScale = false}. Width
+// and height are needed; the rest default as shown.
+template <>
+struct tolk::bind::Arg<KestoEngine::RenderTextureDescriptor> {
+  static KestoEngine::RenderTextureDescriptor Check(lua_State* L, int i) {
+    using namespace KestoEngine;
+    RecordReader r(
+        L, i, "RenderTextureDescriptor",
+        {"width", "height", "colorFormat", "depthBufferBits", "sRGB", "useMipMap", "mipCount",
+         "enableRandomWrite", "msaaSamples", "memoryless", "useDynamicScale"});
+    std::optional<int32_t> w = r.Int("width"), h = r.Int("height");
+    if (!w || !h) r.Fail(w ? "height" : "width", "needed");
+    RenderTextureDescriptor d =
+        Corvath::TargetDescriptor(*w, *h, r.Int("depthBufferBits").value_or(0));
+    if (auto f = r.Int("colorFormat")) d.colorFormat = Corvath::ColorFormat(*f);
+    d.sRGB = r.Boolean("sRGB").value_or(false);
+    d.useMipMap = r.Boolean("useMipMap").value_or(false);
+    d.mipCount = r.Int("mipCount").value_or(0);
+    d.enableRandomWrite = r.Boolean("enableRandomWrite").value_or(false);
+    Corvath::CheckAntiAliasing(r.Int("msaaSamples").value_or(1));
+    if (auto m = r.Int("memoryless"); m && (*m < 0 || *m > 7))
+      r.Fail("memoryless", "bits 1, 2 and 4");
+    r.Boolean("useDynamicScale");
+    return d;
+  }
+  static bool Is(lua_State* L, int i) { return IsRecord(L, i); }
+  static const char* Name() { return "RenderTextureDescriptor"; }
+};
+
+namespace Corvath {
 
 void KestoEngine_LightWrap::Register(tolk::Binder& b) {
   b.Class<Light, Behaviour>("Light", "KestoEngine.Light")
@@ -148,10 +277,12 @@ void KestoEngine_MaterialWrap::Register(tolk::Binder& b) {
         throw ArgumentException("Material.New takes a shader or a material");
       }>({"source"})
       .Function<&S::Has, &S::HasId>("HasProperty", {"name"})
-      .Function<[](Material& m, std::string_view k) { m.EnableKeyword(k); }>("EnableKeyword",
-                                                                             {"keyword"})
-      .Function<[](Material& m, std::string_view k) { m.DisableKeyword(k); }>("DisableKeyword",
-                                                                              {"keyword"})
+      .Function<[](Material& m, std::string_view k) { m.EnableKeyword(k); },
+                [](Material& m, ShaderKeyword k) { m.EnableKeyword(KeywordOf(m, k)); }>(
+          "EnableKeyword", {"keyword"})
+      .Function<[](Material& m, std::string_view k) { m.DisableKeyword(k); },
+                [](Material& m, ShaderKeyword k) { m.DisableKeyword(KeywordOf(m, k)); }>(
+          "DisableKeyword", {"keyword"})
       .Function<&S::Float, &S::FloatId>("SetFloat", {"name", "value"})
       .Function<&S::SetColor, &S::SetColorId>("SetColor", {"name", "value"})
       .Function<&S::Vector, &S::VectorId>("SetVector", {"name", "value"})
@@ -197,19 +328,35 @@ void KestoEngine_CameraWrap::Register(tolk::Binder& b) {
 void KestoEngine_TextureWrap::Register(tolk::Binder& b) {
   b.Class<Texture, EngineObject>("Texture", "KestoEngine.Texture")
       .Equality()
-      .Variable<&Texture::Width>("width")
-      .Variable<&Texture::Height>("height");
+      .Variable<&Texture::Width,
+                [](Texture& t, int32_t w) {
+                  CheckTextureSides(w, t.Height());
+                  t.Resize(w, t.Height());
+                }>("width")
+      .Variable<&Texture::Height, [](Texture& t, int32_t h) {
+        CheckTextureSides(t.Width(), h);
+        t.Resize(t.Width(), h);
+      }>("height");
 }
 
 void KestoEngine_Texture2DWrap::Register(tolk::Binder& b) {
   b.Class<Texture2D, Texture>("Texture2D", "KestoEngine.Texture2D")
       .Constructor<[](int32_t w, int32_t h) { return NewTexture(w, h, true, false); },
-                   [](int32_t w, int32_t h, int32_t, bool mipChain) {
-                     return NewTexture(w, h, mipChain, false);
+                   [](int32_t w, int32_t h, int32_t format, bool mipChain) {
+                     return NewTexture(w, h, format, mipChain ? -1 : 1, false);
                    },
-                   [](int32_t w, int32_t h, int32_t, bool mipChain, bool linear) {
-                     return NewTexture(w, h, mipChain, linear);
-                   }>({"width", "height", "format", "mipChain", "linear"})
+                   [](int32_t w, int32_t h, int32_t format, int32_t flags) {
+                     return NewGraphicsTexture(w, h, format, -1, flags);
+                   },
+                   [](int32_t w, int32_t h, int32_t format, bool mipChain, bool linear) {
+                     return NewTexture(w, h, format, mipChain ? -1 : 1, linear);
+                   },
+                   [](int32_t w, int32_t h, int32_t format, int32_t mipCount, bool linear) {
+                     return NewTexture(w, h, format, mipCount, linear);
+                   },
+                   [](int32_t w, int32_t h, int32_t format, int32_t mipCount, int32_t flags) {
+                     return NewGraphicsTexture(w, h, format, mipCount, flags);
+                   }>({"width", "height", "format", "mipsOrFlags", "linearOrFlags"})
       .Equality();
 }
 
@@ -282,26 +429,55 @@ void KestoEngine_MeshRendererWrap::Register(tolk::Binder& b) {
 }
 
 void KestoEngine_RenderTextureWrap::Register(tolk::Binder& b) {
+  using D = RenderTextureDescriptor;
   b.Class<RenderTexture, Texture>("RenderTexture", "KestoEngine.RenderTexture")
       .Constructor<[](RenderTexture* other) {
         if (!other) throw ArgumentNullException("RenderTexture.New: the texture to copy is nil");
         return MakeRef<RenderTexture>(other->Descriptor());
       },
+                   [](D desc) { return MakeRef<RenderTexture>(desc); },
                    [](int32_t w, int32_t h, int32_t depth) {
                      return MakeRef<RenderTexture>(TargetDescriptor(w, h, depth));
                    },
                    [](int32_t w, int32_t h, int32_t depth, int32_t format) {
                      return MakeRef<RenderTexture>(TargetDescriptor(w, h, depth, format));
-                   }>({"width", "height", "depth", "format"})
-      .Function<[](int32_t w, int32_t h) {
-        return RenderTargets::GetPooled(TargetDescriptor(w, h, 0));
-      },
+                   },
+                   [](int32_t w, int32_t h, int32_t depth, int32_t format, int32_t readWrite) {
+                     return MakeRef<RenderTexture>(
+                         WithReadWrite(TargetDescriptor(w, h, depth, format), readWrite));
+                   }>({"width", "height", "depth", "format", "readWrite"})
+      .Function<[](D desc) { return Temporary(desc); },
+                [](int32_t w, int32_t h) { return Temporary(TargetDescriptor(w, h, 0)); },
                 [](int32_t w, int32_t h, int32_t depth) {
-                  return RenderTargets::GetPooled(TargetDescriptor(w, h, depth));
+                  return Temporary(TargetDescriptor(w, h, depth));
                 },
                 [](int32_t w, int32_t h, int32_t depth, int32_t format) {
-                  return RenderTargets::GetPooled(TargetDescriptor(w, h, depth, format));
-                }>("GetTemporary", {"width", "height", "depthBuffer", "format"})
+                  return Temporary(TargetDescriptor(w, h, depth, format));
+                },
+                [](int32_t w, int32_t h, int32_t depth, int32_t format, int32_t readWrite) {
+                  return Temporary(TemporaryDescriptor(w, h, depth, format, readWrite, 1, 0, 0));
+                },
+                [](int32_t w, int32_t h, int32_t depth, int32_t format, int32_t readWrite,
+                   int32_t aa) {
+                  return Temporary(TemporaryDescriptor(w, h, depth, format, readWrite, aa, 0, 0));
+                },
+                [](int32_t w, int32_t h, int32_t depth, int32_t format, int32_t readWrite,
+                   int32_t aa, int32_t memoryless) {
+                  return Temporary(
+                      TemporaryDescriptor(w, h, depth, format, readWrite, aa, memoryless, 0));
+                },
+                [](int32_t w, int32_t h, int32_t depth, int32_t format, int32_t readWrite,
+                   int32_t aa, int32_t memoryless, int32_t vrUsage) {
+                  return Temporary(
+                      TemporaryDescriptor(w, h, depth, format, readWrite, aa, memoryless, vrUsage));
+                },
+                // Dynamic resolution is the pipeline's own; a script's target keeps its size.
+                [](int32_t w, int32_t h, int32_t depth, int32_t format, int32_t readWrite,
+                   int32_t aa, int32_t memoryless, int32_t vrUsage, bool) {
+                  return Temporary(
+                      TemporaryDescriptor(w, h, depth, format, readWrite, aa, memoryless, vrUsage));
+                }>("GetTemporary", {"width", "height", "depthBuffer", "format", "readWrite",
+                                    "antiAliasing", "memorylessMode", "vrUsage", "useDynamicScale"})
       .Function<[](RenderTexture* temp) {
         // A texture the pool did not hand out is left alone.
         if (temp) RenderTargets::ReleasePooled(temp);

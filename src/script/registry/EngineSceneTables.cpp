@@ -14,6 +14,7 @@
 #include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 #include "tolk/Collections.h"
+#include "tolk/Records.h"
 #include "tolk/Variant.h"
 
 // Scripts get the world space only; a translation without a space is in the object's own.
@@ -433,6 +434,34 @@ class SceneManagerTable final : public Object {
 };
 KESTO_DEFINE_TYPE(SceneManagerTable)
 
+// The engine's load parameters: the load mode, and whether the loaded scene gets a physics
+// world of its own (0 none, 1 a 2D one, 2 a 3D one). The physics here is one world, which every
+// loaded scene's colliders join, so only the mode changes what a load does.
+struct LoadParameters {
+  LoadSceneMode mode = LoadSceneMode::Single;
+};
+
+}  // namespace Corvath
+
+// Load parameters reach the host as a record {loadSceneMode = a load mode, localPhysicsMode =
+// 0, 1 or 2}; both default to the first value.
+template <>
+struct tolk::bind::Arg<Corvath::LoadParameters> {
+  static Corvath::LoadParameters Check(lua_State* L, int i) {
+    using KestoEngine::LoadSceneMode;
+    tolk::RecordReader r(L, i, "LoadSceneParameters", {"loadSceneMode", "localPhysicsMode"});
+    const int32_t mode = r.Enum("loadSceneMode", EnumTypeOf<LoadSceneMode>()).value_or(0);
+    if (mode != 0 && mode != 1) r.Fail("loadSceneMode", "0 (single) or 1 (additive)");
+    const int32_t physics = r.Int("localPhysicsMode").value_or(0);
+    if (physics < 0 || physics > 2) r.Fail("localPhysicsMode", "0 (none), 1 (2D) or 2 (3D)");
+    return {static_cast<LoadSceneMode>(mode)};
+  }
+  static bool Is(lua_State* L, int i) { return tolk::IsRecord(L, i); }
+  static const char* Name() { return "LoadSceneParameters"; }
+};
+
+namespace Corvath {
+
 namespace {
 
 Ref<Scene> SceneByName(std::string_view name) {
@@ -447,6 +476,21 @@ Scene* LoadedScene(Scene* scene) {
   return scene;
 }
 
+Scene* LoadedScene(int index) {
+  Scene* found = nullptr;
+  for (int i = 0; i < SceneManager::SceneCount(); ++i)
+    if (SceneManager::GetSceneAt(i)->BuildIndex() == index) found = SceneManager::GetSceneAt(i);
+  return LoadedScene(found);
+}
+
+// The unload options: 0 none, 1 also the objects the scene's file brought. Scenes here are
+// built by code, so their objects are all there is to unload either way.
+Scene* WithUnloadOptions(Scene* scene, int32_t options) {
+  if (options != 0 && options != 1)
+    throw ArgumentOutOfRangeException("unload options are 0 (none) or 1 (embedded objects too)");
+  return LoadedScene(scene);
+}
+
 }  // namespace
 
 void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
@@ -459,26 +503,35 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
       .Function<[](std::string_view name) { M::LoadScene(name); },
                 [](int index) { M::LoadScene(index); },
                 [](std::string_view name, LoadSceneMode mode) { M::LoadScene(name, mode); },
-                [](int index, LoadSceneMode mode) { M::LoadScene(index, mode); }>("LoadScene",
+                [](int index, LoadSceneMode mode) { M::LoadScene(index, mode); },
+                [](std::string_view name, LoadParameters p) { M::LoadScene(name, p.mode); },
+                [](int index, LoadParameters p) { M::LoadScene(index, p.mode); }>("LoadScene",
                                                                                   {"scene", "mode"})
-      .Function<[](std::string_view name) { return M::LoadSceneAsync(name); },
-                [](int index) { return M::LoadSceneAsync(M::RegisteredName(index)); },
-                [](std::string_view name, LoadSceneMode mode) {
-                  return M::LoadSceneAsync(name, mode);
-                },
-                [](int index, LoadSceneMode mode) {
-                  return M::LoadSceneAsync(M::RegisteredName(index), mode);
-                }>("LoadSceneAsync", {"scene", "mode"})
+      .Function<
+          [](std::string_view name) { return M::LoadSceneAsync(name); },
+          [](int index) { return M::LoadSceneAsync(M::RegisteredName(index)); },
+          [](std::string_view name, LoadSceneMode mode) { return M::LoadSceneAsync(name, mode); },
+          [](int index, LoadSceneMode mode) {
+            return M::LoadSceneAsync(M::RegisteredName(index), mode);
+          },
+          [](std::string_view name, LoadParameters p) { return M::LoadSceneAsync(name, p.mode); },
+          [](int index, LoadParameters p) {
+            return M::LoadSceneAsync(M::RegisteredName(index), p.mode);
+          }>("LoadSceneAsync", {"scene", "mode"})
       .Function<[](Scene* scene) { return M::UnloadSceneAsync(LoadedScene(scene)); },
                 [](std::string_view name) {
                   return M::UnloadSceneAsync(LoadedScene(M::GetSceneByName(name)));
                 },
-                [](int index) {
-                  Scene* found = nullptr;
-                  for (int i = 0; i < M::SceneCount(); ++i)
-                    if (M::GetSceneAt(i)->BuildIndex() == index) found = M::GetSceneAt(i);
-                  return M::UnloadSceneAsync(LoadedScene(found));
-                }>("UnloadSceneAsync", {"scene"});
+                [](int index) { return M::UnloadSceneAsync(LoadedScene(index)); },
+                [](Scene* scene, int32_t options) {
+                  return M::UnloadSceneAsync(WithUnloadOptions(scene, options));
+                },
+                [](std::string_view name, int32_t options) {
+                  return M::UnloadSceneAsync(WithUnloadOptions(M::GetSceneByName(name), options));
+                },
+                [](int index, int32_t options) {
+                  return M::UnloadSceneAsync(WithUnloadOptions(LoadedScene(index), options));
+                }>("UnloadSceneAsync", {"scene", "options"});
   b.Enum<LoadSceneMode>("LoadSceneMode");
   b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
       .Constructor<[] { return Scene::CreateEmpty(); },

@@ -493,8 +493,7 @@ void RegisterSelectableTable(tolk::Binder& b) {
 
 void RegisterGraphicTable(tolk::Binder& b) {
   b.Class<Graphic, UIBehaviour>("Graphic", "KestoEngine.UI.Graphic")
-      .Function<[](Graphic& g) { g.Rebuild(); }, [](Graphic& g, int32_t) { g.Rebuild(); }>(
-          "Rebuild", {"update"})
+      .Function<[](Graphic& g, int32_t) { g.Rebuild(); }>("Rebuild", {"update"})
       .Function<&Graphic::SetNativeSize>("SetNativeSize")
       .Function<[](Graphic& g, Vector2 p, Camera* c) { return g.Raycast(p, c); }>(
           "Raycast", {"sp", "eventCamera"})

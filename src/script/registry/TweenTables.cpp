@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "kesto/animation/AnimationClip.h"
+#include "kesto/base/Curve.h"
 #include "kesto/tween/TransformTweens.h"
 #include "kesto/tween/TweenerCore.h"
 #include "kesto/tween/Tweens.h"
 #include "script/registry/LuaBinder.h"
 #include "script/registry/TweenArgs.h"
 #include "tolk/Binder.h"
+#include "tolk/Records.h"
 #include "tolk/Variant.h"
 
 using namespace KestoEngine;
@@ -26,6 +29,74 @@ KESTO_ENUM_NAMES(KestoEngine::Ease, {"Linear", 1}, {"OutSine", 3}, {"InOutSine",
                  {"InCirc", 20}, {"OutCirc", 21}, {"InOutCirc", 22}, {"InElastic", 23},
                  {"OutElastic", 24}, {"InOutElastic", 25}, {"InBack", 26}, {"OutBack", 27},
                  {"InOutBack", 28}, {"OutBounce", 30})
+
+// An animation curve reaches the host as a record: {keys = {key, ...}, preWrapMode = a wrap
+// mode, postWrapMode = a wrap mode}, each key {time = t, value = v, inTangent = a, outTangent = b}
+// or {t, v [, a, b]}. Loop and ping-pong repeat the keys' range; the other wrap modes hold the
+// end values.
+template <>
+struct tolk::bind::Arg<KestoEngine::Curve> {
+  static KestoEngine::Curve Check(lua_State* L, int i) {
+    tolk::RecordReader r(L, i, "AnimationCurve", {"keys", "preWrapMode", "postWrapMode"});
+    KestoEngine::Curve curve;
+    r.Push("keys");
+    const int keys = lua_gettop(L);
+    if (!lua_isnil(L, keys) && !lua_istable(L, keys)) r.Fail("keys", "an array of keys expected");
+    const int n = lua_istable(L, keys) ? static_cast<int>(lua_objlen(L, keys)) : 0;
+    for (int k = 1; k <= n; ++k) {
+      lua_rawgeti(L, keys, k);
+      curve.AddKey(Key(L, lua_gettop(L), r));
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    curve.preWrap = Wrap(r, "preWrapMode");
+    curve.postWrap = Wrap(r, "postWrapMode");
+    return curve;
+  }
+  static bool Is(lua_State* L, int i) { return tolk::IsRecord(L, i); }
+  static const char* Name() { return "AnimationCurve"; }
+
+ private:
+  static KestoEngine::Keyframe Key(lua_State* L, int at, const tolk::RecordReader& curve) {
+    if (!tolk::IsRecord(L, at)) curve.Fail("keys", "each key is a table");
+    lua_getfield(L, at, "time");
+    const bool named = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (named) {
+      tolk::RecordReader r(L, at, "Keyframe", {"time", "value", "inTangent", "outTangent"});
+      return {static_cast<float>(*r.Number("time")),
+              static_cast<float>(r.Number("value").value_or(0)),
+              static_cast<float>(r.Number("inTangent").value_or(0)),
+              static_cast<float>(r.Number("outTangent").value_or(0))};
+    }
+    float v[4] = {0, 0, 0, 0};
+    const int count = static_cast<int>(lua_objlen(L, at));
+    if (count < 2 || count > 4)
+      curve.Fail("keys", "a key is {time, value [, inTangent, outTangent]}");
+    for (int c = 0; c < count; ++c) {
+      lua_rawgeti(L, at, c + 1);
+      if (lua_type(L, -1) != LUA_TNUMBER) curve.Fail("keys", "a key's entries are numbers");
+      v[c] = static_cast<float>(lua_tonumber(L, -1));
+      lua_pop(L, 1);
+    }
+    return {v[0], v[1], v[2], v[3]};
+  }
+  static KestoEngine::CurveWrap Wrap(const tolk::RecordReader& r, const char* key) {
+    using W = KestoEngine::AnimationWrapMode;
+    std::optional<int32_t> mode = r.Enum(key, EnumTypeOf<W>());
+    switch (static_cast<W>(mode.value_or(0))) {
+      case W::Loop:
+        return KestoEngine::CurveWrap::Loop;
+      case W::PingPong:
+        return KestoEngine::CurveWrap::PingPong;
+      case W::Default:
+      case W::Once:
+      case W::ClampForever:
+        return KestoEngine::CurveWrap::Clamp;
+    }
+    r.Fail(key, "no wrap mode numbered " + std::to_string(*mode));
+  }
+};
 
 namespace Corvath {
 
@@ -152,6 +223,10 @@ B& ChainSetters(B& b) {
                          },
                          [](T& t, EaseFunction f) {
                            t.SetEase(f);
+                           return &t;
+                         },
+                         [](T& t, Curve curve) {
+                           t.SetEase(std::move(curve));
                            return &t;
                          }>("SetEase", {"ease", "overshootOrAmplitude", "period"})
       .template Function<[](T& t, int32_t loops) {

@@ -131,3 +131,37 @@ test("a shake with a number strength stays in its plane unless told not to ignor
   xy, z = samples(1, V3.New(0, 0, 2), 10, 90, false)
   assert(xy == 0 and z > 0, "a 3-vector strength sets each axis; its flag is fade out")
 end)
+
+test("an animation curve eases tweeners and sequences", function()
+  local function at(setEase, position)
+    local value
+    local t = T.To(Core.Setter_float(function(v) value = v end), 0, 10, 1)
+    setEase(t)
+    t:Goto(position)
+    t:Kill()
+    return value
+  end
+  -- Flat ends make the Hermite segment a smoothstep: 0.15625 at a quarter.
+  local smooth = {keys = {{time = 0, value = 0}, {time = 1, value = 1}}}
+  assert(near(at(function(t) t:SetEase(smooth) end, 0.25), 1.5625), "named keys")
+  -- Keys as {time, value, inTangent, outTangent}: slopes of one make a straight line.
+  local line = {keys = {{0, 0, 1, 1}, {1, 1, 1, 1}}}
+  assert(near(at(function(t) t:SetEase(line) end, 0.25), 2.5), "positional keys")
+  local arch = {keys = {{0, 0}, {0.5, 1}, {1, 0}}}
+  assert(near(at(function(t) t:SetEase(arch) end, 0.5), 10), "the curve's own shape")
+
+  local seq = T.Sequence()
+  assert(seq:SetEase(line) == seq, "a sequence takes a curve and chains")
+  seq:Kill()
+  for _, bad in ipairs({
+    {{keys = {{0}}}, "a key is {time, value"},
+    {{keys = {{time = 0, value = 0, slope = 1}}}, "no field 'slope'"},
+    {{keys = {{0, 0}}, postWrapMode = 3}, "no wrap mode numbered 3"},
+    {{points = {}}, "no field 'points'"},
+  }) do
+    local ok, err = pcall(at, function(t) t:SetEase(bad[1]) end, 0.5)
+    assert(not ok and err:find(bad[2], 1, true), bad[2] .. ": " .. tostring(err))
+  end
+  local loop = {keys = {{0, 0, 1, 1}, {0.5, 0.5, 1, 1}}, postWrapMode = KestoEngine.WrapMode.Loop}
+  assert(near(at(function(t) t:SetEase(loop) end, 0.75), 2.5), "past its keys a looping curve repeats")
+end)
