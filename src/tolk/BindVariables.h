@@ -150,8 +150,8 @@ struct PropertySet {
 
 // ---- equality ---------------------------------------------------------------------------------
 
-// "__eq": two destroyed or null engine objects are equal; otherwise identity, or the value
-// type's own ==.
+// "__eq": two gone engine objects (null, destroyed, or on no scene object) are equal; otherwise
+// identity, or the value type's own ==.
 template <class C>
 int Equal(lua_State* L) {
   try {
@@ -163,7 +163,7 @@ int Equal(lua_State* L) {
     } else {
       Object* a = KestoEngine::Cast<C>(ToObject(L, 1));
       Object* b = KestoEngine::Cast<C>(ToObject(L, 2));
-      const bool goneA = !KestoEngine::Alive(a), goneB = !KestoEngine::Alive(b);
+      const bool goneA = IsGone(a), goneB = IsGone(b);
       lua_pushboolean(L, (goneA && goneB) || a == b);
     }
     return 1;

@@ -256,6 +256,28 @@ void OpenInt64(StateData& d);
 void OpenTypes(StateData& d);
 void OpenValueKeys(StateData& d);
 
+bool PushMethodOf(lua_State* L, int index, const char* name) {
+  KestoEngine::Object* o = ToObject(L, index);
+  StateData* d = DataOf(L);
+  if (!o || !d) return false;
+  // The object's table is its type's, or its nearest registered base's (as MetaForPush picks).
+  ClassInfo* ci = nullptr;
+  for (const TypeInfo* t = &o->Type(); t && !ci; t = t->base) {
+    ClassInfo* c = d->FindClass(t);
+    if (c && c->registered) ci = c;
+  }
+  for (; ci; ci = ci->base) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ci->ownRef);
+    lua_getfield(L, -1, name);  // the member tables are plain tables: a raw read
+    lua_remove(L, -2);
+    if (lua_isfunction(L, -1)) return true;
+    const bool other = !lua_isnil(L, -1);  // a variable of that name hides any base's function
+    lua_pop(L, 1);
+    if (other) return false;
+  }
+  return false;
+}
+
 int MetaForPush(StateData& d, const TypeInfo& type) {
   if (d.pushEpoch != d.epoch) {
     d.pushMeta.clear();

@@ -28,9 +28,13 @@ void ThrowWithTraceback(lua_State* L, const std::string& message) {
 void ReportException(lua_State* L, const std::exception& e, int objectIndex,
                      const char* nilObjectMessage) {
   if (StateData* d = DataOf(L)) d->lastError = KestoEngine::DescribeException(e);
-  // "Nothing" is what the plain object reader gives: nil, or any value that is no object.
+  // "Nothing" is what the plain object reader gives: nil, or any value that is no object. A
+  // component on no scene object reads as nothing where it failed for the want of one.
   KestoEngine::Object* o = objectIndex != 0 ? ToObject(L, objectIndex) : nullptr;
-  if (nilObjectMessage && objectIndex != 0 && (!o || o->IsDestroyed())) {
+  const bool nothing =
+      !o || o->IsDestroyed() ||
+      (IsGone(o) && dynamic_cast<const KestoEngine::DestroyedObjectException*>(&e));
+  if (nilObjectMessage && objectIndex != 0 && nothing) {
     lua_pushstring(L, nilObjectMessage);
     return;
   }

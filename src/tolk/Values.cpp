@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "kesto/base/EngineObject.h"
 #include "kesto/base/Log.h"
 #include "tolk/Collections.h"
 #include "tolk/LuaException.h"
@@ -113,10 +114,16 @@ Object* ToObject(lua_State* L, int index) noexcept {
   return b ? b->ref.get() : nullptr;
 }
 
+bool IsGone(const Object* o) noexcept {
+  if (!o || o->IsDestroyed()) return true;
+  using KestoEngine::EngineObject;
+  return o->Is<EngineObject>() && !static_cast<const EngineObject*>(o)->Exists();
+}
+
 bool IsNullOrGone(lua_State* L, int index) noexcept {
   if (lua_isnoneornil(L, index)) return true;
   Object* o = ToObject(L, index);
-  return o && o->IsDestroyed();
+  return o && IsGone(o);
 }
 
 bool IsObjectOf(lua_State* L, int index, const TypeInfo& type) noexcept {

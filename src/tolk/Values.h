@@ -26,8 +26,15 @@ void PushObject(lua_State* L, KestoEngine::Object* o);
 bool IsObjectBox(lua_State* L, int index) noexcept;
 // The object at `index` (destroyed ones included), or null for anything else. Never fails.
 KestoEngine::Object* ToObject(lua_State* L, int index) noexcept;
-// nil or a gone (destroyed) object.
+// Null, destroyed, or an engine object that does not exist (a component on no scene object):
+// what scripts see as a null object.
+bool IsGone(const KestoEngine::Object* o) noexcept;
+// nil or a gone object.
 bool IsNullOrGone(lua_State* L, int index) noexcept;
+// Pushes the function that `obj:name()` calls for the object at `index`: one registered in its
+// table or a base's. Pushes nothing and answers false when that name is no function there (a
+// variable is not read).
+bool PushMethodOf(lua_State* L, int index, const char* name);
 // nil, or an object whose type is `type` or derives from it.
 bool IsObjectOf(lua_State* L, int index, const KestoEngine::TypeInfo& type) noexcept;
 // nil gives null; an object of another class throws InvalidCastException; anything else is

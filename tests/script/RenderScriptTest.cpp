@@ -141,6 +141,27 @@ TEST(RenderScripts, ASnapshotLeavesABlurredSceneInARawImage) {
   RazEngine::RAZEngine::DisposeEngine();
 }
 
+// One red quad straight ahead of the camera, whose bounds the script sets.
+TEST(RenderScripts, ABoxSetOnARendererIsWhatCullingUses) {
+  ScriptRuntime runtime;
+  StartPipeline();
+  auto cam = SceneObject::Create("cam");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 90;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0, 0, 0, 1};
+  Ref<Material> red = MakeRef<Material>(Ref<Shader>(Shader::Find("Corvath/Unlit")));
+  red->SetColor("_Color", {1, 0, 0, 1});
+  lua_State* L = runtime.State().L();
+  SetGlobal(L, "quad", Quad({0, 0, 4}, red));
+  InstallReadPixel(L);
+  auto results = runtime.RunFile("render/bounds.lua");
+  EXPECT_FALSE(results.empty());
+  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  RazEngine::RAZEngine::DisposeEngine();
+}
+
 // The hero from the side, skinned on the GPU: a parameter set by the script swings its legs.
 TEST(RenderScripts, AParameterSetFromLuaMovesSkinnedPixels) {
   ScriptRuntime runtime;

@@ -33,7 +33,7 @@ Transform* SkinnedMeshRenderer::Root() {
 
 glm::mat4 SkinnedMeshRenderer::LocalToWorld() { return Root()->LocalToWorld(); }
 
-Bounds SkinnedMeshRenderer::WorldBounds() {
+Bounds SkinnedMeshRenderer::ComputeWorldBounds() {
   Mesh* m = Alive(sharedMesh.get()) ? sharedMesh.get() : nullptr;
   Bounds local = localBounds;
   if (local.extents == Vector3(0) && m) local = m->GetBounds();

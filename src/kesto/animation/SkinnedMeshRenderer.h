@@ -48,8 +48,10 @@ class SkinnedMeshRenderer : public Renderer {
 
   Mesh* MeshFor(const Camera* camera) override;
   glm::mat4 LocalToWorld() override;
-  Bounds WorldBounds() override;
-  Bounds BoundsOf(const Mesh&, const glm::mat4&) override { return WorldBounds(); }
+
+ protected:
+  Bounds ComputeWorldBounds() override;
+  Bounds ComputeBoundsOf(const Mesh&, const glm::mat4&) override { return ComputeWorldBounds(); }
 
  private:
   Transform* Root();

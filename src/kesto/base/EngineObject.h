@@ -12,6 +12,10 @@ class EngineObject : public Object {
  public:
   // How Destroy ends an object that is neither a scene object nor a component (an asset).
   virtual void DestroyNow() { EndLife(); }
+  // False when the engine holds nothing behind the object: its life has ended, or it is a
+  // component that a script made on its own and that is on no scene object. Scripts see such
+  // an object as null: it compares equal to nil and to destroyed objects.
+  virtual bool Exists() const noexcept { return !IsDestroyed(); }
 
  protected:
   EngineObject() = default;

@@ -594,7 +594,7 @@ Material* CanvasBatches::MaterialFor(int subMesh) const {
   return nullptr;
 }
 
-Bounds CanvasBatches::WorldBounds() {
+Bounds CanvasBatches::ComputeWorldBounds() {
   // The whole canvas at its centre: every batch of it sorts at the same distance.
   Canvas* c = canvas_.TryGet();
   if (!c) return Bounds(GetTransform()->Position(), Vector3(0));

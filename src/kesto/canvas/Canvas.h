@@ -194,7 +194,9 @@ class CanvasBatches : public Renderer {
   CanvasBatches();
   Mesh* MeshFor(const Camera* camera) override;
   Material* MaterialFor(int subMesh) const override;
-  Bounds WorldBounds() override;
+
+ protected:
+  Bounds ComputeWorldBounds() override;
 
  private:
   friend class Canvas;

@@ -86,13 +86,25 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = b
 
 glm::mat4 Renderer::LocalToWorld() { return GetTransform()->LocalToWorld(); }
 
-Bounds Renderer::WorldBounds() {
-  Mesh* mesh = MeshFor(nullptr);
-  if (!mesh) return Bounds(GetTransform()->Position(), Vector3(0));
-  return BoundsOf(*mesh, LocalToWorld());
-}
+Bounds Renderer::WorldBounds() { return boundsSet_ ? setBounds_ : ComputeWorldBounds(); }
 
 Bounds Renderer::BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld) {
+  return boundsSet_ ? setBounds_ : ComputeBoundsOf(mesh, localToWorld);
+}
+
+void Renderer::SetWorldBounds(const Bounds& bounds) {
+  CheckAlive();
+  setBounds_ = bounds;
+  boundsSet_ = true;
+}
+
+Bounds Renderer::ComputeWorldBounds() {
+  Mesh* mesh = MeshFor(nullptr);
+  if (!mesh) return Bounds(GetTransform()->Position(), Vector3(0));
+  return ComputeBoundsOf(*mesh, LocalToWorld());
+}
+
+Bounds Renderer::ComputeBoundsOf(const Mesh& mesh, const glm::mat4& localToWorld) {
   return mesh.GetBounds().Transformed(Matrix4(localToWorld));
 }
 
@@ -149,7 +161,7 @@ glm::mat4 LineRenderer::LocalToWorld() {
   return useWorldSpace ? glm::mat4(1) : GetTransform()->LocalToWorld();
 }
 
-Bounds LineRenderer::WorldBounds() {
+Bounds LineRenderer::ComputeWorldBounds() {
   if (positions.empty()) return Bounds(GetTransform()->Position(), Vector3(0));
   glm::mat4 m = LocalToWorld();
   Bounds b(Vector3(m * glm::vec4(positions[0], 1)), Vector3(0));

@@ -63,10 +63,13 @@ class Renderer : public Behaviour {
   // The material of a sub-mesh: its own, else the last one; null when there is none.
   virtual Material* MaterialFor(int subMesh) const;
   virtual glm::mat4 LocalToWorld();
-  // The world box of the mesh; empty (zero) bounds at the origin when there is none.
-  virtual Bounds WorldBounds();
+  // The world box that culling, shadows and effects use: the one set with SetWorldBounds, else
+  // the box of the mesh (zero bounds at the renderer's position when there is none).
+  Bounds WorldBounds();
   // The same, given the mesh and matrix that MeshFor and LocalToWorld just gave.
-  virtual Bounds BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);
+  Bounds BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);
+  // From now on the renderer's world box is `bounds`, wherever it moves and whatever it draws.
+  void SetWorldBounds(const Bounds& bounds);
   // Whether any camera saw it in the last cull.
   bool IsVisible() const noexcept { return visible_; }
 
@@ -80,6 +83,9 @@ class Renderer : public Behaviour {
 
  protected:
   Renderer() = default;
+  // The box of what the renderer draws, which WorldBounds and BoundsOf give unless it was set.
+  virtual Bounds ComputeWorldBounds();
+  virtual Bounds ComputeBoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);
   bool keepSubMeshOrder_ = false;
 
  private:
@@ -92,6 +98,8 @@ class Renderer : public Behaviour {
   LODGroup* lodGroup_ = nullptr;
   uint32_t lodLevels_ = 0;
   std::vector<Ref<Material>> instances_;
+  Bounds setBounds_;
+  bool boundsSet_ = false;
   int32_t slot_ = -1;
   bool visible_ = false;
 };
@@ -132,8 +140,10 @@ class LineRenderer : public Renderer {
 
   Mesh* MeshFor(const Camera* camera) override;
   glm::mat4 LocalToWorld() override;
-  Bounds WorldBounds() override;
-  Bounds BoundsOf(const Mesh&, const glm::mat4&) override { return WorldBounds(); }
+
+ protected:
+  Bounds ComputeWorldBounds() override;
+  Bounds ComputeBoundsOf(const Mesh&, const glm::mat4&) override { return ComputeWorldBounds(); }
 
  private:
   Ref<Mesh> mesh_;

@@ -70,7 +70,7 @@ ParticleSystem* ParticleSystemRenderer::System() {
   return p;
 }
 
-Bounds ParticleSystemRenderer::WorldBounds() {
+Bounds ParticleSystemRenderer::ComputeWorldBounds() {
   ParticleSystem* p = System();
   if (!p) return Bounds(GetTransform()->Position(), Vector3(0));
   return p->ParticleBounds();

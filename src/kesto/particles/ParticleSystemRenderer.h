@@ -24,12 +24,14 @@ class ParticleSystemRenderer : public Renderer {
   Mesh* MeshFor(const Camera* camera) override;
   Material* MaterialFor(int subMesh) const override;
   glm::mat4 LocalToWorld() override { return glm::mat4(1.0f); }
-  Bounds WorldBounds() override;
-  Bounds BoundsOf(const Mesh&, const glm::mat4&) override { return WorldBounds(); }
 
   // The built-in particle material: vertex colour times "_MainTex" times "_Color", faded to a
   // round spot, alpha-blended, no depth writes.
   static Material* DefaultMaterial();
+
+ protected:
+  Bounds ComputeWorldBounds() override;
+  Bounds ComputeBoundsOf(const Mesh&, const glm::mat4&) override { return ComputeWorldBounds(); }
 
  private:
   ParticleSystem* System();

@@ -81,7 +81,7 @@ Material* TrailRenderer::MaterialFor(int subMesh) const {
   return m ? m : ParticleSystemRenderer::DefaultMaterial();
 }
 
-Bounds TrailRenderer::WorldBounds() {
+Bounds TrailRenderer::ComputeWorldBounds() {
   Bounds b(GetTransform()->Position(), Vector3(0));
   for (const Point& p : points_) b.Encapsulate(p.position);
   const float w = std::max(startWidth, endWidth) * 0.5f;

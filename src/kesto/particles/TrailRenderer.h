@@ -36,11 +36,13 @@ class TrailRenderer : public Renderer {
   Mesh* MeshFor(const Camera* camera) override;
   Material* MaterialFor(int subMesh) const override;
   glm::mat4 LocalToWorld() override { return glm::mat4(1.0f); }
-  Bounds WorldBounds() override;
-  Bounds BoundsOf(const Mesh&, const glm::mat4&) override { return WorldBounds(); }
 
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  Bounds ComputeWorldBounds() override;
+  Bounds ComputeBoundsOf(const Mesh&, const glm::mat4&) override { return ComputeWorldBounds(); }
 
  private:
   struct Point {

@@ -256,6 +256,8 @@ void Collider::SetMaterial(PhysicMaterial* material) {
   sharedMaterial = Ref<PhysicMaterial>(material);
 }
 
+std::unique_ptr<btCollisionShape> Collider::MakeShape() { return nullptr; }
+
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() {
   return std::make_unique<btBoxShape>(Bt(glm::abs(size) * 0.5f));
 }

@@ -88,8 +88,9 @@ class Collider : public Behaviour {
 
  protected:
   Collider();
-  // The shape in the collider's own space, scale not applied.
-  virtual std::unique_ptr<btCollisionShape> MakeShape() = 0;
+  // The shape in the collider's own space, scale not applied. A collider of no kind (one a
+  // script made alone) has none, and takes no part in the world.
+  virtual std::unique_ptr<btCollisionShape> MakeShape();
 
  private:
   friend class Rigidbody;

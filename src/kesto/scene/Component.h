@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kesto/base/Callback.h"
@@ -41,7 +42,8 @@ class Component : public EngineObject {
   KESTO_TYPE(Component, EngineObject)
 
  public:
-  // The object this component is on; throws once the component is destroyed.
+  // The object this component is on. Throws as for a destroyed object once the component is
+  // destroyed, and for a component made on its own (see Exists), which is on none.
   SceneObject* GetSceneObject() const;
   Transform* GetTransform() const;
   // The owner without a check; null once destroyed.
@@ -51,6 +53,9 @@ class Component : public EngineObject {
   virtual bool IsEnabled() const { return true; }
   // Enabled and on an object that is active in its hierarchy, inside a loaded scene.
   bool IsActiveAndEnabled() const noexcept { return running_; }
+  // A component exists while it is on a scene object. One made on its own (a script's New of a
+  // component class) never joins one: it keeps its own values but takes no part in the frame.
+  bool Exists() const noexcept override { return owner_ != nullptr && !IsDestroyed(); }
 
   template <class T>
   T* GetComponent() const;
@@ -86,6 +91,9 @@ class Component : public EngineObject {
 
  protected:
   Component() = default;
+  // StartRoutine for a routine that also stops when the component stops being active and
+  // enabled (disabled, or its object deactivated).
+  RoutineHandle StartRoutineWhileActive(Routine routine);
 
  private:
   friend class SceneObject;
@@ -93,6 +101,7 @@ class Component : public EngineObject {
   friend class Routines;
   friend class Lifecycle;
   friend struct FrameLoopAccess;
+  void StopActiveOnlyRoutines();
 
   SceneObject* owner_ = nullptr;  // set while attached; cleared on destruction
   std::vector<Action> atDestroy_;
@@ -128,6 +137,14 @@ class Behaviour : public Component {
 // The base of the game's own components.
 class ScriptComponent : public Behaviour {
   KESTO_TYPE(ScriptComponent, Behaviour)
+
+ public:
+  // Calls `call` once `time` seconds of game time have passed, then every `repeatRate` seconds,
+  // in the routine phase (never inside this call). The calls end when the component is
+  // disabled, its object deactivated or the component destroyed, and when `call` returns false.
+  // An exception from a call is logged and the calls go on. Throws when the component is not
+  // active and enabled, or when repeatRate is not above 0.
+  RoutineHandle InvokeRepeating(std::function<bool()> call, float time, float repeatRate);
 
  protected:
   ScriptComponent() = default;

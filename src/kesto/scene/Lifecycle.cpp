@@ -94,6 +94,7 @@ void Lifecycle::BecameInactive(Component* c) {
   if (!c->running_) return;
   c->running_ = false;
   FrameLoop::Unlist(c);
+  c->StopActiveOnlyRoutines();
   if (Has(c, kHookDisable)) Guard([c] { c->OnDisable(); });
 }
 

@@ -97,6 +97,8 @@ void Routines::SetClocks(double gameTime, double realTime) {
   L().realTime = realTime;
 }
 
+double Routines::GameTime() { return L().gameTime; }
+
 RoutineHandle Routines::Start(Component* owner, Routine routine) {
   auto frame = routine.Release();
   if (!frame) return nullptr;

@@ -55,6 +55,7 @@ class RoutineState final : public RefCounted {
   bool running_ = false;         // inside resume
   bool done_ = false;
   bool stopRequested_ = false;
+  bool activeOnly_ = false;  // stopped when its owner stops being active and enabled
 };
 
 using RoutineHandle = Ref<RoutineState>;
@@ -131,6 +132,8 @@ class Routines {
  public:
   // The clocks the waits compare against; set by the frame loop before each resume pass.
   static void SetClocks(double gameTime, double realTime);
+  // The game time the waits of this frame compare against.
+  static double GameTime();
   // Resumes the routines waiting for this kind (NextFrame also serves Seconds, RealSeconds and
   // Until, which all resolve in the routine phase).
   static void ResumeFrame();

@@ -69,25 +69,44 @@ void Dropdown::Describe(Fields<Dropdown>& fields) {
            "listeners called with the new index when the choice changes");
 }
 
+const std::vector<Dropdown::OptionData>& Dropdown::Options() {
+  if (shared_) options_ = shared_->Read();
+  return options_;
+}
+
 void Dropdown::SetOptions(std::vector<OptionData> options) {
+  if (shared_) {
+    shared_->Clear();
+    shared_->Append(options);
+  }
   options_ = std::move(options);
   Set(value_, true);
   RefreshShownValue();
 }
 
+void Dropdown::ShareOptions(Ref<OptionList> list) {
+  if (list) options_ = list->Read();
+  shared_ = std::move(list);
+  Set(value_, true);
+  RefreshShownValue();
+}
+
 void Dropdown::AddOptions(const std::vector<OptionData>& options) {
+  if (shared_) shared_->Append(options);
   options_.insert(options_.end(), options.begin(), options.end());
   RefreshShownValue();
 }
 
 void Dropdown::ClearOptions() {
+  if (shared_) shared_->Clear();
   options_.clear();
   value_ = 0;
   RefreshShownValue();
 }
 
 void Dropdown::Set(int v, bool notify) {
-  v = options_.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options_.size()) - 1);
+  const auto& options = Options();
+  v = options.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options.size()) - 1);
   if (v == value_) return;
   value_ = v;
   RefreshShownValue();
@@ -95,6 +114,7 @@ void Dropdown::Set(int v, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
+  Options();
   const OptionData* o =
       value_ >= 0 && value_ < static_cast<int>(options_.size()) ? &options_[value_] : nullptr;
   if (UIText* t = captionText.TryGet()) t->SetText(o ? o->text : std::string());
@@ -154,8 +174,10 @@ void Dropdown::FillItems(SceneObject* list) {
   const Vector2 start = itemRect ? itemRect->AnchoredPosition() : Vector2(0);
   item->SetActive(false);
   Handle<Dropdown> self(this);
-  for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
-    const OptionData& o = options_[static_cast<size_t>(i)];
+  // A copy: the items' hooks may reach the options while they are made.
+  const std::vector<OptionData> options = Options();
+  for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+    const OptionData& o = options[static_cast<size_t>(i)];
     Ref<SceneObject> copy = Instantiate(item, itemParent);
     copy->SetName("Item " + std::to_string(i) + ": " + o.text);
     if (auto* r = copy->GetComponent<UIRect>())
@@ -183,7 +205,7 @@ void Dropdown::FillItems(SceneObject* list) {
   if (auto* content = itemParent ? itemParent->GetSceneObject()->GetComponent<UIRect>() : nullptr;
       content && itemRect && itemParent != listRoot) {
     Vector2 size = content->SizeDelta();
-    size.y = pitch * static_cast<float>(options_.size());
+    size.y = pitch * static_cast<float>(options.size());
     content->SetSizeDelta(size);
   }
 }

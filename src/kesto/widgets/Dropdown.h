@@ -41,9 +41,24 @@ class Dropdown : public Selectable,
   Handle<UIImage> itemImage;  // inside the template's item
   DropdownEvent onValueChanged;
 
-  const std::vector<OptionData>& Options() const noexcept { return options_; }
+  // Options kept outside the dropdown, in a list that its holders edit at will: the dropdown
+  // reads them there each time it uses them, and its own changes go there too.
+  class OptionList : public RefCounted {
+   public:
+    // Throws when the list holds something that is no option.
+    virtual std::vector<OptionData> Read() const = 0;
+    virtual void Append(const std::vector<OptionData>& options) = 0;
+    virtual void Clear() = 0;
+  };
+
+  // The options as they are now (read from the shared list, when there is one).
+  const std::vector<OptionData>& Options();
   // The value stays where it is, clamped to the new list.
   void SetOptions(std::vector<OptionData> options);
+  // From now on the options live in `list`; the value is clamped to them. Null keeps the
+  // options last read, in the dropdown.
+  void ShareOptions(Ref<OptionList> list);
+  OptionList* SharedOptions() const noexcept { return shared_.get(); }
   void AddOptions(const std::vector<OptionData>& options);
   void ClearOptions();
   int GetValue() const noexcept { return value_; }
@@ -76,7 +91,8 @@ class Dropdown : public Selectable,
   void FillItems(SceneObject* list);
   Ref<SceneObject> CreateBlocker();
 
-  std::vector<OptionData> options_;
+  std::vector<OptionData> options_;  // while shared, the copy last read
+  Ref<OptionList> shared_;
   int value_ = 0;
   Handle<SceneObject> list_;
   Handle<SceneObject> blocker_;

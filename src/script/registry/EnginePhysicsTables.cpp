@@ -32,6 +32,10 @@ std::vector<tolk::RaycastHit> All(const Ray& ray, float max, int32_t mask, int32
 
 constexpr float kInf = Physics::kInfinity;
 
+// The collider table's New(): a collider of no kind on no scene object (see
+// Component::Exists), which has no shape and takes no part in the world.
+struct AloneCollider final : Collider {};
+
 }  // namespace
 
 void KestoEngine_PhysicsWrap::Register(tolk::Binder& b) {
@@ -55,6 +59,7 @@ void KestoEngine_PhysicsWrap::Register(tolk::Binder& b) {
 void KestoEngine_ColliderWrap::Register(tolk::Binder& b) {
   using C = Collider;
   b.Class<C, Component>("Collider", "KestoEngine.Collider")
+      .Constructor<[]() -> Ref<C> { return MakeRef<AloneCollider>(); }>()
       .Function<[](C& c, Vector3 p) { return c.ClosestPoint(p); }>("ClosestPoint", {"position"})
       .Function<[](C& c, Ray ray, std::optional<tolk::RaycastHit>& hit, float max) {
         PhysicsHit h;

@@ -126,6 +126,12 @@ Ref<Sprite> BorderedSprite(Texture2D* texture, Rect rect, Vector2 pivot, float p
 
 std::vector<Ref<Material>> Refs(const std::vector<Material*>& m) { return {m.begin(), m.end()}; }
 
+// The renderer table's New(): a renderer on no scene object (see Component::Exists), which has
+// nothing to draw.
+struct AloneRenderer final : Renderer {
+  Mesh* MeshFor(const Camera*) override { return nullptr; }
+};
+
 // A colour format by the engine's number for it.
 RenderTextureFormat ColorFormat(int32_t format) {
   using F = RenderTextureFormat;
@@ -363,8 +369,9 @@ void KestoEngine_Texture2DWrap::Register(tolk::Binder& b) {
 void KestoEngine_RendererWrap::Register(tolk::Binder& b) {
   using R = Renderer;
   b.Class<R, Component>("Renderer", "KestoEngine.Renderer")
+      .Constructor<[]() -> Ref<R> { return MakeRef<AloneRenderer>(); }>()
       .Equality()
-      .Variable<&R::WorldBounds>("bounds")
+      .Variable<&R::WorldBounds, &R::SetWorldBounds>("bounds")
       .Variable<[](R& r) { return r.IsEnabled(); }, [](R& r, bool on) { r.SetEnabled(on); }>(
           "enabled")
       .Variable<&R::IsVisible>("isVisible")

@@ -14,7 +14,9 @@
 #include "script/registry/Wraps.h"
 #include "tolk/Binder.h"
 #include "tolk/Collections.h"
+#include "tolk/LuaRef.h"
 #include "tolk/Records.h"
+#include "tolk/Values.h"
 #include "tolk/Variant.h"
 
 // Scripts get the world space only; a translation without a space is in the object's own.
@@ -22,6 +24,33 @@ KESTO_ENUM_NAMES(KestoEngine::Space, {"World", 0})
 // Scripts see two of the six shapes by name; IntToEnum reaches the others.
 KESTO_ENUM_NAMES(KestoEngine::PrimitiveType, {"Cube", 3}, {"Plane", 4})
 KESTO_ENUM_NAMES(KestoEngine::LoadSceneMode, {"Single", 0}, {"Additive", 1})
+
+namespace Corvath {
+
+// A method named by a string: the function that `obj:Name()` would call on the object the
+// wrapper was called on (stack slot 1).
+struct NamedMethod {
+  KestoEngine::Ref<tolk::LuaRef> function;
+};
+
+}  // namespace Corvath
+
+template <>
+struct tolk::bind::Arg<Corvath::NamedMethod> {
+  static Corvath::NamedMethod Check(lua_State* L, int i) {
+    const std::string name = CheckStdString(L, i);
+    if (!PushMethodOf(L, 1, name.c_str())) {
+      KestoEngine::Object* self = ToObject(L, 1);
+      throw KestoEngine::ArgumentException(std::string(self ? self->Type().name : "the object") +
+                                           " has no method '" + name + "'");
+    }
+    Corvath::NamedMethod m{LuaRef::FromStack(L, -1)};
+    lua_pop(L, 1);
+    return m;
+  }
+  static bool Is(lua_State* L, int i) { return IsStringArg(L, i); }
+  static const char* Name() { return "string"; }
+};
 
 namespace Corvath {
 namespace {
@@ -51,6 +80,11 @@ SceneObject* ObjectOf(Self& self) {
   else
     return self.GetSceneObject();
 }
+
+// What New() gives for the component classes that content never adds as such: a component of
+// exactly that class, on no scene object (see Component::Exists).
+struct AloneComponent final : Component {};
+struct AloneBehaviour final : Behaviour {};
 
 // A new object with components of the given types, added in order.
 Ref<SceneObject> WithComponents(std::string name, std::initializer_list<Type> types) {
@@ -128,6 +162,7 @@ void KestoEngine_ComponentWrap::Register(tolk::Binder& b) {
       .Function<[](Component& c) { return TransformTweens::Kill(c); },
                 [](Component& c, bool complete) { return TransformTweens::Kill(c, complete); }>(
           "DOKill", {"complete"})
+      .Constructor<[]() -> Ref<Component> { return MakeRef<AloneComponent>(); }>()
       .Equality()
       .Variable<&Component::GetTransform>("transform")
       .Variable<&Component::GetSceneObject>("sceneObject")
@@ -353,6 +388,7 @@ void KestoEngine_TransformWrap::Register(tolk::Binder& b) {
 
 void KestoEngine_BehaviourWrap::Register(tolk::Binder& b) {
   b.Class<Behaviour, Component>("Behaviour", "KestoEngine.Behaviour")
+      .Constructor<[]() -> Ref<Behaviour> { return MakeRef<AloneBehaviour>(); }>()
       .Equality()
       .Variable<&Behaviour::IsEnabled, &Behaviour::SetEnabled>("enabled")
       .Variable<&Behaviour::IsActiveAndEnabled>("isActiveAndEnabled");
@@ -386,8 +422,30 @@ std::string TextOf(const tolk::Variant& v) {
   }
 }
 
+namespace {
+
+// Calls the method on the component with the component as self, while both are there; false
+// once the component or the Lua state is gone, which ends the calls.
+std::function<bool()> CallOf(ScriptComponent& c, NamedMethod m) {
+  Handle<ScriptComponent> self(&c);
+  return [self, fn = std::move(m.function)] {
+    ScriptComponent* target = self.TryGet();
+    if (!target || !fn->IsAlive()) return false;
+    tolk::CallFrame frame(*fn);
+    tolk::PushObject(frame.L(), target);
+    fn->PCall(0);
+    return true;
+  };
+}
+
+}  // namespace
+
 void KestoEngine_ScriptComponentWrap::Register(tolk::Binder& b) {
-  b.Class<ScriptComponent, Behaviour>("ScriptComponent", "KestoEngine.ScriptComponent")
+  using S = ScriptComponent;
+  b.Class<S, Behaviour>("ScriptComponent", "KestoEngine.ScriptComponent")
+      .Function<[](S& c, NamedMethod method, float time, float repeatRate) {
+        c.InvokeRepeating(CallOf(c, std::move(method)), time, repeatRate);
+      }>("InvokeRepeating", {"methodName", "time", "repeatRate"})
       .Function<[](tolk::Variant message) { Log::Info("{}", TextOf(message)); }>("print",
                                                                                  {"message"})
       .Equality();

@@ -114,7 +114,8 @@ KESTO_DEFINE_TYPE(OnChangeEventObject)
 KESTO_DEFINE_TYPE(SliderEventObject)
 KESTO_DEFINE_TYPE(DropdownEventObject)
 
-// One dropdown option as scripts hold it: a copy, given to a dropdown by value.
+// One dropdown option as scripts hold it. In a dropdown's list (below) it is the dropdown's own
+// entry: the dropdown reads it each time it uses its options, so an edit shows there.
 class DropdownOptionData final : public Object {
   KESTO_TYPE(DropdownOptionData, Object)
 
@@ -160,9 +161,9 @@ void AssignEvent(E& e, O* from) {
   e.CopyListenersFrom(from->Get());
 }
 
-// Options given as a list of option entries, of texts or of sprites: a Lua sequence, the
-// runtime's string list or a host list.
-std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
+// The elements of a list a script gives: a Lua sequence, the runtime's string list or a host
+// list.
+std::vector<tolk::Variant> ItemsOf(const tolk::Variant& list) {
   std::vector<tolk::Variant> in;
   Object* host = list.kind == tolk::Variant::Kind::Object ? list.object.get() : nullptr;
   lua_State* L = list.kind == tolk::Variant::Kind::LuaValue && list.lua ? list.lua->L() : nullptr;
@@ -172,6 +173,10 @@ std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
     in = items->Items();
   } else if (L) {
     list.lua->Push(L);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      throw ArgumentException("the options are a list");
+    }
     const int n = static_cast<int>(lua_objlen(L, -1));
     for (int i = 1; i <= n; ++i) {
       lua_rawgeti(L, -1, i);
@@ -182,6 +187,12 @@ std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
   } else {
     throw ArgumentException("the options are a list");
   }
+  return in;
+}
+
+// Options given as a list of option entries, of texts or of sprites.
+std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
+  const std::vector<tolk::Variant> in = ItemsOf(list);
   std::vector<Dropdown::OptionData> out;
   out.reserve(in.size());
   for (const tolk::Variant& v : in) {
@@ -224,12 +235,50 @@ void RaycastInto(BaseRaycaster& r, PointerEventData* d, const tolk::Variant& lis
   lua_pop(L, 1);
 }
 
-// Options given as script objects; a nil or destroyed entry is an error.
-std::vector<Dropdown::OptionData> OptionsOf(const std::vector<DropdownOptionData*>& in) {
-  std::vector<Dropdown::OptionData> out;
-  out.reserve(in.size());
-  for (DropdownOptionData* o : in) out.push_back(Live(o, "option").data);
-  return out;
+// A dropdown's options as scripts hold them: a runtime list of option entries (texts and
+// sprites count too) that the dropdown reads whenever it uses its options.
+class ScriptOptionList final : public Dropdown::OptionList {
+ public:
+  explicit ScriptOptionList(Ref<tolk::ScriptList> list) : list_(std::move(list)) {}
+  tolk::ScriptList* List() const noexcept { return list_.get(); }
+  std::vector<Dropdown::OptionData> Read() const override {
+    return OptionsFrom(tolk::Variant(list_.get()));
+  }
+  void Append(const std::vector<Dropdown::OptionData>& options) override {
+    for (const Dropdown::OptionData& o : options)
+      list_->Add(tolk::Variant(MakeRef<DropdownOptionData>(o).get()));
+  }
+  void Clear() override { list_->Items().clear(); }
+
+ private:
+  Ref<tolk::ScriptList> list_;
+};
+
+// The dropdown's own list: made from its options the first time a script asks, the same list
+// every time after.
+Ref<tolk::ScriptList> OptionListOf(Dropdown& d) {
+  if (auto* shared = dynamic_cast<ScriptOptionList*>(d.SharedOptions())) return shared->List();
+  auto list = MakeRef<tolk::ScriptList>();
+  auto shared = MakeRef<ScriptOptionList>(list);
+  shared->Append(d.Options());
+  d.ShareOptions(shared);
+  return list;
+}
+
+// A list a script gives becomes the dropdown's own (a copy when it is of fixed length or no
+// runtime list); nil gives an empty one. Checked before the dropdown takes it.
+void SetOptionList(Dropdown& d, const tolk::Variant& given) {
+  auto* list = given.kind == tolk::Variant::Kind::Object ? As<tolk::ScriptList>(given.object.get())
+                                                         : nullptr;
+  Ref<tolk::ScriptList> own(list && !list->IsFixed() ? list : nullptr);
+  if (!own) {
+    own = MakeRef<tolk::ScriptList>();
+    if (!given.IsNil())
+      for (tolk::Variant& v : ItemsOf(given)) own->Add(std::move(v));
+  }
+  auto shared = MakeRef<ScriptOptionList>(own);
+  shared->Read();
+  d.ShareOptions(shared);
 }
 
 // The tween shortcuts of UI rectangles and graphics: their target is the object, so they end
@@ -680,7 +729,6 @@ void RegisterInputFieldTable(tolk::Binder& b) {
 
 void RegisterDropdownTable(tolk::Binder& b) {
   using DD = Dropdown;
-  using Options = std::vector<DropdownOptionData*>;
   b.Class<DD, Selectable>("Dropdown", "KestoEngine.UI.Dropdown")
       .Function<[](DD& d, tolk::Variant o) { d.AddOptions(OptionsFrom(o)); }>("AddOptions",
                                                                               {"options"})
@@ -690,13 +738,7 @@ void RegisterDropdownTable(tolk::Binder& b) {
       .Function<&DD::Show>("Show")
       .Function<&DD::Hide>("Hide")
       .Equality()
-      .Variable<[](DD& d) {
-        std::vector<Ref<DropdownOptionData>> out;
-        for (const Dropdown::OptionData& o : d.Options())
-          out.push_back(MakeRef<DropdownOptionData>(o));
-        return out;
-      },
-                [](DD& d, Options o) { d.SetOptions(OptionsOf(o)); }>("options")
+      .Variable<&OptionListOf, &SetOptionList>("options")
       .Variable<[](DD& d) { return EventOf<DropdownEventObject>(d, d.onValueChanged); },
                 [](DD& d, DropdownEventObject* e) { AssignEvent(d.onValueChanged, e); }>(
           "onValueChanged")

@@ -128,3 +128,48 @@ test("scene render settings compare engine objects", function()
   local o = E.SceneObject.New("eq")
   assert(E.RenderSettings.__eq(o, o) and not E.RenderSettings.__eq(o, E.SceneObject.New("other")))
 end)
+
+test("a script component calls one of its methods by name, again and again, while it runs", function()
+  local o = E.SceneObject.New("repeated")
+  local rect = o:AddComponent(typeof(E.UIRect))
+  local image = o:AddComponent(typeof(UI.RawImage))
+  image.texture = E.Texture2D.New(32, 16)
+  local zero, native = Vector2.New(0, 0), Vector2.New(32, 16)
+  local function called() return rect.sizeDelta == native end
+  rect.sizeDelta = zero
+  local start = E.Time.time
+  image:InvokeRepeating("SetNativeSize", 0.5, 0.2)
+  assert(not called(), "the first call waits for the next frames")
+  local at = {}
+  for i = 1, 3 do
+    wait_until(called, 60)
+    at[i] = E.Time.time
+    rect.sizeDelta = zero
+  end
+  -- Game time, which moves a thirtieth of a second a frame here.
+  assert(at[1] - start > 0.499, "not before the first delay: " .. (at[1] - start))
+  assert(math.abs(at[3] - at[2] - 0.2) < 0.04, "then at the repeat rate: " .. (at[3] - at[2]))
+  -- Disabled, the calls end: enabling again does not bring them back.
+  image.enabled = false
+  frames(20)
+  image.enabled = true
+  frames(20)
+  assert(not called(), "disabling ended the calls")
+  -- So does deactivating the object.
+  image:InvokeRepeating("SetNativeSize", 0, 0.1)
+  wait_until(called, 10)
+  o:SetActive(false)
+  rect.sizeDelta = zero
+  frames(10)
+  o:SetActive(true)
+  frames(10)
+  assert(not called(), "deactivating ended the calls")
+  -- A name must reach a function of its table; the rate must be above 0; and it must be running.
+  local function failure(...) local ok, err = pcall(image.InvokeRepeating, image, ...); assert(not ok); return tostring(err) end
+  assert(failure("NoSuchMethod", 0, 1):find("RawImage has no method 'NoSuchMethod'", 1, true))
+  assert(failure("texture", 0, 1):find("no method 'texture'", 1, true), "a variable is no method")
+  assert(failure("SetNativeSize", 0, 0):find("repeat rate", 1, true))
+  image.enabled = false
+  assert(failure("SetNativeSize", 0, 1):find("not active and enabled", 1, true))
+  assert(failure({}, 0, 1):find("string expected", 1, true))
+end)

@@ -109,3 +109,43 @@ test("a component name that is no class finds nothing; a scene equals only itsel
   assert(scene:Equals(scene) and not scene:Equals(5) and not scene:Equals("x"))
   assert(not scene:Equals(KestoEngine.SceneManagement.SceneManager.GetSceneByName("nope")))
 end)
+
+test("a component class's New gives one on no scene object, which scripts see as null", function()
+  local E = KestoEngine
+  local held = E.SceneObject.New("held"):AddComponent(typeof(E.Light))
+  destroy_now(held.sceneObject)
+  local function failure(f) local ok, err = pcall(f); assert(not ok); return tostring(err) end
+  for _, class in ipairs({E.Component, E.Behaviour, E.Renderer, E.Collider, E.Light, E.Camera}) do
+    local c = class.New()
+    assert(getmetatable(c) == class, "an object of that very class")
+    assert(c:IsNull() and c == class.New(), "it compares as a null object does")
+    assert(not rawequal(c, class.New()))
+    assert(failure(function() return c.transform end) == "attempt to index transform on a nil value")
+    assert(failure(function() c.tag = "x" end):find("tag on a nil value", 1, true))
+    assert(failure(function() return c:GetComponent(typeof(E.Transform)) end)
+      :find("has been destroyed but you are still trying to access it", 1, true))
+  end
+  -- Equal to a destroyed light, unlike a live one; and the same errors, word for word.
+  local light = E.Light.New()
+  assert(light == held and light ~= E.SceneObject.New("lit"):AddComponent(typeof(E.Light)))
+  assert(failure(function() return light.sceneObject end) ==
+    failure(function() return held.sceneObject end))
+  assert(failure(function() return light:GetComponentInParent(typeof(E.Light)) end) ==
+    failure(function() return held:GetComponentInParent(typeof(E.Light)) end))
+  -- What is its own stays readable and writable, and takes no part in the frame.
+  light.intensity = 2
+  assert(light.intensity == 2)
+  local b = E.Behaviour.New()
+  b.enabled = false
+  assert(not b.enabled and not b.isActiveAndEnabled)
+  local r = E.Renderer.New()
+  r.sortingOrder = 3
+  assert(r.sortingOrder == 3 and not r.isVisible and r.sharedMaterial == nil)
+  assert(failure(function() return r.bounds end) == "attempt to index bounds on a nil value")
+  r.bounds = Bounds.New(V.New(1, 2, 3), V.New(2, 2, 2))
+  assert(r.bounds.center == V.New(1, 2, 3), "a box set needs no scene object")
+  local collider = E.Collider.New()
+  assert(collider:ClosestPoint(V.New(1, 2, 3)) == V.New(1, 2, 3) and collider.enabled)
+  frames(2)
+  assert(light.intensity == 2 and b:IsNull())
+end)

@@ -258,6 +258,48 @@ step("a dropdown opens its list, and a picked item sets the value and closes it"
   assert(choice.options.Count == 2 and choice.options[1].text == "二")
 end)
 
+step("the options a script holds are the dropdown's own list", function()
+  local choice = names:Find("Choice"):GetComponent(typeof(KestoEngine.UI.Dropdown))
+  local caption = names:Find("Choice").transform:Find("Caption"):GetComponent(typeof(KestoEngine.UI.UIText))
+  local options = choice.options
+  assert(options == choice.options and caption.text == "一")
+  options:Add(KestoEngine.UI.Dropdown.OptionData.New("三"))
+  options[0].text = "壹"
+  assert(choice.options.Count == 3 and choice.options[0].text == "壹")
+  assert(caption.text == "一", "the caption shows an edit once it is refreshed")
+  choice.value = 2
+  assert(caption.text == "三")
+  choice.value = 0
+  assert(caption.text == "壹")
+  -- The shown list has an item for each entry, with the edited text.
+  tap(150, 175)
+  wait_until(function() return screen.transform:Find("Choice/Dropdown List") ~= nil end)
+  local list = screen.transform:Find("Choice/Dropdown List")
+  assert(list:Find("Item 0: 壹") ~= nil and list:Find("Item 2: 三") ~= nil)
+  tap(20, 150)
+  frames(2)
+  options:RemoveAt(0)
+  choice.value = 5
+  assert(choice.value == 1 and caption.text == "三", "the value keeps to what is left")
+  -- A list given becomes the dropdown's, as it is; the dropdown's own changes go there too.
+  local mine = tolk.List.New()
+  mine:Add("x")
+  choice.options = mine
+  assert(choice.options == mine and choice.value == 0 and caption.text == "x")
+  mine:Add("y")
+  choice.value = 1
+  assert(caption.text == "y")
+  choice:AddOptions({"z"})
+  assert(mine.Count == 3 and mine[2].text == "z")
+  assert(not pcall(function() choice.options = {5} end), "a number is no option")
+  assert(choice.options == mine)
+  mine:Add(5)
+  assert(not pcall(function() choice.value = 0 end), "nor in the list the dropdown reads")
+  mine:RemoveAt(3)
+  choice.value = 0
+  assert(caption.text == "x")
+end)
+
 test("lists, drag and drop and a dropdown, step by step", function()
   for _, s in ipairs(steps) do
     local ok, err = pcall(s.fn)
