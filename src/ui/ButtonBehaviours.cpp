@@ -14,8 +14,8 @@ KESTO_DEFINE_TYPE(UIBlock)
 KESTO_DEFINE_TYPE(PressActivator)
 KESTO_DEFINE_TYPE(ButtonClickScale)
 
-void ButtonEx::DoStateTransition(SelectionState state) {
-  Button::DoStateTransition(state);
+void ButtonEx::DoStateTransition(SelectionState state, bool instant) {
+  Button::DoStateTransition(state, instant);
   StateEvent e;
   switch (state) {
     case SelectionState::Normal:
