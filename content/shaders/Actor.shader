@@ -108,7 +108,7 @@ uniform vec4 _DyeMaskColor;
 uniform vec4 _SecondaryDyeMaskColor;
 out vec4 fragColor;
 float MainLightShadow(vec3 p) {
-#ifdef _MAIN_LIGHT_SHADOWS
+#if defined(_MAIN_LIGHT_SHADOWS) && !defined(KESTO_RECEIVE_SHADOWS_OFF)
 #ifdef _MAIN_LIGHT_SHADOWS_CASCADE
   vec3 d0 = p - _CascadeShadowSplitSpheres0.xyz, d1 = p - _CascadeShadowSplitSpheres1.xyz;
   vec3 d2 = p - _CascadeShadowSplitSpheres2.xyz, d3 = p - _CascadeShadowSplitSpheres3.xyz;

@@ -1,5 +1,8 @@
 #include "ui/ButtonBehaviours.h"
 
+#include <string>
+
+#include "kesto/base/Exceptions.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/tween/TransformTweens.h"
 
@@ -14,8 +17,8 @@ KESTO_DEFINE_TYPE(UIBlock)
 KESTO_DEFINE_TYPE(PressActivator)
 KESTO_DEFINE_TYPE(ButtonClickScale)
 
-void ButtonEx::DoStateTransition(SelectionState state) {
-  Button::DoStateTransition(state);
+void ButtonEx::DoStateTransition(SelectionState state, bool instant) {
+  Button::DoStateTransition(state, instant);
   StateEvent e;
   switch (state) {
     case SelectionState::Normal:
@@ -60,8 +63,16 @@ void ButtonActivator::OnCreate() {
 }
 
 void ButtonActivator::Flip() {
+  // A missing entry is an authoring error. It is reported before anything flips, so that a
+  // click never leaves the list half changed.
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (!objects[i])
+      throw InvalidOperationException("[ButtonActivator] " + GetSceneObject()->GetName() +
+                                      ": objects[" + std::to_string(i) +
+                                      (objects[i].WasSet() ? "] was destroyed" : "] is unset") +
+                                      "; set it or remove the entry");
   for (const Handle<SceneObject>& h : objects) {
-    SceneObject* o = h.get();  // a missing entry is an authoring error
+    SceneObject* o = h.get();
     o->SetActive(!o->IsActiveSelf());
   }
 }

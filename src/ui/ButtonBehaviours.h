@@ -24,7 +24,7 @@ class ButtonEx : public KestoEngine::Button {
   StateEvent ToNormalEvent, ToHighlightedEvent, ToPressedEvent, ToDisabledEvent;
 
  protected:
-  void DoStateTransition(SelectionState state) override;
+  void DoStateTransition(SelectionState state, bool instant) override;
 };
 
 // Flips the active state of its objects on a click of its button, or when its toggle turns on.

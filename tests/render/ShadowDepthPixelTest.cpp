@@ -31,8 +31,8 @@ class Shadows : public RenderTest {
     sun->shadows = LightShadows::Hard;
     for (const Caster& c : kCasters) {
       // Panels only receive: their rendering layers lack the shadow-caster bit.
-      Shape({0, -c.size, c.depth}, {6 * c.size, 6 * c.size, 1}, Lit({0.8f, 0.8f, 0.8f, 1}),
-            PrimitiveType::Quad);
+      panels.push_back(Shape({0, -c.size, c.depth}, {6 * c.size, 6 * c.size, 1},
+                             Lit({0.8f, 0.8f, 0.8f, 1}), PrimitiveType::Quad));
       MeshRenderer* box =
           Shape({0, 0, c.depth - 2 * c.size}, Vector3(c.size), Lit({0.8f, 0.8f, 0.8f, 1}));
       box->renderingLayerMask = RazEngine::kLayerDefault | RazEngine::kLayerShadowCaster;
@@ -57,6 +57,7 @@ class Shadows : public RenderTest {
   }
   Camera* camera = nullptr;
   Light* sun = nullptr;
+  std::vector<MeshRenderer*> panels;  // by cascade
 };
 
 TEST_F(Shadows, ABoxShadowFallsOnTheComputedPixelInEachOfFourCascades) {
@@ -74,6 +75,25 @@ TEST_F(Shadows, ABoxShadowFallsOnTheComputedPixelInEachOfFourCascades) {
   }
   EXPECT_TRUE(ShaderGlobals::Keywords().IsEnabled("_MAIN_LIGHT_SHADOWS_CASCADE"));
   EXPECT_EQ(RazEngine::MainShadowmap::impl->shadowmap()->Height(), 2048);
+}
+
+// A renderer that receives no shadows skips the lookup. The nearest panel covers every point's
+// pixel: unshadowed, it is as bright under its box as beside it. Hidden, the next panel shows
+// there, and that one still receives while a farther panel is drawn without shadows.
+TEST_F(Shadows, APanelThatReceivesNoShadowsIsDrawnUnshadowed) {
+  panels[0]->receiveShadows = false;
+  Image img = Frame();
+  Color32 under = At(img, ShadowPoint(0)), beside = At(img, LitPoint(0));
+  EXPECT_GT(beside.r, 60);
+  EXPECT_NEAR(under.r, beside.r, 2);
+
+  panels[0]->GetSceneObject()->SetActive(false);
+  panels[2]->receiveShadows = false;
+  img = Frame();
+  under = At(img, ShadowPoint(1));
+  beside = At(img, LitPoint(1));
+  EXPECT_GT(beside.r, 60);
+  EXPECT_LT(under.r * 2, beside.r);
 }
 
 TEST_F(Shadows, TheScreenSpacePathAgrees) {

@@ -460,6 +460,17 @@ TEST_F(UIFrameworkTest, BehavioursFlipReorderAndReportSounds) {
   EXPECT_FALSE(target->IsActiveSelf());
   toggle->SetIsOn(true);
   EXPECT_TRUE(target->IsActiveSelf());
+  // An unset entry is reported by name before anything flips.
+  act->objects.emplace_back();
+  toggle->SetIsOn(false);
+  try {
+    toggle->SetIsOn(true);
+    ADD_FAILURE() << "an unset entry passed";
+  } catch (const InvalidOperationException& e) {
+    EXPECT_NE(std::string(e.what()).find("objects[1] is unset"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(target->IsActiveSelf());
+  act->objects.pop_back();
 
   std::string played;
   ClickSound::OnClick =

@@ -5,6 +5,7 @@
 #include "kesto/animation/Animator.h"
 #include "kesto/base/Mathf.h"
 #include "kesto/base/Matrix4.h"
+#include "kesto/gfx/QualitySettings.h"
 #include "kesto/gfx/ShaderProperties.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -21,7 +22,7 @@ void SkinnedMeshRenderer::Describe(Fields<SkinnedMeshRenderer>& fields) {
       .Add("rootBone", &SkinnedMeshRenderer::rootBone,
            "the space the bone matrices are in; unset: this object's")
       .Add("quality", &SkinnedMeshRenderer::quality,
-           "most bones per vertex: Bone1, Bone2, Bone4; Auto is 4")
+           "most bones per vertex: Bone1, Bone2, Bone4; Auto: the quality level's skinWeights")
       .Add("skinnedMotionVectors", &SkinnedMeshRenderer::skinnedMotionVectors,
            "kept for content; has no effect");
 }
@@ -91,9 +92,16 @@ Mesh* SkinnedMeshRenderer::MeshFor(const Camera* camera) {
   static const int32_t bonesId = PropertyIds::Get("kesto_SkinBones");
   MaterialPropertyBlock block = PropertyBlock() ? *PropertyBlock() : MaterialPropertyBlock();
   block.SetTexture(texId, boneTexture_);
-  block.SetFloat(bonesId, quality == SkinQuality::Auto ? 4.0f : static_cast<float>(quality));
+  block.SetFloat(bonesId, static_cast<float>(BonesPerVertex()));
   SetPropertyBlock(block);
   return m;
+}
+
+int SkinnedMeshRenderer::BonesPerVertex() const {
+  if (quality != SkinQuality::Auto) return static_cast<int>(quality);
+  // A level may hold any count; the shaders blend one, two or four.
+  const int weights = QualitySettings::Current().skinWeights;
+  return weights <= 1 ? 1 : weights < 4 ? 2 : 4;
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) {
@@ -103,7 +111,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) {
   ComputeMatrices();
   // Into this renderer's own space: the matrices are in the root bone's.
   const glm::mat4 toSelf = glm::inverse(GetTransform()->LocalToWorld()) * Root()->LocalToWorld();
-  const int most = quality == SkinQuality::Auto ? 4 : static_cast<int>(quality);
+  const int most = BonesPerVertex();
   out.vertices.resize(m->vertices.size());
   out.normals.resize(m->normals.size());
   for (size_t v = 0; v < m->vertices.size(); ++v) {

@@ -13,7 +13,7 @@
 
 namespace KestoEngine {
 
-// How many bones a vertex follows: Auto is all four the mesh gives.
+// How many bones a vertex follows: Auto is the current quality level's skin weights.
 enum class SkinQuality : uint8_t { Auto = 0, Bone1 = 1, Bone2 = 2, Bone4 = 4 };
 
 class SkinnedMeshRenderer : public Renderer {
@@ -31,6 +31,8 @@ class SkinnedMeshRenderer : public Renderer {
   // The box in the root bone's space; the mesh's own box when left empty.
   Bounds localBounds;
 
+  // Bones a vertex follows under `quality`: 1, 2 or 4.
+  int BonesPerVertex() const;
   // The skinned mesh as it stands now, on the CPU, in this renderer's own space.
   void BakeMesh(Mesh& out);
   // One matrix a bind pose, root-bone relative, as the last draw (or a call here) computed them.

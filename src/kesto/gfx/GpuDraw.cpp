@@ -337,12 +337,13 @@ void GpuDraw::ApplyState(const RenderState& s) {
 namespace {
 // Binds the program, values and state of one pass; null when the pass does not exist.
 ShaderProgram* Prepare(Material& material, int pass, const PropertySheet* block,
-                       const RenderStateBlock* override, bool instanced, bool skinned = false) {
+                       const RenderStateBlock* override, bool instanced, bool skinned = false,
+                       bool receiveShadows = true) {
   material.CheckAlive();
   Shader* shader = material.GetShader();
   if (!shader || pass < 0 || pass >= shader->PassCount()) return nullptr;
-  ShaderProgram* program =
-      &shader->Variant(pass, material.Keywords(), ShaderGlobals::Keywords(), instanced, skinned);
+  ShaderProgram* program = &shader->Variant(pass, material.Keywords(), ShaderGlobals::Keywords(),
+                                            instanced, skinned, receiveShadows);
   RenderState state = GpuDraw::ResolveState(material, pass, block);
   if (override) override->Apply(state);
   if (program->failed) {
@@ -382,11 +383,11 @@ ShaderProgram* Prepare(Material& material, int pass, const PropertySheet* block,
 
 bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Material& material,
                    int pass, const PropertySheet* block, const RenderStateBlock* override,
-                   int instances) {
+                   int instances, bool receiveShadows) {
   // A mesh with bones is skinned when the draw brings the bone matrices.
   static const int32_t bones = PropertyIds::Get("kesto_BoneMatrices");
   const bool skinned = mesh.HasSkin() && block && block->GetTexture(bones);
-  ShaderProgram* program = Prepare(material, pass, block, override, false, skinned);
+  ShaderProgram* program = Prepare(material, pass, block, override, false, skinned, receiveShadows);
   if (!program) return false;
   SetBuiltins(*program, objectToWorld);
   mesh.Draw(subMesh, instances);

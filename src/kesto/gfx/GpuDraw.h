@@ -32,10 +32,12 @@ class GpuDraw {
   static const glm::mat4& Projection() noexcept;
 
   // Draws one sub-mesh with one pass of the material. Returns false when the pass does not
-  // exist (nothing is drawn). `block` may be null; `override` may be null.
+  // exist (nothing is drawn). `block` may be null; `override` may be null. `receiveShadows`
+  // false draws the variant without the shadow lookup (a renderer that receives none).
   static bool Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Material& material,
                    int pass, const PropertySheet* block = nullptr,
-                   const RenderStateBlock* override = nullptr, int instances = 1);
+                   const RenderStateBlock* override = nullptr, int instances = 1,
+                   bool receiveShadows = true);
 
   // Draws copies of a sub-mesh, one for each matrix (at most 1023), in one draw call.
   static bool DrawInstanced(Mesh& mesh, int subMesh, std::span<const glm::mat4> matrices,

@@ -59,7 +59,7 @@ void QualityLevel::Describe(Fields<QualityLevel>& fields) {
       .Add("billboardsFaceCameraPosition", &QualityLevel::billboardsFaceCameraPosition,
            "kept for the game's scripts; the renderer does not read it")
       .Add("skinWeights", &QualityLevel::skinWeights,
-           "kept for the game's scripts; the renderer does not read it")
+           "bones a vertex of skinned renderers whose quality is Auto: 1, 2, or 4 and more")
       .Add("particleRaycastBudget", &QualityLevel::particleRaycastBudget,
            "kept for the game's scripts; the renderer does not read it")
       .Add("maxQueuedFrames", &QualityLevel::maxQueuedFrames,

@@ -31,10 +31,10 @@ struct QualityLevel {
   int maximumLODLevel = 0;
   int antiAliasing = 0;
   int vSyncCount = 1;
+  int skinWeights = 4;  // bones a vertex where a skinned renderer's quality is Auto
   // Kept for the game's quality levels to set and read; the renderer here does not vary by them.
   int anisotropicFiltering = 1;  // 0 off, 1 per texture, 2 forced on
   bool billboardsFaceCameraPosition = true;
-  int skinWeights = 4;  // bones a vertex
   int particleRaycastBudget = 4096;
   int maxQueuedFrames = 2;
   int asyncUploadTimeSlice = 2;   // milliseconds a frame

@@ -226,7 +226,7 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
   for (const Item& it : items_) {
     const PropertySheet* block = PerObject(*it.visible, culling, drawing.perObjectData);
     if (GpuDraw::Draw(*it.visible->mesh, it.subMesh, it.visible->localToWorld, *it.material,
-                      it.pass, block, state))
+                      it.pass, block, state, 1, it.visible->renderer->receiveShadows))
       ++draws_;
   }
 }

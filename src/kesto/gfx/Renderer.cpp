@@ -32,7 +32,8 @@ void Renderer::Describe(Fields<Renderer>& fields) {
            "one material a sub-mesh; the last serves sub-meshes past the end")
       .Add("shadowCastingMode", &Renderer::shadowCastingMode,
            "Off casts no shadow; TwoSided casts from both faces")
-      .Add("receiveShadows", &Renderer::receiveShadows, "kept for content; has no effect")
+      .Add("receiveShadows", &Renderer::receiveShadows,
+           "false: drawn without the shadows that fall on it (it still casts its own)")
       .Add("renderingLayerMask", &Renderer::renderingLayerMask,
            "rendering layers it belongs to, one bit a layer")
       .Add("sortingLayerID", &Renderer::sortingLayerID,

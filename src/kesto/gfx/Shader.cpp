@@ -435,7 +435,7 @@ bool Shader::DeclaresTexture(int32_t propertyId) const {
 }
 
 ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const KeywordSet& global,
-                               bool instanced, bool skinned) {
+                               bool instanced, bool skinned, bool receiveShadows) {
   const ShaderPass& p = Pass(pass);
   uint64_t bits = 0;
   std::vector<std::string> defines;
@@ -444,7 +444,8 @@ ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const Keywo
   if (instanced) bits |= 1ull << 63;
   // The sub-shader is part of the key: a LOD change picks other passes.
   auto sub = static_cast<int>(Active() - subShaders_.data());
-  auto key = std::make_pair((skinned ? 1 << 24 : 0) + sub * 1024 + pass, bits);
+  auto key = std::make_pair(
+      (skinned ? 1 << 24 : 0) + (receiveShadows ? 0 : 1 << 25) + sub * 1024 + pass, bits);
   auto it = cache_->variants.find(key);
   if (it != cache_->variants.end() &&
       (it->second.failed || it->second.generation == Graphics::Generation()))
@@ -453,6 +454,7 @@ ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const Keywo
     if (bits & (1ull << i)) defines.push_back(keywords_[i]);
   if (instanced) defines.push_back("INSTANCING_ON");
   if (skinned) defines.push_back("KESTO_SKINNED");
+  if (!receiveShadows) defines.push_back("KESTO_RECEIVE_SHADOWS_OFF");
   ++g_compiles;
   ShaderProgram compiled =
       CompileProgram(file_, p.vertex, p.vertexLine, p.fragment, p.fragmentLine, defines);

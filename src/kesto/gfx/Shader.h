@@ -116,9 +116,10 @@ class Shader : public Asset {
   // The program for a pass under the enabled material and global keywords; compiled on the
   // first request and kept. Never null: a failed compile gives the error program.
   // `instanced` adds INSTANCING_ON, for instanced draws; `skinned` KESTO_SKINNED, for meshes
-  // deformed by bones.
+  // deformed by bones; `receiveShadows` false adds KESTO_RECEIVE_SHADOWS_OFF, for renderers
+  // drawn without the shadow lookup.
   ShaderProgram& Variant(int pass, const KeywordSet& material, const KeywordSet& global,
-                         bool instanced = false, bool skinned = false);
+                         bool instanced = false, bool skinned = false, bool receiveShadows = true);
   // Variants compiled so far (failed ones included).
   int CompiledVariantCount() const noexcept;
   // Shaders compiled since the process began, for checks that a warm frame compiles nothing.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "kesto/base/Time.h"
+
 #include "kesto/canvas/Canvas.h"
 #include "kesto/events/EventSystem.h"
 #include "kesto/scene/SceneObject.h"
@@ -25,7 +27,8 @@ void ColorBlock::Describe(Fields<ColorBlock>& fields) {
       .Add("selectedColor", &ColorBlock::selectedColor, "tint while selected")
       .Add("disabledColor", &ColorBlock::disabledColor, "tint while not interactable")
       .Add("colorMultiplier", &ColorBlock::colorMultiplier, "multiplies the tint")
-      .Add("fadeDuration", &ColorBlock::fadeDuration, "kept for content; tints change at once");
+      .Add("fadeDuration", &ColorBlock::fadeDuration,
+           "seconds a tint takes to fade to the next state's, in unscaled time; 0: at once");
 }
 
 void Selectable::Describe(Fields<Selectable>& fields) {
@@ -57,15 +60,15 @@ Selectable::SelectionState Selectable::CurrentState() const {
   return SelectionState::Normal;
 }
 
-void Selectable::Refresh() {
-  if (IsActiveAndEnabled()) DoStateTransition(CurrentState());
+void Selectable::Refresh(bool instant) {
+  if (IsActiveAndEnabled()) DoStateTransition(CurrentState(), instant);
 }
 
-void Selectable::DoStateTransition(SelectionState state) {
+void Selectable::DoStateTransition(SelectionState state, bool instant) {
   Graphic* g = targetGraphic.TryGet();
   if (!g) return;
   if (transition != Transition::ColorTint) {
-    g->SetTint(Color::White());
+    TintTo(g, Color::White(), true);
     return;
   }
   Color c = colors.normalColor;
@@ -86,7 +89,32 @@ void Selectable::DoStateTransition(SelectionState state) {
       break;
   }
   float m = colors.colorMultiplier;
-  g->SetTint(Color(c.r * m, c.g * m, c.b * m, c.a * m));
+  TintTo(g, Color(c.r * m, c.g * m, c.b * m, c.a * m), instant);
+}
+
+void Selectable::TintTo(Graphic* g, const Color& to, bool instant) {
+  if (fade_) {
+    StopRoutine(fade_);
+    fade_ = nullptr;
+  }
+  if (instant || colors.fadeDuration <= 0 || !IsActiveAndEnabled()) {
+    g->SetTint(to);
+    return;
+  }
+  fade_ = StartRoutine(FadeTint(Handle<Graphic>(g), g->Tint(), to, colors.fadeDuration));
+}
+
+Routine Selectable::FadeTint(Handle<Graphic> graphic, Color from, Color to, float seconds) {
+  // From wherever the tint stands now, so that a state change in mid-fade does not jump.
+  float elapsed = 0;
+  while (elapsed < seconds) {
+    co_await Wait::NextFrame();
+    elapsed += Time::UnscaledDeltaTime();
+    Graphic* g = graphic.TryGet();
+    if (!g) co_return;
+    g->SetTint(Color::Lerp(from, to, std::min(1.0f, elapsed / seconds)));
+  }
+  fade_ = nullptr;
 }
 
 void Selectable::Select() {
@@ -129,13 +157,17 @@ void Selectable::OnCreate() {
 
 void Selectable::OnEnable() {
   Enabled().push_back(this);
-  Refresh();
+  Refresh(true);
 }
 
 void Selectable::OnDisable() {
   auto& l = Enabled();
   l.erase(std::find(l.begin(), l.end(), this));
   pointerDown_ = pointerInside_ = hasSelection_ = false;
+  if (fade_) {
+    StopRoutine(fade_);
+    fade_ = nullptr;
+  }
   if (Graphic* g = targetGraphic.TryGet()) g->SetTint(Color::White());
 }
 

@@ -1,7 +1,8 @@
 // Selectables: the base of the widgets a pointer presses. It keeps the widget's state (normal,
 // highlighted, pressed, selected, disabled) from the pointer and selection events and shows it
-// on its target graphic by a colour tint. A widget is interactable when its own flag is on and
-// no canvas group above it says otherwise.
+// on its target graphic by a colour tint, faded over the colour block's duration in unscaled
+// time (a widget being enabled takes its tint at once). A widget is interactable when its own flag
+// is on and no canvas group above it says otherwise.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "kesto/base/Handle.h"
 #include "kesto/canvas/Graphic.h"
 #include "kesto/events/EventHandlers.h"
+#include "kesto/scene/Routine.h"
 
 namespace KestoEngine {
 
@@ -21,7 +23,7 @@ struct ColorBlock {
   Color selectedColor{0.96f, 0.96f, 0.96f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1.0f;
-  float fadeDuration = 0.1f;
+  float fadeDuration = 0.1f;  // seconds of unscaled time; 0 or less: at once
   static void Describe(Fields<ColorBlock>& fields);
 };
 
@@ -72,14 +74,19 @@ class Selectable : public UIBehaviour,
   void OnDisable() override;
 
  protected:
-  void Refresh();
-  virtual void DoStateTransition(SelectionState state);
+  // Shows the current state; `instant` skips the fade.
+  void Refresh(bool instant = false);
+  virtual void DoStateTransition(SelectionState state, bool instant);
 
  private:
   bool interactable_ = true;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
   bool hasSelection_ = false;
+  RoutineHandle fade_;  // the running tint fade, or null
+
+  void TintTo(Graphic* g, const Color& to, bool instant);
+  Routine FadeTint(Handle<Graphic> graphic, Color from, Color to, float seconds);
 };
 
 }  // namespace KestoEngine

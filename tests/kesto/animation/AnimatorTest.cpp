@@ -19,6 +19,7 @@
 #include "kesto/gfx/Camera.h"
 #include "kesto/gfx/Culling.h"
 #include "kesto/gfx/GpuDraw.h"
+#include "kesto/gfx/QualitySettings.h"
 #include "kesto/gfx/RenderContext.h"
 #include "kesto/gfx/RenderPipeline.h"
 #include "kesto/scene/FrameLoop.h"
@@ -646,6 +647,44 @@ TEST_F(AnimatorTest, ClipsOfAModelNoLongerHeldAreLetGo) {
   Ref<GltfModel> second = GltfModel::LoadFile(hero);
   EXPECT_FALSE(AnimationClip::FromModel(*second).empty());
   EXPECT_EQ(Object::LiveCount(), held);
+}
+
+// Auto skinning follows the quality level's skin weights; a set quality ignores them. One vertex
+// at the origin, weighed 0.5, 0.25 and 0.25 on three bones that stand apart.
+TEST_F(AnimatorTest, AutoSkinQualityTakesTheQualityLevelsSkinWeights) {
+  Ref<Mesh> mesh = MakeRef<Mesh>();
+  mesh->vertices = {Vector3(0)};
+  mesh->boneWeights = {Vector4(0.5f, 0.25f, 0.25f, 0)};
+  mesh->boneIndices = {Vector4(0, 1, 2, 0)};
+  mesh->bindposes.assign(3, glm::mat4(1.0f));
+  auto obj = SceneObject::Create("skinned");
+  auto* skin = obj->AddComponent<SkinnedMeshRenderer>();
+  skin->sharedMesh = mesh;
+  const Vector3 at[3] = {Vector3(0), Vector3(2, 0, 0), Vector3(0, 4, 0)};
+  for (const Vector3& p : at) {
+    auto bone = SceneObject::Create("bone");
+    bone->GetTransform()->SetPosition(p);
+    skin->bones.push_back(bone->GetTransform());
+  }
+  auto skinned = [&](SkinQuality q, int weights) {
+    skin->quality = q;
+    QualitySettings::Edit().skinWeights = weights;
+    Mesh out;
+    skin->BakeMesh(out);
+    return out.vertices.at(0);
+  };
+  const Vector3 one(0), two(2.0f / 3.0f, 0, 0), four(0.5f, 1, 0);
+  struct Case {
+    SkinQuality quality;
+    int weights;
+    Vector3 want;
+  } cases[] = {{SkinQuality::Auto, 1, one},    {SkinQuality::Auto, 2, two},
+               {SkinQuality::Auto, 3, two},    {SkinQuality::Auto, 4, four},
+               {SkinQuality::Auto, 255, four}, {SkinQuality::Bone1, 4, one},
+               {SkinQuality::Bone4, 1, four}};
+  for (const Case& c : cases)
+    EXPECT_LT(glm::distance(skinned(c.quality, c.weights), c.want), 1e-5f)
+        << static_cast<int>(c.quality) << " with " << c.weights;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/RectMask2D.h"
 #include "kesto/canvas/UIImage.h"
@@ -11,6 +12,7 @@
 #include "kesto/events/GraphicRaycaster.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/input/Input.h"
+#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/widgets/Button.h"
@@ -329,6 +331,49 @@ TEST_F(WidgetTest, ARebuiltScrollViewShowsItsContentOnTheScrollbarAtOnce) {
   EXPECT_EQ(reports, 1) << "the rebuild reports the move at once";
   scroll->OnLateUpdate();
   EXPECT_EQ(reports, 1) << "and the late update does not report it again";
+}
+
+TEST_F(WidgetTest, TintsFadeOverTheColourBlocksDurationInUnscaledTime) {
+  SceneObject* obj = Box(canvas->GetSceneObject(), "button", Vector2(0), Vector2(100, 100));
+  auto* button = obj->AddComponent<Button>();
+  Graphic* image = obj->GetComponent<Graphic>();
+  button->colors.normalColor = button->colors.highlightedColor = Color::White();
+  button->colors.selectedColor = Color::White();
+  button->colors.pressedColor = Color(0, 0, 0, 1);
+  button->colors.fadeDuration = 0.2f;
+  Time::SetFrameStep(0.05f);
+  Time::SetTimeScale(0);  // the fade runs on unscaled time: a paused game still shows presses
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) FrameLoop::Tick();
+  };
+
+  Touch(InputEvent::Kind::TouchDown, 0, Vector2(50, 50));
+  EXPECT_FLOAT_EQ(image->Tint().r, 1);  // the fade starts where the tint stands
+  frames(2);
+  EXPECT_NEAR(image->Tint().r, 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(image->Tint().a, 1);
+  frames(2);
+  EXPECT_FLOAT_EQ(image->Tint().r, 0);
+
+  // Released in mid-fade: back from the grey reached, not from black.
+  Touch(InputEvent::Kind::TouchUp, 0, Vector2(50, 50));
+  frames(1);
+  EXPECT_NEAR(image->Tint().r, 0.25f, 1e-4f);
+  Touch(InputEvent::Kind::TouchDown, 0, Vector2(50, 50));
+  frames(1);
+  EXPECT_NEAR(image->Tint().r, 0.1875f, 1e-4f);
+
+  // A zero duration, and a widget being enabled, take the tint at once.
+  button->colors.fadeDuration = 0;
+  Touch(InputEvent::Kind::TouchUp, 0, Vector2(50, 50));
+  EXPECT_FLOAT_EQ(image->Tint().r, 1);
+  button->colors.fadeDuration = 0.2f;
+  button->colors.normalColor = Color(0.2f, 0.2f, 0.2f, 1);
+  button->SetEnabled(false);
+  button->SetEnabled(true);
+  EXPECT_FLOAT_EQ(image->Tint().r, 0.2f);
+  Time::SetTimeScale(1);
+  Time::SetFrameStep(std::nullopt);
 }
 
 }  // namespace widget_test
