@@ -82,6 +82,8 @@ void LuaRef::ThrowDisposed() {
   throw LuaScriptException("[tolk] the Lua function has been disposed and cannot be called");
 }
 
+void LuaRef::SaveFrame() { saved_.push_back({top_, result_}); }
+
 void LuaRef::ThrowOverflow() { throw LuaScriptException("[tolk] Lua stack overflow"); }
 
 // The message handler left "message\nstack traceback:..." on the stack.

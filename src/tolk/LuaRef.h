@@ -58,7 +58,7 @@ class LuaRef final : public KestoEngine::RefCounted {
   inline void EndCall() noexcept;
   // Frames open on this reference; EndFrame(d) ends the frame only while Depth() is d, so an
   // ending that already happened is not repeated on the outer frame.
-  int Depth() const noexcept { return static_cast<int>(saved_.size()); }
+  int Depth() const noexcept { return static_cast<int>(saved_.size()) + (top_ >= 0 ? 1 : 0); }
   void EndFrame(int depth) noexcept {
     if (Depth() == depth) EndCall();
   }
@@ -91,6 +91,8 @@ class LuaRef final : public KestoEngine::RefCounted {
   [[noreturn]] static void ThrowDisposed();
   [[noreturn]] static void ThrowOverflow();
   [[noreturn]] void ThrowLuaError();
+  // Keeps the open frame's record while a nested one runs.
+  void SaveFrame();
   struct Frame {
     int top;
     int result;
@@ -101,7 +103,7 @@ class LuaRef final : public KestoEngine::RefCounted {
   int holds_ = 1;
   int top_ = -1;  // stack top before the frame; -1 outside any frame
   int result_ = 0;
-  std::vector<Frame> saved_;
+  std::vector<Frame> saved_;  // the frames outside the open one, innermost last
 };
 
 // The hot path of a call stays inline: a host-to-Lua call is a handful of VM calls.
@@ -110,7 +112,7 @@ inline void LuaRef::BeginCall() {
   if (!link->data || ref_ <= 0) ThrowDisposed();
   lua_State* L = L_;
   if (!lua_checkstack(L, 3)) ThrowOverflow();
-  saved_.push_back({top_, result_});
+  if (top_ >= 0) SaveFrame();
   top_ = lua_gettop(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, link->tracebackRef);
   lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
@@ -150,7 +152,7 @@ inline double LuaRef::ReadNumber() {
 // before it pushes its own results.
 class CallFrame {
  public:
-  explicit CallFrame(LuaRef& fn) : fn_(fn) {
+  [[gnu::always_inline]] explicit CallFrame(LuaRef& fn) : fn_(fn) {
     fn_.BeginCall();
     depth_ = fn_.Depth();
   }

@@ -69,20 +69,21 @@ glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
 }  // namespace
 
 void AnimationClip::Sample(const BoneTrack& track, float time, Vector3& position,
-                           glm::quat& rotation, Vector3& scale) const {
-  float f;
+                           glm::quat& rotation, Vector3& scale, bool sharedTimes) const {
+  float f = 0;
+  size_t i = 0;
   if (!track.positionTimes.empty()) {
-    size_t i = Find(track.positionTimes, time, f);
+    i = Find(track.positionTimes, time, f);
     position = track.step || f == 0 ? track.positions[i]
                                     : glm::mix(track.positions[i], track.positions[i + 1], f);
   }
   if (!track.rotationTimes.empty()) {
-    size_t i = Find(track.rotationTimes, time, f);
+    if (!sharedTimes || track.positionTimes.empty()) i = Find(track.rotationTimes, time, f);
     rotation = track.step || f == 0 ? track.rotations[i]
                                     : Nlerp(track.rotations[i], track.rotations[i + 1], f);
   }
   if (!track.scaleTimes.empty()) {
-    size_t i = Find(track.scaleTimes, time, f);
+    i = Find(track.scaleTimes, time, f);
     scale =
         track.step || f == 0 ? track.scales[i] : glm::mix(track.scales[i], track.scales[i + 1], f);
   }
@@ -263,11 +264,12 @@ int BoneRig::IndexOf(std::string_view path) const {
   return -1;
 }
 
-const std::vector<int>& BoneRig::Binding(const AnimationClip& clip) {
+const std::vector<BoneRig::TrackBinding>& BoneRig::Binding(const AnimationClip& clip) {
   for (auto& [c, b] : bindings_)
     if (c == &clip) return b;
-  std::vector<int> b;
-  for (const BoneTrack& t : clip.tracks) b.push_back(IndexOf(t.path));
+  std::vector<TrackBinding> b;
+  for (const BoneTrack& t : clip.tracks)
+    b.push_back({IndexOf(t.path), t.rotationTimes == t.positionTimes});
   bindings_.emplace_back(&clip, std::move(b));
   return bindings_.back().second;
 }
@@ -283,9 +285,9 @@ void Pose::Reset(size_t bones) {
 
 void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w) {
   if (w <= 0) return;
-  const std::vector<int>& binding = skeleton.Binding(clip);
+  const std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip);
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
-    const int b = binding[k];
+    const int b = binding[k].bone;
     if (b < 0 || static_cast<size_t>(b) >= weight_.size()) continue;
     const size_t i = static_cast<size_t>(b);
     Vector3 p, s;
@@ -299,7 +301,7 @@ void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w
       s = t->LocalScale();
       r = t->LocalRotation().q;
     }
-    clip.Sample(clip.tracks[k], time, p, r, s);
+    clip.Sample(clip.tracks[k], time, p, r, s, binding[k].sharedTimes);
     position_[i] += p * w;
     scale_[i] += s * w;
     if (glm::dot(rotation_[i], r) < 0) r = -r;

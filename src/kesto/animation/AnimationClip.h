@@ -55,9 +55,11 @@ class AnimationClip : public Asset {
   // Clip time for a play time under a wrap mode (Default counts as Loop when `loops`).
   float WrapTime(float time, AnimationWrapMode mode) const;
 
-  // The track's values at a clip time; a channel without keys is left as it is.
+  // The track's values at a clip time; a channel without keys is left as it is. With
+  // `sharedTimes` (the caller has found the rotation keys at the position keys' times) one key
+  // search serves both.
   void Sample(const BoneTrack& track, float time, Vector3& position, glm::quat& rotation,
-              Vector3& scale) const;
+              Vector3& scale, bool sharedTimes = false) const;
 
   // The clips of a model's animations, paths from the model's instance root, in file order.
   // Made once a model and kept while something besides this cache holds the model.
@@ -78,8 +80,14 @@ class BoneRig {
   std::string_view Name(size_t i) const;
   int Parent(size_t i) const { return parents_[i]; }
   Transform* Root() const { return bones_.empty() ? nullptr : bones_[0].TryGet(); }
-  // Bone index of every track of the clip (-1 where the skeleton lacks its path); cached.
-  const std::vector<int>& Binding(const AnimationClip& clip);
+  // Where one track of a clip lands: its bone index (-1 where the skeleton lacks its path), and
+  // whether its rotation keys are at its position keys' times.
+  struct TrackBinding {
+    int bone = -1;
+    bool sharedTimes = false;
+  };
+  // Every track of the clip, in order; cached.
+  const std::vector<TrackBinding>& Binding(const AnimationClip& clip);
 
   // A flat rig keeps the bones' local poses itself, the objects of most bones being gone: poses
   // are read and written here, and UpdateFlat works out every bone's world matrix from the
@@ -96,7 +104,7 @@ class BoneRig {
   std::vector<Handle<Transform>> bones_;
   std::vector<std::string> paths_;
   std::vector<int> parents_;
-  std::vector<std::pair<const AnimationClip*, std::vector<int>>> bindings_;
+  std::vector<std::pair<const AnimationClip*, std::vector<TrackBinding>>> bindings_;
   bool flat_ = false;
   std::vector<Vector3> position_, scale_;
   std::vector<glm::quat> rotation_;

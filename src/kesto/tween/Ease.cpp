@@ -13,8 +13,6 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kHalfPi = kPi / 2;
 
-using Curve = float (*)(float x, float d, float s, float p);
-
 // The curves read x = time / duration, in [0, 1].
 float Bounce(float x) {
   constexpr float n = 7.5625f, k = 2.75f;
@@ -89,7 +87,7 @@ float Flash(float x, float steps, float power, int shape) {
 }
 
 // x = time / duration; d = duration; s = overshoot or amplitude; p = period.
-const Curve kCurves[] = {
+const EaseCurve kCurves[] = {
     /* Unset */ [](float x, float, float, float) { return 1 - Pow2(1 - x); },
     /* Linear */ [](float x, float, float, float) { return x; },
     /* InSine */ [](float x, float, float, float) { return 1 - std::cos(x * kHalfPi); },
@@ -154,6 +152,12 @@ float Evaluate(Ease ease, float time, float duration, float overshoot, float per
   if (i >= std::size(kCurves)) return time / duration;
   const float x = std::clamp(time / duration, 0.0f, 1.0f);
   return kCurves[i](x, duration, overshoot, period);
+}
+
+EaseCurve CurveOf(Ease ease) noexcept {
+  const auto i = static_cast<size_t>(ease);
+  if (i >= std::size(kCurves) || ease == Ease::InternalCustom) return nullptr;
+  return kCurves[i];
 }
 
 }  // namespace KestoEngine

@@ -53,6 +53,13 @@ enum class Ease : int32_t {
 // and, for the flash curves, their power. A duration of 0 gives 1.
 float Evaluate(Ease ease, float time, float duration, float overshoot, float period);
 
+// One curve of the table: (x = time / duration in [0, 1], duration, overshoot, period) ->
+// progress.
+using EaseCurve = float (*)(float x, float duration, float overshoot, float period);
+// The curve Evaluate uses for `ease`, for callers that ease many times with one curve; null for
+// the tween's own function or curve and for a value outside the table.
+EaseCurve CurveOf(Ease ease) noexcept;
+
 // The default overshoot of the back curves.
 inline constexpr float kDefaultOvershoot = 1.70158f;
 

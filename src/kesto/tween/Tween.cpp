@@ -38,6 +38,11 @@ void Tween::Fire(const TweenCallback& callback) {
   }
 }
 
+void Tween::Failed(const std::exception& e) {
+  Log::Exception(e);
+  Kill();
+}
+
 void Tween::EnsureStartup() {
   if (startupDone_) return;
   startupDone_ = true;
@@ -78,8 +83,7 @@ bool Tween::MoveTo(double full, bool callbacks) {
   try {
     Apply(at, loop, before, full, callbacks);
   } catch (const std::exception& e) {
-    Log::Exception(e);
-    Kill();
+    Failed(e);
     return false;
   }
   if (!active_) return false;
@@ -114,20 +118,15 @@ void Tween::Advance(float dt) {
   const double step = double(dt) * timeScale;
   const double from = FullPosition();
   const double to = from + (backwards_ ? -step : step);
-  // The steady case: forward, inside the loop it is in. The general move handles the rest
-  // (loop ends, completion, going backwards) the same way.
-  if (const double next = double(position_) + step;
-      !backwards_ && step >= 0 && duration_ > 0 && next < duration_) {
-    position_ = static_cast<float>(next);
-    const bool mirrored = loopType_ == LoopType::Yoyo && completedLoops_ % 2 == 1;
+  // The general move handles the rest the same way.
+  if (StepInLoop(step)) {
     try {
-      Apply(mirrored ? duration_ - position_ : position_, completedLoops_, from, to, true);
+      Apply(LoopPosition(), completedLoops_, from, to, true);
     } catch (const std::exception& e) {
-      Log::Exception(e);
-      Kill();
+      Failed(e);
       return;
     }
-    if (active_ && onUpdate) Fire(onUpdate);
+    Updated();
     return;
   }
   if (!MoveTo(to, true)) return;
@@ -249,6 +248,7 @@ void Tween::SetLoops(int loops, LoopType type) {
 
 void Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
   ease_ = ease == Ease::Unset ? Ease::OutQuad : ease;
+  curve_ = CurveOf(ease_);
   overshoot_ = overshootOrAmplitude;
   period_ = period;
 }
@@ -262,12 +262,14 @@ void Tween::SetEase(Ease ease) {
 void Tween::SetEase(EaseFunction function) {
   easeFunction_ = std::move(function);
   ease_ = easeFunction_ ? Ease::InternalCustom : Ease::OutQuad;
+  curve_ = CurveOf(ease_);
 }
 
 void Tween::SetEase(Curve curve) {
   easeFunction_ = EaseFunction();
   easeCurve_ = std::move(curve);
   ease_ = Ease::InternalCustom;
+  curve_ = nullptr;
 }
 
 void Tween::SetUpdate(UpdateType type, bool independentOfTimeScale) {

@@ -6,6 +6,8 @@
 // callbacks on a timeline of its own.
 #pragma once
 
+#include <algorithm>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -34,36 +36,18 @@ class Sequence;
 class Tween : public Object {
   KESTO_TYPE(Tween, Object)
 
-  // The clock and the flags every step reads, kept together ahead of the keys and notices.
-  float delay_ = 0;
-  float elapsedDelay_ = 0;
-  float position_ = 0;
-  int loops_ = 1;  // -1: without end
-  int completedLoops_ = 0;
-  LoopType loopType_ = LoopType::Restart;
-  Ease ease_ = Ease::OutQuad;
-  float overshoot_ = kDefaultOvershoot;
-  float period_ = 0;
-  UpdateType updateType_ = UpdateType::Normal;
-  bool independent_ = false;
-  bool active_ = true;
-  bool playing_ = true;
-  bool backwards_ = false;
-  bool complete_ = false;
-  bool autoKill_ = true;
-  bool delayComplete_ = false;
-  bool startupDone_ = false;
-  bool started_ = false;    // the start notice ran
-  bool sequenced_ = false;  // owned by a sequence
-
- protected:
-  float duration_ = 0;
+  // A custom ease.
+  EaseFunction easeFunction_;
+  Curve easeCurve_;
 
  public:
-  float timeScale = 1;
-  TweenCallback onStart, onPlay, onUpdate, onRewind, onComplete;
-  TweenKey target;
+  // The notices and keys, ahead of the fields every step reads: the target's kind (which the
+  // library tests every step) and the update notice come last, just before them.
+  TweenCallback onStart, onPlay, onRewind, onComplete;
   TweenKey id;
+  TweenKey target;
+  TweenCallback onUpdate;
+  float timeScale = 1;
 
   // State.
   bool IsPlaying() const noexcept { return active_ && playing_; }
@@ -118,12 +102,15 @@ class Tween : public Object {
   // Progress of the ease after `time` of `duration`.
   float EaseAt(float time, float duration) const {
     if (duration <= 0) return 1;
+    if (curve_)
+      return curve_(std::clamp(time / duration, 0.0f, 1.0f), duration, overshoot_, period_);
     if (ease_ == Ease::InternalCustom) return CustomEaseAt(time, duration);
     return Evaluate(ease_, time, duration, overshoot_, period_);
   }
 
-  // Advances a top-level tween by `dt` seconds of its clock (the library calls this).
-  void Advance(float dt);
+  // Advances a top-level tween by `dt` seconds of its clock (the library calls this). A typed
+  // tween takes the steady step itself and leaves the rest to this one.
+  virtual void Advance(float dt);
 
  protected:
   Tween() = default;
@@ -132,6 +119,29 @@ class Tween : public Object {
   // Writes the state at `position` seconds into loop `loop` (0-based); `from` and `to` are the
   // whole-timeline positions the move went between, for sequences' timed calls.
   virtual void Apply(float position, int loop, double from, double to, bool callbacks) = 0;
+
+  // Started, playing and past its delay: a step only moves the clock.
+  bool Running() const noexcept { return active_ && playing_ && delayComplete_ && started_; }
+  // The steady case of a step of `step` seconds: forward, inside the loop the tween is in. Moves
+  // the clock there and answers true; anything else (a loop end, completion, going backwards) is
+  // the general move's, and leaves the clock as it was.
+  bool StepInLoop(double step) noexcept {
+    const double next = double(position_) + step;
+    if (!(!backwards_ && step >= 0 && duration_ > 0 && next < duration_)) return false;
+    position_ = static_cast<float>(next);
+    return true;
+  }
+  // Seconds into the current loop as the value sees them: a yoyo runs its odd loops back.
+  float LoopPosition() const noexcept {
+    const bool mirrored = loopType_ == LoopType::Yoyo && completedLoops_ % 2 == 1;
+    return mirrored ? duration_ - position_ : position_;
+  }
+  // A step's value was written: the update notice.
+  void Updated() {
+    if (active_ && onUpdate) Fire(onUpdate);
+  }
+  // What a failed write does: the error is logged and the tween dies.
+  void Failed(const std::exception& e);
 
   double FullPosition() const noexcept { return completedLoops_ * double(duration_) + position_; }
   double FullDuration() const noexcept;
@@ -148,8 +158,33 @@ class Tween : public Object {
   friend class Sequence;
   friend class Tweens;
 
-  EaseFunction easeFunction_;
-  Curve easeCurve_;
+ protected:
+  // The clock, the ease and the flags every step reads, together at the end, so that a typed
+  // tween's value and setter follow them in memory.
+  float duration_ = 0;
+
+ private:
+  float delay_ = 0;
+  float elapsedDelay_ = 0;
+  float position_ = 0;
+  int loops_ = 1;  // -1: without end
+  int completedLoops_ = 0;
+  LoopType loopType_ = LoopType::Restart;
+  Ease ease_ = Ease::OutQuad;
+  float overshoot_ = kDefaultOvershoot;
+  float period_ = 0;
+  EaseCurve curve_ = CurveOf(Ease::OutQuad);  // null for a custom ease
+  UpdateType updateType_ = UpdateType::Normal;
+  bool independent_ = false;
+  bool active_ = true;
+  bool playing_ = true;
+  bool backwards_ = false;
+  bool complete_ = false;
+  bool autoKill_ = true;
+  bool delayComplete_ = false;
+  bool startupDone_ = false;
+  bool started_ = false;    // the start notice ran
+  bool sequenced_ = false;  // owned by a sequence
 };
 
 // A tween of one value, through a getter and a setter. The typed classes are TweenerCore<>.

@@ -13,12 +13,14 @@ namespace KestoEngine {
 struct TweenKey {
   enum class Kind : uint8_t { None, Boolean, Number, Text, Object, Opaque };
   using SameTest = bool (*)(const RefCounted& a, const RefCounted& b);
-  Kind kind = Kind::None;
   double number = 0;  // also the boolean, as 0 or 1
   std::string text;
-  Ref<Object> object;
   Ref<RefCounted> opaque;
   SameTest same = nullptr;
+  // Last, where the tween library's every-step test of a target finds them beside the tween's
+  // clock.
+  Ref<Object> object;
+  Kind kind = Kind::None;
 
   TweenKey() = default;
   static TweenKey Of(double n) {

@@ -300,7 +300,29 @@ class TweenerCore final : public Tweener {
   }
 
   void Apply(float position, int loop, double, double, bool) override {
-    const float e = EaseAt(position, duration_);
+    WriteAt(EaseAt(position, duration_), loop);
+  }
+
+ public:
+  // The steady step without the general move's whole-timeline positions, which a single value
+  // does not read.
+  void Advance(float dt) override {
+    if (!Running() || !StepInLoop(double(dt) * timeScale)) return Tween::Advance(dt);
+    try {
+      WriteAt(EaseAt(LoopPosition(), duration_), CompletedLoops());
+    } catch (const std::exception& e) {
+      Failed(e);
+      return;
+    }
+    Updated();
+  }
+
+ private:
+  friend class Tweens;
+  TweenerCore() = default;
+
+  // Writes the value at progress `e` of loop `loop` (0-based).
+  void WriteAt(float e, int loop) {
     if constexpr (std::is_same_v<V, TweenPath>) {
       Set(PathAt(e));
     } else if constexpr (std::is_same_v<T, Rotation>) {
@@ -313,10 +335,6 @@ class TweenerCore final : public Tweener {
       Write(At(start, e));
     }
   }
-
- private:
-  friend class Tweens;
-  TweenerCore() = default;
 
   bool loopTypeIncremental() const { return GetLoopType() == LoopType::Incremental; }
   void Begin() {
@@ -390,8 +408,10 @@ class TweenerCore final : public Tweener {
     if (setThunk_)
       setThunk_(setTarget_, v);
     else
-      setter(v);
+      CallSetter(v);
   }
+  // Out of line, so that the steady step saves no registers for it.
+  [[gnu::noinline]] void CallSetter(const T& v) { setter(v); }
 
   void Write(const V& v) {
     if constexpr (std::is_same_v<V, T>) Set(snapping_ ? tween::Blend<V>::Snap(v) : v);
