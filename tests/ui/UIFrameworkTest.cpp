@@ -23,6 +23,7 @@
 #include "platform/web/WebGLPlatSetting.h"
 #include "platform/web/WebGLWXTouch.h"
 #include "support/LogCapture.h"
+#include "support/UiTest.h"
 #include "ui/ButtonBehaviours.h"
 #include "ui/PassEvent.h"
 #include "ui/UIDrag.h"
@@ -37,39 +38,11 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class UIFrameworkTest : public testing::Test {
+class UIFrameworkTest : public corvath_test::UiTest {
  protected:
-  void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 200, .height = 200});
-    Graphics::Device().Resize(200, 200);
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    auto ui = SceneObject::Create("ui");
-    ui->AddComponent<UIRect>();
-    canvas = ui->AddComponent<Canvas>();
-    ui->AddComponent<GraphicRaycaster>();
-    events = SceneObject::Create("events")->AddComponent<EventSystem>();
-  }
-  void TearDown() override { Shutdown::Run(); }
-
-  SceneObject* Box(SceneObject* parent, const char* name, Vector2 at, Vector2 size) {
-    auto o = SceneObject::Create(name);
-    auto* r = o->AddComponent<UIRect>();
-    o->GetTransform()->SetParent(parent->GetTransform(), false);
-    r->SetAnchorMin(Vector2(0));
-    r->SetAnchorMax(Vector2(0));
-    r->SetPivot(Vector2(0));
-    r->SetAnchoredPosition(at);
-    r->SetSizeDelta(size);
-    o->AddComponent<UIImage>();
-    return o.get();
-  }
   static void Step(float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) Tweens::Update(UpdateType::Normal, 0.05f, 0.05f);
   }
-
-  Canvas* canvas = nullptr;
-  EventSystem* events = nullptr;
 };
 
 TEST_F(UIFrameworkTest, NameTablesLookUpOnceAndARepeatedNameRaisesOnce) {

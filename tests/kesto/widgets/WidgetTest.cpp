@@ -19,48 +19,14 @@
 #include "kesto/widgets/Scrollbar.h"
 #include "kesto/widgets/Slider.h"
 #include "kesto/widgets/Toggle.h"
+#include "support/UiTest.h"
 
 namespace widget_test {
 
 using namespace KestoEngine;
 
-class WidgetTest : public testing::Test {
+class WidgetTest : public corvath_test::UiTest {
  protected:
-  void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 200, .height = 200});
-    Graphics::Device().Resize(200, 200);
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    auto es = SceneObject::Create("events");
-    events = es->AddComponent<EventSystem>();
-    auto ui = SceneObject::Create("ui");
-    ui->AddComponent<UIRect>();
-    canvas = ui->AddComponent<Canvas>();
-    ui->AddComponent<GraphicRaycaster>();
-  }
-  void TearDown() override {
-    Shutdown::Run();
-    Input::Reset();
-  }
-
-  // A rect of `size` with its lower-left corner at `at`, under `parent`.
-  SceneObject* Rect(SceneObject* parent, const char* name, Vector2 at, Vector2 size) {
-    auto o = SceneObject::Create(name);
-    auto* r = o->AddComponent<UIRect>();
-    o->GetTransform()->SetParent(parent->GetTransform(), false);
-    r->SetAnchorMin(Vector2(0));
-    r->SetAnchorMax(Vector2(0));
-    r->SetPivot(Vector2(0));
-    r->SetAnchoredPosition(at);
-    r->SetSizeDelta(size);
-    return o.get();
-  }
-  SceneObject* Box(SceneObject* parent, const char* name, Vector2 at, Vector2 size) {
-    SceneObject* o = Rect(parent, name, at, size);
-    o->AddComponent<UIImage>();
-    return o;
-  }
-
   void Frame() {
     Input::BeginFrame();
     Canvas::ForceUpdateCanvases();
@@ -89,9 +55,6 @@ class WidgetTest : public testing::Test {
     Input::Push(down);
     Frame();
   }
-
-  EventSystem* events = nullptr;
-  Canvas* canvas = nullptr;
 };
 
 // A component that counts the events it takes.
