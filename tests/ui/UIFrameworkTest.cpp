@@ -40,6 +40,16 @@ using namespace Corvath;
 
 class UIFrameworkTest : public corvath_test::UiTest {
  protected:
+  // A 100 x 100 stick at the canvas's lower left, with its thumb, laid out.
+  UIJoystick* Stick() {
+    SceneObject* stickObj = Box(canvas->GetSceneObject(), "stick", Vector2(0), Vector2(100, 100));
+    auto thumb = SceneObject::Create("thumb");
+    thumb->AddComponent<UIRect>();
+    thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
+    auto* stick = stickObj->AddComponent<UIJoystick>();
+    Canvas::ForceUpdateCanvases();
+    return stick;
+  }
   static void Step(float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) Tweens::Update(UpdateType::Normal, 0.05f, 0.05f);
   }
@@ -279,13 +289,7 @@ TEST_F(UIFrameworkTest, ValueTweensCountExactlyAndOutliveTheirWidgets) {
 }
 
 TEST_F(UIFrameworkTest, TheStickHoldsFingerZeroWithinItsRadiusAndLetsGoWhenDestroyed) {
-  SceneObject* root = canvas->GetSceneObject();
-  SceneObject* stickObj = Box(root, "stick", Vector2(0), Vector2(100, 100));
-  auto thumb = SceneObject::Create("thumb");
-  thumb->AddComponent<UIRect>();
-  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
-  auto* stick = stickObj->AddComponent<UIJoystick>();
-  Canvas::ForceUpdateCanvases();
+  UIJoystick* stick = Stick();
   std::vector<Vector2> begins, ends;
   std::vector<std::pair<bool, int>> touched;
   stick->AddDragBeginListener([&](float x, float y) { begins.emplace_back(x, y); });
@@ -314,18 +318,12 @@ TEST_F(UIFrameworkTest, TheStickHoldsFingerZeroWithinItsRadiusAndLetsGoWhenDestr
   // Held again, then destroyed: finger 0 gets the UI back.
   stick->InternalOnDragBeginHandler(0, Vector2(50, 50));
   EXPECT_TRUE(EventSystem::s_raycastIsStopInFirstTouch);
-  DestroyImmediate(stickObj);
+  DestroyImmediate(stick->GetSceneObject());
   EXPECT_FALSE(EventSystem::s_raycastIsStopInFirstTouch);
 }
 
 TEST_F(UIFrameworkTest, AnotherFingerDraggingElsewhereLeavesTheHeldStickAlone) {
-  SceneObject* root = canvas->GetSceneObject();
-  SceneObject* stickObj = Box(root, "stick", Vector2(0), Vector2(100, 100));
-  auto thumb = SceneObject::Create("thumb");
-  thumb->AddComponent<UIRect>();
-  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
-  auto* stick = stickObj->AddComponent<UIJoystick>();
-  Canvas::ForceUpdateCanvases();
+  UIJoystick* stick = Stick();
   const auto Touch = [](InputEvent::Kind kind, int finger, Vector2 at) {
     InputEvent e;
     e.kind = kind;
@@ -365,12 +363,7 @@ TEST_F(UIFrameworkTest, OnTheMiniGamePlatformTheStickFollowsTheMiniGameTouches) 
   Ref<WebGLPlatSetting> setting = MakeRef<WebGLPlatSetting>();
   setting->platType = RazEngine::WebGL::WebGLPlatType::Weixin;
   WebGLChannelAgent::UsePlatSetting(setting);
-  SceneObject* stickObj = Box(canvas->GetSceneObject(), "stick", Vector2(0), Vector2(100, 100));
-  auto thumb = SceneObject::Create("thumb");
-  thumb->AddComponent<UIRect>();
-  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
-  auto* stick = stickObj->AddComponent<UIJoystick>();
-  Canvas::ForceUpdateCanvases();
+  UIJoystick* stick = Stick();
   using RazEngine::WebGL::WxTouch;
   using RazEngine::WebGL::WxTouchEvent;
   auto touch = [](int id, float x, float y) {
@@ -387,7 +380,7 @@ TEST_F(UIFrameworkTest, OnTheMiniGamePlatformTheStickFollowsTheMiniGameTouches) 
   WebGLWXTouch::OnWxTouchEnd(touch(0, 200, 0));
   EXPECT_FALSE(stick->IsTouched());
   EXPECT_FALSE(EventSystem::s_raycastIsStopInFirstTouch);
-  DestroyImmediate(stickObj);
+  DestroyImmediate(stick->GetSceneObject());
   WebGLWXTouch::OnWxTouchStart(touch(0, 50, 50));  // gone: nothing listens any more
   WebGLChannelAgent::UsePlatSetting(nullptr);
 }

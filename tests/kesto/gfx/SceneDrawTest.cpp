@@ -127,6 +127,18 @@ class GfxSceneTest : public GfxTest {
     return r;
   }
 
+  // What a pipeline does for `cam` before it draws: its properties set, the screen cleared to
+  // black, and its view culled into `culling` through `p`.
+  static void BeginCamera(RenderContext& ctx, Camera& cam, CullingParameters& p,
+                          CullingResults& culling) {
+    CullingParameters::FromCamera(cam, p);
+    ctx.SetupCameraProperties(cam);
+    Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
+    clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
+    ctx.ExecuteCommandBuffer(*clear);
+    ctx.Cull(p, culling);
+  }
+
   Image Frame() {
     RenderPipelineManager::RenderFrame();
     return Graphics::ReadScreen();
@@ -261,14 +273,9 @@ TEST_F(GfxSceneTest, AStateBlockOverridesTheDepthTestOfADraw) {
   Camera* cam = MakeCamera();
   Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
   CullingParameters p;
-  CullingParameters::FromCamera(*cam, p);
   CullingResults culling;
   RenderContext ctx;
-  ctx.SetupCameraProperties(*cam);
-  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
-  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
-  ctx.ExecuteCommandBuffer(*clear);
-  ctx.Cull(p, culling);
+  BeginCamera(ctx, *cam, p, culling);
   RenderStateBlock greater;
   greater.mask = kStateDepth;
   greater.zTest = CompareFunction::Greater;  // nothing is further than the cleared depth
@@ -424,14 +431,9 @@ void main() { fragColor = vec4(0.0, 0.0, 1.0, 1.0); }
                                   "test/sky.shader");
   RenderSettings::Current().skybox = MakeRef<Material>(sky);
   CullingParameters p;
-  CullingParameters::FromCamera(*cam, p);
   CullingResults culling;
   RenderContext ctx;
-  ctx.SetupCameraProperties(*cam);
-  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
-  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
-  ctx.ExecuteCommandBuffer(*clear);
-  ctx.Cull(p, culling);
+  BeginCamera(ctx, *cam, p, culling);
   ctx.DrawRenderers(culling, DrawingSettings(ShaderTags::Get("Forward"), {}), FilteringSettings{});
   ctx.DrawSkybox(*cam);
   Image img = Graphics::ReadScreen();

@@ -27,6 +27,15 @@ using namespace KestoEngine;
 
 class WidgetTest : public corvath_test::UiTest {
  protected:
+  // The content of a scroll view: 100 x 300, held by its top-left corner at the view's top left.
+  UIRect* TallContent(SceneObject* view) {
+    auto* content = Rect(view, "content", Vector2(0), Vector2(100, 300))->GetComponent<UIRect>();
+    content->SetAnchorMin(Vector2(0, 1));
+    content->SetAnchorMax(Vector2(0, 1));
+    content->SetPivot(Vector2(0, 1));
+    content->SetAnchoredPosition(Vector2(0));
+    return content;
+  }
   void Frame() {
     Input::BeginFrame();
     Canvas::ForceUpdateCanvases();
@@ -244,12 +253,7 @@ TEST_F(WidgetTest, DraggingOverAFocusedFieldSelectsFromThePressToThePointer) {
 
 TEST_F(WidgetTest, ScrollPositionIsUnclampedWithOneAtTheTopAndReportsInLateUpdate) {
   SceneObject* view = Box(canvas->GetSceneObject(), "view", Vector2(0), Vector2(100, 100));
-  SceneObject* contentObj = Rect(view, "content", Vector2(0), Vector2(100, 300));
-  auto* content = contentObj->GetComponent<UIRect>();
-  content->SetAnchorMin(Vector2(0, 1));
-  content->SetAnchorMax(Vector2(0, 1));
-  content->SetPivot(Vector2(0, 1));
-  content->SetAnchoredPosition(Vector2(0));
+  UIRect* content = TallContent(view);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content;
   scroll->horizontal = false;
@@ -269,12 +273,7 @@ TEST_F(WidgetTest, ScrollPositionIsUnclampedWithOneAtTheTopAndReportsInLateUpdat
 
 TEST_F(WidgetTest, ARebuiltScrollViewShowsItsContentOnTheScrollbarAtOnce) {
   SceneObject* view = Box(canvas->GetSceneObject(), "view", Vector2(0), Vector2(100, 100));
-  SceneObject* contentObj = Rect(view, "content", Vector2(0), Vector2(100, 300));
-  auto* content = contentObj->GetComponent<UIRect>();
-  content->SetAnchorMin(Vector2(0, 1));
-  content->SetAnchorMax(Vector2(0, 1));
-  content->SetPivot(Vector2(0, 1));
-  content->SetAnchoredPosition(Vector2(0));
+  UIRect* content = TallContent(view);
   auto* bar = Box(canvas->GetSceneObject(), "bar", Vector2(150, 0), Vector2(20, 100))
                   ->AddComponent<Scrollbar>();
   auto* scroll = view->AddComponent<ScrollRect>();
