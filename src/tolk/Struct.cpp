@@ -176,11 +176,15 @@ void PutBytes(luaL_Buffer* b, const void* p, size_t size, bool little) {
   luaL_addlstring(b, buf, size);
 }
 
-void GetBytes(void* out, const char* p, size_t size, bool little) {
-  char buf[8];
-  std::memcpy(buf, p, size);
-  ToOrder(buf, size, little);
-  std::memcpy(out, buf, size);
+// A float or double read from `p` in the given byte order.
+template <class F>
+F GetFloating(const char* p, bool little) {
+  char buf[sizeof(F)];
+  std::memcpy(buf, p, sizeof buf);
+  ToOrder(buf, sizeof buf, little);
+  F out;
+  std::memcpy(&out, buf, sizeof out);
+  return out;
 }
 
 int Pack(lua_State* L) {
@@ -274,20 +278,14 @@ int Unpack(lua_State* L) {
         ++results;
         break;
       }
-      case Kind::Float: {
-        float f;
-        GetBytes(&f, data + pos, sizeof f, h.little);
-        lua_pushnumber(L, f);
+      case Kind::Float:
+        lua_pushnumber(L, GetFloating<float>(data + pos, h.little));
         ++results;
         break;
-      }
-      case Kind::Double: {
-        double d;
-        GetBytes(&d, data + pos, sizeof d, h.little);
-        lua_pushnumber(L, d);
+      case Kind::Double:
+        lua_pushnumber(L, GetFloating<double>(data + pos, h.little));
         ++results;
         break;
-      }
       case Kind::Chars:
         lua_pushlstring(L, data + pos, size);
         ++results;
