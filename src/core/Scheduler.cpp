@@ -46,26 +46,6 @@ void Scheduler::CheckInstance() {
   TheInstance() = component;
 }
 
-FrameListenerHandle Scheduler::AddFrameListener(KestoEngine::Action action) {
-  return Pass().AddFrameListener(std::move(action));
-}
-
-void Scheduler::RemoveFrameListener(const FrameListenerHandle& handle) {
-  Pass().RemoveFrameListener(handle.get());
-}
-
-void Scheduler::PostTask(KestoEngine::Action action) { Pass().PostTask(std::move(action)); }
-
-void Scheduler::Delay(KestoEngine::Action action) { Pass().Delay(std::move(action)); }
-
-void Scheduler::Delay(KestoEngine::Action action, float seconds) {
-  Pass().DelayUntil(std::move(action), KestoEngine::Time::RealtimeSinceStartup() + seconds);
-}
-
-KestoEngine::RoutineHandle Scheduler::RunCoroutine(KestoEngine::Routine routine) {
-  return Instance()->StartRoutine(std::move(routine));
-}
-
 void Scheduler::StopShcCoroutine(const KestoEngine::RoutineHandle& routine) {
   Instance()->StopRoutine(routine);
 }

@@ -6,13 +6,13 @@
 // engine's (Time::RealtimeSinceStartup), so a stepped run repeats exactly.
 #pragma once
 
-#include "core/SchedulerPass.h"
+#include "core/SchedulerFront.h"
 #include "kesto/base/Handle.h"
 #include "kesto/scene/Component.h"
 
 namespace Corvath {
 
-class Scheduler final : public KestoEngine::ScriptComponent {
+class Scheduler final : public KestoEngine::ScriptComponent, public SchedulerFront<Scheduler> {
   KESTO_TYPE(Scheduler, KestoEngine::ScriptComponent)
 
  public:
@@ -22,17 +22,6 @@ class Scheduler final : public KestoEngine::ScriptComponent {
   static Scheduler* Instance();
   static void CheckInstance();
 
-  static FrameListenerHandle AddFrameListener(KestoEngine::Action action);
-  // See SchedulerPass::RemoveFrameListener for the errors.
-  static void RemoveFrameListener(const FrameListenerHandle& handle);
-  // Any thread.
-  static void PostTask(KestoEngine::Action action);
-  // At the next pass (or the current one, when called before its tasks are gathered).
-  static void Delay(KestoEngine::Action action);
-  // Due `seconds` of real time from now; negative is due at once.
-  static void Delay(KestoEngine::Action action, float seconds);
-  // Starts the routine on the scheduler's object (made if needed).
-  static KestoEngine::RoutineHandle RunCoroutine(KestoEngine::Routine routine);
   static void StopShcCoroutine(const KestoEngine::RoutineHandle& routine);
   static void Clear();
   static void Executing();
@@ -42,6 +31,7 @@ class Scheduler final : public KestoEngine::ScriptComponent {
   void OnDestroy() override;
 
  private:
+  friend SchedulerFront<Scheduler>;
   static SchedulerPass& Pass();
 };
 

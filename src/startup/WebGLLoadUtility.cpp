@@ -142,41 +142,42 @@ void RawAttempt(const std::string& url, int32_t size, int timeout, const BundleC
   });
 }
 
+// A GET that reports progress and is sent again while it fails and `left` more tries remain.
+// The last answer goes to `finish`, which disposes of the request.
+void GetWithRetries(const std::string& url, WebGLLoadUtility::Progress progress, int left,
+                    int timeout, std::function<void(bool ok, WebRequest& request)> finish) {
+  Ref<WebRequest> request = WebRequest::Get(url);
+  request->SetTimeout(timeout);
+  WebGLLoadUtility::AddLoadProgress(request, progress);
+  WebRequest* raw = request.get();
+  Run(request, [raw, url, progress, left, timeout, finish = std::move(finish)] {
+    Ref<WebRequest> keep(raw);
+    WebGLLoadUtility::RemoveLodProgress(raw);
+    const bool ok = raw->GetResult() == WebRequestResult::Success;
+    if (!ok && left > 0) return GetWithRetries(url, progress, left - 1, timeout, finish);
+    finish(ok, *raw);
+  });
+}
+
 }  // namespace
 
 void WebGLLoadUtility::RequestGet(const std::string& url, Progress progress, TextComplete complete,
                                   int tryCount, int timeout) {
-  const int left = Attempts(tryCount) - 1;
-  Ref<WebRequest> request = WebRequest::Get(url);
-  request->SetTimeout(timeout);
-  AddLoadProgress(request, progress);
-  WebRequest* raw = request.get();
-  Run(request, [raw, url, progress, complete, left, timeout] {
-    Ref<WebRequest> keep(raw);
-    RemoveLodProgress(raw);
-    const bool ok = raw->GetResult() == WebRequestResult::Success;
-    if (!ok && left > 0) return RequestGet(url, progress, complete, left, timeout);
-    const std::string text = raw->GetText();
-    raw->Dispose();
-    if (complete) complete(ok, text);
-  });
+  GetWithRetries(url, std::move(progress), Attempts(tryCount) - 1, timeout,
+                 [complete](bool ok, WebRequest& request) {
+                   const std::string text = request.GetText();
+                   request.Dispose();
+                   if (complete) complete(ok, text);
+                 });
 }
 
 void WebGLLoadUtility::RequestGetBytes(const std::string& url, Progress progress,
                                        BytesComplete complete, int tryCount, int timeout) {
-  const int left = Attempts(tryCount) - 1;
-  Ref<WebRequest> request = WebRequest::Get(url);
-  request->SetTimeout(timeout);
-  AddLoadProgress(request, progress);
-  WebRequest* raw = request.get();
-  Run(request, [raw, url, progress, complete, left, timeout] {
-    Ref<WebRequest> keep(raw);
-    RemoveLodProgress(raw);
-    const bool ok = raw->GetResult() == WebRequestResult::Success;
-    if (!ok && left > 0) return RequestGetBytes(url, progress, complete, left, timeout);
-    if (complete) complete(ok, raw->GetData());
-    raw->Dispose();
-  });
+  GetWithRetries(url, std::move(progress), Attempts(tryCount) - 1, timeout,
+                 [complete](bool ok, WebRequest& request) {
+                   if (complete) complete(ok, request.GetData());
+                   request.Dispose();
+                 });
 }
 
 void WebGLLoadUtility::LoadAssetBundle(const std::string& url, uint32_t crc, int32_t size,

@@ -7,6 +7,8 @@
 // integer when unpacking, and the whole string when packing), ' ' ignored.
 #include <lua.hpp>
 
+#include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -105,6 +107,43 @@ bool HeaderOption(lua_State* L, char opt, const char*& fmt, Header& h) {
 
 bool IsDataOption(char opt) { return std::strchr("bBhHiIlLfdxcs", opt) != nullptr; }
 
+[[noreturn]] void BadOption(lua_State* L, char opt) {
+  luaL_error(L, "invalid format option '%c'", opt);
+  __builtin_unreachable();
+}
+
+// Applies the header options up to the next data option, moves `fmt` past it and returns its
+// letter; '\0' at the end of the format. A letter that is no option raises.
+char NextDataOption(lua_State* L, const char*& fmt, Header& h) {
+  while (*fmt) {
+    const char opt = *fmt++;
+    if (HeaderOption(L, opt, fmt, h)) continue;
+    if (!IsDataOption(opt)) BadOption(L, opt);
+    return opt;
+  }
+  return '\0';
+}
+
+// What a data option stands for in the record.
+enum class Kind { Pad, Int, Float, Double, Chars, Text };
+
+Kind KindOf(char opt) {
+  switch (opt) {
+    case 'x':
+      return Kind::Pad;
+    case 'f':
+      return Kind::Float;
+    case 'd':
+      return Kind::Double;
+    case 'c':
+      return Kind::Chars;
+    case 's':
+      return Kind::Text;
+    default:  // b B h H l L i I
+      return Kind::Int;
+  }
+}
+
 void PutInt(luaL_Buffer* b, uint64_t v, bool little, size_t size) {
   char buf[kMaxIntSize];
   for (size_t i = 0; i < size; ++i) {
@@ -125,25 +164,27 @@ uint64_t GetInt(const char* p, bool little, size_t size, bool isSigned) {
   return v;
 }
 
+// Reverses the bytes of a float or double when `little` is not the machine's own order.
+void ToOrder(char* buf, size_t size, bool little) {
+  if (little != (std::endian::native == std::endian::little)) std::reverse(buf, buf + size);
+}
+
 void PutBytes(luaL_Buffer* b, const void* p, size_t size, bool little) {
   char buf[8];
   std::memcpy(buf, p, size);
-  if (little != (std::endian::native == std::endian::little))
-    for (size_t i = 0; i < size / 2; ++i) std::swap(buf[i], buf[size - 1 - i]);
+  ToOrder(buf, size, little);
   luaL_addlstring(b, buf, size);
 }
 
-void GetBytes(void* out, const char* p, size_t size, bool little) {
-  char buf[8];
-  std::memcpy(buf, p, size);
-  if (little != (std::endian::native == std::endian::little))
-    for (size_t i = 0; i < size / 2; ++i) std::swap(buf[i], buf[size - 1 - i]);
-  std::memcpy(out, buf, size);
-}
-
-[[noreturn]] void BadOption(lua_State* L, char opt) {
-  luaL_error(L, "invalid format option '%c'", opt);
-  __builtin_unreachable();
+// A float or double read from `p` in the given byte order.
+template <class F>
+F GetFloating(const char* p, bool little) {
+  char buf[sizeof(F)];
+  std::memcpy(buf, p, sizeof buf);
+  ToOrder(buf, sizeof buf, little);
+  F out;
+  std::memcpy(&out, buf, sizeof out);
+  return out;
 }
 
 int Pack(lua_State* L) {
@@ -153,42 +194,32 @@ int Pack(lua_State* L) {
   luaL_buffinit(L, &b);
   int arg = 2;
   size_t total = 0;
-  while (*fmt) {
-    const char opt = *fmt++;
-    if (HeaderOption(L, opt, fmt, h)) continue;
-    if (!IsDataOption(opt)) BadOption(L, opt);
+  while (const char opt = NextDataOption(L, fmt, h)) {
     size_t size = OptionSize(L, opt, fmt);
     for (size_t gap = Gap(total, size, h, opt); gap > 0; --gap, ++total) luaL_addchar(&b, '\0');
-    switch (opt) {
-      case 'x':
+    switch (KindOf(opt)) {
+      case Kind::Pad:
         luaL_addchar(&b, '\0');
         break;
-      case 'b':
-      case 'B':
-      case 'h':
-      case 'H':
-      case 'l':
-      case 'L':
-      case 'i':
-      case 'I': {
+      case Kind::Int: {
         const double n = luaL_checknumber(L, arg++);
         const bool isSigned = std::islower(static_cast<unsigned char>(opt));
         const uint64_t v = isSigned || n < 0 ? static_cast<uint64_t>(ToInt64(n)) : ToUInt64(n);
         PutInt(&b, v, h.little, size);
         break;
       }
-      case 'f': {
+      case Kind::Float: {
         const float f = ToFloat(luaL_checknumber(L, arg++));
         PutBytes(&b, &f, sizeof f, h.little);
         break;
       }
-      case 'd': {
+      case Kind::Double: {
         const double d = luaL_checknumber(L, arg++);
         PutBytes(&b, &d, sizeof d, h.little);
         break;
       }
-      case 'c':
-      case 's': {
+      case Kind::Chars:
+      case Kind::Text: {
         size_t len = 0;
         const char* s = luaL_checklstring(L, arg++, &len);
         if (opt == 's') {
@@ -220,10 +251,7 @@ int Unpack(lua_State* L) {
   Header h;
   int results = 0;
   uint64_t lastInt = 0;
-  while (*fmt) {
-    const char opt = *fmt++;
-    if (HeaderOption(L, opt, fmt, h)) continue;
-    if (!IsDataOption(opt)) BadOption(L, opt);
+  while (const char opt = NextDataOption(L, fmt, h)) {
     size_t size = OptionSize(L, opt, fmt);
     pos += Gap(pos, size, h, opt);
     if (opt == 'c' && size == 0) {
@@ -239,17 +267,10 @@ int Unpack(lua_State* L) {
     }
     if (size > len || pos > len - size) luaL_error(L, "data string too short");
     luaL_checkstack(L, 2, "too many results");
-    switch (opt) {
-      case 'x':
+    switch (KindOf(opt)) {
+      case Kind::Pad:
         break;
-      case 'b':
-      case 'B':
-      case 'h':
-      case 'H':
-      case 'l':
-      case 'L':
-      case 'i':
-      case 'I': {
+      case Kind::Int: {
         const bool isSigned = std::islower(static_cast<unsigned char>(opt));
         lastInt = GetInt(data + pos, h.little, size, isSigned);
         lua_pushnumber(L, isSigned ? static_cast<double>(static_cast<int64_t>(lastInt))
@@ -257,25 +278,19 @@ int Unpack(lua_State* L) {
         ++results;
         break;
       }
-      case 'f': {
-        float f;
-        GetBytes(&f, data + pos, sizeof f, h.little);
-        lua_pushnumber(L, f);
+      case Kind::Float:
+        lua_pushnumber(L, GetFloating<float>(data + pos, h.little));
         ++results;
         break;
-      }
-      case 'd': {
-        double d;
-        GetBytes(&d, data + pos, sizeof d, h.little);
-        lua_pushnumber(L, d);
+      case Kind::Double:
+        lua_pushnumber(L, GetFloating<double>(data + pos, h.little));
         ++results;
         break;
-      }
-      case 'c':
+      case Kind::Chars:
         lua_pushlstring(L, data + pos, size);
         ++results;
         break;
-      case 's':
+      case Kind::Text:
         lua_pushlstring(L, data + pos, size - 1);
         ++results;
         break;
@@ -290,10 +305,7 @@ int Size(lua_State* L) {
   const char* fmt = luaL_checkstring(L, 1);
   Header h;
   size_t pos = 0;
-  while (*fmt) {
-    const char opt = *fmt++;
-    if (HeaderOption(L, opt, fmt, h)) continue;
-    if (!IsDataOption(opt)) BadOption(L, opt);
+  while (const char opt = NextDataOption(L, fmt, h)) {
     if (opt == 's') luaL_argerror(L, 1, "options 's' and 'c0' have no fixed size");
     const size_t size = OptionSize(L, opt, fmt);
     if (opt == 'c' && size == 0) luaL_argerror(L, 1, "options 's' and 'c0' have no fixed size");

@@ -3,7 +3,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "kesto/base/EngineObject.h"
 #include "kesto/base/Log.h"
@@ -584,46 +586,34 @@ void OpenValueKeys(StateData& d) {
   }
 }
 
-void PushVector2(lua_State* L, const glm::vec2& v) {
+namespace {
+// A new table of `kind` holding each number under its key.
+void PushNumbers(lua_State* L, ValueKind kind,
+                 std::initializer_list<std::pair<Key, float>> fields) {
   const StateData& d = Data(L);
-  NewKindTable(L, d, ValueKind::Vector2, 2);
-  SetNumber(L, d, kX, v.x);
-  SetNumber(L, d, kY, v.y);
+  NewKindTable(L, d, kind, static_cast<int>(fields.size()));
+  for (const auto& [k, v] : fields) SetNumber(L, d, k, v);
+}
+}  // namespace
+
+void PushVector2(lua_State* L, const glm::vec2& v) {
+  PushNumbers(L, ValueKind::Vector2, {{kX, v.x}, {kY, v.y}});
 }
 
 void PushVector3(lua_State* L, const glm::vec3& v) {
-  const StateData& d = Data(L);
-  NewKindTable(L, d, ValueKind::Vector3, 3);
-  SetNumber(L, d, kX, v.x);
-  SetNumber(L, d, kY, v.y);
-  SetNumber(L, d, kZ, v.z);
+  PushNumbers(L, ValueKind::Vector3, {{kX, v.x}, {kY, v.y}, {kZ, v.z}});
 }
 
 void PushVector4(lua_State* L, const glm::vec4& v) {
-  const StateData& d = Data(L);
-  NewKindTable(L, d, ValueKind::Vector4, 4);
-  SetNumber(L, d, kX, v.x);
-  SetNumber(L, d, kY, v.y);
-  SetNumber(L, d, kZ, v.z);
-  SetNumber(L, d, kW, v.w);
+  PushNumbers(L, ValueKind::Vector4, {{kX, v.x}, {kY, v.y}, {kZ, v.z}, {kW, v.w}});
 }
 
 void PushQuaternion(lua_State* L, const glm::quat& q) {
-  const StateData& d = Data(L);
-  NewKindTable(L, d, ValueKind::Quaternion, 4);
-  SetNumber(L, d, kX, q.x);
-  SetNumber(L, d, kY, q.y);
-  SetNumber(L, d, kZ, q.z);
-  SetNumber(L, d, kW, q.w);
+  PushNumbers(L, ValueKind::Quaternion, {{kX, q.x}, {kY, q.y}, {kZ, q.z}, {kW, q.w}});
 }
 
 void PushColor(lua_State* L, const Color& c) {
-  const StateData& d = Data(L);
-  NewKindTable(L, d, ValueKind::Color, 4);
-  SetNumber(L, d, kR, c.r);
-  SetNumber(L, d, kG, c.g);
-  SetNumber(L, d, kB, c.b);
-  SetNumber(L, d, kA, c.a);
+  PushNumbers(L, ValueKind::Color, {{kR, c.r}, {kG, c.g}, {kB, c.b}, {kA, c.a}});
 }
 
 namespace {

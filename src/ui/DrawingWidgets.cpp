@@ -59,17 +59,6 @@ void PopulateCircle(Graphic& g, VertexHelper& vh, int segmentCount, int fillPerc
   }
 }
 
-void CircleImage::Describe(Fields<CircleImage>& fields) {
-  fields.Add("segmentCount", &CircleImage::segmentCount_, "segments of the full circle")
-      .Add("fillPercent", &CircleImage::fillPercent, "the part of the circle drawn, 0-100");
-}
-
-void CircleImage::SetSegmentCount(int n) {
-  if (n == segmentCount_) return;
-  segmentCount_ = n;
-  SetVerticesDirty();
-}
-
 void CircleImage::OnPopulateMesh(VertexHelper& vh) {
   Vector4 box(0);
   if (const Sprite* s = GetSprite(); s && s->texture) {
@@ -79,17 +68,6 @@ void CircleImage::OnPopulateMesh(VertexHelper& vh) {
            (s->rect.y + s->rect.height) / th};
   }
   PopulateCircle(*this, vh, segmentCount_, fillPercent, box, false);
-}
-
-void CircleRawImage::Describe(Fields<CircleRawImage>& fields) {
-  fields.Add("segmentCount", &CircleRawImage::segmentCount_, "segments of the full circle")
-      .Add("fillPercent", &CircleRawImage::fillPercent, "the part of the circle drawn, 0-100");
-}
-
-void CircleRawImage::SetSegmentCount(int n) {
-  if (n == segmentCount_) return;
-  segmentCount_ = n;
-  SetVerticesDirty();
 }
 
 void CircleRawImage::OnPopulateMesh(VertexHelper& vh) {

@@ -12,40 +12,48 @@
 
 namespace Corvath {
 
-class CircleImage : public KestoEngine::UIImage {
+// What the circle widgets add to their image: the wedges of a full circle and the part drawn.
+template <class Image>
+class CircleOf : public Image {
+ public:
+  int fillPercent = 100;
+  int SegmentCount() const noexcept { return segmentCount_; }
+  void SetSegmentCount(int n) {
+    if (n == segmentCount_) return;
+    segmentCount_ = n;
+    this->SetVerticesDirty();
+  }
+
+ protected:
+  template <class T>
+  static void DescribeCircle(KestoEngine::Fields<T>& fields) {
+    fields.Add("segmentCount", &CircleOf::segmentCount_, "segments of the full circle")
+        .Add("fillPercent", &CircleOf::fillPercent, "the part of the circle drawn, 0-100");
+  }
+
+  int segmentCount_ = 36;
+};
+
+class CircleImage : public CircleOf<KestoEngine::UIImage> {
   KESTO_TYPE(CircleImage, KestoEngine::UIImage)
 
  public:
   CircleImage() = default;
-  static void Describe(KestoEngine::Fields<CircleImage>& fields);
-
-  int fillPercent = 100;
-  int SegmentCount() const noexcept { return segmentCount_; }
-  void SetSegmentCount(int n);
+  static void Describe(KestoEngine::Fields<CircleImage>& fields) { DescribeCircle(fields); }
 
  protected:
   void OnPopulateMesh(KestoEngine::VertexHelper& vh) override;
-
- private:
-  int segmentCount_ = 36;
 };
 
-class CircleRawImage : public KestoEngine::RawImage {
+class CircleRawImage : public CircleOf<KestoEngine::RawImage> {
   KESTO_TYPE(CircleRawImage, KestoEngine::RawImage)
 
  public:
   CircleRawImage() = default;
-  static void Describe(KestoEngine::Fields<CircleRawImage>& fields);
-
-  int fillPercent = 100;
-  int SegmentCount() const noexcept { return segmentCount_; }
-  void SetSegmentCount(int n);
+  static void Describe(KestoEngine::Fields<CircleRawImage>& fields) { DescribeCircle(fields); }
 
  protected:
   void OnPopulateMesh(KestoEngine::VertexHelper& vh) override;
-
- private:
-  int segmentCount_ = 36;
 };
 
 // The rim of a circle graphic: segmentCount + 1 quads from the centre, texture coordinates from

@@ -7,6 +7,7 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
+#include "kesto/base/Utf16.h"
 #include "kesto/gfx/GraphicsDevice.h"
 #include "kesto/layout/LayoutUtility.h"
 #include "kesto/scene/SceneObject.h"
@@ -49,40 +50,6 @@ SafeAreaState& Shared() {
     });
   }
   return state;
-}
-
-std::u16string ToUtf16(const std::string& s) {
-  std::u16string out;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 1;
-    char32_t cp = 0xfffd;
-    if (i + static_cast<size_t>(n) <= s.size()) {
-      cp = n == 1 ? b : n == 2 ? (b & 0x1f) : n == 3 ? (b & 0x0f) : (b & 0x07);
-      for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-    }
-    i += static_cast<size_t>(n);
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xd800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xdc00 + (cp & 0x3ff)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return out;
-}
-
-// The UTF-8 length of the first `units` UTF-16 units of `s`.
-size_t Utf8Prefix(const std::string& s, size_t units) {
-  size_t i = 0, u = 0;
-  while (i < s.size() && u < units) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 1;
-    u += n == 4 ? 2 : 1;
-    i += static_cast<size_t>(n);
-  }
-  return std::min(i, s.size());
 }
 
 }  // namespace

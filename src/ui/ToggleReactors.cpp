@@ -26,6 +26,24 @@ template <auto Method, class R>
 ToggleEvent::Listener ListenerOf(R* reactor) {
   return ToggleEvent::Listener::Bind<Method>(reactor);
 }
+
+// Shows the toggle's state through `Method` now, and on every change from then on.
+template <auto Method, class R>
+void Follow(R* reactor, Toggle& toggle) {
+  (reactor->*Method)(toggle.IsOn());
+  toggle.onValueChanged.AddListener(ListenerOf<Method>(reactor));
+}
+
+// Shows the state again (after the reactor was disabled), while the toggle is there.
+template <auto Method, class R>
+void Reapply(R* reactor, const Handle<Toggle>& toggle) {
+  if (Toggle* t = toggle.TryGet()) (reactor->*Method)(t->IsOn());
+}
+
+template <auto Method, class R>
+void Unfollow(R* reactor, const Handle<Toggle>& toggle) {
+  if (Toggle* t = toggle.TryGet()) t->onValueChanged.RemoveListener(ListenerOf<Method>(reactor));
+}
 }  // namespace
 
 Toggle* RequireToggle(Component* reactor) {
@@ -52,9 +70,7 @@ void ToggleActivator::Describe(Fields<ToggleActivator>& fields) {
 
 void ToggleActivator::OnCreate() { toggle_ = RequireToggle(this); }
 
-void ToggleActivator::OnEnable() {
-  if (Toggle* t = toggle_.TryGet()) OnToggleChanged(t->IsOn());
-}
+void ToggleActivator::OnEnable() { Reapply<&ToggleActivator::OnToggleChanged>(this, toggle_); }
 
 void ToggleActivator::OnFirstFrame() {
   Toggle* t = toggle_.TryGet();
@@ -117,18 +133,12 @@ void ToggleAnimator::Describe(Fields<ToggleAnimator>& fields) {
 void ToggleAnimator::OnCreate() {
   Toggle* t = RequireToggle(this);
   toggle_ = t;
-  OnToggleChanged(t->IsOn());
-  t->onValueChanged.AddListener(ListenerOf<&ToggleAnimator::OnToggleChanged>(this));
+  Follow<&ToggleAnimator::OnToggleChanged>(this, *t);
 }
 
-void ToggleAnimator::OnEnable() {
-  if (Toggle* t = toggle_.TryGet()) OnToggleChanged(t->IsOn());
-}
+void ToggleAnimator::OnEnable() { Reapply<&ToggleAnimator::OnToggleChanged>(this, toggle_); }
 
-void ToggleAnimator::OnDestroy() {
-  if (Toggle* t = toggle_.TryGet())
-    t->onValueChanged.RemoveListener(ListenerOf<&ToggleAnimator::OnToggleChanged>(this));
-}
+void ToggleAnimator::OnDestroy() { Unfollow<&ToggleAnimator::OnToggleChanged>(this, toggle_); }
 
 bool ToggleAnimator::AnimatorReady() const {
   const Animator* a = animator.TryGet();
@@ -167,18 +177,12 @@ void ToggleColor::OnCreate() {
   Toggle* t = RequireToggle(this);
   toggle_ = t;
   if (Graphic* g = graphic.TryGet()) color_ = g->GetColor();
-  OnValueChanged(t->IsOn());
-  t->onValueChanged.AddListener(ListenerOf<&ToggleColor::OnValueChanged>(this));
+  Follow<&ToggleColor::OnValueChanged>(this, *t);
 }
 
-void ToggleColor::OnEnable() {
-  if (Toggle* t = toggle_.TryGet()) OnValueChanged(t->IsOn());
-}
+void ToggleColor::OnEnable() { Reapply<&ToggleColor::OnValueChanged>(this, toggle_); }
 
-void ToggleColor::OnDestroy() {
-  if (Toggle* t = toggle_.TryGet())
-    t->onValueChanged.RemoveListener(ListenerOf<&ToggleColor::OnValueChanged>(this));
-}
+void ToggleColor::OnDestroy() { Unfollow<&ToggleColor::OnValueChanged>(this, toggle_); }
 
 void ToggleColor::OnValueChanged(bool isOn) {
   Graphic* g = graphic.TryGet();
@@ -227,17 +231,15 @@ void ToggleInteractable::Describe(Fields<ToggleInteractable>& fields) {
 void ToggleInteractable::OnCreate() {
   Toggle* t = RequireToggle(this);
   toggle_ = t;
-  OnToggleChanged(t->IsOn());
-  t->onValueChanged.AddListener(ListenerOf<&ToggleInteractable::OnToggleChanged>(this));
+  Follow<&ToggleInteractable::OnToggleChanged>(this, *t);
 }
 
 void ToggleInteractable::OnEnable() {
-  if (Toggle* t = toggle_.TryGet()) OnToggleChanged(t->IsOn());
+  Reapply<&ToggleInteractable::OnToggleChanged>(this, toggle_);
 }
 
 void ToggleInteractable::OnDestroy() {
-  if (Toggle* t = toggle_.TryGet())
-    t->onValueChanged.RemoveListener(ListenerOf<&ToggleInteractable::OnToggleChanged>(this));
+  Unfollow<&ToggleInteractable::OnToggleChanged>(this, toggle_);
 }
 
 void ToggleInteractable::OnToggleChanged(bool isOn) {
@@ -259,14 +261,10 @@ void ToggleSprite::OnCreate() {
   Toggle* t = RequireToggle(this);
   toggle_ = t;
   if (UIImage* i = image.TryGet()) origin_ = Ref<Sprite>(i->GetSprite());
-  OnValueChanged(t->IsOn());
-  t->onValueChanged.AddListener(ListenerOf<&ToggleSprite::OnValueChanged>(this));
+  Follow<&ToggleSprite::OnValueChanged>(this, *t);
 }
 
-void ToggleSprite::OnDestroy() {
-  if (Toggle* t = toggle_.TryGet())
-    t->onValueChanged.RemoveListener(ListenerOf<&ToggleSprite::OnValueChanged>(this));
-}
+void ToggleSprite::OnDestroy() { Unfollow<&ToggleSprite::OnValueChanged>(this, toggle_); }
 
 void ToggleSprite::OnValueChanged(bool isOn) {
   if (UIImage* i = image.TryGet()) i->SetSprite(isOn ? toggledSprite : origin_);
@@ -283,14 +281,10 @@ void UIToggleSprite::OnCreate() {
   if (!t) return;
   image_ = As<UIImage>(t->targetGraphic.TryGet());
   if (UIImage* i = image_.TryGet()) origin_ = Ref<Sprite>(i->GetSprite());
-  OnValueChanged(t->IsOn());
-  t->onValueChanged.AddListener(ListenerOf<&UIToggleSprite::OnValueChanged>(this));
+  Follow<&UIToggleSprite::OnValueChanged>(this, *t);
 }
 
-void UIToggleSprite::OnDestroy() {
-  if (Toggle* t = toggle_.TryGet())
-    t->onValueChanged.RemoveListener(ListenerOf<&UIToggleSprite::OnValueChanged>(this));
-}
+void UIToggleSprite::OnDestroy() { Unfollow<&UIToggleSprite::OnValueChanged>(this, toggle_); }
 
 void UIToggleSprite::OnValueChanged(bool isOn) {
   if (UIImage* i = image_.TryGet()) i->SetSprite(isOn ? toggledSprite : origin_);

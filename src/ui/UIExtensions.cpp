@@ -34,6 +34,19 @@ Ref<TweenerCore<T>> ValueTween(T from, T to, float duration, Apply apply) {
                             to, duration);
 }
 
+// A tween of one of `widget`'s values through `set`, while the widget lives; `complete`, if any,
+// runs at its end.
+template <class T, class W, class Set>
+Ref<TweenerCore<T>> WidgetTween(W* widget, const char* what, T from, T to, float duration,
+                                TweenCallback complete, Set set) {
+  Handle<W> h(Need(widget, what));
+  Ref<TweenerCore<T>> t = ValueTween<T>(from, to, duration, [h, set](T v) {
+    if (W* w = h.TryGet()) set(*w, v);
+  });
+  if (complete) t->onComplete = complete;
+  return t;
+}
+
 Ref<Tween> ScrollTween(ScrollRect* scroll, int axis, float from, float to, float duration,
                        std::function<void(Tween*)> done) {
   Handle<ScrollRect> h(Need(scroll, "scroll view"));
@@ -90,13 +103,10 @@ void SliderExtensions::AddValueChangedListener(Slider* slider, SliderEvent::List
 
 Ref<Tween> SliderExtensions::DoValueLiner(Slider* slider, float from, float to, float duration,
                                           TweenCallback complete, bool fromNow) {
-  Handle<Slider> h(Need(slider, "slider"));
-  float start = fromNow ? slider->GetValue() : from;
-  Ref<TweenerCore<float>> t = ValueTween<float>(start, to, duration, [h](float v) {
-    if (Slider* s = h.TryGet()) s->SetValue(v);
-  });
+  const float start = fromNow ? Need(slider, "slider")->GetValue() : from;
+  Ref<TweenerCore<float>> t = WidgetTween(slider, "slider", start, to, duration, complete,
+                                          [](Slider& s, float v) { s.SetValue(v); });
   t->SetEase(Ease::Linear);
-  if (complete) t->onComplete = complete;
   return t;
 }
 
@@ -106,10 +116,8 @@ void InputFieldExtensions::AddEndEditListener(InputField* field, InputFieldEvent
 
 Ref<Tween> CanvasGroupExtensions::DoAlpha(CanvasGroup* group, float initial, float to,
                                           float duration) {
-  Handle<CanvasGroup> h(Need(group, "canvas group"));
-  return ValueTween<float>(initial, to, duration, [h](float v) {
-    if (CanvasGroup* g = h.TryGet()) g->SetAlpha(v);
-  });
+  return WidgetTween(group, "canvas group", initial, to, duration, {},
+                     [](CanvasGroup& g, float v) { g.SetAlpha(v); });
 }
 
 Ref<Tween> ScrollRectExtensions::DoVerticalPosition(ScrollRect* scroll, float from, float to,
@@ -143,32 +151,20 @@ Ref<Tween> ScrollRectExtensions::DoHorizontalPositionAction(ScrollRect* scroll, 
 
 Ref<Tween> ShadowExtensions::DoEffectDistance(Shadow* shadow, Vector2 from, Vector2 to,
                                               float duration, TweenCallback complete) {
-  Handle<Shadow> h(Need(shadow, "shadow"));
-  Ref<TweenerCore<Vector2>> t = ValueTween<Vector2>(from, to, duration, [h](Vector2 v) {
-    if (Shadow* s = h.TryGet()) s->SetEffectDistance(v);
-  });
-  if (complete) t->onComplete = complete;
-  return t;
+  return WidgetTween(shadow, "shadow", from, to, duration, complete,
+                     [](Shadow& s, Vector2 v) { s.SetEffectDistance(v); });
 }
 
 Ref<Tween> ShadowExtensions::DoEffectColor(Shadow* shadow, Color from, Color to, float duration,
                                            TweenCallback complete) {
-  Handle<Shadow> h(Need(shadow, "shadow"));
-  Ref<TweenerCore<Color>> t = ValueTween<Color>(from, to, duration, [h](Color v) {
-    if (Shadow* s = h.TryGet()) s->SetEffectColor(v);
-  });
-  if (complete) t->onComplete = complete;
-  return t;
+  return WidgetTween(shadow, "shadow", from, to, duration, complete,
+                     [](Shadow& s, Color v) { s.SetEffectColor(v); });
 }
 
 Ref<Tween> TextExtensions::DoNumberTo(UIText* text, int64_t from, int64_t to, float duration,
                                       TweenCallback complete) {
-  Handle<UIText> h(Need(text, "text"));
-  Ref<TweenerCore<int64_t>> t = ValueTween<int64_t>(from, to, duration, [h](int64_t v) {
-    if (UIText* x = h.TryGet()) x->SetText(std::to_string(v));
-  });
-  if (complete) t->onComplete = complete;
-  return t;
+  return WidgetTween(text, "text", from, to, duration, complete,
+                     [](UIText& x, int64_t v) { x.SetText(std::to_string(v)); });
 }
 
 Ref<Tween> TextExtensions::DoFloatNumberTo(UIText* text, float from, float to, float duration,

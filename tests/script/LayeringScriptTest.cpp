@@ -231,9 +231,7 @@ TEST(LayeringScripts, ModelsEffectsAndNestedCanvasesFollowTheWindowsHierarchy) {
   SetGlobal(L, "outerGroup", outerGroup);
   SetGlobal(L, "innerGroup", innerGroup);
   SetGlobal(L, "faded", fadedQuad);
-  auto results = runtime.RunFile("ui/layering.lua");
-  EXPECT_FALSE(results.empty());
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  runtime.ExpectPasses("ui/layering.lua");
 }
 
 TEST(LayeringScripts, EffectParticlesRunOnWhileTimeStandsStillWhenAsked) {
@@ -314,9 +312,7 @@ TEST(LayeringScripts, AnEffectUnderARoundStencilMaskShowsOnlyInsideIt) {
   InstallGlobals(L);
   SetGlobal(L, "effect", effect);
   SetGlobal(L, "round", round->GetComponent<Mask>());
-  auto results = runtime.RunFile("ui/stencil_effect.lua");
-  EXPECT_FALSE(results.empty());
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  runtime.ExpectPasses("ui/stencil_effect.lua");
   // The "ClearMask" went with the last effect that needed it, and the mask has its pop back.
   EXPECT_TRUE(round->GetComponent<Mask>()->PopDraw());
   Corvath::UIEffect* second = nullptr;
@@ -401,9 +397,7 @@ TEST(LayeringScripts, AChatLineOfEmojiTextWithAClickableName) {
     return 0;
   });
   lua_setglobal(L, "button_screen");
-  auto results = runtime.RunFile("ui/emoji_chat.lua");
-  EXPECT_FALSE(results.empty());
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  runtime.ExpectPasses("ui/emoji_chat.lua");
 }
 
 }  // namespace

@@ -338,9 +338,7 @@ void RunLooks(const char* file) {
   StartTestPipeline(kSize);
   Stage();
   AddGlobals(runtime.State().L());
-  auto results = runtime.RunFile(file);
-  EXPECT_FALSE(results.empty());
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  runtime.ExpectPasses(file);
   Shared().reset();
   RazEngine::RAZEngine::DisposeEngine();
 }

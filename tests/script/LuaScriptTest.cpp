@@ -12,9 +12,7 @@ class LuaScript : public testing::TestWithParam<std::string> {};
 
 TEST_P(LuaScript, Passes) {
   ScriptRuntime runtime;
-  auto results = runtime.RunFile(GetParam());
-  EXPECT_FALSE(results.empty()) << GetParam() << " defines no test";
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << GetParam() << ": " << r.name;
+  runtime.ExpectPasses(GetParam());
 }
 
 std::vector<std::string> Scripts() {

@@ -43,6 +43,17 @@ MeshRenderer* Quad(Vector3 at, Ref<Material> m) {
   return r;
 }
 
+// The main camera, at the origin looking along +Z, clearing to black.
+Camera* BlackCamera(float fieldOfView) {
+  auto cam = SceneObject::Create("cam");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = fieldOfView;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0, 0, 0, 1};
+  return camera;
+}
+
 void SetGlobal(lua_State* L, const char* name, Object* o) {
   tolk::PushObject(L, o);
   lua_setglobal(L, name);
@@ -52,13 +63,7 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   ScriptRuntime runtime;
   StartTestPipeline(kSize);
   RazEngine::PipelineContent::DefaultQualityConfig()->Enable();
-
-  auto cam = SceneObject::Create("cam");
-  cam->SetTag("MainCamera");
-  auto* camera = cam->AddComponent<Camera>();
-  camera->fieldOfView = 90;
-  camera->clearFlags = CameraClearFlags::SolidColor;
-  camera->backgroundColor = {0, 0, 0, 1};
+  BlackCamera(90);
   Shader* unlit = Shader::Find("Corvath/Unlit");
   auto red = [&] {
     Ref<Material> m = MakeRef<Material>(Ref<Shader>(unlit));
@@ -85,9 +90,7 @@ TEST(RenderScripts, QualityLevelsAndClonedMaterialsFromLua) {
   });
   lua_setglobal(L, "gpu_objects");
 
-  auto results = runtime.RunFile("render/quality.lua");
-  EXPECT_FALSE(results.empty());
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  runtime.ExpectPasses("render/quality.lua");
   RazEngine::RAZEngine::DisposeEngine();
 }
 
@@ -97,13 +100,8 @@ void StartPipeline() { StartTestPipeline(kSize); }
 TEST(RenderScripts, ASnapshotLeavesABlurredSceneInARawImage) {
   ScriptRuntime runtime;
   StartPipeline();
-  auto cam = SceneObject::Create("cam");
-  cam->SetTag("MainCamera");
-  auto* camera = cam->AddComponent<Camera>();
-  camera->fieldOfView = 90;
-  camera->clearFlags = CameraClearFlags::SolidColor;
-  camera->backgroundColor = {0, 0, 0, 1};
-  auto* snap = cam->AddComponent<RazEngine::UICameraSnapshotJ7>();
+  Camera* camera = BlackCamera(90);
+  auto* snap = camera->GetSceneObject()->AddComponent<RazEngine::UICameraSnapshotJ7>();
   snap->iteration = 3;
   // Black and white columns two pixels wide fill the view.
   auto stripes = MakeRef<Texture2D>(32, 1, false, true);
@@ -135,9 +133,7 @@ TEST(RenderScripts, ASnapshotLeavesABlurredSceneInARawImage) {
     return 3;
   });
   lua_setglobal(L, "read_still");
-  auto results = runtime.RunFile("render/snapshot.lua");
-  EXPECT_FALSE(results.empty());
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  runtime.ExpectPasses("render/snapshot.lua");
   RazEngine::RAZEngine::DisposeEngine();
 }
 
@@ -166,18 +162,11 @@ TEST(RenderScripts, ABoxSetOnARendererIsWhatCullingUses) {
 TEST(RenderScripts, AParameterSetFromLuaMovesSkinnedPixels) {
   ScriptRuntime runtime;
   StartPipeline();
-  auto cam = SceneObject::Create("cam");
-  cam->SetTag("MainCamera");
-  auto* camera = cam->AddComponent<Camera>();
-  camera->fieldOfView = 60;
-  camera->clearFlags = CameraClearFlags::SolidColor;
-  camera->backgroundColor = {0, 0, 0, 1};
-  cam->GetTransform()->SetPosition({3, 1, 0});
-  cam->GetTransform()->SetEulerAngles({0, -90, 0});
+  Transform* cam = BlackCamera(60)->GetTransform();
+  cam->SetPosition({3, 1, 0});
+  cam->SetEulerAngles({0, -90, 0});
   InstallReadPixel(runtime.State().L());
-  auto results = runtime.RunFile("render/hero.lua");
-  EXPECT_FALSE(results.empty());
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  runtime.ExpectPasses("render/hero.lua");
   RazEngine::RAZEngine::DisposeEngine();
 }
 

@@ -1,5 +1,7 @@
 #include "ScriptTestRunner.h"
 
+#include <gtest/gtest.h>
+
 #include "WorldFixtures.h"
 
 #include "core/Scheduler.h"
@@ -111,6 +113,12 @@ std::vector<ScriptResult> ScriptRuntime::RunFile(const std::string& file, int ma
   }
   lua_pop(L, 1);
   return results;
+}
+
+void ScriptRuntime::ExpectPasses(const std::string& file) {
+  const std::vector<ScriptResult> results = RunFile(file);
+  EXPECT_FALSE(results.empty()) << file << " defines no test";
+  for (const auto& r : results) EXPECT_EQ(r.failure, "") << file << ": " << r.name;
 }
 
 }  // namespace script_test

@@ -32,6 +32,8 @@ class ScriptRuntime {
   tolk::LuaState& State() { return *state_; }
   // Runs a test file from tests/script/lua, frame by frame until every test has ended.
   std::vector<ScriptResult> RunFile(const std::string& file, int maxFrames = 2000);
+  // Runs `file` and expects it to define at least one test, and every one of them to pass.
+  void ExpectPasses(const std::string& file);
 
  private:
   tolk::ScriptFileReader reader_;

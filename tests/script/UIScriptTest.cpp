@@ -70,9 +70,7 @@ void RunScreen(const std::string& name) {
   tolk::PushObject(L, screen.get());
   lua_setglobal(L, "screen");
   InstallInputGlobals(L);
-  auto results = runtime.RunFile("ui/" + name + ".lua");
-  EXPECT_FALSE(results.empty());
-  for (auto& r : results) EXPECT_EQ(r.failure, "") << r.name;
+  runtime.ExpectPasses("ui/" + name + ".lua");
 }
 
 TEST(UIScripts, AScreenFromItsTemplateTakesPointersAndTextFromLua) { RunScreen("screen"); }

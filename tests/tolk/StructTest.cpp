@@ -32,6 +32,10 @@ TEST_F(TolkTest, StructRoundTrips) {
             "7,8,2");
   EXPECT_EQ(Run("return struct.pack('>H', 258) == '\\1\\2', struct.pack('<H', 258) == '\\2\\1'"),
             "true,true");
+  // Floats keep the byte order asked for, whatever the machine's own.
+  EXPECT_EQ(Run("return struct.pack('>f', 1) == '\\63\\128\\0\\0', struct.pack('<f', 1) == "
+                "'\\0\\0\\128\\63', struct.unpack('>d', '\\64\\0\\0\\0\\0\\0\\0\\0')"),
+            "true,true,2,9");
   EXPECT_EQ(Run("return struct.unpack('B', 'xyz', 2)"), "121,3");
   EXPECT_EQ(Run("local s, nx = struct.unpack('B c0', struct.pack('B', 3) .. 'abc') return s, nx"),
             "abc,5");

@@ -2,6 +2,7 @@
 // over the frames.
 #include <gtest/gtest.h>
 
+#include "UITestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
@@ -20,12 +21,11 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class FollowWidgetTest : public testing::Test {
+class FollowWidgetTest : public SceneFrameTest {
  protected:
   void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 64, .height = 64});
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
+    OpenScreen(64);
+    SceneFrameTest::SetUp();
     Time::SetFrameStep(0.1f);
     camera = SceneObject::Create("camera");
     camera->SetTag("MainCamera");
@@ -35,19 +35,6 @@ class FollowWidgetTest : public testing::Test {
     ui = SceneObject::Create("ui");
     ui->AddComponent<UIRect>();
     ui->AddComponent<Canvas>()->SetSortingOrder(100);
-  }
-  void TearDown() override {
-    Shutdown::Run();
-    Time::SetFrameStep(std::nullopt);
-    Time::Reset();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      Time::BeginFrame();
-      clock_.time = clock_.unscaledTime = Time::Now();
-      clock_.realTime = Time::RealtimeSinceStartup();
-      FrameLoop::RunFrame(clock_);
-    }
   }
   UIFollowDistance* Label(float fade = 0.5f) {
     auto o = SceneObject::Create("label");
@@ -62,7 +49,6 @@ class FollowWidgetTest : public testing::Test {
     return d;
   }
   Ref<SceneObject> camera, target, ui;
-  FrameClock clock_;
 };
 
 TEST_F(FollowWidgetTest, ALabelScalesWithDistanceSortsByItAndHidesBehindTheCamera) {

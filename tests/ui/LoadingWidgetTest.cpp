@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "UITestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
@@ -24,29 +25,18 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class LoadingWidgetTest : public testing::Test {
+class LoadingWidgetTest : public SceneFrameTest {
  protected:
   void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 64, .height = 64});
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
+    OpenScreen(64);
+    SceneFrameTest::SetUp();
     Time::SetFrameStep(0.25f);
     dir = std::filesystem::temp_directory_path() / ("raw-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
-    Shutdown::Run();
-    Time::SetFrameStep(std::nullopt);
-    Time::Reset();
+    SceneFrameTest::TearDown();
     std::filesystem::remove_all(dir);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      Time::BeginFrame();
-      clock_.time = clock_.unscaledTime = Time::Now();
-      clock_.realTime = Time::RealtimeSinceStartup();
-      FrameLoop::RunFrame(clock_);
-    }
   }
   // A w x 1 picture whose first pixel is half see-through.
   std::string Png(const char* name, int w) {
@@ -60,7 +50,6 @@ class LoadingWidgetTest : public testing::Test {
     return path;
   }
   std::filesystem::path dir;
-  FrameClock clock_;
 };
 
 TEST_F(LoadingWidgetTest, ALocalPictureLoadsOnceKeepsItsAlphaAndABrokenOneDisablesTheImage) {

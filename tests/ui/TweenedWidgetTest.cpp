@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "UITestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
@@ -19,33 +20,17 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class TweenedWidgetTest : public testing::Test {
+class TweenedWidgetTest : public SceneFrameTest {
  protected:
   void SetUp() override {
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    Time::SetFrameStep(0.05f);
-  }
-  void TearDown() override {
-    Shutdown::Run();
-    Time::SetFrameStep(std::nullopt);
-    Time::Reset();
-  }
-  // Frames of 0.05 seconds.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      Time::BeginFrame();
-      clock_.time = clock_.unscaledTime = Time::Now();
-      clock_.realTime = Time::RealtimeSinceStartup();
-      FrameLoop::RunFrame(clock_);
-    }
+    SceneFrameTest::SetUp();
+    Time::SetFrameStep(0.05f);  // seconds a frame
   }
   static Ref<SceneObject> Box(const char* name, Vector2 size = Vector2(100, 40)) {
     auto o = SceneObject::Create(name);
     o->AddComponent<UIRect>()->SetSizeDelta(size);
     return o;
   }
-  FrameClock clock_;
 };
 
 TEST_F(TweenedWidgetTest, BobbersShareOneSweepAndMoveInStep) {

@@ -23,6 +23,7 @@
 #include "platform/web/WebGLPlatSetting.h"
 #include "platform/web/WebGLWXTouch.h"
 #include "support/LogCapture.h"
+#include "support/UiTest.h"
 #include "ui/ButtonBehaviours.h"
 #include "ui/PassEvent.h"
 #include "ui/UIDrag.h"
@@ -37,39 +38,21 @@ namespace {
 using namespace KestoEngine;
 using namespace Corvath;
 
-class UIFrameworkTest : public testing::Test {
+class UIFrameworkTest : public corvath_test::UiTest {
  protected:
-  void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 200, .height = 200});
-    Graphics::Device().Resize(200, 200);
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    auto ui = SceneObject::Create("ui");
-    ui->AddComponent<UIRect>();
-    canvas = ui->AddComponent<Canvas>();
-    ui->AddComponent<GraphicRaycaster>();
-    events = SceneObject::Create("events")->AddComponent<EventSystem>();
-  }
-  void TearDown() override { Shutdown::Run(); }
-
-  SceneObject* Box(SceneObject* parent, const char* name, Vector2 at, Vector2 size) {
-    auto o = SceneObject::Create(name);
-    auto* r = o->AddComponent<UIRect>();
-    o->GetTransform()->SetParent(parent->GetTransform(), false);
-    r->SetAnchorMin(Vector2(0));
-    r->SetAnchorMax(Vector2(0));
-    r->SetPivot(Vector2(0));
-    r->SetAnchoredPosition(at);
-    r->SetSizeDelta(size);
-    o->AddComponent<UIImage>();
-    return o.get();
+  // A 100 x 100 stick at the canvas's lower left, with its thumb, laid out.
+  UIJoystick* Stick() {
+    SceneObject* stickObj = Box(canvas->GetSceneObject(), "stick", Vector2(0), Vector2(100, 100));
+    auto thumb = SceneObject::Create("thumb");
+    thumb->AddComponent<UIRect>();
+    thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
+    auto* stick = stickObj->AddComponent<UIJoystick>();
+    Canvas::ForceUpdateCanvases();
+    return stick;
   }
   static void Step(float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) Tweens::Update(UpdateType::Normal, 0.05f, 0.05f);
   }
-
-  Canvas* canvas = nullptr;
-  EventSystem* events = nullptr;
 };
 
 TEST_F(UIFrameworkTest, NameTablesLookUpOnceAndARepeatedNameRaisesOnce) {
@@ -306,13 +289,7 @@ TEST_F(UIFrameworkTest, ValueTweensCountExactlyAndOutliveTheirWidgets) {
 }
 
 TEST_F(UIFrameworkTest, TheStickHoldsFingerZeroWithinItsRadiusAndLetsGoWhenDestroyed) {
-  SceneObject* root = canvas->GetSceneObject();
-  SceneObject* stickObj = Box(root, "stick", Vector2(0), Vector2(100, 100));
-  auto thumb = SceneObject::Create("thumb");
-  thumb->AddComponent<UIRect>();
-  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
-  auto* stick = stickObj->AddComponent<UIJoystick>();
-  Canvas::ForceUpdateCanvases();
+  UIJoystick* stick = Stick();
   std::vector<Vector2> begins, ends;
   std::vector<std::pair<bool, int>> touched;
   stick->AddDragBeginListener([&](float x, float y) { begins.emplace_back(x, y); });
@@ -341,18 +318,12 @@ TEST_F(UIFrameworkTest, TheStickHoldsFingerZeroWithinItsRadiusAndLetsGoWhenDestr
   // Held again, then destroyed: finger 0 gets the UI back.
   stick->InternalOnDragBeginHandler(0, Vector2(50, 50));
   EXPECT_TRUE(EventSystem::s_raycastIsStopInFirstTouch);
-  DestroyImmediate(stickObj);
+  DestroyImmediate(stick->GetSceneObject());
   EXPECT_FALSE(EventSystem::s_raycastIsStopInFirstTouch);
 }
 
 TEST_F(UIFrameworkTest, AnotherFingerDraggingElsewhereLeavesTheHeldStickAlone) {
-  SceneObject* root = canvas->GetSceneObject();
-  SceneObject* stickObj = Box(root, "stick", Vector2(0), Vector2(100, 100));
-  auto thumb = SceneObject::Create("thumb");
-  thumb->AddComponent<UIRect>();
-  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
-  auto* stick = stickObj->AddComponent<UIJoystick>();
-  Canvas::ForceUpdateCanvases();
+  UIJoystick* stick = Stick();
   const auto Touch = [](InputEvent::Kind kind, int finger, Vector2 at) {
     InputEvent e;
     e.kind = kind;
@@ -392,12 +363,7 @@ TEST_F(UIFrameworkTest, OnTheMiniGamePlatformTheStickFollowsTheMiniGameTouches) 
   Ref<WebGLPlatSetting> setting = MakeRef<WebGLPlatSetting>();
   setting->platType = RazEngine::WebGL::WebGLPlatType::Weixin;
   WebGLChannelAgent::UsePlatSetting(setting);
-  SceneObject* stickObj = Box(canvas->GetSceneObject(), "stick", Vector2(0), Vector2(100, 100));
-  auto thumb = SceneObject::Create("thumb");
-  thumb->AddComponent<UIRect>();
-  thumb->GetTransform()->SetParent(stickObj->GetTransform(), false);
-  auto* stick = stickObj->AddComponent<UIJoystick>();
-  Canvas::ForceUpdateCanvases();
+  UIJoystick* stick = Stick();
   using RazEngine::WebGL::WxTouch;
   using RazEngine::WebGL::WxTouchEvent;
   auto touch = [](int id, float x, float y) {
@@ -414,7 +380,7 @@ TEST_F(UIFrameworkTest, OnTheMiniGamePlatformTheStickFollowsTheMiniGameTouches) 
   WebGLWXTouch::OnWxTouchEnd(touch(0, 200, 0));
   EXPECT_FALSE(stick->IsTouched());
   EXPECT_FALSE(EventSystem::s_raycastIsStopInFirstTouch);
-  DestroyImmediate(stickObj);
+  DestroyImmediate(stick->GetSceneObject());
   WebGLWXTouch::OnWxTouchStart(touch(0, 50, 50));  // gone: nothing listens any more
   WebGLChannelAgent::UsePlatSetting(nullptr);
 }

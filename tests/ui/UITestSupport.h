@@ -1,5 +1,5 @@
-// An empty scene holding one root canvas, "ui", on a small offscreen screen: the set-up of the
-// UI widget tests. Frames run through the frame loop at whatever step a test sets.
+// The set-up of the UI widget tests: an empty scene whose frames run through the frame loop, and
+// for most of them one root canvas, "ui", on a small offscreen screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,20 +18,14 @@
 
 namespace ui_test {
 
-class UITest : public testing::Test {
+// An empty scene whose frames run through the frame loop on the engine's clock, at whatever step
+// a test sets. After each test the engine shuts down and the clock is reset.
+class SceneFrameTest : public testing::Test {
  protected:
-  // The screen is screenSize pixels square when this test is the first to open it.
-  explicit UITest(int screenSize = 64) : screenSize_(screenSize) {}
-
   void SetUp() override {
     using namespace KestoEngine;
-    if (!Graphics::IsOpen())
-      Graphics::Open({.headless = true, .width = screenSize_, .height = screenSize_});
     SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
     SceneManager::LoadSceneNow("empty");
-    root = SceneObject::Create("ui");
-    rootRect = root->AddComponent<UIRect>();
-    root->AddComponent<Canvas>();
   }
   void TearDown() override {
     using namespace KestoEngine;
@@ -39,21 +33,47 @@ class UITest : public testing::Test {
     Time::SetFrameStep(std::nullopt);
     Time::Reset();
   }
-  // One frame of the frame loop, its clock read from Time.
-  void Frame() {
+  // `n` frames of the frame loop, each one's clock read from Time.
+  void Frames(int n) {
     using namespace KestoEngine;
-    Time::BeginFrame();
-    clock_.time = clock_.unscaledTime = Time::Now();
-    clock_.realTime = Time::RealtimeSinceStartup();
-    FrameLoop::RunFrame(clock_);
+    for (int i = 0; i < n; ++i) {
+      Time::BeginFrame();
+      clock_.time = clock_.unscaledTime = Time::Now();
+      clock_.realTime = Time::RealtimeSinceStartup();
+      FrameLoop::RunFrame(clock_);
+    }
   }
+
+ private:
+  KestoEngine::FrameClock clock_;
+};
+
+// The screen is opened square when the test is the first to open it.
+inline void OpenScreen(int size) {
+  using namespace KestoEngine;
+  if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = size, .height = size});
+}
+
+class UITest : public SceneFrameTest {
+ protected:
+  // The screen is screenSize pixels square when this test is the first to open it.
+  explicit UITest(int screenSize = 64) : screenSize_(screenSize) {}
+
+  void SetUp() override {
+    using namespace KestoEngine;
+    OpenScreen(screenSize_);
+    SceneFrameTest::SetUp();
+    root = SceneObject::Create("ui");
+    rootRect = root->AddComponent<UIRect>();
+    root->AddComponent<Canvas>();
+  }
+  void Frame() { Frames(1); }
 
   KestoEngine::Ref<KestoEngine::SceneObject> root;
   KestoEngine::UIRect* rootRect = nullptr;
 
  private:
   int screenSize_;
-  KestoEngine::FrameClock clock_;
 };
 
 }  // namespace ui_test

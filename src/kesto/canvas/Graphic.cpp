@@ -18,15 +18,6 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(Graphic)
 KESTO_DEFINE_TYPE(MaskableGraphic)
 
-namespace {
-Color32 ToColor32(const Color& c) {
-  auto b = [](float f) {
-    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
-  };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-}  // namespace
-
 void Graphic::Describe(Fields<Graphic>& fields) {
   fields.Add("color", &Graphic::color_, "tint multiplied into the graphic's vertices")
       .Add("raycastTarget", &Graphic::raycastTarget, "the graphic takes pointer hits")
@@ -162,7 +153,7 @@ Rect Graphic::GetPixelAdjustedRect() {
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
   vh.Clear();
   Rect r = GetPixelAdjustedRect();
-  Color32 c = ToColor32(color_);
+  Color32 c = VertexColor(color_);
   // Corners lower left, upper left, upper right, lower right.
   vh.AddVert(Vector3(r.x, r.y, 0), c, Vector2(0, 0));
   vh.AddVert(Vector3(r.x, r.YMax(), 0), c, Vector2(0, 1));

@@ -11,15 +11,6 @@ KESTO_DEFINE_TYPE(BaseMeshEffect)
 KESTO_DEFINE_TYPE(Shadow)
 KESTO_DEFINE_TYPE(Outline)
 
-namespace {
-Color32 ToColor32(const Color& c) {
-  auto b = [](float f) {
-    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
-  };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-}  // namespace
-
 void BaseMeshEffect::Touch() {
   if (auto* g = GetComponent<Graphic>()) g->SetVerticesDirty();
 }
@@ -62,7 +53,7 @@ void Shadow::ApplyShadow(std::vector<UIVertex>& stream, Color32 color, size_t st
 void Shadow::ModifyMesh(VertexHelper& vh) {
   if (!IsActive()) return;
   vh.GetUIVertexStream(stream_);
-  ApplyShadow(stream_, ToColor32(effectColor_), 0, stream_.size(), effectDistance_.x,
+  ApplyShadow(stream_, VertexColor(effectColor_), 0, stream_.size(), effectDistance_.x,
               effectDistance_.y);
   vh.AddUIVertexTriangleStream(stream_);
 }
@@ -71,7 +62,7 @@ void Outline::ModifyMesh(VertexHelper& vh) {
   if (!IsActive()) return;
   vh.GetUIVertexStream(stream_);
   const size_t n = stream_.size();
-  const Color32 c = ToColor32(EffectColor());
+  const Color32 c = VertexColor(EffectColor());
   const Vector2 d = EffectDistance();
   // Four copies, each drawn before the original: the shadows first, the graphic last.
   size_t start = 0, end = n;

@@ -146,13 +146,6 @@ bool IsCjk(char16_t c) {
          (c >= 0x3000 && c <= 0x303f);
 }
 
-Color32 ToColor32(const Color& c) {
-  auto b = [](float f) {
-    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
-  };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
 }  // namespace
 
 // One UTF-16 unit of the text as laid out.
@@ -276,7 +269,7 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
         cp = 0x10000 + ((char32_t(u) - 0xd800) << 10) + (lo - 0xdc00);
     }
     it.cp = cp;
-    it.color = ToColor32(style.colors.empty() ? s.color : style.colors.back());
+    it.color = VertexColor(style.colors.empty() ? s.color : style.colors.back());
     it.material = style.materials.empty() ? 0 : style.materials.back();
     if (cp == '\n') {
       startLine(i + 1);
@@ -395,7 +388,7 @@ void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
       minX = std::min(minX, lo.x), minY = std::min(minY, lo.y);
       maxX = std::max(maxX, hi.x), maxY = std::max(maxY, hi.y);
     }
-    Color32 c = it.hidden ? ToColor32(s.color) : it.color;
+    Color32 c = it.hidden ? VertexColor(s.color) : it.color;
     verts_.push_back(UIVertex::Simple(Vector3(lo.x, hi.y, 0), c, Vector2(uvLo.x, uvHi.y)));
     verts_.push_back(UIVertex::Simple(Vector3(hi.x, hi.y, 0), c, Vector2(uvHi.x, uvHi.y)));
     verts_.push_back(UIVertex::Simple(Vector3(hi.x, lo.y, 0), c, Vector2(uvHi.x, uvLo.y)));

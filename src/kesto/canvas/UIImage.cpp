@@ -14,13 +14,6 @@ KESTO_DEFINE_TYPE(UIImage)
 KESTO_DEFINE_TYPE(RawImage)
 
 namespace {
-Color32 ToColor32(const Color& c) {
-  auto b = [](float f) {
-    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
-  };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
 // A quad over positions (x0,y0)-(x1,y1) with texture coordinates (u0,v0)-(u1,v1), corners lower
 // left, upper left, upper right, lower right.
 void Quad(VertexHelper& vh, Vector2 p0, Vector2 p1, Vector2 t0, Vector2 t1, Color32 c) {
@@ -138,7 +131,7 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void UIImage::Simple(VertexHelper& vh, const Rect& r, const Vector4& uv) {
-  Quad(vh, r.Min(), r.Max(), Vector2(uv.x, uv.y), Vector2(uv.z, uv.w), ToColor32(color_));
+  Quad(vh, r.Min(), r.Max(), Vector2(uv.x, uv.y), Vector2(uv.z, uv.w), VertexColor(color_));
 }
 
 void UIImage::Sliced(VertexHelper& vh, const Rect& r, const Vector4& uv) {
@@ -155,7 +148,7 @@ void UIImage::Sliced(VertexHelper& vh, const Rect& r, const Vector4& uv) {
   const float ys[4] = {r.y, r.y + b.y, r.YMax() - b.w, r.YMax()};
   const float us[4] = {uv.x, uv.x + s.border.x / tw, uv.z - s.border.z / tw, uv.z};
   const float vs[4] = {uv.y, uv.y + s.border.y / th, uv.w - s.border.w / th, uv.w};
-  Color32 c = ToColor32(color_);
+  Color32 c = VertexColor(color_);
   for (int x = 0; x < 3; ++x)
     for (int y = 0; y < 3; ++y) {
       if (!fillCenter && x == 1 && y == 1) continue;
@@ -166,7 +159,7 @@ void UIImage::Sliced(VertexHelper& vh, const Rect& r, const Vector4& uv) {
 
 void UIImage::Filled(VertexHelper& vh, const Rect& r, const Vector4& uv) {
   if (fillAmount_ <= 0.0f) return;
-  Color32 c = ToColor32(color_);
+  Color32 c = VertexColor(color_);
   Vector2 p0 = r.Min(), p1 = r.Max();
   Vector2 t0(uv.x, uv.y), t1(uv.z, uv.w);
   if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
@@ -237,7 +230,7 @@ void RawImage::SetNativeSize() {
 void RawImage::OnPopulateMesh(VertexHelper& vh) {
   vh.Clear();
   Rect r = GetPixelAdjustedRect();
-  Quad(vh, r.Min(), r.Max(), uvRect_.Min(), uvRect_.Max(), ToColor32(color_));
+  Quad(vh, r.Min(), r.Max(), uvRect_.Min(), uvRect_.Max(), VertexColor(color_));
 }
 
 }  // namespace KestoEngine

@@ -1,5 +1,7 @@
 #include "kesto/canvas/VertexHelper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "kesto/base/Exceptions.h"
@@ -13,6 +15,13 @@ void CheckIndex(int i, int count) {
                                       std::to_string(count) + ")");
 }
 }  // namespace
+
+Color32 VertexColor(const Color& c) {
+  auto b = [](float f) {
+    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+  };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
 
 void VertexHelper::AddTriangle(int a, int b, int c) {
   int n = CurrentVertCount();

@@ -27,6 +27,10 @@ struct UIVertex {
   }
 };
 
+// The byte colour of a vertex tinted `c`: each channel clamped to 0..1 and rounded to 8 bits,
+// halves away from zero.
+Color32 VertexColor(const Color& c);
+
 class VertexHelper {
  public:
   void Clear() {

@@ -12,17 +12,6 @@ namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(SkeletonGraphic)
 
-namespace {
-
-Color32 ToColor32(const Color& c) {
-  auto b = [](float f) {
-    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
-  };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
-}  // namespace
-
 void SkeletonRegion::Describe(Fields<SkeletonRegion>& f) {
   f.Add("name", &SkeletonRegion::name, "the attachment image name the skeleton file uses")
       .Add("rect", &SkeletonRegion::rect, "x, y, width, height in pixels");
@@ -122,7 +111,7 @@ void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
       Vector2 p = bone.LocalToWorld(local);
       return Vector3(p.x + s.x, p.y + s.y, 0);
     };
-    const Color32 c = ToColor32(s.slots[i].color * color_);
+    const Color32 c = VertexColor(s.slots[i].color * color_);
     const int start = vh.CurrentVertCount();
     // Lower left, upper left, upper right, lower right, as every image quad.
     vh.AddVert(corner(-hw, -hh), c, Vector2(uv.x, uv.y));

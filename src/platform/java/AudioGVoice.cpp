@@ -1,6 +1,6 @@
 #include "platform/java/AudioGVoice.h"
 
-#include "kesto/base/Shutdown.h"
+#include "platform/java/KeptListener.h"
 #include "platform/java/LiveCallbacks.h"
 #include "platform/java/SdkScheduler.h"
 
@@ -21,6 +21,14 @@ class Listener final : public KestoEngine::JavaProxy {
   Text2 ErrorDelegate;
   Text2 SpeechToTextDelegate;
   KestoEngine::ActionOf<bool, NullableText> InitDelegate;
+
+  void Drop() {
+    RecorderDelegate = {};
+    PlayEndDelegate = {};
+    ErrorDelegate = {};
+    SpeechToTextDelegate = {};
+    InitDelegate = {};
+  }
 
   void Invoke(std::string_view method, std::span<const JavaValue> a) override {
     Ref<Listener> self(this);
@@ -43,26 +51,10 @@ class Listener final : public KestoEngine::JavaProxy {
   }
 };
 
-Listener& L() {
-  static Listener* l = [] {
-    auto* made = new Listener;
-    made->AddRef();
-    KestoEngine::Shutdown::Register([made] {
-      made->RecorderDelegate = {};
-      made->PlayEndDelegate = {};
-      made->ErrorDelegate = {};
-      made->SpeechToTextDelegate = {};
-      made->InitDelegate = {};
-    });
-    return made;
-  }();
-  return *l;
-}
+Listener& L() { return KeptListener<Listener>(); }
 
 NativeClass& Cls() {
-  static NativeClass cls("com.corvath.android.AudioGvoice", [](KestoEngine::JavaObject& c) {
-    KestoEngine::Java::CallStatic(c, "setListener", {Ref<KestoEngine::JavaProxy>(&L())});
-  });
+  static NativeClass cls("com.corvath.android.AudioGvoice", HandOverListener<Listener>);
   return cls;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/java/AudioPlayer.h"
 
-#include "kesto/base/Shutdown.h"
+#include "platform/java/KeptListener.h"
 #include "platform/java/LiveCallbacks.h"
 #include "platform/java/SdkScheduler.h"
 
@@ -13,6 +13,7 @@ class Listener final : public KestoEngine::JavaProxy {
  public:
   Listener() : JavaProxy("com.corvath.android.AudioPlayerListener") {}
   KestoEngine::Action CompleteDelegate;  // main thread only
+  void Drop() { CompleteDelegate = {}; }
   void Invoke(std::string_view method, std::span<const KestoEngine::JavaValue> a) override {
     if (method != "onComplete" || !a.empty()) Unknown(method, a);
     Ref<Listener> self(this);
@@ -20,20 +21,10 @@ class Listener final : public KestoEngine::JavaProxy {
   }
 };
 
-Listener& L() {
-  static Listener* l = [] {
-    auto* made = new Listener;
-    made->AddRef();
-    KestoEngine::Shutdown::Register([made] { made->CompleteDelegate = {}; });
-    return made;
-  }();
-  return *l;
-}
+Listener& L() { return KeptListener<Listener>(); }
 
 NativeClass& Cls() {
-  static NativeClass cls("com.corvath.android.AudioPlayer", [](KestoEngine::JavaObject& c) {
-    KestoEngine::Java::CallStatic(c, "setListener", {Ref<KestoEngine::JavaProxy>(&L())});
-  });
+  static NativeClass cls("com.corvath.android.AudioPlayer", HandOverListener<Listener>);
   return cls;
 }
 

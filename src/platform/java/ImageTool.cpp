@@ -1,6 +1,6 @@
 #include "platform/java/ImageTool.h"
 
-#include "kesto/base/Shutdown.h"
+#include "platform/java/KeptListener.h"
 #include "platform/java/LiveCallbacks.h"
 #include "platform/java/SdkScheduler.h"
 
@@ -13,6 +13,7 @@ class Listener final : public KestoEngine::JavaProxy {
  public:
   Listener() : JavaProxy("com.corvath.android.CallBack") {}
   ImageTool::Complete CompleteDelegate;  // main thread only
+  void Drop() { CompleteDelegate = {}; }
   void Invoke(std::string_view method, std::span<const KestoEngine::JavaValue> a) override {
     if (method != "onCallback" || a.size() != 2) Unknown(method, a);
     const bool status = a[0].Bool("status");
@@ -26,15 +27,7 @@ class Listener final : public KestoEngine::JavaProxy {
   }
 };
 
-Listener& L() {
-  static Listener* l = [] {
-    auto* made = new Listener;
-    made->AddRef();
-    KestoEngine::Shutdown::Register([made] { made->CompleteDelegate = {}; });
-    return made;
-  }();
-  return *l;
-}
+Listener& L() { return KeptListener<Listener>(); }
 
 NativeClass& Cls() {
   static NativeClass cls("com.corvath.android.ImageTool");

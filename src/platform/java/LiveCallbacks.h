@@ -13,18 +13,17 @@ namespace Corvath {
 template <class C>
 C LiveEntries(const C& c) {
   using T = typename tolk::bind::CallbackInfo<C>::T;
-  bool allLive = true;
-  for (const auto& e : c.Entries()) {
+  const auto dead = [](const auto& e) {
     const bool script = e.thunk == &T::Call || e.thunk == &T::CallWithSelf;
-    if (script && !static_cast<tolk::ScriptDelegate*>(e.target.get())->IsLive()) allLive = false;
-  }
+    return script && !static_cast<tolk::ScriptDelegate*>(e.target.get())->IsLive();
+  };
+  bool allLive = true;
+  for (const auto& e : c.Entries())
+    if (dead(e)) allLive = false;
   if (allLive) return c;
   C out;
-  for (const auto& e : c.Entries()) {
-    const bool script = e.thunk == &T::Call || e.thunk == &T::CallWithSelf;
-    if (script && !static_cast<tolk::ScriptDelegate*>(e.target.get())->IsLive()) continue;
-    out += C(e.target, e.thunk);
-  }
+  for (const auto& e : c.Entries())
+    if (!dead(e)) out += C(e.target, e.thunk);
   return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "kesto/base/Shutdown.h"
+#include "platform/java/KeptListener.h"
 #include "platform/java/LiveCallbacks.h"
 #include "platform/java/SdkScheduler.h"
 
@@ -20,6 +20,13 @@ class Listener final : public KestoEngine::JavaProxy {
   int32_t curState = 0;
   NullableText curMsg = std::string();
 
+  void Drop() {
+    CompleteDelegate = {};
+    std::lock_guard guard(lock);
+    curState = 0;
+    curMsg = std::string();
+  }
+
   void Invoke(std::string_view method, std::span<const KestoEngine::JavaValue> a) override {
     if (method != "onComplete" || a.size() != 2) Unknown(method, a);
     const int32_t state = a[0].Int("state");
@@ -34,20 +41,7 @@ class Listener final : public KestoEngine::JavaProxy {
   }
 };
 
-Listener& L() {
-  static Listener* l = [] {
-    auto* made = new Listener;
-    made->AddRef();
-    KestoEngine::Shutdown::Register([made] {
-      made->CompleteDelegate = {};
-      std::lock_guard guard(made->lock);
-      made->curState = 0;
-      made->curMsg = std::string();
-    });
-    return made;
-  }();
-  return *l;
-}
+Listener& L() { return KeptListener<Listener>(); }
 
 NativeClass& Cls() {
   static NativeClass cls("com.corvath.android.NetWorkState");

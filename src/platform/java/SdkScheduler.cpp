@@ -48,26 +48,6 @@ void SdkScheduler::CheckInstance() {
   KestoEngine::SceneManager::DontDestroyOnLoad(object.get());
 }
 
-FrameListenerHandle SdkScheduler::AddFrameListener(KestoEngine::Action action) {
-  return Pass().AddFrameListener(std::move(action));
-}
-
-void SdkScheduler::RemoveFrameListener(const FrameListenerHandle& handle) {
-  Pass().RemoveFrameListener(handle.get());
-}
-
-void SdkScheduler::PostTask(KestoEngine::Action action) { Pass().PostTask(std::move(action)); }
-
-void SdkScheduler::Delay(KestoEngine::Action action) { Pass().Delay(std::move(action)); }
-
-void SdkScheduler::Delay(KestoEngine::Action action, float seconds) {
-  Pass().DelayUntil(std::move(action), KestoEngine::Time::RealtimeSinceStartup() + seconds);
-}
-
-KestoEngine::RoutineHandle SdkScheduler::RunCoroutine(KestoEngine::Routine routine) {
-  return Instance()->StartRoutine(std::move(routine));
-}
-
 void SdkScheduler::OnCreate() {
   if (TheInstance()) {
     // A second dispatcher would run a second pass and, being new, drop the pending answers.

@@ -8,13 +8,14 @@
 // the one that runs: the newcomer removes itself and the lists stay as they are.
 #pragma once
 
-#include "core/SchedulerPass.h"
+#include "core/SchedulerFront.h"
 #include "kesto/base/Handle.h"
 #include "kesto/scene/Component.h"
 
 namespace Corvath {
 
-class SdkScheduler final : public KestoEngine::ScriptComponent {
+class SdkScheduler final : public KestoEngine::ScriptComponent,
+                           public SchedulerFront<SdkScheduler> {
   KESTO_TYPE(SdkScheduler, KestoEngine::ScriptComponent)
 
  public:
@@ -24,19 +25,12 @@ class SdkScheduler final : public KestoEngine::ScriptComponent {
   static SdkScheduler* Instance();
   static void CheckInstance();
 
-  static FrameListenerHandle AddFrameListener(KestoEngine::Action action);
-  static void RemoveFrameListener(const FrameListenerHandle& handle);
-  // Any thread.
-  static void PostTask(KestoEngine::Action action);
-  static void Delay(KestoEngine::Action action);
-  static void Delay(KestoEngine::Action action, float seconds);
-  static KestoEngine::RoutineHandle RunCoroutine(KestoEngine::Routine routine);
-
   void OnCreate() override;
   void OnUpdate() override;
   void OnDestroy() override;
 
  private:
+  friend SchedulerFront<SdkScheduler>;
   static SchedulerPass& Pass();
   bool duplicate_ = false;
 };

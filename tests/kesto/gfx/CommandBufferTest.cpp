@@ -2,9 +2,6 @@
 // comparison sampling, instanced draws and read-back.
 #include <epoxy/gl.h>
 
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/ext/matrix_transform.hpp>
-
 #include "GfxTestSupport.h"
 #include "kesto/gfx/Capabilities.h"
 #include "kesto/gfx/CommandBuffer.h"
@@ -36,17 +33,12 @@ void main() {
 }
 )";
 
-glm::mat4 At(float x, float y, float scale = 1) {
-  return glm::scale(glm::translate(glm::mat4(1), {x, y, 5}), glm::vec3(scale));
-}
-
 class GfxBufferTest : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
     RenderTargets::SetCameraTarget(nullptr);
-    GpuDraw::SetViewProjection(glm::mat4(1),
-                               glm::orthoLH_NO(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f));
+    OrthoView();
     quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
   }
   void TearDown() override {
@@ -66,16 +58,16 @@ TEST_F(GfxBufferTest, GlobalsAndKeywordsTakeEffectInOrderAndLast) {
   cb->SetRenderTarget(RenderTargetIdentifier::CameraTarget());
   cb->ClearRenderTarget(true, true, {0, 0, 0, 1});
   cb->SetGlobalColor(kTint, {1, 0, 0, 1});
-  cb->DrawMesh(quad.get(), At(-0.5f, 0), m.get());
+  cb->DrawMesh(quad.get(), At(-0.5f, 0, 5), m.get());
   cb->SetGlobalColor(kTint, {0, 1, 0, 1});
-  cb->DrawMesh(quad.get(), At(0.5f, 0), m.get());
+  cb->DrawMesh(quad.get(), At(0.5f, 0, 5), m.get());
   cb->EnableShaderKeyword("_BLUE");
-  cb->DrawMesh(quad.get(), At(0, 0.5f, 0.25f), m.get());
+  cb->DrawMesh(quad.get(), At(0, 0.5f, 5, 0.25f), m.get());
   cb->Execute();
   Image img = Graphics::ReadScreen();
-  EXPECT_EQ(img.At(16, 32), Color32(255, 0, 0, 255));
-  EXPECT_EQ(img.At(48, 32), Color32(0, 255, 0, 255));
-  EXPECT_EQ(img.At(32, 48), Color32(0, 0, 255, 255));
+  ExpectPixels(img, {{16, 32, Color32(255, 0, 0, 255)},
+                     {48, 32, Color32(0, 255, 0, 255)},
+                     {32, 48, Color32(0, 0, 255, 255)}});
   // What the buffer left set holds for later draws (the next camera's, say).
   EXPECT_TRUE(ShaderGlobals::Keywords().IsEnabled("_BLUE"));
   EXPECT_EQ(ShaderGlobals::Values().GetVector(kTint), glm::vec4(0, 1, 0, 1));
@@ -209,7 +201,7 @@ void main() {
     cb->SetRenderTarget(RenderTargetIdentifier::Of(t));
     cb->ClearRenderTarget(true, false, {});
     // Covers the whole target at z = 5: depth (5 - 0.1) / (10 - 0.1) = 0.495.
-    cb->DrawMesh(quad.get(), At(0, 0, 2), writer.get());
+    cb->DrawMesh(quad.get(), At(0, 0, 5, 2), writer.get());
   }
   cb->Execute();
   reader->SetTexture("_Depth", plain);
@@ -232,7 +224,7 @@ TEST_F(GfxBufferTest, InstancedDrawsDrawEveryCopyInOneCall) {
   // 40 quads of 0.2 in a grid of 8 columns and 5 rows, 0.25 apart: 8 pixels apart.
   std::vector<glm::mat4> matrices;
   for (int i = 0; i < 40; ++i)
-    matrices.push_back(At(-0.875f + (i % 8) * 0.25f, -0.875f + (i / 8) * 0.25f, 0.2f));
+    matrices.push_back(At(-0.875f + (i % 8) * 0.25f, -0.875f + (i / 8) * 0.25f, 5, 0.2f));
   Ref<CommandBuffer> cb = MakeRef<CommandBuffer>();
   cb->SetRenderTarget(RenderTargetIdentifier::CameraTarget());
   cb->ClearRenderTarget(true, true, {0, 0, 0, 1});
@@ -319,12 +311,12 @@ void main() { fragColor = vec4(0, 1, 0, 1); }
                       RenderBufferStoreAction::Store, RenderTargetIdentifier::Of(depth.get()),
                       RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
   cb->ClearRenderTarget(false, true, {0, 0, 0, 1});
-  cb->DrawMesh(quad.get(), At(0, 0, 2), m.get());
+  cb->DrawMesh(quad.get(), At(0, 0, 5, 2), m.get());
   cb->Execute();
   EXPECT_EQ(color->ReadPixels().At(4, 4), Color32(0, 0, 0, 255));
   cb->Clear();
   cb->SetRenderTarget(RenderTargetIdentifier::Of(color.get()));  // its own depth: none
-  cb->DrawMesh(quad.get(), At(0, 0, 2), m.get());
+  cb->DrawMesh(quad.get(), At(0, 0, 5, 2), m.get());
   cb->Execute();
   EXPECT_EQ(color->ReadPixels().At(4, 4), Color32(0, 255, 0, 255));
 }

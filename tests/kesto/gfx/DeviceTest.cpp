@@ -53,10 +53,10 @@ TEST_F(GfxTest, ReadBackKeepsScreenSpaceAndThePngWriterRoundTrips) {
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   Image shot = Graphics::ReadScreen();
-  EXPECT_EQ(shot.At(0, 0), Color32(255, 0, 0, 255));
-  EXPECT_EQ(shot.At(7, 3), Color32(255, 0, 0, 255));
-  EXPECT_EQ(shot.At(8, 3), Color32(0, 0, 255, 255));
-  EXPECT_EQ(shot.At(0, kSize - 1), Color32(0, 0, 255, 255));
+  ExpectPixels(shot, {{0, 0, Color32(255, 0, 0, 255)},
+                      {7, 3, Color32(255, 0, 0, 255)},
+                      {8, 3, Color32(0, 0, 255, 255)},
+                      {0, kSize - 1, Color32(0, 0, 255, 255)}});
 
   std::string path = testing::TempDir() + "/gfx_shot.png";
   shot.WritePng(path);

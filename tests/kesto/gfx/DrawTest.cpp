@@ -1,9 +1,6 @@
 // Shaders, materials, meshes and textures, judged by the pixels they draw.
 #include <epoxy/gl.h>
 
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/ext/matrix_transform.hpp>
-
 #include "GfxTestSupport.h"
 #include "kesto/gfx/GpuDraw.h"
 #include "kesto/gfx/GpuObjects.h"
@@ -39,12 +36,6 @@ void main() {
 }
 )";
 
-// An orthographic camera at the origin looking along +Z that sees x and y in [-1, 1]: a unit
-// quad at the centre covers pixels 16 to 47 of the 64x64 screen.
-void Camera() {
-  GpuDraw::SetViewProjection(glm::mat4(1), glm::orthoLH_NO(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f));
-}
-
 void Clear(float r = 0, float g = 0, float b = 0) {
   GpuDraw::InvalidateState();
   glColorMask(1, 1, 1, 1);
@@ -52,10 +43,6 @@ void Clear(float r = 0, float g = 0, float b = 0) {
   glClearColor(r, g, b, 1);
   glClearDepthf(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
-
-glm::mat4 At(float x, float y, float z, float scale = 1) {
-  return glm::scale(glm::translate(glm::mat4(1), {x, y, z}), glm::vec3(scale));
 }
 
 Ref<Shader> Unlit() {
@@ -67,25 +54,23 @@ Ref<Shader> Unlit() {
 
 TEST_F(GfxTest, AnUnlitQuadCoversExactlyTheComputedPixels) {
   Clear();
-  Camera();
+  OrthoView();
   Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
   Ref<Material> red = MakeRef<Material>(Unlit());
   ASSERT_TRUE(GpuDraw::Draw(*quad, 0, At(0, 0, 5), *red, 0));
   Image img = Graphics::ReadScreen();
   const Color32 r(255, 0, 0, 255), black(0, 0, 0, 255);
-  EXPECT_EQ(img.At(16, 16), r);
-  EXPECT_EQ(img.At(47, 47), r);
-  EXPECT_EQ(img.At(15, 32), black);
-  EXPECT_EQ(img.At(48, 32), black);
-  EXPECT_EQ(img.At(32, 15), black);
-  EXPECT_EQ(img.At(32, 48), black);
+  ExpectPixels(img, {{16, 16, r},
+                     {47, 47, r},
+                     {15, 32, black},
+                     {48, 32, black},
+                     {32, 15, black},
+                     {32, 48, black}});
   // Moved up and right by a quarter of the view: pixels 32 to 63.
   Clear();
   GpuDraw::Draw(*quad, 0, At(0.5f, 0.5f, 5), *red, 0);
   img = Graphics::ReadScreen();
-  EXPECT_EQ(img.At(32, 32), r);
-  EXPECT_EQ(img.At(31, 40), black);
-  EXPECT_EQ(img.At(40, 31), black);
+  ExpectPixels(img, {{32, 32, r}, {31, 40, black}, {40, 31, black}});
 }
 
 TEST_F(GfxTest, DepthTestKeepsTheNearerQuadWhateverTheOrder) {
@@ -95,7 +80,7 @@ TEST_F(GfxTest, DepthTestKeepsTheNearerQuadWhateverTheOrder) {
   Ref<Material> far = MakeRef<Material>(Unlit());
   for (bool nearFirst : {true, false}) {
     Clear();
-    Camera();
+    OrthoView();
     if (nearFirst) GpuDraw::Draw(*quad, 0, At(0, 0, 2), *near, 0);
     GpuDraw::Draw(*quad, 0, At(0.25f, 0, 5), *far, 0);
     if (!nearFirst) GpuDraw::Draw(*quad, 0, At(0, 0, 2), *near, 0);
@@ -107,7 +92,7 @@ TEST_F(GfxTest, DepthTestKeepsTheNearerQuadWhateverTheOrder) {
 
 TEST_F(GfxTest, BlendFactorsComeFromIntegerProperties) {
   Clear(1, 1, 1);
-  Camera();
+  OrthoView();
   Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
   Ref<Material> glass = MakeRef<Material>(Unlit());
   glass->SetColor("_Color", {1, 0, 0, 0.5f});
@@ -122,7 +107,7 @@ TEST_F(GfxTest, BlendFactorsComeFromIntegerProperties) {
 
 TEST_F(GfxTest, KeywordsPickAVariantThatIsCompiledOnce) {
   Clear();
-  Camera();
+  OrthoView();
   Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
   Ref<Material> m = MakeRef<Material>(Unlit());
   GpuDraw::Draw(*quad, 0, At(0, 0, 5), *m, 0);
@@ -168,16 +153,16 @@ void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
 )",
                                 "test/stencil.shader");
   Clear();
-  Camera();
+  OrthoView();
   Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
   Ref<Material> m = MakeRef<Material>(s);
   m->SetInt("_Ref", 3);
   GpuDraw::Draw(*quad, 0, At(-0.5f, 0, 5), *m, 0);  // marks pixels 0 to 31 across
   GpuDraw::Draw(*quad, 0, At(0, 0, 5, 4), *m, 1);   // fills everything it may
   Image img = Graphics::ReadScreen();
-  EXPECT_EQ(img.At(20, 32), Color32(0, 255, 0, 255));
-  EXPECT_EQ(img.At(40, 32), Color32(0, 0, 0, 255));
-  EXPECT_EQ(img.At(20, 5), Color32(0, 0, 0, 255));
+  ExpectPixels(img, {{20, 32, Color32(0, 255, 0, 255)},
+                     {40, 32, Color32(0, 0, 0, 255)},
+                     {20, 5, Color32(0, 0, 0, 255)}});
 }
 
 TEST_F(GfxTest, IntegerPropertiesReachTheShaderExactly) {
@@ -192,7 +177,7 @@ void main() { fragColor = _Bits == 16777217 ? vec4(0, 1, 0, 1) : vec4(1, 0, 0, 1
 )",
                                 "test/bits.shader");
   Clear();
-  Camera();
+  OrthoView();
   Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
   Ref<Material> m = MakeRef<Material>(s);
   m->SetInt("_Bits", 16777217);  // 2^24 + 1: a float would round it to 2^24
@@ -215,7 +200,7 @@ void main() {
 )",
                                 "test/broken.shader");
   Clear();
-  Camera();
+  OrthoView();
   Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
   Ref<Material> m = MakeRef<Material>(s);
   GpuDraw::Draw(*quad, 0, At(0, 0, 5), *m, 0);
@@ -321,7 +306,7 @@ void main() { fragColor = texture(_MainTex, uv); }
     return t;
   };
   Clear();
-  Camera();
+  OrthoView();
   m->SetTexture("_MainTex", flat(true));
   GpuDraw::Draw(*quad, 0, At(0, 0, 5), *m, 0);
   EXPECT_TRUE(Near(Graphics::ReadScreen().At(32, 32), {128, 128, 128, 255}));
@@ -350,7 +335,7 @@ void main() { fragColor = texture(_MainTex, uv); }
 }
 
 TEST_F(GfxTest, AResourceCycleLeavesNoGlObjectBehind) {
-  Camera();
+  OrthoView();
   {  // warm the shared state first: the error shader and default textures live on
     Ref<Mesh> quad = Mesh::CreatePrimitive(PrimitiveType::Cube);
     Ref<Material> m = MakeRef<Material>(Unlit());
@@ -413,7 +398,7 @@ void main() { fragColor = texture(_Cube, _Dir.xyz); }
   m->SetTexture("_Cube", cube);
   const glm::vec4 directions[6] = {{1, 0, 0, 0},  {-1, 0, 0, 0}, {0, 1, 0, 0},
                                    {0, -1, 0, 0}, {0, 0, 1, 0},  {0, 0, -1, 0}};
-  Camera();
+  OrthoView();
   for (int f = 0; f < 6; ++f) {
     Clear();
     m->SetVector("_Dir", directions[f]);

@@ -56,15 +56,14 @@ class InstanceBufferTest : public GfxTest {
   void SetUp() override {
     GfxTest::SetUp();
     RenderTargets::SetCameraTarget(nullptr);
-    GpuDraw::SetViewProjection(glm::mat4(1),
-                               glm::orthoLH_NO(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f));
+    OrthoView();
     quad = Mesh::CreatePrimitive(PrimitiveType::Quad);
     material = MakeRef<Material>(Shader::Parse(kPerInstance, "test/per_instance.shader"));
     // 1000 quads, each over one pixel of a 32-wide grid from the bottom left, coloured by its
     // column and row.
     for (int i = 0; i < kCount; ++i) {
       float x = -1 + (2 * (i % 32) + 1) / 64.0f, y = -1 + (2 * (i / 32) + 1) / 64.0f;
-      matrices.push_back(glm::scale(glm::translate(glm::mat4(1), {x, y, 5}), glm::vec3(1.5f / 32)));
+      matrices.push_back(At(x, y, 5, 1.5f / 32));
       colors.push_back({(i % 32) * 8 / 255.0f, (i / 32) * 8 / 255.0f, 1, 1});
     }
   }

@@ -127,6 +127,18 @@ class GfxSceneTest : public GfxTest {
     return r;
   }
 
+  // What a pipeline does for `cam` before it draws: its properties set, the screen cleared to
+  // black, and its view culled into `culling` through `p`.
+  static void BeginCamera(RenderContext& ctx, Camera& cam, CullingParameters& p,
+                          CullingResults& culling) {
+    CullingParameters::FromCamera(cam, p);
+    ctx.SetupCameraProperties(cam);
+    Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
+    clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
+    ctx.ExecuteCommandBuffer(*clear);
+    ctx.Cull(p, culling);
+  }
+
   Image Frame() {
     RenderPipelineManager::RenderFrame();
     return Graphics::ReadScreen();
@@ -145,12 +157,12 @@ TEST_F(GfxSceneTest, APerspectiveCameraDrawsACubeOnTheComputedPixels) {
   // Front face at z = 4 from x = -1 to 1: tan 45 = 1, so NDC +-0.25, pixels 24 to 39.
   Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
   Image img = Frame();
-  EXPECT_EQ(img.At(24, 32), kRed);
-  EXPECT_EQ(img.At(39, 32), kRed);
-  EXPECT_EQ(img.At(23, 32), kBlack);
-  EXPECT_EQ(img.At(40, 32), kBlack);
-  EXPECT_EQ(img.At(32, 24), kRed);
-  EXPECT_EQ(img.At(32, 40), kBlack);
+  ExpectPixels(img, {{24, 32, kRed},
+                     {39, 32, kRed},
+                     {23, 32, kBlack},
+                     {40, 32, kBlack},
+                     {32, 24, kRed},
+                     {32, 40, kBlack}});
 }
 
 TEST_F(GfxSceneTest, CullingDropsOtherLayersAndWhatIsOutsideTheFrustum) {
@@ -261,14 +273,9 @@ TEST_F(GfxSceneTest, AStateBlockOverridesTheDepthTestOfADraw) {
   Camera* cam = MakeCamera();
   Box({0, 0, 5}, 2, Colour({1, 0, 0, 1}));
   CullingParameters p;
-  CullingParameters::FromCamera(*cam, p);
   CullingResults culling;
   RenderContext ctx;
-  ctx.SetupCameraProperties(*cam);
-  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
-  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
-  ctx.ExecuteCommandBuffer(*clear);
-  ctx.Cull(p, culling);
+  BeginCamera(ctx, *cam, p, culling);
   RenderStateBlock greater;
   greater.mask = kStateDepth;
   greater.zTest = CompareFunction::Greater;  // nothing is further than the cleared depth
@@ -296,11 +303,8 @@ TEST_F(GfxSceneTest, CamerasRenderByDepthIntoTheirViewports) {
   EXPECT_EQ(Camera::Main(), big);
   Image img = Frame();
   // The small camera sees the green box only, in the bottom-left quarter (32x32 pixels).
-  EXPECT_EQ(img.At(16, 16), kGreen);
-  EXPECT_EQ(img.At(2, 2), kBlack);
-  EXPECT_EQ(img.At(48, 48), kRed);
-  EXPECT_EQ(img.At(40, 20), kRed);
-  EXPECT_EQ(img.At(60, 60), kBlack);
+  ExpectPixels(
+      img, {{16, 16, kGreen}, {2, 2, kBlack}, {48, 48, kRed}, {40, 20, kRed}, {60, 60, kBlack}});
 }
 
 TEST_F(GfxSceneTest, SpriteAndLineRenderersDrawTheirOwnMeshes) {
@@ -323,21 +327,19 @@ TEST_F(GfxSceneTest, SpriteAndLineRenderersDrawTheirOwnMeshes) {
   line->startWidth = line->endWidth = 0.25f;  // y from -0.625 to -0.375: pixels 12 to 19
   line->SetSharedMaterial(Colour({1, 0, 0, 1}));
   Image img = Frame();
-  EXPECT_EQ(img.At(40, 40), kGreen);
-  EXPECT_EQ(img.At(55, 55), kGreen);
-  EXPECT_EQ(img.At(39, 47), kBlack);
-  EXPECT_EQ(img.At(56, 47), kBlack);
-  EXPECT_EQ(img.At(5, 12), kRed);
-  EXPECT_EQ(img.At(60, 19), kRed);
-  EXPECT_EQ(img.At(30, 20), kBlack);
-  EXPECT_EQ(img.At(30, 11), kBlack);
+  ExpectPixels(img, {{40, 40, kGreen},
+                     {55, 55, kGreen},
+                     {39, 47, kBlack},
+                     {56, 47, kBlack},
+                     {5, 12, kRed},
+                     {60, 19, kRed},
+                     {30, 20, kBlack},
+                     {30, 11, kBlack}});
   // A size of its own stretches the sprite: a unit square around (0.5, 0.5), pixels 32 to 63.
   EXPECT_EQ(sprite->GetSize(), Vector2(0.5f, 0.5f));
   sprite->SetSize({1, 1});
   img = Frame();
-  EXPECT_EQ(img.At(33, 33), kGreen);
-  EXPECT_EQ(img.At(62, 62), kGreen);
-  EXPECT_EQ(img.At(30, 47), kBlack);
+  ExpectPixels(img, {{33, 33, kGreen}, {62, 62, kGreen}, {30, 47, kBlack}});
 }
 
 TEST_F(GfxSceneTest, VisibleLightsAreTheOnesInRangeOfTheViewDirectionalFirst) {
@@ -429,20 +431,14 @@ void main() { fragColor = vec4(0.0, 0.0, 1.0, 1.0); }
                                   "test/sky.shader");
   RenderSettings::Current().skybox = MakeRef<Material>(sky);
   CullingParameters p;
-  CullingParameters::FromCamera(*cam, p);
   CullingResults culling;
   RenderContext ctx;
-  ctx.SetupCameraProperties(*cam);
-  Ref<CommandBuffer> clear = MakeRef<CommandBuffer>("clear");
-  clear->ClearRenderTarget(true, true, {0, 0, 0, 1});
-  ctx.ExecuteCommandBuffer(*clear);
-  ctx.Cull(p, culling);
+  BeginCamera(ctx, *cam, p, culling);
   ctx.DrawRenderers(culling, DrawingSettings(ShaderTags::Get("Forward"), {}), FilteringSettings{});
   ctx.DrawSkybox(*cam);
   Image img = Graphics::ReadScreen();
-  EXPECT_EQ(img.At(32, 32), kRed);
-  EXPECT_EQ(img.At(2, 2), Color32(0, 0, 255, 255));
-  EXPECT_EQ(img.At(61, 61), Color32(0, 0, 255, 255));
+  ExpectPixels(
+      img, {{32, 32, kRed}, {2, 2, Color32(0, 0, 255, 255)}, {61, 61, Color32(0, 0, 255, 255)}});
 }
 
 TEST_F(GfxSceneTest, WithoutAPipelineTheScreenIsClearedToBlack) {

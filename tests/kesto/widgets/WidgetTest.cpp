@@ -21,48 +21,23 @@
 #include "kesto/widgets/Scrollbar.h"
 #include "kesto/widgets/Slider.h"
 #include "kesto/widgets/Toggle.h"
+#include "support/UiTest.h"
 
 namespace widget_test {
 
 using namespace KestoEngine;
 
-class WidgetTest : public testing::Test {
+class WidgetTest : public corvath_test::UiTest {
  protected:
-  void SetUp() override {
-    if (!Graphics::IsOpen()) Graphics::Open({.headless = true, .width = 200, .height = 200});
-    Graphics::Device().Resize(200, 200);
-    SceneManager::Register("empty", [] { return std::vector<Ref<SceneObject>>{}; });
-    SceneManager::LoadSceneNow("empty");
-    auto es = SceneObject::Create("events");
-    events = es->AddComponent<EventSystem>();
-    auto ui = SceneObject::Create("ui");
-    ui->AddComponent<UIRect>();
-    canvas = ui->AddComponent<Canvas>();
-    ui->AddComponent<GraphicRaycaster>();
+  // The content of a scroll view: 100 x 300, held by its top-left corner at the view's top left.
+  UIRect* TallContent(SceneObject* view) {
+    auto* content = Rect(view, "content", Vector2(0), Vector2(100, 300))->GetComponent<UIRect>();
+    content->SetAnchorMin(Vector2(0, 1));
+    content->SetAnchorMax(Vector2(0, 1));
+    content->SetPivot(Vector2(0, 1));
+    content->SetAnchoredPosition(Vector2(0));
+    return content;
   }
-  void TearDown() override {
-    Shutdown::Run();
-    Input::Reset();
-  }
-
-  // A rect of `size` with its lower-left corner at `at`, under `parent`.
-  SceneObject* Rect(SceneObject* parent, const char* name, Vector2 at, Vector2 size) {
-    auto o = SceneObject::Create(name);
-    auto* r = o->AddComponent<UIRect>();
-    o->GetTransform()->SetParent(parent->GetTransform(), false);
-    r->SetAnchorMin(Vector2(0));
-    r->SetAnchorMax(Vector2(0));
-    r->SetPivot(Vector2(0));
-    r->SetAnchoredPosition(at);
-    r->SetSizeDelta(size);
-    return o.get();
-  }
-  SceneObject* Box(SceneObject* parent, const char* name, Vector2 at, Vector2 size) {
-    SceneObject* o = Rect(parent, name, at, size);
-    o->AddComponent<UIImage>();
-    return o;
-  }
-
   void Frame() {
     Input::BeginFrame();
     Canvas::ForceUpdateCanvases();
@@ -91,9 +66,6 @@ class WidgetTest : public testing::Test {
     Input::Push(down);
     Frame();
   }
-
-  EventSystem* events = nullptr;
-  Canvas* canvas = nullptr;
 };
 
 // A component that counts the events it takes.
@@ -283,12 +255,7 @@ TEST_F(WidgetTest, DraggingOverAFocusedFieldSelectsFromThePressToThePointer) {
 
 TEST_F(WidgetTest, ScrollPositionIsUnclampedWithOneAtTheTopAndReportsInLateUpdate) {
   SceneObject* view = Box(canvas->GetSceneObject(), "view", Vector2(0), Vector2(100, 100));
-  SceneObject* contentObj = Rect(view, "content", Vector2(0), Vector2(100, 300));
-  auto* content = contentObj->GetComponent<UIRect>();
-  content->SetAnchorMin(Vector2(0, 1));
-  content->SetAnchorMax(Vector2(0, 1));
-  content->SetPivot(Vector2(0, 1));
-  content->SetAnchoredPosition(Vector2(0));
+  UIRect* content = TallContent(view);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content;
   scroll->horizontal = false;
@@ -308,12 +275,7 @@ TEST_F(WidgetTest, ScrollPositionIsUnclampedWithOneAtTheTopAndReportsInLateUpdat
 
 TEST_F(WidgetTest, ARebuiltScrollViewShowsItsContentOnTheScrollbarAtOnce) {
   SceneObject* view = Box(canvas->GetSceneObject(), "view", Vector2(0), Vector2(100, 100));
-  SceneObject* contentObj = Rect(view, "content", Vector2(0), Vector2(100, 300));
-  auto* content = contentObj->GetComponent<UIRect>();
-  content->SetAnchorMin(Vector2(0, 1));
-  content->SetAnchorMax(Vector2(0, 1));
-  content->SetPivot(Vector2(0, 1));
-  content->SetAnchoredPosition(Vector2(0));
+  UIRect* content = TallContent(view);
   auto* bar = Box(canvas->GetSceneObject(), "bar", Vector2(150, 0), Vector2(20, 100))
                   ->AddComponent<Scrollbar>();
   auto* scroll = view->AddComponent<ScrollRect>();
