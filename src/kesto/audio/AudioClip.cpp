@@ -38,6 +38,7 @@ sf_count_t Read(void* out, sf_count_t count, void* user) {
   auto* f = static_cast<MemoryFile*>(user);
   const auto size = static_cast<sf_count_t>(f->bytes.size());
   sf_count_t n = std::clamp<sf_count_t>(count, 0, size - f->position);
+  if (n == 0) return 0;  // an empty file has no data pointer to copy from
   std::memcpy(out, f->bytes.data() + f->position, static_cast<size_t>(n));
   f->position += n;
   return n;
@@ -47,20 +48,22 @@ sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
+struct CloseFile {
+  void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
 class Decoder {
  public:
   Decoder(std::string_view file, std::span<const uint8_t> bytes) : file_(file), memory_{bytes} {
     SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
-    handle_ = sf_open_virtual(&io, SFM_READ, &info_, &memory_);
+    handle_.reset(sf_open_virtual(&io, SFM_READ, &info_, &memory_));
     if (!handle_) Fail(sf_strerror(nullptr));
     if (info_.channels < 1 || info_.channels > AudioClip::kMaxChannels)
       Fail("has " + std::to_string(info_.channels) + " channels (1 to " +
            std::to_string(AudioClip::kMaxChannels) + " are supported)");
     if (info_.samplerate < 1) Fail("has no sample rate");
   }
-  ~Decoder() {
-    if (handle_) sf_close(handle_);
-  }
+  // The decoder reads through a pointer to its own memory_, so it stays where it was made.
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
@@ -73,11 +76,11 @@ class Decoder {
   void ReadInto(std::span<float> out) {
     const auto channels = static_cast<size_t>(info_.channels);
     sf_count_t got =
-        sf_readf_float(handle_, out.data(), static_cast<sf_count_t>(out.size() / channels));
+        sf_readf_float(handle_.get(), out.data(), static_cast<sf_count_t>(out.size() / channels));
     const size_t filled = got > 0 ? static_cast<size_t>(got) * channels : 0;
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(filled), out.end(), 0.0f);
   }
-  void SeekTo(int32_t frame) { sf_seek(handle_, frame, SEEK_SET); }
+  void SeekTo(int32_t frame) { sf_seek(handle_.get(), frame, SEEK_SET); }
 
   // Reads to the end in pieces: the length a header declares is not trusted for allocation.
   std::vector<float> ReadAll() {
@@ -88,12 +91,12 @@ class Decoder {
       size_t have = out.size() / channels;
       if (static_cast<int64_t>(have) >= AudioClip::kMaxFrames) Fail("is too long");
       out.resize((have + kPiece) * channels);
-      sf_count_t got = sf_readf_float(handle_, out.data() + have * channels, kPiece);
+      sf_count_t got = sf_readf_float(handle_.get(), out.data() + have * channels, kPiece);
       if (got < 0) got = 0;
       out.resize((have + static_cast<size_t>(got)) * channels);
       if (got < kPiece) break;
     }
-    if (sf_error(handle_) != SF_ERR_NO_ERROR) Fail(sf_strerror(handle_));
+    if (sf_error(handle_.get()) != SF_ERR_NO_ERROR) Fail(sf_strerror(handle_.get()));
     if (out.empty()) Fail("holds no samples");
     return out;
   }
@@ -105,7 +108,8 @@ class Decoder {
   std::string file_;
   MemoryFile memory_;
   SF_INFO info_{};
-  SNDFILE* handle_ = nullptr;
+  // Closed however the decoder ends, a constructor that refuses the file included.
+  std::unique_ptr<SNDFILE, CloseFile> handle_;
 };
 
 void Check(bool ok, const char* what) {

@@ -73,14 +73,18 @@ TEST_F(AudioTest, AStreamedDecodeHoldsNoSamplesAndPlaysTheSameSound) {
   auto out = Render(0.25);
   EXPECT_NEAR(Crossings(Channel(out, 0)), 110, 1);
   EXPECT_THROW(AudioClip::DecodeStreamed("bad.wav", {1, 2, 3}), ContentException);
+  EXPECT_THROW(AudioClip::DecodeStreamed("empty.wav", {}), ContentException);
 }
 
 TEST_F(AudioTest, BadSoundBytesAreALoadErrorNamingTheFile) {
   auto good = Encode(Sine(440, 0.2f), 1, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   std::vector<uint8_t> header(good.begin(), good.begin() + 20);
   std::vector<uint8_t> noSamples = Encode({}, 1, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  // A readable file of more channels than a clip may have: refused after the file was opened.
+  std::vector<uint8_t> nine =
+      Encode(Sine(440, 0.01f, 9), 9, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   std::string text = "this is not a sound";
-  const std::vector<uint8_t> bad[] = {{}, {text.begin(), text.end()}, header, noSamples};
+  const std::vector<uint8_t> bad[] = {{}, {text.begin(), text.end()}, header, noSamples, nine};
   BundleWriter writer("broken");
   for (size_t i = 0; i < std::size(bad); ++i)
     writer.Add("bad" + std::to_string(i) + (i % 2 ? ".ogg" : ".wav"), bad[i]);
