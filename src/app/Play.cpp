@@ -1,5 +1,6 @@
 #include "app/Play.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,9 +59,17 @@ struct LocalServer {
   }
 };
 
+// Buffers of 128 kB or more (downloads, bundles, decoded pictures, mesh data) get pages of their
+// own, handed back when freed. Left to itself the allocator raises this bound after the first such
+// buffer is freed, up to 32 MB, and from then on serves them from the main heap, where the gaps
+// they leave between longer-lived blocks stay resident: over many restarts that heap grew by
+// hundreds of kB a game with no more of it in use.
+void MapLargeBuffersApart() { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+
 }  // namespace
 
 int Play(const PlayOptions& o) {
+  MapLargeBuffersApart();
   const fs::path content = ContentDir();
   std::optional<KestoEngine::InputScript> input;
   if (!o.input.empty()) {

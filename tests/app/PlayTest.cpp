@@ -156,19 +156,35 @@ constexpr const char* kSend = "[866, 51]";  // the chat's send button
 // What the players say: 李逍遥 in each game (with Enter), 王小虎 in answer (with the button).
 constexpr const char* kAsked = "王小虎, 一起去江湖?";
 constexpr const char* kAnswered = "好啊, 走吧 [smile]";
+// What a login waits for: the login screen, and the world's ground.
+constexpr const char* kLoginCanvas = "LoginCanvas";
+constexpr const char* kTerrain = "Terrain";
 
-// Writes an input file that plays `games` games as 李逍遥, one every `seconds`: the first login
-// ten seconds in (the first start-up fills an empty cache), then `play` (times as if the login
-// were four seconds in), then a logout eight seconds before the next login.
-fs::path Games(const fs::path& file, int games, double seconds, const std::string& play) {
+// The login screen's items, from `at`: they wait for its canvas and for the world the login
+// enters (the terrain comes with the bundle the game fetches once its login screen shows),
+// however long the downloads take in real time, then click the name field, type and log in.
+std::string Login(double at, const char* name) {
+  std::ostringstream out;
+  out << "{\"at\": " << at << ", \"wait\": \"" << kLoginCanvas << "\"},\n"
+      << "{\"at\": " << at << ", \"wait\": \"" << kTerrain << "\"},\n"
+      << "{\"at\": " << at << ", \"click\": [640, 440]},\n"
+      << "{\"at\": " << at + 0.3 << ", \"text\": \"" << name << "\"},\n"
+      << "{\"at\": " << at + 0.8 << ", \"click\": [640, 240]}";
+  return out.str();
+}
+
+// Writes an input file that plays `games` games as 李逍遥, one every `seconds` unless a login
+// waits: the first login `first` seconds in (or once the first start-up has filled the empty
+// cache), then `play` (times as if the login were four seconds in), then a logout eight seconds
+// before the next login.
+fs::path Games(const fs::path& file, int games, double first, double seconds,
+               const std::string& play) {
   std::ostringstream out;
   out << "[\n";
   for (int g = 0; g < games; ++g) {
     std::istringstream events(play);
-    const double login = 10.0 + g * seconds;
-    out << "{\"at\": " << login << ", \"click\": [640, 440]},\n"
-        << "{\"at\": " << login + 0.3 << ", \"text\": \"李逍遥\"},\n"
-        << "{\"at\": " << login + 0.8 << ", \"click\": [640, 240]},\n";
+    const double login = first + g * seconds;
+    out << Login(login, "李逍遥") << ",\n";
     for (std::string line; std::getline(events, line);) {
       // Each line: a time, then the rest of the event's fields.
       std::istringstream fields(line);
@@ -211,13 +227,13 @@ const std::string kWholeGame = std::string(R"(5.4 "touch": "down", "finger": 0, 
 15.8 "touch": "up", "finger": 2, "x": 120, "y": 500
 16.5 "click": )" + kBag;
 
-// Writes the input of 王小虎, who logs in and watches, and says `kAnswered` every few seconds
-// from `from` to `to`. Each player's clock counts its own frames, and two processes drift apart
-// by seconds over a game on a loaded machine: answers all along reach 李逍遥 in some game.
+// Writes the input of 王小虎, who logs in four seconds in (or once the login can go), watches,
+// and says `kAnswered` every few seconds from `from` to `to` (counted as if the login went at
+// four). Each player's clock counts its own frames, and two processes drift apart by seconds over
+// a game on a loaded machine: answers all along reach 李逍遥 in some game.
 fs::path Watcher(const fs::path& file, double from, double to) {
   std::ostringstream out;
-  out << "[\n{\"at\": 4.0, \"click\": [640, 440]},\n{\"at\": 4.3, \"text\": \"王小虎\"},\n"
-      << "{\"at\": 4.8, \"click\": [640, 240]}";
+  out << "[\n" << Login(4.0, "王小虎");
   for (double t = from; t <= to; t += 2.5)
     out << ",\n{\"at\": " << t << ", \"click\": " << kSay << "},\n{\"at\": " << t + 0.3
         << ", \"text\": \"" << kAnswered << "\"},\n{\"at\": " << t + 0.8 << ", \"click\": " << kSend
@@ -262,9 +278,11 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   };
   fs::create_directories(dir / "walker");
   fs::create_directories(dir / "watcher");
-  // Two games of 22 seconds: 1500 frames after the first start-up see both through.
-  const pid_t walker = player("walker", Games(dir / "walker.json", 2, 22.0, kWholeGame), "1500");
-  const pid_t watcher = player("watcher", Watcher(dir / "watcher.json", 8.0, 50.0), "1560");
+  // Two games of 22 seconds from a login at 4 s: 1200 frames after the first start-up see both
+  // through, and 450 more leave room for logins that wait for slow downloads.
+  const pid_t walker =
+      player("walker", Games(dir / "walker.json", 2, 4.0, 22.0, kWholeGame), "1650");
+  const pid_t watcher = player("watcher", Watcher(dir / "watcher.json", 8.0, 50.0), "1710");
   const int walkerStatus = Wait(walker);
   const int watcherStatus = Wait(watcher);
   kill(server, SIGTERM);
@@ -336,8 +354,9 @@ TEST(Restarts, ManyGamesInOneProcessHoldNoMore) {
 6.5 "click": )") + kBag +
                            "\n7.2 \"click\": " + kBag + "\n7.5 \"click\": " + kCharacter;
   const int games = kRestarts + 1;
-  const fs::path input = Games(dir / "games.json", games, 12.0, game);
-  const int frames = static_cast<int>((6.0 + games * 12.0) / 0.1);
+  const fs::path input = Games(dir / "games.json", games, 10.0, 12.0, game);
+  // Ten seconds to spare, for logins that wait.
+  const int frames = static_cast<int>((16.0 + games * 12.0) / 0.1);
   const int status = Wait(Spawn({Corvath().string(), "play", Sample(), "--headless", "--debug",
                                  "--fixed-dt", "0.1", "--frames", std::to_string(frames), "--input",
                                  input.string(), "--data-dir", (dir / "data").string()},

@@ -3,6 +3,8 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <array>
+
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/GpuObjects.h"
 #include "kesto/gfx/GraphicsDevice.h"
@@ -53,6 +55,8 @@ class OffscreenDevice final : public GraphicsDevice {
   }
 
   ~OffscreenDevice() override {
+    for (GLsync sync : inFlight_)
+      if (sync) glDeleteSync(sync);
     GpuObjects::Free(GpuObjectKind::Renderbuffer, color_);
     GpuObjects::Free(GpuObjectKind::Renderbuffer, depth_);
     GpuObjects::Free(GpuObjectKind::Framebuffer, framebuffer_);
@@ -65,7 +69,21 @@ class OffscreenDevice final : public GraphicsDevice {
   int Height() const override { return height_; }
   uint32_t ScreenFramebuffer() const override { return framebuffer_; }
   void PollEvents() override {}
-  void Present() override { glFlush(); }
+  // Keeps at most two frames in flight, as a window's swap chain does. Nothing else here waits
+  // for the driver, and a software one on a busy machine would otherwise queue frame after frame
+  // of drawing (tens of MB of it) while the frame loop runs ahead.
+  void Present() override {
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    GLsync& oldest = inFlight_[next_];
+    if (oldest) {
+      while (glClientWaitSync(oldest, 0, kSecond) == GL_TIMEOUT_EXPIRED) {
+      }
+      glDeleteSync(oldest);
+    }
+    oldest = drawn;
+    next_ = (next_ + 1) % inFlight_.size();
+  }
   void Resize(int width, int height) override {
     if (width != width_ || height != height_) MakeScreen(width, height);
   }
@@ -91,10 +109,13 @@ class OffscreenDevice final : public GraphicsDevice {
       throw InvalidOperationException("the offscreen screen framebuffer is incomplete");
   }
 
+  static constexpr GLuint64 kSecond = 1'000'000'000;  // in nanoseconds
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   uint32_t framebuffer_ = 0, color_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
+  std::array<GLsync, 2> inFlight_{};  // the frames presented last, until they are drawn
+  size_t next_ = 0;                   // the older of them
 };
 
 }  // namespace

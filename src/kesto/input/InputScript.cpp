@@ -9,6 +9,7 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/SceneObject.h"
 
 namespace KestoEngine {
 
@@ -47,7 +48,7 @@ Vector2 Xy(const Json& j, const std::string& name, size_t index) {
 }
 
 void Add(std::vector<InputScript::Timed>& out, double at, InputEvent e) {
-  out.push_back({at, std::move(e)});
+  out.push_back({at, std::move(e), {}});
 }
 
 void ParseItem(const Json& j, size_t index, const std::string& name,
@@ -131,20 +132,34 @@ void ParseItem(const Json& j, size_t index, const std::string& name,
     e.kind = InputEvent::Kind::Text;
     e.text = j["text"].get<std::string>();
     Add(out, at, e);
+  } else if (j.contains("wait")) {
+    if (!j["wait"].is_string() || j["wait"].get<std::string>().empty())
+      Bad(name, index, "\"wait\" is the name or path of an object");
+    out.push_back({at, e, j["wait"].get<std::string>()});
   } else if (j.contains("scroll")) {
     if (!j["scroll"].is_number()) Bad(name, index, "\"scroll\" must be a number");
     e.kind = InputEvent::Kind::Scroll;
     e.scroll = {0, j["scroll"].get<float>()};
     Add(out, at, e);
   } else {
-    Bad(name, index, "needs one of touch, mouse, click, drag, key, text, scroll");
+    Bad(name, index, "needs one of touch, mouse, click, drag, key, text, scroll, wait");
   }
 }
 
 void Feed() {
   auto& p = P();
-  const double now = Time::UnscaledTime() - p.start;
-  while (p.next < p.items.size() && p.items[p.next].at <= now) Input::Push(p.items[p.next++].event);
+  double now = Time::UnscaledTime() - p.start;
+  for (; p.next < p.items.size() && p.items[p.next].at <= now; ++p.next) {
+    const InputScript::Timed& item = p.items[p.next];
+    if (item.waitFor.empty()) {
+      Input::Push(item.event);
+      continue;
+    }
+    if (!SceneObject::Find(item.waitFor)) return;  // held until it shows
+    // What follows keeps its distance from the wait: the clock goes back to the wait's time.
+    p.start += now - item.at;
+    now = item.at;
+  }
 }
 
 }  // namespace

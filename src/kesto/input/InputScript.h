@@ -1,6 +1,7 @@
 // Timed input from a file (`--input`): touches, clicks, drags, keys, scrolling and text, fed to
-// Input as a device would, when the unscaled game clock reaches each item's time. The file is a
-// JSON array; see docs/input.md.
+// Input as a device would, when the unscaled game clock reaches each item's time. A wait item
+// holds the rest of the script until an object shows in the scene. The file is a JSON array; see
+// docs/input.md.
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ class InputScript {
   struct Timed {
     double at = 0;
     InputEvent event;
+    // Not empty for a wait: the name or path of the active object that the items after it wait
+    // for; their times then count from the moment it is there, as if that were `at`.
+    std::string waitFor;
   };
   const std::vector<Timed>& Items() const noexcept { return items_; }
 

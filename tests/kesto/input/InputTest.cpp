@@ -7,6 +7,7 @@
 #include "kesto/input/Input.h"
 #include "kesto/input/InputScript.h"
 #include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/SceneObject.h"
 
 namespace KestoEngine {
 namespace {
@@ -124,6 +125,39 @@ TEST_F(InputTest, AScriptFeedsItsItemsWhenTheyFallDue) {
   EXPECT_EQ(InputScript::Pending(), 0u);
 }
 
+// A wait holds what follows until its object is there, active, however long that takes; the
+// times after it then count from that frame.
+TEST_F(InputTest, AWaitHoldsTheRestUntilItsObjectShows) {
+  InputScript::Play(InputScript::Parse(R"([
+    {"at": 0.2, "text": "a"},
+    {"at": 0.2, "wait": "Login"},
+    {"at": 0.2, "text": "b"},
+    {"at": 0.45, "text": "c"}
+  ])",
+                                       "test.json"));
+  std::string typed;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Frame();
+      typed += Input::InputString();
+    }
+  };
+  frames(8);
+  EXPECT_EQ(typed, "a");
+  Ref<SceneObject> login = SceneObject::Create("Login");
+  login->SetActive(false);
+  frames(2);
+  EXPECT_EQ(typed, "a");
+  login->SetActive(true);
+  frames(1);
+  EXPECT_EQ(typed, "ab");
+  frames(2);
+  EXPECT_EQ(typed, "ab");  // 0.2 s after the wait
+  frames(1);
+  EXPECT_EQ(typed, "abc");
+  EXPECT_EQ(InputScript::Pending(), 0u);
+}
+
 TEST_F(InputTest, BadScriptsNameTheFileAndTheItem) {
   const struct {
     const char* json;
@@ -135,6 +169,7 @@ TEST_F(InputTest, BadScriptsNameTheFileAndTheItem) {
       {R"([{"at": 0, "text": "x"}, {"key": "a"}])", "item 1: needs \"at\""},
       {R"([{"at": 0, "key": "no such"}])", "not a key name"},
       {R"([{"at": 0, "drag": 0, "from": [0, 0], "to": [1, 1]}])", "above 0"},
+      {R"([{"at": 0, "wait": ""}])", "\"wait\" is the name or path"},
       {"[", "not JSON"},
   };
   for (const auto& c : cases) {
