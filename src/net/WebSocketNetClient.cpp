@@ -72,12 +72,13 @@ void WebSocketNetClient::Retire() {
   }
 }
 
-void WebSocketNetClient::SendMsg(const std::vector<uint8_t>& data) {
+void WebSocketNetClient::SendMsg(const std::vector<uint8_t>* data) {
   if (!socket) {
     KestoEngine::Log::Error("[WebSocketNetClient] SendMsg BigBug!!!");
     return;
   }
-  socket->SendAsync(data);
+  if (!data) throw KestoEngine::ArgumentNullException("Value cannot be null. (Parameter 'data')");
+  socket->SendAsync(*data);
 }
 
 void WebSocketNetClient::Disconnect() {

@@ -28,7 +28,7 @@ void ThrowInvalidConstructor(lua_State* L, const std::string& className) {
 }
 
 void ThrowNullSelf() {
-  throw KestoEngine::NullReferenceException("Object reference not set to an instance of an object");
+  throw KestoEngine::NullReferenceException();
 }
 
 void CheckSelf(Object* self) {

@@ -765,8 +765,7 @@ bool IsEnum(lua_State* L, int index, const TypeInfo& type) noexcept {
 
 int32_t CheckEnum(lua_State* L, int index, const TypeInfo& type) {
   if (lua_isnil(L, index))
-    throw KestoEngine::NullReferenceException(
-        "Object reference not set to an instance of an object.");
+    throw KestoEngine::NullReferenceException();
   auto* b = BoxAt<EnumBox>(L, index, kEnumBox);
   if (!b || b->type != &type) TypeError(L, index, type.name);
   return b->value;

@@ -19,13 +19,13 @@ void UINameTable::Describe(Fields<UINameTable>& fields) {
 
 int UINameTable::GetCount() const {
   if (released_)
-    throw NullReferenceException("Object reference not set to an instance of an object.");
+    throw NullReferenceException();
   return static_cast<int>(binds_.size());
 }
 
 UINameTable::BindPair UINameTable::GetBindPair(int index) const {
   if (released_)
-    throw NullReferenceException("Object reference not set to an instance of an object.");
+    throw NullReferenceException();
   if (index < 0 || index >= static_cast<int>(binds_.size()))
     throw ArgumentOutOfRangeException(
         "Index was out of range. Must be non-negative and less than the size of the collection.");
