@@ -27,7 +27,7 @@ class WebSocketNetClient final : public KestoEngine::Object {
   struct DisconnectTag {};
   using ConnectDelegate = KestoEngine::Callback<ConnectTag, void(bool)>;
   // The reused payload array and the frame's length.
-  using ReceiveDelegate = KestoEngine::Callback<ReceiveTag, void(MessageBuffer, int32_t)>;
+  using ReceiveDelegate = KestoEngine::Callback<ReceiveTag, void(MessageBytes, int32_t)>;
   using DisconnectDelegate = KestoEngine::Callback<DisconnectTag, void()>;
 
   static constexpr int minReadMsgCountPerFrame = 10;

@@ -160,8 +160,7 @@ namespace {
 template <class T>
 T& Self(lua_State* L) {
   T* t = static_cast<T*>(CheckObject(L, 1, T::StaticType()));
-  if (!t)
-    throw KestoEngine::NullReferenceException();
+  if (!t) throw KestoEngine::NullReferenceException();
   return *t;
 }
 

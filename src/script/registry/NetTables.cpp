@@ -22,8 +22,8 @@ void RegisterNetTables(tolk::Binder& b) {
       .Function<&C::Clear>("Clear")
       .Function<&C::Disconnect>("Disconnect")
       .Function<&C::StartReceive>("StartReceive")
-      .Function<[](C& c, tolk::Bytes data) { c.SendMsg(tolk::ArrayOf(data)); }>("SendMsg",
-                                                                                 {"data"})
+      .Function<[](C& c, tolk::bind::Bytes data) { c.SendMsg(tolk::bind::ArrayOf(data)); }>(
+          "SendMsg", {"data"})
       .Function<&C::SetReadMsgMaxCount>("SetReadMsgMaxCount", {"msgId", "maxCount"})
       .Function<[](C& c, C::DisconnectDelegate handler) {
         return WebSocketNetClientExtensions::ListenDisconnect(&c, handler);
