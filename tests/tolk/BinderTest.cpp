@@ -195,7 +195,8 @@ TEST_F(BinderTest, ConstructorsEnumerationsAndEquality) {
   EXPECT_EQ(Run("w.gait = Gait.Fly return w.gait == Gait.Fly, Gait.IntToEnum(4) == Gait.Fly"),
             "true,true,nil");
   EXPECT_EQ(walker_->gait, Gait::Fly);
-  EXPECT_NE(Run("w.gait = 4").find("error"), std::string::npos);
+  // The type error names the enumeration by its table, not by its C++ name.
+  EXPECT_NE(Run("w.gait = 4").find("(Gait expected, got number)"), std::string::npos);
   EXPECT_EQ(Run("return Gait.IntToEnum(2.9) == Gait.IntToEnum(2)"), "true,nil,nil");
 }
 
