@@ -97,8 +97,9 @@ struct Swap {
     hero->AddComponent<ActorRender>()->SetMaterialQuality(MATERIAL_QUALITY_HIGH);
     skin = hero->AddComponent<ChangeSkin>();
     part = p->AddComponent<ActorRender>();
-    part->renderList.resize(1);
-    part->renderList[0].highMaterial = MakeRef<Material>();
+    ActorRender::RenderItem item;
+    item.highMaterial = MakeRef<Material>();
+    part->SetRenderList({item});
   }
 };
 
@@ -137,7 +138,7 @@ void BM_PartSwap_baseline(benchmark::State& state) {
     }
     s.body->bones = bones;
     s.body->sharedMesh = part->sharedMesh;
-    s.body->SetSharedMaterials({s.part->renderList[0].highMaterial});
+    s.body->SetSharedMaterials({s.part->renderList.First()->highMaterial});
   }
   Shutdown::Run();
 }

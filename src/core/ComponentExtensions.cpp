@@ -4,8 +4,7 @@ namespace Corvath {
 
 void ComponentExtensions::FailNull() {
   KestoEngine::Log::Error("Assertion failed: the component is null");
-  throw KestoEngine::NullReferenceException(
-      "Object reference not set to an instance of an object.");
+  throw KestoEngine::NullReferenceException();
 }
 
 }  // namespace Corvath

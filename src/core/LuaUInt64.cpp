@@ -2,13 +2,16 @@
 
 #include <charconv>
 
+#include "kesto/base/Exceptions.h"
+
 KESTO_DEFINE_TYPE(LuaUInt64)
 
 namespace {
 
-uint64_t Read(const std::vector<uint8_t>& bytes) {
+uint64_t Read(const std::vector<uint8_t>* bytes) {
+  if (!bytes) throw KestoEngine::NullReferenceException();
   uint64_t v = 0;
-  for (size_t i = 0; i < 8 && i < bytes.size(); ++i) v |= uint64_t{bytes[i]} << (8 * i);
+  for (size_t i = 0; i < 8 && i < bytes->size(); ++i) v |= uint64_t{(*bytes)[i]} << (8 * i);
   return v;
 }
 
@@ -34,12 +37,12 @@ std::vector<uint8_t> LuaUInt64::FromString(std::string_view str) {
   return Bytes(v);
 }
 
-std::vector<uint8_t> LuaUInt64::And(const std::vector<uint8_t>& left,
-                                    const std::vector<uint8_t>& right) {
+std::vector<uint8_t> LuaUInt64::And(const std::vector<uint8_t>* left,
+                                    const std::vector<uint8_t>* right) {
   return Bytes(Read(left) & Read(right));
 }
 
-std::string LuaUInt64::ToString(const std::vector<uint8_t>& v) { return std::to_string(Read(v)); }
+std::string LuaUInt64::ToString(const std::vector<uint8_t>* v) { return std::to_string(Read(v)); }
 
 double LuaUInt64::LongLongToLuaNumber(uint32_t high, uint32_t low) {
   return static_cast<double>(static_cast<int64_t>((uint64_t{high} << 32) | low));

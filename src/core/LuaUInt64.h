@@ -22,11 +22,11 @@ class LuaUInt64 final : public KestoEngine::Object {
   // spaces, other characters, a number past 2^64 - 1, the empty text).
   static std::vector<uint8_t> FromString(std::string_view str);
   // The eight bytes of the and of the values in the first eight bytes of each (missing bytes
-  // read as 0).
-  static std::vector<uint8_t> And(const std::vector<uint8_t>& left,
-                                  const std::vector<uint8_t>& right);
+  // read as 0). Null is no array: NullReferenceException, here and in ToString.
+  static std::vector<uint8_t> And(const std::vector<uint8_t>* left,
+                                  const std::vector<uint8_t>* right);
   // The decimal text of the unsigned value in the first eight bytes.
-  static std::string ToString(const std::vector<uint8_t>& v);
+  static std::string ToString(const std::vector<uint8_t>* v);
   // high and low as the two 32-bit halves of one signed 64-bit value.
   static double LongLongToLuaNumber(uint32_t high, uint32_t low);
 };

@@ -12,9 +12,7 @@ namespace Corvath {
 template <class Tag, class... Args, class... Passed>
 void CallPinned(const KestoEngine::Callback<Tag, void(Args...)>& callback, Passed&&... args) {
   const auto entries = callback.Entries();
-  if (entries.empty())
-    throw KestoEngine::NullReferenceException(
-        "Object reference not set to an instance of an object.");
+  if (entries.empty()) throw KestoEngine::NullReferenceException();
   for (const auto& entry : entries) entry.thunk(entry.target.get(), args...);
 }
 

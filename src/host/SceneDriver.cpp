@@ -175,6 +175,8 @@ void SceneDriver::HandleTap(Gesture* gesture) {
   SetStatus(1);
 }
 
+// The rig turns by each frame's drag: the swipe's delta, not its vector from the start, which
+// would turn it again by the whole swipe every frame.
 void SceneDriver::HandleSwipe(Gesture* gesture) {
   if (CameraFollow* follow = cameraFollow.TryGet())
     follow->Swipe(gesture->deltaPosition.x, gesture->deltaPosition.y);

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "tolk/BindArgs.h"
+#include "tolk/LuaException.h"
 
 namespace RazEngine::WebGL {
 
@@ -15,6 +17,10 @@ struct MessageBuffer {
   size_t capacity = 0;  // bytes of the array
   int64_t length = 0;   // bytes that count
 };
+
+// The same view as the client's own receive callback hands it on: scripts see it as a byte
+// array of the bytes that count (a copy, so nothing they keep points into the reused array).
+struct MessageBytes : MessageBuffer {};
 
 }  // namespace RazEngine::WebGL
 
@@ -31,6 +37,20 @@ struct Arg<RazEngine::WebGL::MessageBuffer> {
   static bool Is(lua_State* L, int i) { return IsStringArg(L, i); }
   static void Push(lua_State* L, const RazEngine::WebGL::MessageBuffer& v) {
     PushMessageBuffer(L, v.bytes, v.capacity, v.length);
+  }
+  static const char* Name() { return "bytes"; }
+};
+
+template <>
+struct Arg<RazEngine::WebGL::MessageBytes> {
+  static RazEngine::WebGL::MessageBytes Check(lua_State* L, int i) {
+    return {Arg<RazEngine::WebGL::MessageBuffer>::Check(L, i)};
+  }
+  static bool Is(lua_State* L, int i) { return IsStringArg(L, i); }
+  static void Push(lua_State* L, const RazEngine::WebGL::MessageBytes& v) {
+    if (v.length < 0 || static_cast<uint64_t>(v.length) > v.capacity || (v.length > 0 && !v.bytes))
+      throw LuaScriptException("[tolk] message length outside its buffer");
+    PushArray(L, std::vector<uint8_t>(v.bytes, v.bytes + v.length));
   }
   static const char* Name() { return "bytes"; }
 };

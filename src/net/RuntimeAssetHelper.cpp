@@ -9,8 +9,6 @@
 
 namespace Corvath {
 
-KESTO_DEFINE_TYPE(RuntimeAssetWriteHandle)
-
 namespace fs = std::filesystem;
 using KestoEngine::Log;
 

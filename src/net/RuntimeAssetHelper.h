@@ -12,7 +12,7 @@
 
 namespace Corvath {
 
-class RuntimeAssetWriteHandle;
+struct RuntimeAssetWriteHandle;
 
 class RuntimeAssetHelper {
  public:
@@ -26,13 +26,10 @@ class RuntimeAssetHelper {
   using WriteHandle = RuntimeAssetWriteHandle;
 };
 
-// A script's handle of a running routine, which it may stop through the main scheduler.
-class RuntimeAssetWriteHandle final : public KestoEngine::Object {
-  KESTO_TYPE(RuntimeAssetWriteHandle, KestoEngine::Object)
-
- public:
-  RuntimeAssetWriteHandle() = default;
-  explicit RuntimeAssetWriteHandle(KestoEngine::RoutineHandle routine) : co(std::move(routine)) {}
+// A script's handle of a running routine, which it may stop through the main scheduler. A value:
+// scripts hold copies of it.
+struct RuntimeAssetWriteHandle {
+  static constexpr const char* kScriptValue = "WriteHandle";
   // Nothing without a routine.
   void Stop();
   KestoEngine::RoutineHandle co;

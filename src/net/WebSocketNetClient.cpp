@@ -72,12 +72,13 @@ void WebSocketNetClient::Retire() {
   }
 }
 
-void WebSocketNetClient::SendMsg(const std::vector<uint8_t>& data) {
+void WebSocketNetClient::SendMsg(const std::vector<uint8_t>* data) {
   if (!socket) {
     KestoEngine::Log::Error("[WebSocketNetClient] SendMsg BigBug!!!");
     return;
   }
-  socket->SendAsync(data);
+  if (!data) throw KestoEngine::ArgumentNullException("Value cannot be null. (Parameter 'data')");
+  socket->SendAsync(*data);
 }
 
 void WebSocketNetClient::Disconnect() {
@@ -131,7 +132,7 @@ void WebSocketNetClient::ProcessReadBuffer() {
     if (!ReceiveEvent) continue;
     ReceiveDelegate handlers = ReceiveEvent;
     try {
-      handlers(MessageBuffer{messageBuffer.data(), messageBuffer.size(), length}, length);
+      handlers(MessageBytes{{messageBuffer.data(), messageBuffer.size(), length}}, length);
     } catch (const std::exception& e) {
       KestoEngine::Log::Error("[NetClient]ProcessReadBuffer, Exception, {}",
                               KestoEngine::DescribeException(e));
@@ -163,7 +164,7 @@ void WebSocketNetClient::OnSocketMessage(WebSocket*, const MessageEventArgs&) {
 WebSocketNetClient::ReceiveDelegate WebSocketNetClientExtensions::ListenMessage(
     WebSocketNetClient* client, ReceiveMessageDelegate receiveDelegate) {
   if (!client) throw KestoEngine::NullReferenceException("The client is null");
-  WebSocketNetClient::ReceiveDelegate d([receiveDelegate](MessageBuffer message, int32_t length) {
+  WebSocketNetClient::ReceiveDelegate d([receiveDelegate](MessageBytes message, int32_t length) {
     if (receiveDelegate) receiveDelegate(message, length);
   });
   client->ReceiveEvent += d;

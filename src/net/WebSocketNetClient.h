@@ -27,7 +27,7 @@ class WebSocketNetClient final : public KestoEngine::Object {
   struct DisconnectTag {};
   using ConnectDelegate = KestoEngine::Callback<ConnectTag, void(bool)>;
   // The reused payload array and the frame's length.
-  using ReceiveDelegate = KestoEngine::Callback<ReceiveTag, void(MessageBuffer, int32_t)>;
+  using ReceiveDelegate = KestoEngine::Callback<ReceiveTag, void(MessageBytes, int32_t)>;
   using DisconnectDelegate = KestoEngine::Callback<DisconnectTag, void()>;
 
   static constexpr int minReadMsgCountPerFrame = 10;
@@ -40,7 +40,9 @@ class WebSocketNetClient final : public KestoEngine::Object {
   // A second Connect retires the earlier listener and socket first; the handlers stay.
   void Connect(const std::string& host, int32_t port, bool isWss,
                ConnectDelegate completeDelegate = nullptr);
-  void SendMsg(const std::vector<uint8_t>& data);
+  void SendMsg(const std::vector<uint8_t>& data) { SendMsg(&data); }
+  // Null is no array (a script's nil): ArgumentNullException once a socket is set.
+  void SendMsg(const std::vector<uint8_t>* data);
   void Disconnect();
   // Drops the buffer, the listener, every handler and the socket; sends no close.
   void Clear();

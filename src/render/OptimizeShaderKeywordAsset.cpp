@@ -85,8 +85,9 @@ void OptimizeShaderKeywordAsset::DisableKeyword(KestoEngine::Material* material,
 void OptimizeShaderKeywordAsset::DisableKeyword(KestoEngine::Material* material, int32_t mask) {
   if (!material || !material->HasProperty(kType)) return;
   const int32_t v = material->GetInt(kType);
-  // The bits stay: only the switch goes off, once no other effect's bit is set.
-  if ((v & ~mask) <= 0) material->DisableKeyword(kSwitch);
+  // The bits stay: only the switch goes off, once no other effect's bit is set (the top bit
+  // included, which a signed test would miss).
+  if ((v & ~mask) == 0) material->DisableKeyword(kSwitch);
 }
 
 std::string OptimizeShaderKeywordAsset::GetKeyword(int32_t mask) const {

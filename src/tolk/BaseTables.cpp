@@ -33,7 +33,7 @@ int ObjectEq(lua_State* L) {
 int GetName(lua_State* L) {
   try {
     Object* o = ToObject(L, 1);
-    if (!o) throw KestoEngine::NullReferenceException("Object reference not set");
+    if (!o) throw KestoEngine::NullReferenceException();
     PushString(L, o->GetName());
     return 1;
   } catch (const std::exception& e) {
@@ -46,7 +46,7 @@ int SetName(lua_State* L) {
   try {
     Object* o = ToObject(L, 1);
     std::string name = CheckStdString(L, 2);
-    if (!o) throw KestoEngine::NullReferenceException("Object reference not set");
+    if (!o) throw KestoEngine::NullReferenceException();
     o->CheckAlive();
     o->SetName(std::move(name));
     return 0;
@@ -60,7 +60,7 @@ int GetInstanceID(lua_State* L) {
   try {
     CheckArgCount(L, 1);
     Object* o = CheckObject(L, 1, Object::StaticType());
-    if (!o) throw KestoEngine::NullReferenceException("Object reference not set");
+    if (!o) throw KestoEngine::NullReferenceException();
     lua_pushinteger(L, o->GetInstanceID());
     return 1;
   } catch (const std::exception& e) {

@@ -396,6 +396,11 @@ struct Arg<std::vector<uint8_t>> {
   static const char* Name() { return "bytes"; }
 };
 
+// A bytes parameter that tells nil (no array) from an empty array, for host operations that
+// take a byte array by pointer: ArrayOf gives null for nil.
+using Bytes = std::optional<std::vector<uint8_t>>;
+inline const std::vector<uint8_t>* ArrayOf(const Bytes& b) { return b ? &*b : nullptr; }
+
 // A read-only view of host bytes, valid only during the call that hands it over (a download's
 // body): scripts get a copy as an array of numbers, so nothing they keep points into memory the
 // host frees afterwards.

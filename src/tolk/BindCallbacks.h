@@ -138,11 +138,22 @@ struct CallbackInfo<KestoEngine::Callback<Tag, R(A...)>> {
   using C = KestoEngine::Callback<Tag, R(A...)>;
   using T = Thunks<R, A...>;
 
-  // Named by the callback table's row; until a row names it, by its C++ type.
+  // Named by the callback table's row; a type no row names takes the Lua path of its
+  // constructor, and until then its C++ name.
   static KestoEngine::TypeInfo& Type() {
-    static const std::string display = DisplayName(typeid(C).name());
-    static KestoEngine::TypeInfo type{display.c_str(), nullptr, nullptr, nullptr, 0, 0};
+    static KestoEngine::TypeInfo type{CppName().c_str(), nullptr, nullptr, nullptr, 0, 0};
     return type;
+  }
+  static void NameAfterConstructor(const std::string& path) {
+    static std::string named;
+    if (Type().name != CppName().c_str() && Type().name != named.c_str()) return;  // a row's
+    named = path;
+    Type().name = named.c_str();
+  }
+
+  static const std::string& CppName() {
+    static const std::string name = DisplayName(typeid(C).name());
+    return name;
   }
 
   static const C& NoOp() {

@@ -263,6 +263,20 @@ int Constructor(lua_State* L) {
   return RaiseReported(L);
 }
 
+// A "New" that reads none of its arguments, however many there are, and pushes what F gives
+// (a value type's all-zero value).
+template <auto F>
+int NewIgnoringArguments(lua_State* L) {
+  try {
+    using R = std::remove_cvref_t<decltype(AsPointer(F)())>;
+    Arg<R>::Push(L, AsPointer(F)());
+    return 1;
+  } catch (const std::exception& e) {
+    ReportException(L, e);
+  }
+  return RaiseReported(L);
+}
+
 // A new host object from the matching constructor of T: `&tolk::bind::New<Foo, int>`.
 template <class T, class... A>
 Ref<T> New(A... a) {

@@ -27,9 +27,7 @@ void ThrowInvalidConstructor(lua_State* L, const std::string& className) {
   ThrowWithTraceback(L, "invalid arguments to ctor method: " + className + ".New");
 }
 
-void ThrowNullSelf() {
-  throw KestoEngine::NullReferenceException("Object reference not set to an instance of an object");
-}
+void ThrowNullSelf() { throw KestoEngine::NullReferenceException(); }
 
 void CheckSelf(Object* self) {
   if (!self) ThrowNullSelf();

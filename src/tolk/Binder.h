@@ -124,6 +124,15 @@ class ClassBinder {
     return *this;
   }
 
+  // "New" that takes any arguments and reads none: F() is the new value.
+  template <auto F>
+  ClassBinder& ConstructorIgnoringArguments() {
+    newWrapper_ = &bind::NewIgnoringArguments<F>;
+    newApi_ = ApiTable::Function{"New",
+                                 {std::string(".New(...) -> ") + bind::ShapeKinds<T, F>::Result()}};
+    return *this;
+  }
+
   template <auto G, auto S = nullptr>
   ClassBinder& Variable(const char* name) {
     FlushSpecial();
@@ -280,9 +289,10 @@ class Binder {
   // A callback constructor in the open module, named after the callback type's row.
   template <class C>
   void CallbackConstructor(const char* luaName = nullptr) {
-    const char* name = luaName ? luaName : bind::CallbackInfo<C>::Type().name;
-    state_.RegFunction(name, &bind::Construct<C>);
+    const std::string name = luaName ? luaName : bind::CallbackInfo<C>::Type().name;
+    state_.RegFunction(name.c_str(), &bind::Construct<C>);
     RecordConstructor(ModulePath() + name);
+    bind::CallbackInfo<C>::NameAfterConstructor(ModulePath() + name);
   }
 
   // An enumeration table with the values of KESTO_ENUM_NAMES(E, ...), then "IntToEnum".
@@ -356,15 +366,21 @@ void ClassBinder<T>::AddFunction(ApiTable::Function f) {
 
 template <class T>
 void ClassBinder<T>::FlushSpecial() {
-  if (specialAt_ == SIZE_MAX && (newWrapper_ || equality_)) specialAt_ = api_.functions.size();
+  // Ahead of the class-level constructors, also when declared after them.
+  size_t at = firstConstructor_ ? firstConstructor_ - 1 : api_.functions.size();
+  if (specialAt_ == SIZE_MAX && (newWrapper_ || equality_)) specialAt_ = at;
+  auto list = [&](ApiTable::Function f) {
+    api_.functions.insert(api_.functions.begin() + static_cast<ptrdiff_t>(at++), std::move(f));
+    if (firstConstructor_) ++firstConstructor_;
+  };
   if (newWrapper_) {
     Reg("New", newWrapper_);
-    api_.functions.push_back(std::move(newApi_));
+    list(std::move(newApi_));
     newWrapper_ = nullptr;
   }
   if (equality_) {
     Reg("__eq", equality_);
-    api_.functions.push_back({"__eq", {"__eq(a, b) -> bool"}});
+    list({"__eq", {"__eq(a, b) -> bool"}});
     equality_ = nullptr;
   }
 }

@@ -92,6 +92,9 @@ int ClassNewIndex(lua_State* L) {
     lua_remove(L, 2);
     return v->set(L);
   }
+  // Enumeration values and constants are read-only; functions may be replaced below.
+  if (found == LUA_TUSERDATA || found == LUA_TNUMBER)
+    return luaL_error(L, "property '%s' is read-only", lua_tostring(L, 2));
   if (found == LUA_TNIL && lua_type(L, 2) == LUA_TNUMBER) {
     lua_pop(L, 1);
     lua_pushliteral(L, ".seti");

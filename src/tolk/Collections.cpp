@@ -160,9 +160,7 @@ namespace {
 template <class T>
 T& Self(lua_State* L) {
   T* t = static_cast<T*>(CheckObject(L, 1, T::StaticType()));
-  if (!t)
-    throw KestoEngine::NullReferenceException(
-        "Object reference not set to an instance of an object.");
+  if (!t) throw KestoEngine::NullReferenceException();
   return *t;
 }
 

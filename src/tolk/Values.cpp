@@ -760,12 +760,20 @@ bool IsEnum(lua_State* L, int index, const TypeInfo& type) noexcept {
   return b && b->type == &type;
 }
 
+namespace {
+// An enumeration as scripts know it: its table's name, else its own without the namespace.
+std::string EnumName(lua_State* L, const TypeInfo& type) {
+  if (const ClassInfo* ci = Data(L).FindClass(&type); ci && ci->registered) return ci->name;
+  const std::string_view name(type.name);
+  const size_t colons = name.rfind("::");
+  return std::string(colons == std::string_view::npos ? name : name.substr(colons + 2));
+}
+}  // namespace
+
 int32_t CheckEnum(lua_State* L, int index, const TypeInfo& type) {
-  if (lua_isnil(L, index))
-    throw KestoEngine::NullReferenceException(
-        "Object reference not set to an instance of an object.");
+  if (lua_isnil(L, index)) throw KestoEngine::NullReferenceException();
   auto* b = BoxAt<EnumBox>(L, index, kEnumBox);
-  if (!b || b->type != &type) TypeError(L, index, type.name);
+  if (!b || b->type != &type) TypeError(L, index, EnumName(L, type).c_str());
   return b->value;
 }
 

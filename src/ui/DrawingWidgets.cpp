@@ -158,8 +158,12 @@ void NodePrefabList::Describe(Fields<NodePrefabList>& fields) {
       .Add("nodeRoot", &NodePrefabList::nodeRoot, "kept for content; has no effect");
 }
 
+NodePrefabList::NodePrefabList() : nodeList(MakeRef<tolk::ScriptList>()) {}
+
 void NodePrefabList::OnCreate() {
-  for (auto& n : authoredNodes_) nodeList.push_back(MakeRef<NodePrefabElement>(n.TryGet()));
+  if (!nodeList) nodeList = MakeRef<tolk::ScriptList>();
+  for (auto& n : authoredNodes_)
+    nodeList->Add(tolk::Variant(MakeRef<NodePrefabElement>(n.TryGet()).get()));
 }
 
 }  // namespace Corvath

@@ -9,6 +9,7 @@
 #include "kesto/gfx/Renderer.h"
 #include "kesto/scene/Component.h"
 #include "kesto/scene/SceneObject.h"
+#include "tolk/Collections.h"
 
 namespace Corvath {
 
@@ -100,10 +101,11 @@ class NodePrefabList : public KestoEngine::ScriptComponent {
   KESTO_TYPE(NodePrefabList, KestoEngine::ScriptComponent)
 
  public:
-  NodePrefabList() = default;
+  NodePrefabList();
   static void Describe(KestoEngine::Fields<NodePrefabList>& fields);
 
-  std::vector<KestoEngine::Ref<NodePrefabElement>> nodeList;
+  // The list scripts hold and change: NodePrefabElement objects, and whatever else they put in.
+  KestoEngine::Ref<tolk::ScriptList> nodeList;
   KestoEngine::Handle<KestoEngine::SceneObject> nodeRoot;
 
   void OnCreate() override;

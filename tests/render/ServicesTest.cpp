@@ -124,6 +124,11 @@ TEST_F(Keywords, MasksReplaceOrAddAndADisableClearsNoBits) {
   OptimizeShaderKeywordAsset::DisableKeyword(material.get(), 5);
   EXPECT_FALSE(On());
   EXPECT_EQ(Type(), 5);
+  // Another effect's bit keeps the switch on, the top bit too.
+  material->SetInt("_PostEffectType", INT32_MIN | 1);
+  material->EnableKeyword("ENABLE_POST_EFFECT");
+  OptimizeShaderKeywordAsset::DisableKeyword(material.get(), 1);
+  EXPECT_TRUE(On());
   corvath_test::LogCapture log;
   OptimizeShaderKeywordAsset::EnableKeyword(material.get(), "Sparkle");
   EXPECT_EQ(log.Count("EnableKeyword Fail! Not Exist Key:Sparkle"), 1);

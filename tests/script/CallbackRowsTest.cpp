@@ -346,5 +346,37 @@ TEST(CallbackRows, EachRowIsMadeFromLuaAndCalledPlainAndBound) {
   EXPECT_EQ(faults, "");
 }
 
+// The client's own receive callback hands a script a byte array; the script-facing message
+// callback, a string. Both carry only the bytes that count, never the rest of the array.
+TEST(CallbackRows, AReceivedMessageIsABytesArrayOrAStringByItsRow) {
+  using RazEngine::WebGL::MessageBuffer;
+  using RazEngine::WebGL::MessageBytes;
+  using RazEngine::WebGL::WebSocketNetClient;
+  using RazEngine::WebGL::WebSocketNetClientExtensions;
+  ScriptRuntime runtime;
+  lua_State* L = runtime.State().L();
+  const uint8_t payload[] = {'h', 'i', '!'};
+  const MessageBuffer view{payload, sizeof payload, 2};
+  auto made = [&](const char* path) {
+    const std::string script = std::string("got = nil cb = ") + path +
+                               "(function(m, n) got = type(m) == 'string' and m or "
+                               "tostring(m.Length) .. ':' .. m[0] .. ',' .. m[1] end)";
+    EXPECT_EQ(luaL_dostring(L, script.c_str()), 0) << lua_tostring(L, -1);
+    lua_getglobal(L, "cb");
+  };
+  auto got = [&] {
+    luaL_dostring(L, "return got");
+    std::string s = lua_isstring(L, -1) ? lua_tostring(L, -1) : "nil";
+    lua_settop(L, 0);
+    return s;
+  };
+  made("RazEngine.WebGL.WebSocketNetClient.ReceiveDelegate");
+  tolk::bind::Arg<WebSocketNetClient::ReceiveDelegate>::Check(L, -1)(MessageBytes{view}, 2);
+  EXPECT_EQ(got(), "2:104,105");
+  made("WebSocketNetClientExtensions.ReceiveMessageDelegate");
+  tolk::bind::Arg<WebSocketNetClientExtensions::ReceiveMessageDelegate>::Check(L, -1)(view, 2);
+  EXPECT_EQ(got(), "hi");
+}
+
 }  // namespace
 }  // namespace script_test

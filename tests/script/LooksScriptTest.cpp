@@ -105,14 +105,15 @@ int SpawnActor(lua_State* L) {
   animator->SetController(
       Ref<RuntimeAnimatorController>(static_cast<AnimatorController*>(data.get())));
   auto* render = actor->AddComponent<ActorRender>();
+  std::vector<ActorRender::RenderItem> items;
   for (const char* part : {"Body", "HeroHair"}) {
-    ActorRender::RenderItem item;
+    ActorRender::RenderItem& item = items.emplace_back();
     item.renderer = actor->GetTransform()->Find(part)->GetSceneObject()->GetComponent<Renderer>();
     item.highMaterial = material;
     item.lowMaterial = material;
     item.uiMaterial = material;
-    render->renderList.push_back(item);
   }
+  render->SetRenderList(items);
   auto* skin = actor->AddComponent<ChangeSkin>();
   actor->AddComponent<ActorAttachment>();
   tolk::PushObject(L, render);
@@ -132,7 +133,7 @@ int SpawnPart(lua_State* L) {
   ActorRender::RenderItem item;
   item.highMaterial = green;
   item.lowMaterial = green;
-  render->renderList.push_back(item);
+  render->SetRenderList({item});
   tolk::PushObject(L, render);
   return 1;
 }

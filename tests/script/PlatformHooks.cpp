@@ -107,9 +107,6 @@ class SimulatedPage final : public KQSDK::PublisherHost {
   void JS_KQ_SetNavigaCallBack(const std::string& id) override {
     Note(PublisherLog(), "SetNavigaCallBack " + id);
   }
-  void JS_KQ_SetQueryData(const std::string& msg) override {
-    Note(PublisherLog(), "SetQueryData " + msg);
-  }
   void JS_KQ_PostFunMessage(const std::string& type, const std::string& arg,
                             const std::string& id) override {
     Note(PublisherLog(), "PostFunMessage " + type + " " + arg + (id.empty() ? "" : " #" + id));

@@ -96,6 +96,7 @@ void Register(tolk::Binder& b) {
       .Function<[](W& w, int by) { return w.speed * by; }>("Times", {"by"})
       .Constructor<&tolk::bind::New<W>, &tolk::bind::New<W, int>>({"speed"})
       .Equality()
+      .Constant("Limit", 8)
       .Variable<&W::speed>("speed")
       .Variable<&W::legs>("legs")
       .Variable<&W::name>("name")
@@ -194,8 +195,19 @@ TEST_F(BinderTest, ConstructorsEnumerationsAndEquality) {
   EXPECT_EQ(Run("w.gait = Gait.Fly return w.gait == Gait.Fly, Gait.IntToEnum(4) == Gait.Fly"),
             "true,true,nil");
   EXPECT_EQ(walker_->gait, Gait::Fly);
-  EXPECT_NE(Run("w.gait = 4").find("error"), std::string::npos);
+  // The type error names the enumeration by its table, not by its C++ name.
+  EXPECT_NE(Run("w.gait = 4").find("(Gait expected, got number)"), std::string::npos);
   EXPECT_EQ(Run("return Gait.IntToEnum(2.9) == Gait.IntToEnum(2)"), "true,nil,nil");
+}
+
+TEST_F(BinderTest, EnumerationValuesAndConstantsAreReadOnly) {
+  for (const char* write : {"Gait.Fly = 5", "Walker.Limit = 9", "w.Limit = 9"})
+    EXPECT_NE(Run(write).find("is read-only"), std::string::npos) << write;
+  EXPECT_EQ(Run("return Gait.Fly == Gait.IntToEnum(4), Walker.Limit, w.Limit"), "true,8,8");
+  // A class table still takes fields of the script's own, and a function may be replaced.
+  EXPECT_EQ(Run("Walker.extra = 1 Walker.Twice = function() return 0 end "
+                "return Walker.extra, Walker.Twice(3)"),
+            "1,0,nil");
 }
 
 TEST_F(BinderTest, ValueTypesWriteBackIntoTheLuaValue) {

@@ -276,7 +276,12 @@ TEST_F(ClassTest, VariableAndMemberErrors) {
             std::string::npos);
   EXPECT_EQ(Error("return Thing.value"), "attempt to index value on a nil value");
   EXPECT_EQ(Error("return t:Add(1, 2)"), "no overload for method takes '3' arguments");
-  EXPECT_NE(Error("return Thing.Add(nil, 1)").find("Object reference not set"), std::string::npos);
+  // A missing object, whatever the member: one text, with its full stop.
+  for (const char* call : {"return Thing.Add(nil, 1)", "return conv.Mode(nil)",
+                           "return KestoEngine.Object.GetInstanceID(nil)"})
+    EXPECT_NE(Error(call).find("Object reference not set to an instance of an object."),
+              std::string::npos)
+        << call;
   EXPECT_NE(Error("return t:Add('x')").find("(number expected, got string)"), std::string::npos);
   auto leafless = MakeRef<Thing>();
   lua_pushcfunction(L(), LeafOnly);
@@ -332,7 +337,6 @@ TEST_F(ClassTest, EnumerationsAreObjectsOfTheirType) {
       Run("return conv.Mode(Mode.A), conv.Mode(Mode.IntToEnum(7)), conv.Mode(Mode.IntToEnum(2.9))"),
       "1,7,2");
   EXPECT_EQ(Run("return Mode.A == Mode.IntToEnum(1), Mode.A == Mode.IntToEnum(2)"), "true,false");
-  EXPECT_NE(Error("return conv.Mode(nil)").find("Object reference not set"), std::string::npos);
 }
 
 TEST_F(ClassTest, ValueObjectsAreWrittenBackIntoTheLuaValue) {

@@ -68,8 +68,7 @@ class Callback<Tag, R(Args...)> {
   // a null reference.
   R operator()(Args... args) const {
     Ref<List> keep = list_;
-    if (!keep)
-      throw NullReferenceException("Object reference not set to an instance of an object.");
+    if (!keep) throw NullReferenceException();
     auto& e = keep->entries;
     const size_t last = e.size() - 1;
     for (size_t i = 0; i < last; ++i) e[i].thunk(e[i].target.get(), args...);

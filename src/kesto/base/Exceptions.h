@@ -26,7 +26,13 @@ class Exception : public std::runtime_error {
 KESTO_EXCEPTION(ArgumentException, Exception)
 KESTO_EXCEPTION(ArgumentNullException, ArgumentException)
 KESTO_EXCEPTION(ArgumentOutOfRangeException, ArgumentException)
-KESTO_EXCEPTION(NullReferenceException, Exception)
+// Without a message it carries the one text scripts see for a missing object.
+class NullReferenceException : public Exception {
+ public:
+  NullReferenceException() : Exception("Object reference not set to an instance of an object.") {}
+  using Exception::Exception;
+  const char* TypeName() const noexcept override { return "NullReferenceException"; }
+};
 KESTO_EXCEPTION(IndexOutOfRangeException, Exception)
 KESTO_EXCEPTION(InvalidCastException, Exception)
 KESTO_EXCEPTION(InvalidOperationException, Exception)

@@ -62,10 +62,8 @@ void KQSDKManagerHandler::SetNavigaCallBack(Callback option) {
   PublisherHost::Current().JS_KQ_SetNavigaCallBack(kNavigation);
 }
 
-void KQSDKManagerHandler::SetQueryData(const std::string& str) {
-  if (!Enabled()) return;
-  PublisherHost::Current().JS_KQ_SetQueryData(str);
-}
+// The query data stays in the game: only the switch is read, and the page is told nothing.
+void KQSDKManagerHandler::SetQueryData(const std::string&) { Enabled(); }
 
 void KQSDKManagerHandler::PostFunMessage(const std::string& funName, const std::string& arg,
                                          Callback option) {

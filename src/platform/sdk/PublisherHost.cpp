@@ -8,7 +8,6 @@ namespace {
 class NoPage final : public PublisherHost {
  public:
   void JS_KQ_SetNavigaCallBack(const std::string&) override {}
-  void JS_KQ_SetQueryData(const std::string&) override {}
   void JS_KQ_PostFunMessage(const std::string&, const std::string&, const std::string&) override {}
   std::string JS_KQ_GetSdkConfig() override { return BuiltInConfig(); }
 };

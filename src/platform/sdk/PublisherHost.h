@@ -1,8 +1,7 @@
 // The publisher SDK's side of the conversation: the host page around a mini-game build. It is
-// told the navigation callback's id, the query data and the messages to post, and gives the
-// configuration text; it answers through KQSDKManagerHandler::GetKQCallbackResult. The default
-// host is the one of a build without a host page: it is told nothing and gives the built-in
-// configuration.
+// told the navigation callback's id and the messages to post, and gives the configuration text;
+// it answers through KQSDKManagerHandler::GetKQCallbackResult. The default host is the one of a
+// build without a host page: it is told nothing and gives the built-in configuration.
 #pragma once
 
 #include <memory>
@@ -14,7 +13,6 @@ class PublisherHost {
  public:
   virtual ~PublisherHost() = default;
   virtual void JS_KQ_SetNavigaCallBack(const std::string& callbackId) = 0;
-  virtual void JS_KQ_SetQueryData(const std::string& msg) = 0;
   // callbackId is empty when the message waits for no answer.
   virtual void JS_KQ_PostFunMessage(const std::string& type, const std::string& arg,
                                     const std::string& callbackId) = 0;

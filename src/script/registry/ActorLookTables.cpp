@@ -16,15 +16,6 @@ namespace Corvath {
 
 namespace {
 
-// A render item as scripts get it from GetRenderList: the item's renderer and materials.
-class RenderItemValue final : public Object {
-  KESTO_TYPE(RenderItemValue, Object)
-
- public:
-  RenderItemValue() = default;
-  ActorRender::RenderItem item;
-};
-
 // InitRavelbone with the trailing values a script left off at their defaults.
 template <class... F>
 void InitWith(Ravelbone& r, RoleType role, F... given) {
@@ -35,8 +26,6 @@ void InitWith(Ravelbone& r, RoleType role, F... given) {
 }
 
 }  // namespace
-
-KESTO_DEFINE_TYPE(RenderItemValue)
 
 void ActorAttachmentWrap::Register(tolk::Binder& b) {
   using A = ActorAttachment;
@@ -107,14 +96,7 @@ void CharacterGhostWrap::Register(tolk::Binder& b) {
 void ActorRenderWrap::Register(tolk::Binder& b) {
   using A = ActorRender;
   b.Class<A, ScriptComponent>("ActorRender", "ActorRender")
-      .Function<[](A& a) {
-        std::vector<Ref<RenderItemValue>> out;
-        for (const A::RenderItem& item : a.GetRenderList()) {
-          out.push_back(MakeRef<RenderItemValue>());
-          out.back()->item = item;
-        }
-        return out;
-      }>("GetRenderList")
+      .Function<&A::GetRenderList>("GetRenderList")
       .Function<&A::GetSkinnedMeshRenderers>("GetSkinnedMeshRenderers")
       .Function<&A::SetMaterialQuality>("SetMaterialQuality", {"materialQuality"})
       .Function<&A::SetRenderOverrideMaterial>("SetRenderOverrideMaterial", {"material"})

@@ -23,7 +23,7 @@ void RegisterAnimatorCullingMode(tolk::Binder& b) {
 void RegisterAnimatorStateInfoTable(tolk::Binder& b) {
   using I = AnimatorStateInfo;
   b.Class<I>("AnimatorStateInfo", "KestoEngine.AnimatorStateInfo")
-      .Constructor<[] { return I{}; }>()
+      .ConstructorIgnoringArguments<[] { return I{}; }>()
       .Function<[](const I& i, std::string name) { return i.IsName(name); }>("IsName", {"name"})
       .Variable<&I::length>("length")
       .Variable<&I::speed>("speed")

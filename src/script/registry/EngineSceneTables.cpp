@@ -592,9 +592,7 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
                 }>("UnloadSceneAsync", {"scene", "options"});
   b.Enum<LoadSceneMode>("LoadSceneMode");
   b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
-      .Constructor<[] { return Scene::CreateEmpty(); },
-                   [](tolk::Variant) { return Scene::CreateEmpty(); },
-                   [](tolk::Variant, tolk::Variant) { return Scene::CreateEmpty(); }>()
+      .ConstructorIgnoringArguments<[] { return Scene::CreateEmpty(); }>()
       .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
       .Function<[](Scene& s) { return RootsOf(s); },
                 [](Scene& s, tolk::ScriptList* list) {

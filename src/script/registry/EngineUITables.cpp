@@ -1007,6 +1007,7 @@ void RegisterEngineUIWidgets(tolk::Binder& b) {
   b.BeginModule("InputField");
   RegisterSubmitEventTable(b);
   RegisterOnChangeEventTable(b);
+  RegisterCallbackConstructors(b, "KestoEngine.UI.InputField");
   b.EndModule();
   b.BeginModule("Dropdown");
   RegisterOptionDataTable(b);

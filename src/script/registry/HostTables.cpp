@@ -33,15 +33,17 @@ void MD5Wrap::Register(tolk::Binder& b) {
 
 void LuaUInt64Wrap::Register(tolk::Binder& b) {
   using U = LuaUInt64;
-  using Bytes = std::vector<uint8_t>;
+  using tolk::bind::ArrayOf;
+  using tolk::bind::Bytes;
   b.Class<U, KestoEngine::Object>("LuaUInt64", "LuaUInt64")
       .Constructor<&tolk::bind::New<U>>()
       .Function<&U::RShift>("RShift", {"value", "num"})
       .Function<&U::DAnd>("DAnd", {"left", "right"})
       .Function<&U::FromString>("FromString", {"str"})
-      .Function<&U::And>("And", {"left", "right"})
+      .Function<[](Bytes l, Bytes r) { return U::And(ArrayOf(l), ArrayOf(r)); }>("And",
+                                                                                 {"left", "right"})
       // Bytes give their decimal text; an object, its own text: its class name.
-      .Function<[](Bytes v) { return U::ToString(v); },
+      .Function<[](Bytes v) { return U::ToString(ArrayOf(v)); },
                 [](U& o) { return std::string(o.Type().name); }>("ToString", {"v"})
       .Function<&U::LongLongToLuaNumber>("LongLongToLuaNumber", {"high", "low"});
 }

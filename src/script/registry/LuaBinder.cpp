@@ -256,7 +256,6 @@ void RegisterKestoEngineTables(tolk::Binder& b) {
   RegisterCallbackConstructors(b, "KestoEngine.UIRect");
   b.EndModule();
   RegisterEngineUIWidgets(b);
-  ConstructorsIn(b, "UI.InputField", "KestoEngine.UI.InputField");
   RegisterEngineUIEvents(b);
   b.BeginModule("Events");
   RegisterCallbackConstructors(b, "KestoEngine.Events");

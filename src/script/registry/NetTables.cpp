@@ -1,7 +1,5 @@
 // The game-message client's table: the client, its extension operations and the class-level
 // callback constructor.
-#include <string_view>
-#include <vector>
 
 #include "net/WebSocketNetClient.h"
 #include "script/registry/LuaBinder.h"
@@ -24,9 +22,8 @@ void RegisterNetTables(tolk::Binder& b) {
       .Function<&C::Clear>("Clear")
       .Function<&C::Disconnect>("Disconnect")
       .Function<&C::StartReceive>("StartReceive")
-      .Function<[](C& c, std::string_view data) {
-        c.SendMsg(std::vector<uint8_t>(data.begin(), data.end()));
-      }>("SendMsg", {"data"})
+      .Function<[](C& c, tolk::bind::Bytes data) { c.SendMsg(tolk::bind::ArrayOf(data)); }>(
+          "SendMsg", {"data"})
       .Function<&C::SetReadMsgMaxCount>("SetReadMsgMaxCount", {"msgId", "maxCount"})
       .Function<[](C& c, C::DisconnectDelegate handler) {
         return WebSocketNetClientExtensions::ListenDisconnect(&c, handler);

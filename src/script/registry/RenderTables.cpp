@@ -54,7 +54,7 @@ void MaterialMgrWrap::Register(tolk::Binder& b) {
 
 void Corvath_Singleton_MaterialMgrWrap::Register(tolk::Binder& b) {
   using S = MaterialMgrSingleton;
-  b.Class<S, KestoEngine::Object>("Singleton_MaterialMgr", "Corvath.Singleton_MaterialMgr")
+  b.Class<S, KestoEngine::Object>("Singleton_MaterialMgr", "Corvath.Singleton<MaterialMgr>")
       .Constructor<&tolk::bind::New<S>>()
       .Variable<&S::Instance>("Instance");
 }

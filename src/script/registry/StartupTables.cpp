@@ -110,11 +110,10 @@ void RuntimeAssetHelperWrap::Register(tolk::Binder& b) {
 
 void WriteHandleWrap::Register(tolk::Binder& b) {
   using W = RuntimeAssetHelper::WriteHandle;
-  b.Class<W, KestoEngine::Object>("WriteHandle", "RuntimeAssetHelper.WriteHandle")
-      .Constructor<&tolk::bind::New<W>,
-                   [](tolk::bind::LuaThread co) {
-                     return KestoEngine::MakeRef<W>(LuaRoutines::HandleOf(co.thread));
-                   }>({"co"})
+  b.Class<W>("WriteHandle", "RuntimeAssetHelper.WriteHandle")
+      .Constructor<[] { return W{}; },
+                   [](tolk::bind::LuaThread co) { return W{LuaRoutines::HandleOf(co.thread)}; }>(
+          {"co"})
       .Function<&W::Stop>("Stop");
 }
 

@@ -48,7 +48,7 @@ void RegisterOverrideOrderGroupMgrTable(tolk::Binder& b) {
 
 void RegisterOverrideOrderSingletonTable(tolk::Binder& b) {
   using S = OverrideOrderGroupMgrSingleton;
-  b.Class<S, Object>("Singleton_OverrideOrderGroupMgr", "Corvath.Singleton_OverrideOrderGroupMgr")
+  b.Class<S, Object>("Singleton_OverrideOrderGroupMgr", "Corvath.Singleton<OverrideOrderGroupMgr>")
       .Constructor<&tolk::bind::New<S>>()
       .Variable<&S::Instance>("Instance");
 }

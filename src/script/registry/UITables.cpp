@@ -41,26 +41,6 @@ namespace Corvath {
 
 using namespace KestoEngine;
 
-// The name table's lookup as scripts see it: the host dictionary, read through.
-// The name table's lookup as the runtime's dictionary: a copy taken when the script reads it,
-// names to their widgets (a destroyed widget reads nil).
-Ref<tolk::ScriptDictionary> LookupCopy(UINameTable& n) {
-  Ref<tolk::ScriptDictionary> d = MakeRef<tolk::ScriptDictionary>();
-  for (auto& [name, widget] : n.Lookup()) d->Add(tolk::Variant(name), widget.TryGet());
-  return d;
-}
-
-// A script's own copy of one named widget of a name table.
-class BindPairValue final : public Object {
-  KESTO_TYPE(BindPairValue, Object)
-
- public:
-  BindPairValue() = default;
-  std::string Name;
-  Handle<SceneObject> Widget;
-};
-KESTO_DEFINE_TYPE(BindPairValue)
-
 namespace {
 template <class T>
 T& Live(T* p, const char* what) {
@@ -331,10 +311,7 @@ void RegisterMeshSpriteTable(tolk::Binder& b) {
 void RegisterNodePrefabListTable(tolk::Binder& b) {
   b.Class<NodePrefabList, ScriptComponent>("NodePrefabList", "NodePrefabList")
       .Equality()
-      .Variable<[](NodePrefabList& l) { return l.nodeList; },
-                [](NodePrefabList& l, std::vector<NodePrefabElement*> v) {
-                  l.nodeList.assign(v.begin(), v.end());
-                }>("nodeList");
+      .Variable<&NodePrefabList::nodeList>("nodeList");
 }
 
 void RegisterNodePrefabElementTable(tolk::Binder& b) {
@@ -421,25 +398,17 @@ void RegisterUINameTableTable(tolk::Binder& b) {
       .Function<[](N& n, std::string key, SceneObject* o) { return n.Add(key, o); }>("Add",
                                                                                      {"key", "obj"})
       .Function<&N::GetCount>("GetCount")
-      .Function<[](N& n, int32_t i) {
-        UINameTable::BindPair p = n.GetBindPair(i);
-        Ref<BindPairValue> v = MakeRef<BindPairValue>();
-        v->Name = p.Name;
-        v->Widget = p.Widget;
-        return v;
-      }>("GetBindPair", {"index"})
+      .Function<&N::GetBindPair>("GetBindPair", {"index"})
       .Equality()
-      .Variable<&LookupCopy>("Lookup");
+      .Variable<[](N& n) { return &n.Lookup(); }>("Lookup");
 }
 
 void RegisterBindPairTable(tolk::Binder& b) {
-  b.Class<BindPairValue, Object>("BindPair", "Corvath.UINameTable.BindPair")
-      .Constructor<[] { return MakeRef<BindPairValue>(); },
-                   [](tolk::Variant) { return MakeRef<BindPairValue>(); },
-                   [](tolk::Variant, tolk::Variant) { return MakeRef<BindPairValue>(); }>()
-      .Variable<&BindPairValue::Name>("Name")
-      .Variable<[](BindPairValue& p) { return p.Widget.TryGet(); },
-                [](BindPairValue& p, SceneObject* o) { p.Widget = o; }>("Widget");
+  using P = UINameTable::BindPair;
+  b.Class<P>("BindPair", "Corvath.UINameTable.BindPair")
+      .ConstructorIgnoringArguments<[] { return P{}; }>()
+      .Variable<&P::Name>("Name")
+      .Variable<&P::Widget>("Widget");
 }
 
 void RegisterUIEventTableTable(tolk::Binder& b) {

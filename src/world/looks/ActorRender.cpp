@@ -11,10 +11,53 @@
 
 using namespace KestoEngine;
 
+// A part's item list is authored as an array of records, and a clone gets copies of the items
+// it holds at the time.
+template <>
+struct KestoEngine::FieldCodecFor<Corvath::ActorRender::ItemList> : FieldCodec {
+  using List = Corvath::ActorRender::ItemList;
+  using Records = std::vector<Corvath::ActorRender::RenderItem>;
+  FieldKind Kind() const override { return CodecOf<Records>().Kind(); }
+  std::string TypeName() const override { return CodecOf<Records>().TypeName(); }
+  void Read(void* v, FieldReader& in) const override {
+    Records items;
+    CodecOf<Records>().Read(&items, in);
+    static_cast<List*>(v)->Assign(items);
+  }
+  void Copy(void* d, const void* s, const CloneMap& map) const override {
+    const Records from = static_cast<const List*>(s)->Records();
+    Records to;
+    CodecOf<Records>().Copy(&to, &from, map);
+    static_cast<List*>(d)->Assign(to);
+  }
+  const FieldTable* Nested() const override { return CodecOf<Records>().Nested(); }
+};
+
 namespace Corvath {
 
 KESTO_DEFINE_TYPE(ActorRender)
 KESTO_DEFINE_TYPE(SkinActorRender)
+KESTO_DEFINE_TYPE(ActorRenderItem)
+
+ActorRender::ItemList::ItemList() : list_(MakeRef<tolk::ScriptList>()) {}
+
+void ActorRender::ItemList::Assign(const std::vector<RenderItem>& items) {
+  auto& entries = list_->Items();
+  entries.clear();
+  for (const RenderItem& r : items) entries.emplace_back(MakeRef<ActorRenderItem>(r).get());
+}
+
+std::vector<ActorRender::RenderItem> ActorRender::ItemList::Records() const {
+  std::vector<RenderItem> out;
+  ForEach([&](const RenderItem& r) { out.push_back(r); });
+  return out;
+}
+
+ActorRender::RenderItem* ActorRender::ItemList::First() const {
+  for (const tolk::Variant& v : list_->Items())
+    if (auto* entry = As<ActorRenderItem>(v.object.get())) return &entry->item;
+  return nullptr;
+}
 
 namespace {
 
@@ -71,9 +114,10 @@ void ActorRender::OnCreate() {
   multiColor = Color::White();
   GatherAttachEffects();
   meshRenderers.clear();
-  for (const RenderItem& item : renderList)
+  renderList.ForEach([&](const RenderItem& item) {
     if (Renderer* r = item.renderer.TryGet())
       if (r->Is<MeshRenderer>()) meshRenderers.push_back(static_cast<MeshRenderer*>(r));
+  });
 }
 
 void ActorRender::GatherAttachEffects() {
@@ -94,15 +138,16 @@ void ActorRender::OnUpdate() {
 
 std::vector<SkinnedMeshRenderer*> ActorRender::GetSkinnedMeshRenderers() const {
   std::vector<SkinnedMeshRenderer*> out;
-  for (const RenderItem& item : renderList)
+  renderList.ForEach([&](const RenderItem& item) {
     if (Renderer* r = item.renderer.TryGet())
       if (r->Is<SkinnedMeshRenderer>()) out.push_back(static_cast<SkinnedMeshRenderer*>(r));
+  });
   return out;
 }
 
 std::vector<Renderer*> ActorRender::GetRenderers() const {
   std::vector<Renderer*> out;
-  for (const RenderItem& item : renderList) out.push_back(item.renderer.TryGet());
+  renderList.ForEach([&](const RenderItem& item) { out.push_back(item.renderer.TryGet()); });
   return out;
 }
 
@@ -122,12 +167,12 @@ void ActorRender::SetRenderOverrideMaterial(Material* material) {
 
 void ActorRender::UpdateSharedMaterial() {
   MaterialMgr* mgr = MaterialMgr::Instance();
-  for (const RenderItem& item : renderList) {
+  renderList.ForEach([&](const RenderItem& item) {
     Renderer* r = item.renderer.TryGet();
-    if (!r) continue;
+    if (!r) return;
     if (overrideMaterial) {
       mgr->SetSharedMaterial(r, overrideMaterial.get());
-      continue;
+      return;
     }
     switch (materialQuality) {
       case MATERIAL_QUALITY_PBR:
@@ -151,7 +196,7 @@ void ActorRender::UpdateSharedMaterial() {
       default:
         break;
     }
-  }
+  });
   // The switch dropped the clones that carried the post effect: it goes on the new ones, past
   // the unchanged-state test, which still holds the old state.
   if (!overrideMaterial && (isGray || isMultiColor)) {
@@ -182,9 +227,9 @@ void ActorRender::SetPostEffect(bool isEnable, int32_t type, const glm::vec4& pa
 
 void ActorRender::ApplyPostEffect() {
   const std::string key = PostEffectKey(postEffectType);
-  for (const RenderItem& item : renderList) {
+  renderList.ForEach([&](const RenderItem& item) {
     Material* m = CloneOf(item);
-    if (!m) continue;
+    if (!m) return;
     if (key.empty()) {
       OptimizeShaderKeywordAsset::DisableKeyword(m, "NormalGray");
       OptimizeShaderKeywordAsset::DisableKeyword(m, "MultiColor");
@@ -194,7 +239,7 @@ void ActorRender::ApplyPostEffect() {
     } else {
       OptimizeShaderKeywordAsset::DisableKeyword(m, key);
     }
-  }
+  });
 }
 
 void ActorRender::SetIsGray(bool gray) {
@@ -225,9 +270,9 @@ void ActorRender::SetIsLerpProbe(bool lerp, bool force) {
 }
 
 void ActorRender::SetMaterialKeyword(const std::string& keyword, bool isEnable, bool isHDKeyword) {
-  for (const RenderItem& item : renderList) {
+  renderList.ForEach([&](const RenderItem& item) {
     Material* m = CloneOf(item);
-    if (!m) continue;
+    if (!m) return;
     if (isHDKeyword) {
       if (isEnable)
         OptimizeShaderKeywordAsset::EnableKeyword(m, "HDTexture", true);
@@ -238,7 +283,7 @@ void ActorRender::SetMaterialKeyword(const std::string& keyword, bool isEnable, 
     } else {
       m->DisableKeyword(keyword);
     }
-  }
+  });
 }
 
 // ---- layers, skinning, attached effects, textures ----------------------------------------------
@@ -246,12 +291,12 @@ void ActorRender::SetMaterialKeyword(const std::string& keyword, bool isEnable, 
 void ActorRender::SetIsCastShadow(bool cast) {
   isCastShadow = cast;
   const int32_t shadowLayer = GameLayers::CastShadow();
-  for (const RenderItem& item : renderList) {
+  renderList.ForEach([&](const RenderItem& item) {
     Renderer* r = item.renderer.TryGet();
-    if (!r) continue;
+    if (!r) return;
     const bool onShadow = cast && !item.notCastShadow && shadowLayer >= 0;
     r->GetSceneObject()->SetLayer(onShadow ? shadowLayer : GameLayers::Default());
-  }
+  });
 }
 
 void ActorRender::SetSkinQuality(SkinQuality quality) {
@@ -270,15 +315,15 @@ void ActorRender::SetIsDisableAllAttachEffects(bool disable, int32_t level) {
 }
 
 void ActorRender::SetMainTexture(Texture* texture) {
-  for (const RenderItem& item : renderList) {
+  renderList.ForEach([&](const RenderItem& item) {
     Renderer* r = item.renderer.TryGet();
     Material* m = CloneOf(item);
-    if (!m) continue;
+    if (!m) return;
     if (!mainDir.count(r->GetInstanceID()))
       mainDir[r->GetInstanceID()] = {r, m->GetTexture("_MainTex")};
     isChangeMainTex = true;
     m->SetTexture("_MainTex", texture);
-  }
+  });
 }
 
 void ActorRender::ResetMainTexture() {
@@ -346,13 +391,13 @@ void ActorRender::PlayBlinkEffect() {
 void ActorRender::UpdateRender(Renderer* renderer, Material* pbr, Material* ui, Material* high,
                                Material* low) {
   if (!renderer) return;
-  for (RenderItem& item : renderList) {
-    if (item.renderer.TryGet() != renderer) continue;
+  renderList.ForEach([&](RenderItem& item) {
+    if (item.renderer.TryGet() != renderer) return;
     item.pbrMaterial = pbr;
     item.uiMaterial = ui;
     item.highMaterial = high;
     item.lowMaterial = low;
-  }
+  });
 }
 
 const std::vector<std::string>& ActorRender::TryGetBonesNameList() {

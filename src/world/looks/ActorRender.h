@@ -18,11 +18,13 @@
 #include "kesto/gfx/Renderer.h"
 #include "kesto/gfx/Texture.h"
 #include "kesto/scene/Component.h"
+#include "tolk/Collections.h"
 
 namespace Corvath {
 
 class GameObjectAttach;
 class ActorRender;
+class ActorRenderItem;
 
 // Material quality tiers of actors; -1 while none is chosen.
 constexpr int MATERIAL_QUALITY_PBR = 0;
@@ -55,12 +57,30 @@ class ActorRender final : public KestoEngine::ScriptComponent {
     KestoEngine::Ref<KestoEngine::Material> lowMaterial;
     bool notCastShadow = false;
   };
+  // The part's items, in the list that scripts get from GetRenderList and may change:
+  // ActorRenderItem objects, and whatever else a script puts in, which the component passes over.
+  // Authored as an array of RenderItem records; a clone gets copies of the items as they are.
+  class ItemList {
+   public:
+    ItemList();
+    tolk::ScriptList& List() const { return *list_; }
+    void Assign(const std::vector<RenderItem>& items);
+    std::vector<RenderItem> Records() const;
+    // The first item, or null.
+    RenderItem* First() const;
+    // f(RenderItem&) for each item, by index, so that f may change the list.
+    template <class F>
+    void ForEach(F&& f) const;
+
+   private:
+    KestoEngine::Ref<tolk::ScriptList> list_;
+  };
 
   ActorRender();
   ~ActorRender() override;
   static void Describe(KestoEngine::Fields<ActorRender>& fields);
 
-  std::vector<RenderItem> renderList;
+  ItemList renderList;
   int32_t materialQuality = -1;
   bool isCastShadow = false;
   bool isDisableAllAttachEffect = false;
@@ -86,8 +106,8 @@ class ActorRender final : public KestoEngine::ScriptComponent {
   float xScale = 1, yScale = 1;
   int32_t antiqueIndex = 0;
 
-  std::vector<RenderItem>& GetRenderList() { return renderList; }
-  void SetRenderList(std::vector<RenderItem> list) { renderList = std::move(list); }
+  tolk::ScriptList* GetRenderList() { return &renderList.List(); }
+  void SetRenderList(const std::vector<RenderItem>& list) { renderList.Assign(list); }
   std::vector<KestoEngine::SkinnedMeshRenderer*> GetSkinnedMeshRenderers() const;
   std::vector<KestoEngine::Renderer*> GetRenderers() const;
   int32_t GetMaterialQuality() const noexcept { return materialQuality; }
@@ -139,6 +159,25 @@ class ActorRender final : public KestoEngine::ScriptComponent {
   std::vector<std::unique_ptr<IActorRenderEffect>> rendEffects;
   bool attachGathered_ = false;
 };
+
+// One render item in a part's list, shared with the scripts that hold the list.
+class ActorRenderItem final : public KestoEngine::Object {
+  KESTO_TYPE(ActorRenderItem, KestoEngine::Object)
+
+ public:
+  ActorRenderItem() = default;
+  explicit ActorRenderItem(ActorRender::RenderItem r) : item(std::move(r)) {}
+  ActorRender::RenderItem item;
+};
+
+template <class F>
+void ActorRender::ItemList::ForEach(F&& f) const {
+  auto& entries = list_->Items();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    KestoEngine::Ref<KestoEngine::Object> keep = entries[i].object;
+    if (auto* entry = KestoEngine::As<ActorRenderItem>(keep.get())) f(entry->item);
+  }
+}
 
 // Data-only per-quality materials of a skin part template.
 class SkinActorRender final : public KestoEngine::ScriptComponent {

@@ -16,8 +16,9 @@ namespace {
 // Calls f(clone) for every item of the owner whose renderer is live.
 template <class F>
 void EachClone(ActorRender* owner, F&& f) {
-  for (const ActorRender::RenderItem& item : owner->renderList)
+  owner->renderList.ForEach([&](const ActorRender::RenderItem& item) {
     if (Material* m = ActorRender::CloneOf(item)) f(*m);
+  });
 }
 
 // The per-frame dissolve step, which grows as the dissolve goes on and slows near the end.
@@ -126,11 +127,11 @@ void ActorRenderFadeEffect::UpdateEffect() {
 
 void ActorRenderFadeEffect::ApplyAlpha(float alpha) {
   MaterialMgr* mgr = MaterialMgr::Instance();
-  for (const ActorRender::RenderItem& item : owner_->renderList) {
+  owner_->renderList.ForEach([&](const ActorRender::RenderItem& item) {
     Renderer* r = item.renderer.TryGet();
-    if (!r) continue;
+    if (!r) return;
     MaterialMgr::Materials clones = mgr->GetClonedMaterials(r);
-    if (clones.empty() || !clones[0]) continue;
+    if (clones.empty() || !clones[0]) return;
     Material& m = *clones[0];
     m.SetFloat("_SrcBlend", 5);
     m.SetFloat("_DstBlend", 10);
@@ -144,7 +145,7 @@ void ActorRenderFadeEffect::ApplyAlpha(float alpha) {
     Color c = m.GetColor(colorName);
     c.a = alpha;
     m.SetColor(colorName, c);
-  }
+  });
 }
 
 void ActorRenderFadeEffect::StopEffect() {
@@ -153,8 +154,9 @@ void ActorRenderFadeEffect::StopEffect() {
   fadeoutCallback = {};
   fadeinCallback = {};
   MaterialMgr* mgr = MaterialMgr::Instance();
-  for (const ActorRender::RenderItem& item : owner_->renderList)
+  owner_->renderList.ForEach([&](const ActorRender::RenderItem& item) {
     if (Renderer* r = item.renderer.TryGet()) mgr->ResumeSharedMaterials(r);
+  });
 }
 
 // ---- blink --------------------------------------------------------------------------------------

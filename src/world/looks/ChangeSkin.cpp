@@ -184,11 +184,11 @@ void ChangeSkin::Change(SkinnedMeshRenderer* oldRenderer, ActorRender* newPartAR
   }
   Material* chosen = nullptr;
   if (auto* own = GetSceneObject()->GetComponent<ActorRender>()) {
-    if (newPartAR->renderList.empty()) {
+    if (!newPartAR->renderList.First()) {
       Log::Error("时装部位的renderList为空，请检查资源{}的Actor Render组件",
                  newPartAR->GetSceneObject()->GetName());
     } else {
-      const ActorRender::RenderItem& first = newPartAR->renderList.front();
+      const ActorRender::RenderItem first = *newPartAR->renderList.First();
       own->UpdateRender(oldRenderer, first.pbrMaterial.get(), first.uiMaterial.get(),
                         first.highMaterial.get(), first.lowMaterial.get());
       switch (own->materialQuality) {

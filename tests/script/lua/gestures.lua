@@ -6,8 +6,13 @@ test("swipe and pinch handlers can be added and removed; simple taps cannot be h
   local pinch = KestoGestures.TouchGestures.PinchHandler(function() end)
   TouchGestures.On_Pinch = TouchGestures.On_Pinch + pinch
   TouchGestures.On_Pinch = TouchGestures.On_Pinch - pinch
-  assert(not pcall(TouchGestures.SimpleTapHandler, function() end))
-  assert(not pcall(KestoGestures.TouchGestures.DoubleTapHandler, function() end))
+  -- The refusal names the handler type as scripts know it.
+  for ctor, name in pairs({[TouchGestures.SimpleTapHandler] = "SimpleTapHandler",
+                           [KestoGestures.TouchGestures.DoubleTapHandler] = "DoubleTapHandler"}) do
+    local ok, err = pcall(ctor, function() end)
+    local want = "Delegate KestoGestures.TouchGestures." .. name .. " not register"
+    assert(not ok and tostring(err):find(want, 1, true), tostring(err))
+  end
   assert(not pcall(function() TouchGestures.On_SimpleTap = TouchGestures.On_SimpleTap + swipe end))
   assert(TouchGestures.SwipeDirection.Left ~= nil and TouchGestures.SwipeDirection.UpLeft == nil)
 end)

@@ -145,6 +145,8 @@ test("with the channel SDK: login and logout through the host page", function()
   assert(seen[3] == "d")
   h:PostFunMessage("nothing", "5")
   assert(publisher_calls() == "PostFunMessage nothing 5")
+  h:SetQueryData("zone=1")
+  assert(publisher_calls() == "", "the query data goes nowhere")
   -- Navigation messages: the names are compared with case; bad ones fail to the caller.
   local nav = function(res)
     return pcall(publisher_result, '{"callbackId": "navigaCallBack", "type": "complete", "res": "' .. res .. '"}')

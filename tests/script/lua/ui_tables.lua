@@ -18,11 +18,40 @@ test("enumerations export their chosen values, IntToEnum reaches the rest", func
   assert(E.TextAnchor.MiddleCenter ~= nil and E.TextAnchor.LowerRight == nil)
 end)
 
-test("a bind pair is the script's own value; New ignores its arguments", function()
-  local p = BindPair.New(1, 2)
-  assert(p.Name == "" and p.Widget == nil)
+test("the value types' New takes any arguments and gives the zero value", function()
+  for _, args in ipairs({{}, {1, 2}, {1, 2, 3}, {"x", {}, true, 4}}) do
+    local p = BindPair.New(unpack(args))
+    assert(p.Name == "" and p.Widget == nil)
+    assert(E.AnimatorStateInfo.New(unpack(args)).length == 0)
+    assert(E.SceneManagement.Scene.New(unpack(args)) ~= nil)
+  end
+  local p = BindPair.New()
   p.Name = "x"
   assert(p.Name == "x")
+  assert(p.IsNull == nil and WriteHandle.New().IsNull == nil, "a value has no base table")
+end)
+
+test("a name table's lookup is its own dictionary: what a script adds, it finds", function()
+  local names = E.SceneObject.New("names"):AddComponent(typeof(UINameTable))
+  local a, b = E.SceneObject.New("a"), E.SceneObject.New("b")
+  assert(names:Add("a", a))
+  local lookup = names.Lookup
+  assert(rawequal(lookup, names.Lookup) or lookup == names.Lookup, "one dictionary")
+  lookup:Add("b", b)
+  assert(names:Find("b") == b and not names:Add("b", a))
+  lookup:Remove("a")
+  assert(names:Find("a") == nil and names.Lookup.Count == 1)
+  E.Object.DestroyImmediate(b)
+  assert(names:Find("b") == nil, "a destroyed widget is not found")
+end)
+
+test("a template list is the component's own list", function()
+  local nodes = E.SceneObject.New("nodes"):AddComponent(typeof(NodePrefabList))
+  local list = nodes.nodeList
+  list:Add(NodePrefabElement.New())
+  assert(nodes.nodeList.Count == 1, "an added entry stays in the component")
+  nodes.nodeList = tolk.List.New()
+  assert(nodes.nodeList.Count == 0)
 end)
 
 test("a button keeps one script listener; a toggle's click listener hears only turning on", function()

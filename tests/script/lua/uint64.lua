@@ -31,6 +31,12 @@ test("ToString takes exactly bytes or the object", function()
     local ok, err = pcall(LuaUInt64.ToString, unpack(args))
     assert(not ok and err:find("invalid arguments to method: LuaUInt64.ToString"), tostring(err))
   end
+  -- nil is no array, which the operations cannot read.
+  for _, call in ipairs({function() return LuaUInt64.ToString(nil) end,
+                         function() return LuaUInt64.And(nil, LuaUInt64.FromString("1")) end}) do
+    local ok, err = pcall(call)
+    assert(not ok and err:find("Object reference not set", 1, true), tostring(err))
+  end
   local ok, err = pcall(LuaUInt64.New, 1)
   assert(not ok and err:find("invalid arguments to ctor method: LuaUInt64.New"), tostring(err))
 end)

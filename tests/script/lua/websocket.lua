@@ -37,6 +37,28 @@ test("10,000 payloads come back whole and in order", function()
   stop()
 end)
 
+test("SendMsg takes a string or a byte array; nil is no array", function()
+  local port, stop = start_server("echo")
+  local client, opened, got = WebSocketNetClient.New(), {n = 0}, {}
+  client:ListenMessage(WebSocketNetClientExtensions.ReceiveMessageDelegate(function(msg)
+    got[#got + 1] = msg
+  end))
+  connect(client, port, opened)
+  await(function() return opened.n == 1 end)
+  client:SendMsg("text")
+  client:SendMsg(LuaUInt64.FromString("258"))
+  local ok, err = pcall(client.SendMsg, client, nil)
+  assert(not ok and err:find("Value cannot be null", 1, true), tostring(err))
+  for _, bad in ipairs({42, {1, 2}, true}) do
+    assert(not pcall(client.SendMsg, client, bad), "no bytes: " .. tostring(bad))
+  end
+  await(function() return #got == 2 end)
+  assert(got[1] == "text" and got[2] == "\2\1\0\0\0\0\0\0", got[2])
+  client:Disconnect()
+  client:Clear()
+  stop()
+end)
+
 test("Clear, reconnect and restart from inside handlers", function()
   local port, stop = start_server("echo")
   -- Clear from the receive handler: the rest of the tick's frames are not dispatched.
@@ -91,6 +113,7 @@ test("a refused connection gives one disconnect and no connect call", function()
   c:Clear()
   local fresh = WebSocketNetClient.New()
   fresh:SendMsg("no socket")
+  fresh:SendMsg(nil)  -- without a socket nothing is read: the same log line, no error
   fresh:StartReceive()
   fresh:SetReadMsgMaxCount(1, 5)
 end)

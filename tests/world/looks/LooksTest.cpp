@@ -72,12 +72,13 @@ class Looks : public testing::Test {
       items.push_back(item);
     }
     auto* a = o->AddComponent<ActorRender>();
-    a->renderList = items;
+    a->SetRenderList(items);
     return a;
   }
-  static Material* Clone(ActorRender* a, int i = 0) {
-    return ActorRender::CloneOf(a->renderList[i]);
+  static ActorRender::RenderItem& Item(ActorRender* a, size_t i) {
+    return As<ActorRenderItem>(a->renderList.List().Items().at(i).object.get())->item;
   }
+  static Material* Clone(ActorRender* a, int i = 0) { return ActorRender::CloneOf(Item(a, i)); }
   Ref<OptimizeShaderKeywordAsset> keywords_;
 };
 
@@ -85,8 +86,8 @@ class Looks : public testing::Test {
 
 TEST_F(Looks, TiersPickTheirMaterialAndShowTheRendererAsTheContentExpects) {
   ActorRender* a = Part(1, /*low=*/false);
-  Renderer* r = a->renderList[0].renderer.get();
-  Material* high = a->renderList[0].highMaterial.get();
+  Renderer* r = Item(a, 0).renderer.get();
+  Material* high = Item(a, 0).highMaterial.get();
   r->SetSharedMaterial(Bare());
   a->SetMaterialQuality(MATERIAL_QUALITY_HIGH);
   EXPECT_EQ(r->GetSharedMaterial(), high);
@@ -106,7 +107,7 @@ TEST_F(Looks, TiersPickTheirMaterialAndShowTheRendererAsTheContentExpects) {
 
 TEST_F(Looks, GreyAndTintLiveOnClonesAndComeBackAfterATierSwitchButNotUnderAnOverride) {
   ActorRender* a = Part(2);
-  Material* shared = a->renderList[0].highMaterial.get();
+  Material* shared = Item(a, 0).highMaterial.get();
   a->SetMaterialQuality(MATERIAL_QUALITY_HIGH);
   a->SetIsGray(true);
   EXPECT_EQ(Clone(a)->GetInt("_PostEffectType"), 1);
@@ -122,7 +123,7 @@ TEST_F(Looks, GreyAndTintLiveOnClonesAndComeBackAfterATierSwitchButNotUnderAnOve
   EXPECT_FLOAT_EQ(Clone(a)->GetVector("_PostEffectParam").x, 0.5f);
   Ref<Material> over = Bare();
   a->SetRenderOverrideMaterial(over.get());
-  EXPECT_EQ(a->renderList[0].renderer->GetSharedMaterial(), over.get());
+  EXPECT_EQ(Item(a, 0).renderer->GetSharedMaterial(), over.get());
   EXPECT_EQ(over->GetInt("_PostEffectType"), 0);
   EXPECT_EQ(Clone(a)->GetInt("_PostEffectType"), 0) << "no look is put on an override";
 }
@@ -139,9 +140,9 @@ TEST_F(Looks, APostEffectWithTheSameValuesTouchesTheMaterialsOnce) {
 
 TEST_F(Looks, ShadowLayersTexturesAndBoneNames) {
   ActorRender* a = Part(2);
-  a->renderList[1].notCastShadow = true;
+  Item(a, 1).notCastShadow = true;
   a->SetIsCastShadow(true);
-  EXPECT_EQ(a->renderList[1].renderer->GetSceneObject()->GetLayer(), 0);
+  EXPECT_EQ(Item(a, 1).renderer->GetSceneObject()->GetLayer(), 0);
   a->ResetMainTexture();
   EXPECT_FALSE(a->isChangeMainTex);
   Ref<Texture2D> tex = MakeRef<Texture2D>(1, 1, false, true);
@@ -178,7 +179,7 @@ TEST_F(Looks, AFadeEndsWhenItsTimeIsUsedUpAndItsCallbackMayStartTheNext) {
   EXPECT_GT(fade->fadein, 0) << "the fade-in started from the callback is still there";
   Frames(3);
   EXPECT_EQ(heard, (std::vector<std::string>{"out", "in"}));
-  EXPECT_FALSE(MaterialMgr::Instance()->HasRecord(a->renderList[0].renderer.get()))
+  EXPECT_FALSE(MaterialMgr::Instance()->HasRecord(Item(a, 0).renderer.get()))
       << "the shared materials are back";
 }
 
@@ -276,8 +277,9 @@ struct SwapScene {
     ps->bones = {SceneObject::Create("B")->GetTransform(),
                  SceneObject::Create("A")->GetTransform()};
     part = p->AddComponent<ActorRender>();
-    part->renderList.resize(1);
-    part->renderList[0].highMaterial = MakeRef<Material>();
+    ActorRender::RenderItem item;
+    item.highMaterial = MakeRef<Material>();
+    part->SetRenderList({item});
   }
 };
 

@@ -51,4 +51,11 @@ test("only the greyed actor of two sharing a material turns grey, also after a t
   assert(reds(0, 47) > 100, "an unknown tier leaves the actor as it was")
   assert(a:GetSkinnedMeshRenderers().Length == 2, "body and hair are skinned")
   assert(a:GetRenderList().Length == 2, "two render items")
+  -- The list is the component's own: what a script takes out, the component no longer uses.
+  local list = a:GetRenderList()
+  local hair = list[1]
+  list:RemoveAt(1)
+  assert(a:GetSkinnedMeshRenderers().Length == 1, "the removal reached the component")
+  list:Add(hair)
+  assert(a:GetRenderList() == list and a:GetSkinnedMeshRenderers().Length == 2)
 end)

@@ -30,6 +30,13 @@ test("quality levels and cloned materials", function()
   local mgr = MaterialMgr.Instance
   assert(mgr == Corvath.Singleton_MaterialMgr.Instance, "one shared instance, through the base")
   assert(Corvath.Singleton_MaterialMgr.New() ~= mgr and MaterialMgr.New() ~= mgr)
+  -- The singleton bases name their class with its generic argument.
+  for base, class in pairs({Singleton_MaterialMgr = "MaterialMgr",
+                            Singleton_OverrideOrderGroupMgr = "OverrideOrderGroupMgr"}) do
+    local ok, err = pcall(Corvath[base].New, 1)
+    local want = "invalid arguments to ctor method: Corvath.Singleton<" .. class .. ">.New"
+    assert(not ok and err:find(want, 1, true), tostring(err))
+  end
   local clone = mgr:GetClonedMaterial(a)
   clone:SetColor("_Color", Color.New(0, 0, 1, 1))
   frames(2)
