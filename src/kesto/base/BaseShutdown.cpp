@@ -1,4 +1,5 @@
 // The base's process-wide state ends with the engine.
+#include "kesto/base/Log.h"
 #include "kesto/base/Random.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/StoredSettings.h"
@@ -11,6 +12,10 @@ const bool registered = [] {
     StoredSettings::Reset();
     Random::Reset();
     Time::Reset();
+    // The game root narrows the filter or turns the log off; the next start begins with all of
+    // it. The sink stays: whoever installed it puts the previous one back.
+    Log::SetFilter(LogLevel::Info);
+    Log::SetEnabled(true);
   });
   return true;
 }();

@@ -533,6 +533,8 @@ void CommandBuffer::Execute() {
         glScissor(vp[0], vp[1], vp[2], vp[3]);
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
+        // Clears outside command buffers (a frame with no pipeline) take GL's default depth.
+        if (c.flagA && c.f != 1.0f) glClearDepthf(1.0f);
         break;
       }
       case Op::Viewport:

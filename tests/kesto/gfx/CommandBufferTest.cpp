@@ -314,6 +314,9 @@ void main() { fragColor = vec4(0, 1, 0, 1); }
   cb->DrawMesh(quad.get(), At(0, 0, 5, 2), m.get());
   cb->Execute();
   EXPECT_EQ(color->ReadPixels().At(4, 4), Color32(0, 0, 0, 255));
+  GLfloat clearDepth = 0;
+  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+  EXPECT_EQ(clearDepth, 1.0f) << "a clear outside the buffer would clear to the near depth";
   cb->Clear();
   cb->SetRenderTarget(RenderTargetIdentifier::Of(color.get()));  // its own depth: none
   cb->DrawMesh(quad.get(), At(0, 0, 5, 2), m.get());
