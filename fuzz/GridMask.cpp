@@ -4,7 +4,7 @@
 
 #include "fuzz/support/FuzzInput.h"
 #include "kesto/base/Exceptions.h"
-#include "world/GridFindWay.h"
+#include "world/grid/GridFindWay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   corvath_fuzz::FuzzInput in(data, size);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kesto/base/Exceptions.h"
-#include "kesto/gfx/GltfModel.h"
+#include "kesto/gfx/mesh/GltfModel.h"
 
 using namespace KestoEngine;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz/support/FuzzInput.h"
-#include "kesto/canvas/TextGenerator.h"
+#include "kesto/canvas/text/TextGenerator.h"
 
 using namespace KestoEngine;
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kesto/base/Exceptions.h"
-#include "kesto/gfx/ComputeShader.h"
-#include "kesto/gfx/Shader.h"
+#include "kesto/gfx/shaders/ComputeShader.h"
+#include "kesto/gfx/shaders/Shader.h"
 
 using namespace KestoEngine;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz/support/FuzzInput.h"
-#include "tolk/LuaState.h"
+#include "tolk/state/LuaState.h"
 
 extern "C" {
 #include <lauxlib.h>

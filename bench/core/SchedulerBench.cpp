@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/SchedulerPass.h"
+#include "core/scheduler/SchedulerPass.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/LuaBundleLoader.h"
+#include "host/scripts/LuaBundleLoader.h"
 #include "kesto/assets/BundleWriter.h"
-#include "tolk/LuaState.h"
+#include "tolk/state/LuaState.h"
 
 namespace {
 

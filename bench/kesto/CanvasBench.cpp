@@ -7,9 +7,9 @@
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
-#include "kesto/canvas/UIImage.h"
 #include "kesto/canvas/UIRect.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/graphics/UIImage.h"
+#include "kesto/canvas/text/UIText.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 

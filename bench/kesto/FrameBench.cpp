@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 using namespace KestoEngine;
 

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "kesto/base/Shutdown.h"
-#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/mesh/Mesh.h"
 #include "kesto/physics/Physics.h"
 #include "kesto/physics/PhysicsWorld.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
-#include "world/MoveableObject.h"
+#include "world/actors/MoveableObject.h"
 
 using namespace KestoEngine;
 

@@ -11,17 +11,17 @@
 #include <thread>
 #include <vector>
 
-#include "core/Scheduler.h"
-#include "host/TolkReRegister.h"
+#include "core/scheduler/Scheduler.h"
+#include "host/scripts/TolkReRegister.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
-#include "tolk/LuaState.h"
-#include "tolk/ScriptFileReader.h"
-#include "tolk/Values.h"
+#include "tolk/state/LuaState.h"
+#include "tolk/state/ScriptFileReader.h"
+#include "tolk/values/Values.h"
 
 namespace {
 

@@ -8,21 +8,21 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "kesto/base/Shutdown.h"
-#include "kesto/gfx/CommandBuffer.h"
-#include "kesto/gfx/GraphicsDevice.h"
-#include "kesto/gfx/InstanceBuffer.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
+#include "kesto/gfx/mesh/InstanceBuffer.h"
+#include "kesto/gfx/mesh/Mesh.h"
+#include "kesto/gfx/pipeline/CommandBuffer.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "render/PipelineContent.h"
 #include "render/PipelineContext.h"
-#include "render/QelRenderPipelineAsset.h"
-#include "render/modules/Effects.h"
-#include "render/modules/RAZEffect.h"
-#include "render/modules/WebGLBoundsCullings.h"
-#include "world/SceneOptimize.h"
+#include "render/modules/culling/WebGLBoundsCullings.h"
+#include "render/modules/effects/Effects.h"
+#include "render/modules/effects/RAZEffect.h"
+#include "render/settings/QelRenderPipelineAsset.h"
+#include "world/scene/SceneOptimize.h"
 
 using namespace KestoEngine;
 

@@ -9,18 +9,18 @@
 
 #include "engine/RAZEngine.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/gfx/Camera.h"
-#include "kesto/gfx/GraphicsDevice.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Mesh.h"
-#include "kesto/gfx/RenderPipeline.h"
-#include "kesto/gfx/RenderPipelineAsset.h"
-#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
+#include "kesto/gfx/mesh/Mesh.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/pipeline/Camera.h"
+#include "kesto/gfx/pipeline/RenderPipeline.h"
+#include "kesto/gfx/pipeline/RenderPipelineAsset.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "render/PipelineContent.h"
-#include "render/QelRenderPipelineAsset.h"
+#include "render/settings/QelRenderPipelineAsset.h"
 
 using namespace KestoEngine;
 

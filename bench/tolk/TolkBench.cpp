@@ -7,14 +7,14 @@
 #include <memory>
 #include <new>
 
-#include "kesto/base/EngineObject.h"
-#include "tolk/Binder.h"
-#include "tolk/Errors.h"
-#include "tolk/LuaRef.h"
-#include "tolk/LuaState.h"
-#include "tolk/Numbers.h"
-#include "tolk/ScriptFileReader.h"
-#include "tolk/Values.h"
+#include "kesto/base/objects/EngineObject.h"
+#include "tolk/binding/Binder.h"
+#include "tolk/state/Errors.h"
+#include "tolk/state/LuaRef.h"
+#include "tolk/state/LuaState.h"
+#include "tolk/state/ScriptFileReader.h"
+#include "tolk/values/Numbers.h"
+#include "tolk/values/Values.h"
 
 namespace {
 using KestoEngine::EngineObject;

@@ -6,12 +6,12 @@
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
-#include "kesto/canvas/UIImage.h"
 #include "kesto/canvas/UIRect.h"
+#include "kesto/canvas/graphics/UIImage.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
-#include "ui/VarnelScroller.h"
+#include "ui/lists/VarnelScroller.h"
 
 using namespace KestoEngine;
 using namespace Corvath;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringUtil.h"
-#include "world/GridFindWay.h"
+#include "core/text/StringUtil.h"
+#include "world/grid/GridFindWay.h"
 
 using namespace Corvath;
 

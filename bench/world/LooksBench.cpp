@@ -10,10 +10,10 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "world/looks/ActorRender.h"
 #include "world/looks/ChangeSkin.h"
 #include "world/looks/Ravelbone.h"

@@ -10,10 +10,10 @@
 #include <set>
 #include <vector>
 
-#include "core/Digest.h"
+#include "core/digests/Digest.h"
 #include "kesto/assets/BundleWriter.h"
 #include "kesto/base/Exceptions.h"
-#include "tolk/LuaState.h"
+#include "tolk/state/LuaState.h"
 
 namespace Corvath::App {
 

@@ -15,7 +15,7 @@
 #include "app/Pack.h"
 #include "app/RenderSetup.h"
 #include "app/serve/ContentServer.h"
-#include "core/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "host/GameRoot.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Debug.h"
@@ -24,12 +24,12 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/StoredSettings.h"
 #include "kesto/base/Time.h"
-#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/input/InputScript.h"
 #include "kesto/scene/Application.h"
-#include "kesto/scene/FrameLoop.h"
-#include "kesto/scene/FrameTimes.h"
 #include "kesto/scene/Scene.h"
+#include "kesto/scene/frame/FrameLoop.h"
+#include "kesto/scene/frame/FrameTimes.h"
 
 namespace Corvath::App {
 

@@ -12,14 +12,14 @@
 #include "app/Play.h"
 #include "app/serve/ContentServer.h"
 #include "host/GameRoot.h"
-#include "host/TolkReRegister.h"
-#include "host/WebGLLoaderView.h"
+#include "host/loading/WebGLLoaderView.h"
+#include "host/scripts/TolkReRegister.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
-#include "tolk/ApiReference.h"
-#include "tolk/LuaState.h"
+#include "tolk/binding/ApiReference.h"
+#include "tolk/state/LuaState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "kesto/base/Fields.h"
+#include "kesto/base/objects/Fields.h"
 
 namespace Corvath {
 

@@ -8,7 +8,7 @@
 // quit; the next read of Instance then makes a new one.
 #pragma once
 
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Component.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"

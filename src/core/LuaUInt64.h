@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 class LuaUInt64 final : public KestoEngine::Object {
   KESTO_TYPE(LuaUInt64, KestoEngine::Object)

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "core/LinkedList.h"
+#include "core/containers/LinkedList.h"
 #include "kesto/base/Callback.h"
-#include "kesto/base/Object.h"
-#include "tolk/Variant.h"
+#include "kesto/base/objects/Object.h"
+#include "tolk/values/Variant.h"
 
 namespace Corvath {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "kesto/base/Ref.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/objects/Ref.h"
 
 namespace Corvath {
 

@@ -5,9 +5,9 @@
 
 #include "engine/RAZScheduler.h"
 #include "engine/RAZTime.h"
-#include "kesto/base/Handle.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 

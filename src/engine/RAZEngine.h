@@ -17,7 +17,7 @@
 #include "engine/RenderHooks.h"
 #include "kesto/assets/Asset.h"
 #include "kesto/scene/Component.h"
-#include "kesto/scene/Routine.h"
+#include "kesto/scene/routines/Routine.h"
 
 namespace RazEngine {
 

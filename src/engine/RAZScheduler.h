@@ -9,8 +9,8 @@
 // remove.
 #pragma once
 
-#include "core/SchedulerPass.h"
-#include "kesto/scene/Routine.h"
+#include "core/scheduler/SchedulerPass.h"
+#include "kesto/scene/routines/Routine.h"
 
 namespace RazEngine {
 class RAZEngine;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 namespace Corvath {
 

@@ -1,10 +1,10 @@
 #include "host/EventDispatcher.h"
 
-#include "ui/UIMouseClick.h"
+#include "ui/input/UIMouseClick.h"
 
-#include "host/LuaCall.h"
-#include "kesto/base/Handle.h"
-#include "tolk/Values.h"
+#include "host/scripts/LuaCall.h"
+#include "kesto/base/objects/Handle.h"
+#include "tolk/values/Values.h"
 
 namespace Corvath {
 

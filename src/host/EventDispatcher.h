@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/scene/Component.h"
 #include "tolk/Collections.h"
-#include "tolk/LuaRef.h"
+#include "tolk/state/LuaRef.h"
 #include "world/effects/AttachPoints.h"
 
 namespace Corvath {

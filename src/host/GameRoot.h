@@ -16,16 +16,16 @@
 #include <memory>
 #include <string>
 
-#include "host/LoadingView.h"
-#include "host/LuaBundleLoader.h"
-#include "host/LuaLooper.h"
+#include "host/loading/LoadingView.h"
+#include "host/scripts/LuaBundleLoader.h"
+#include "host/scripts/LuaLooper.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Callback.h"
 #include "kesto/scene/Component.h"
 #include "platform/web/WebGLLuaExcuter.h"
 #include "startup/WebGLLoader.h"
-#include "tolk/LuaRef.h"
-#include "tolk/LuaState.h"
+#include "tolk/state/LuaRef.h"
+#include "tolk/state/LuaState.h"
 
 namespace Corvath {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tolk/BindArgs.h"
-#include "tolk/LuaException.h"
+#include "tolk/binding/BindArgs.h"
+#include "tolk/state/LuaException.h"
 
 namespace RazEngine::WebGL {
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "kesto/base/Ref.h"
+#include "kesto/base/objects/Ref.h"
 
 namespace RazEngine::WebGL {
 

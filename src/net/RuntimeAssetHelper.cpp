@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "kesto/base/Log.h"
 
 namespace Corvath {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "kesto/base/Object.h"
-#include "kesto/scene/Routine.h"
+#include "kesto/base/objects/Object.h"
+#include "kesto/scene/routines/Routine.h"
 #include "kesto/web/WebRequest.h"
 
 namespace Corvath {

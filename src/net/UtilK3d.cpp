@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "core/Scheduler.h"
-#include "kesto/base/Handle.h"
+#include "core/scheduler/Scheduler.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/web/WebRequest.h"
 
 namespace Corvath {

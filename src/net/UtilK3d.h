@@ -10,7 +10,7 @@
 
 #include "kesto/base/Callback.h"
 #include "kesto/scene/Component.h"
-#include "tolk/Variant.h"
+#include "tolk/values/Variant.h"
 
 namespace Corvath {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 #include "net/ClientWebSocket.h"
 #include "net/ReceiveBuffer.h"
 #include "net/SendBuffer.h"

@@ -4,8 +4,8 @@
 
 #include "engine/RAZScheduler.h"
 #include "kesto/base/Exceptions.h"
-#include "kesto/base/Handle.h"
 #include "kesto/base/Log.h"
+#include "kesto/base/objects/Handle.h"
 
 namespace RazEngine::WebGL {
 

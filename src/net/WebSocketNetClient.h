@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/SchedulerPass.h"
+#include "core/scheduler/SchedulerPass.h"
 #include "kesto/base/Callback.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 #include "net/MessageBuffer.h"
 #include "net/ReceiveBuffer.h"
 #include "net/WebSocket.h"

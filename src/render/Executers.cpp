@@ -4,8 +4,8 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
-#include "render/Features.h"
 #include "render/PipelineContext.h"
+#include "render/features/Features.h"
 
 namespace RazEngine {
 

@@ -1,12 +1,12 @@
 #include "render/ForwardRender.h"
 
-#include "render/Cameras.h"
 #include "render/Executers.h"
-#include "render/Features.h"
-#include "render/RenderPipelineUtil.h"
-#include "render/modules/Cullings.h"
-#include "render/modules/Effects.h"
+#include "render/features/Features.h"
 #include "render/modules/Profilings.h"
+#include "render/modules/culling/Cullings.h"
+#include "render/modules/effects/Effects.h"
+#include "render/passes/Cameras.h"
+#include "render/passes/RenderPipelineUtil.h"
 
 namespace RazEngine {
 

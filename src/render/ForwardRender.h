@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "kesto/gfx/Camera.h"
-#include "render/DepthMap.h"
-#include "render/DrawPass.h"
-#include "render/EarlyDrawPass.h"
-#include "render/ForwardLight.h"
-#include "render/MainShadowmap.h"
+#include "kesto/gfx/pipeline/Camera.h"
 #include "render/PipelineContext.h"
-#include "render/RenderTarget.h"
-#include "render/ShaderConstants.h"
+#include "render/passes/DepthMap.h"
+#include "render/passes/DrawPass.h"
+#include "render/passes/EarlyDrawPass.h"
+#include "render/passes/ForwardLight.h"
+#include "render/passes/MainShadowmap.h"
+#include "render/passes/ShaderConstants.h"
+#include "render/targets/RenderTarget.h"
 
 namespace RazEngine {
 

@@ -1,6 +1,6 @@
 #include "render/MaterialMgr.h"
 
-#include "kesto/gfx/ShaderProperties.h"
+#include "kesto/gfx/shaders/ShaderProperties.h"
 
 using KestoEngine::Alive;
 using KestoEngine::Material;

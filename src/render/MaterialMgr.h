@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "kesto/base/Handle.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Renderer.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "kesto/scene/Component.h"
 
 class MaterialMgr;

@@ -11,10 +11,10 @@
 #include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/gfx/Material.h"
-#include "render/OptimizeShaderKeywordAsset.h"
-#include "render/QelRenderPipelineAsset.h"
-#include "render/QualityConfig.h"
+#include "kesto/gfx/shaders/Material.h"
+#include "render/settings/OptimizeShaderKeywordAsset.h"
+#include "render/settings/QelRenderPipelineAsset.h"
+#include "render/settings/QualityConfig.h"
 
 #ifndef CORVATH_CONTENT_DIR
 #define CORVATH_CONTENT_DIR "content"

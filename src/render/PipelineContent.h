@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "kesto/gfx/ComputeShader.h"
-#include "kesto/gfx/Shader.h"
+#include "kesto/gfx/shaders/ComputeShader.h"
+#include "kesto/gfx/shaders/Shader.h"
 
 namespace Corvath {
 class QualityConfig;

@@ -2,11 +2,11 @@
 
 #include "render/modules/Profilings.h"
 
-#include "kesto/gfx/Shader.h"
-#include "render/Cameras.h"
-#include "render/ModulesSetting.h"
-#include "render/QelRenderPipelineAsset.h"
-#include "render/RenderBufferAction.h"
+#include "kesto/gfx/shaders/Shader.h"
+#include "render/passes/Cameras.h"
+#include "render/settings/ModulesSetting.h"
+#include "render/settings/QelRenderPipelineAsset.h"
+#include "render/targets/RenderBufferAction.h"
 
 namespace RazEngine {
 

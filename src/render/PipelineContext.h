@@ -7,12 +7,12 @@
 #include <map>
 #include <vector>
 
-#include "kesto/gfx/Culling.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/RenderContext.h"
-#include "render/PipelineSettings.h"
+#include "kesto/gfx/pipeline/Culling.h"
+#include "kesto/gfx/pipeline/RenderContext.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "render/PipelineTypes.h"
-#include "render/modules/CullingSetting.h"
+#include "render/modules/culling/CullingSetting.h"
+#include "render/settings/PipelineSettings.h"
 
 namespace RazEngine {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "kesto/base/Fields.h"
-#include "kesto/gfx/CommandBuffer.h"
+#include "kesto/base/objects/Fields.h"
+#include "kesto/gfx/pipeline/CommandBuffer.h"
 
 namespace RazEngine {
 

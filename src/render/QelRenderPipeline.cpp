@@ -2,9 +2,9 @@
 
 #include "engine/RAZEngine.h"
 #include "kesto/base/Log.h"
-#include "kesto/gfx/CommandBuffer.h"
-#include "kesto/gfx/QualitySettings.h"
-#include "render/QelRenderPipelineAsset.h"
+#include "kesto/gfx/pipeline/CommandBuffer.h"
+#include "kesto/gfx/pipeline/QualitySettings.h"
+#include "render/settings/QelRenderPipelineAsset.h"
 
 namespace RazEngine {
 

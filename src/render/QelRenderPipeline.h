@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "kesto/gfx/RenderPipeline.h"
+#include "kesto/gfx/pipeline/RenderPipeline.h"
 #include "render/ForwardRender.h"
 
 namespace RazEngine {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "core/Digest.h"
+#include "core/digests/Digest.h"
 #include "kesto/base/Log.h"
 
 namespace RazEngine::WebGL {

@@ -10,7 +10,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/Routine.h"
+#include "kesto/scene/routines/Routine.h"
 
 namespace RazEngine::WebGL {
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "core/json/JsonObject.h"
-#include "kesto/base/Ref.h"
+#include "kesto/base/objects/Ref.h"
 #include "startup/AssetBundleItem.h"
 
 namespace RazEngine::WebGL {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "tolk/Errors.h"
-#include "tolk/LuaState.h"
-#include "tolk/Numbers.h"
-#include "tolk/Values.h"
+#include "tolk/state/Errors.h"
+#include "tolk/state/LuaState.h"
+#include "tolk/values/Numbers.h"
+#include "tolk/values/Values.h"
 
 namespace tolk {
 using KestoEngine::ArgumentException;

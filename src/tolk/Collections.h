@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "kesto/base/Object.h"
-#include "tolk/Variant.h"
+#include "kesto/base/objects/Object.h"
+#include "tolk/values/Variant.h"
 
 namespace tolk {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 namespace tolk {
 

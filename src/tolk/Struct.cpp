@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "tolk/LuaState.h"
-#include "tolk/Numbers.h"
+#include "tolk/state/LuaState.h"
+#include "tolk/values/Numbers.h"
 
 namespace tolk {
 namespace {

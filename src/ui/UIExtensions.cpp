@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/scene/SceneObject.h"

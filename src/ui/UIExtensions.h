@@ -9,9 +9,9 @@
 #include <string>
 
 #include "kesto/canvas/Canvas.h"
-#include "kesto/canvas/MeshEffects.h"
-#include "kesto/canvas/UIImage.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/graphics/MeshEffects.h"
+#include "kesto/canvas/graphics/UIImage.h"
+#include "kesto/canvas/text/UIText.h"
 #include "kesto/tween/TweenerCore.h"
 #include "kesto/widgets/Button.h"
 #include "kesto/widgets/InputField.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Component.h"
 #include "kesto/scene/SceneObject.h"
 #include "tolk/Collections.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "kesto/gestures/TouchGestures.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/physics/Collider.h"
 #include "kesto/physics/Physics.h"
 #include "kesto/scene/SceneObject.h"

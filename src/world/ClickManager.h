@@ -9,7 +9,7 @@
 
 #include "kesto/base/Callback.h"
 #include "kesto/scene/Component.h"
-#include "tolk/ValueKinds.h"
+#include "tolk/values/ValueKinds.h"
 
 namespace KestoEngine {
 class Camera;

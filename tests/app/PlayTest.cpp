@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "kesto/gfx/Image.h"
+#include "kesto/gfx/textures/Image.h"
 #include "support/Emulator.h"
 
 extern char** environ;

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "core/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace core_test {
 

@@ -6,11 +6,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/ArrayExtensions.h"
 #include "core/AssetID.h"
-#include "core/MD5.h"
-#include "core/MD52.h"
-#include "core/StringUtil.h"
+#include "core/containers/ArrayExtensions.h"
+#include "core/digests/MD5.h"
+#include "core/digests/MD52.h"
+#include "core/text/StringUtil.h"
 #include "kesto/base/Exceptions.h"
 
 using Corvath::AssetID;

@@ -1,7 +1,7 @@
 // Batched notices to Lua: one call per kind and frame, disables before enables, nothing lost.
 #include "engine/RAZScheduler.h"
 #include "host/EventDispatcher.h"
-#include "host/LuaLooper.h"
+#include "host/scripts/LuaLooper.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Transform.h"
 #include "world/effects/AttachPoints.h"
@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
-#include "tolk/LuaException.h"
-#include "tolk/LuaState.h"
+#include "kesto/scene/frame/FrameLoop.h"
+#include "tolk/state/LuaException.h"
+#include "tolk/state/LuaState.h"
 
 namespace {
 

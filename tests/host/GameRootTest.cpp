@@ -1,15 +1,15 @@
 // The game root in a running engine against a Python content server: start-up, the script host's
 // set-up, the frame tick, step reports and restarts.
-#include "host/FrameRate.h"
 #include "host/GameRoot.h"
+#include "host/devtools/FrameRate.h"
 
-#include "host/DeveloperTools.h"
+#include "host/devtools/DeveloperTools.h"
 #include "kesto/base/StoredSettings.h"
 
-#include "core/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "host/EventDispatcher.h"
-#include "host/ReportMgr.h"
-#include "host/WebGLLoaderView.h"
+#include "host/loading/ReportMgr.h"
+#include "host/loading/WebGLLoaderView.h"
 #include "kesto/scene/Transform.h"
 #include "kesto/tween/TweenerCore.h"
 #include "kesto/tween/Tweens.h"
@@ -18,7 +18,7 @@
 #include "platform/java/SdkScheduler.h"
 #include "startup/StartupFixture.h"
 #include "support/LogCapture.h"
-#include "tolk/LuaException.h"
+#include "tolk/state/LuaException.h"
 #include "ui/UINameTable.h"
 
 namespace startup_test {

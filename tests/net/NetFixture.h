@@ -14,9 +14,9 @@
 
 #include "engine/RAZEngine.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "net/WebSocketNetClient.h"
 
 namespace net_test {

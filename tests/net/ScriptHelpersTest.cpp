@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "kesto/web/WebRequest.h"
 #include "net/RuntimeAssetHelper.h"
 #include "net/UtilK3d.h"
-#include "tolk/LuaState.h"
+#include "tolk/state/LuaState.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "RenderFixture.h"
-#include "kesto/gfx/Texture.h"
-#include "render/Cameras.h"
+#include "kesto/gfx/textures/Texture.h"
+#include "render/passes/Cameras.h"
 
 namespace render_test {
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "kesto/base/Shutdown.h"
-#include "render/BaseScriptableRender.h"
 #include "render/Executers.h"
-#include "render/Features.h"
 #include "render/PipelineContext.h"
-#include "render/QelRenderPipelineAsset.h"
+#include "render/features/BaseScriptableRender.h"
+#include "render/features/Features.h"
+#include "render/settings/QelRenderPipelineAsset.h"
 #include "support/LogCapture.h"
 
 namespace render_test {

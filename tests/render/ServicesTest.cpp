@@ -2,12 +2,12 @@
 // activation, and many switches without a leak.
 #include "RenderFixture.h"
 #include "kesto/assets/Asset.h"
-#include "kesto/gfx/QualitySettings.h"
-#include "kesto/gfx/RenderPipelineAsset.h"
+#include "kesto/gfx/pipeline/QualitySettings.h"
+#include "kesto/gfx/pipeline/RenderPipelineAsset.h"
 #include "kesto/scene/Lifecycle.h"
 #include "render/MaterialMgr.h"
-#include "render/OptimizeShaderKeywordAsset.h"
-#include "render/QualityConfig.h"
+#include "render/settings/OptimizeShaderKeywordAsset.h"
+#include "render/settings/QualityConfig.h"
 #include "support/LogCapture.h"
 
 namespace render_test {

@@ -1,15 +1,15 @@
 // The render-target stack's edge cases, capabilities the driver here never reports (injected),
 // render sizes, and the pipeline asset's settings records.
 #include "RenderFixture.h"
-#include "kesto/gfx/Capabilities.h"
-#include "kesto/gfx/CommandBuffer.h"
+#include "kesto/gfx/device/Capabilities.h"
+#include "kesto/gfx/pipeline/CommandBuffer.h"
 #include "kesto/scene/Lifecycle.h"
-#include "render/Cameras.h"
 #include "render/Executers.h"
-#include "render/Features.h"
-#include "render/MainShadowmap.h"
-#include "render/RenderBufferAction.h"
-#include "render/RenderTextures.h"
+#include "render/features/Features.h"
+#include "render/passes/Cameras.h"
+#include "render/passes/MainShadowmap.h"
+#include "render/targets/RenderBufferAction.h"
+#include "render/targets/RenderTextures.h"
 #include "support/LogCapture.h"
 
 namespace render_test {

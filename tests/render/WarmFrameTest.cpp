@@ -2,8 +2,8 @@
 // that a quality profile lets run, an executer) allocates nothing and compiles no shader.
 #include "RenderFixture.h"
 #include "render/Executers.h"
-#include "render/Features.h"
-#include "render/RazFeaturesProfile.h"
+#include "render/features/Features.h"
+#include "render/settings/RazFeaturesProfile.h"
 #include "support/AllocationCounter.h"
 
 namespace render_test {

@@ -4,7 +4,7 @@
 #include "ScriptTestRunner.h"
 #include "net/WebSocketNetClient.h"
 #include "support/AllocationCounter.h"
-#include "tolk/Values.h"
+#include "tolk/values/Values.h"
 
 namespace script_test {
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "engine/RAZEngine.h"
-#include "kesto/gfx/GraphicsDevice.h"
-#include "kesto/gfx/RenderPipeline.h"
-#include "kesto/gfx/RenderPipelineAsset.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
+#include "kesto/gfx/pipeline/RenderPipeline.h"
+#include "kesto/gfx/pipeline/RenderPipelineAsset.h"
 #include "render/Executers.h"
-#include "render/Features.h"
 #include "render/PipelineContent.h"
 #include "render/QelRenderPipeline.h"
-#include "render/QelRenderPipelineAsset.h"
+#include "render/features/Features.h"
+#include "render/settings/QelRenderPipelineAsset.h"
 
 namespace script_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ScriptTestRunner.h"
-#include "core/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "kesto/java/DesktopJava.h"
 #include "kesto/java/Java.h"
 #include "kesto/scene/Application.h"
@@ -20,7 +20,7 @@
 #include "platform/web/WebGLDevice.h"
 #include "platform/web/WebGLWXTouch.h"
 #include "support/JavaDouble.h"
-#include "tolk/LuaState.h"
+#include "tolk/state/LuaState.h"
 
 namespace script_test {
 namespace {

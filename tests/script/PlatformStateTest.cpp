@@ -6,24 +6,24 @@
 
 #include <memory>
 
-#include "core/Scheduler.h"
-#include "host/TolkReRegister.h"
+#include "core/scheduler/Scheduler.h"
+#include "host/scripts/TolkReRegister.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/java/DesktopJava.h"
 #include "kesto/java/Java.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
-#include "platform/java/ChannelAgent.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "platform/java/SdkScheduler.h"
+#include "platform/java/channel/ChannelAgent.h"
 #include "platform/sdk/KQSDKManagerHandler.h"
 #include "platform/web/WebGLChannelAgent.h"
 #include "platform/web/WebGLLuaExcuter.h"
 #include "render/PipelineContext.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
-#include "tolk/LuaState.h"
-#include "tolk/ScriptFileReader.h"
+#include "tolk/state/LuaState.h"
+#include "tolk/state/ScriptFileReader.h"
 
 namespace {
 

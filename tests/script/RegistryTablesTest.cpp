@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "ScriptTestRunner.h"
-#include "tolk/ApiReference.h"
+#include "tolk/binding/ApiReference.h"
 
 namespace script_test {
 namespace {

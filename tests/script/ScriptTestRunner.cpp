@@ -4,21 +4,21 @@
 
 #include "WorldFixtures.h"
 
-#include "core/Scheduler.h"
-#include "host/LuaRoutines.h"
-#include "host/TolkReRegister.h"
+#include "core/scheduler/Scheduler.h"
+#include "host/scripts/LuaRoutines.h"
+#include "host/scripts/TolkReRegister.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "net/ClientWebSocket.h"
 #include "script/callbacks/DelegateFactory.h"
 #include "script/registry/LuaBinder.h"
-#include "tolk/ApiReference.h"
-#include "tolk/Values.h"
+#include "tolk/binding/ApiReference.h"
+#include "tolk/values/Values.h"
 
 namespace script_test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tolk/LuaState.h"
-#include "tolk/ScriptFileReader.h"
+#include "tolk/state/LuaState.h"
+#include "tolk/state/ScriptFileReader.h"
 
 namespace script_test {
 

@@ -2,7 +2,7 @@
 
 #include "ScriptTestRunner.h"
 #include "core/Signal.h"
-#include "tolk/BindCallbacks.h"
+#include "tolk/binding/BindCallbacks.h"
 
 namespace script_test {
 namespace {

@@ -10,12 +10,12 @@
 #include "kesto/audio/AudioSource.h"
 #include "kesto/audio/AudioSystem.h"
 #include "kesto/base/Time.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "platform/sound/AudioItem.h"
 #include "platform/sound/AudioSourcePool.h"
 #include "platform/sound/AudioSubItem.h"
-#include "tolk/Values.h"
+#include "tolk/values/Values.h"
 
 namespace script_test {
 namespace {

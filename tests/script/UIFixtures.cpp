@@ -4,7 +4,7 @@
 #include "ScriptTestRunner.h"
 #include "kesto/events/EventTrigger.h"
 #include "kesto/scene/SceneObject.h"
-#include "tolk/Values.h"
+#include "tolk/values/Values.h"
 
 using namespace KestoEngine;
 

@@ -9,11 +9,11 @@
 #include "ScriptTestRunner.h"
 #include "kesto/assets/Content.h"
 #include "kesto/events/EventSystem.h"
-#include "kesto/gfx/GraphicsDevice.h"
-#include "kesto/gfx/RenderPipeline.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
+#include "kesto/gfx/pipeline/RenderPipeline.h"
 #include "kesto/input/Input.h"
 #include "kesto/scene/SceneObject.h"
-#include "tolk/Values.h"
+#include "tolk/values/Values.h"
 
 namespace script_test {
 namespace {

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "kesto/base/Exceptions.h"
-#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/mesh/Mesh.h"
 #include "kesto/input/Input.h"
 #include "kesto/physics/Collider.h"
 #include "kesto/scene/Layers.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
-#include "tolk/Values.h"
-#include "world/ActorQingGong.h"
+#include "tolk/values/Values.h"
 #include "world/ClickManager.h"
+#include "world/actors/ActorQingGong.h"
 
 using namespace KestoEngine;
 

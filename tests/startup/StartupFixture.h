@@ -18,14 +18,14 @@
 #include <thread>
 #include <vector>
 
-#include "core/Digest.h"
+#include "core/digests/Digest.h"
 #include "engine/RAZEngine.h"
 #include "kesto/assets/BundleWriter.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/scene/Application.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "kesto/web/WebRequest.h"
 #include "startup/WebGLLoadCache.h"
 

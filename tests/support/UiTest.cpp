@@ -2,11 +2,11 @@
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
-#include "kesto/canvas/UIImage.h"
 #include "kesto/canvas/UIRect.h"
+#include "kesto/canvas/graphics/UIImage.h"
 #include "kesto/events/EventSystem.h"
 #include "kesto/events/GraphicRaycaster.h"
-#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/input/Input.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"

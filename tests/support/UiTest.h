@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
 
 namespace KestoEngine {
 class Canvas;

@@ -3,7 +3,7 @@
 
 #include "TolkFixture.h"
 #include "tolk/Collections.h"
-#include "tolk/Values.h"
+#include "tolk/values/Values.h"
 
 namespace tolk_test {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "kesto/base/EngineObject.h"
-#include "tolk/LuaException.h"
-#include "tolk/LuaState.h"
-#include "tolk/ScriptFileReader.h"
+#include "kesto/base/objects/EngineObject.h"
+#include "tolk/state/LuaException.h"
+#include "tolk/state/LuaState.h"
+#include "tolk/state/ScriptFileReader.h"
 
 namespace tolk_test {
 

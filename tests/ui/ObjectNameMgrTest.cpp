@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kesto/base/EngineObject.h"
+#include "kesto/base/objects/EngineObject.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "kesto/base/Time.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIRect.h"
-#include "kesto/gfx/GraphicsDevice.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace ui_test {
 

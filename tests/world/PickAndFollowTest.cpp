@@ -8,17 +8,17 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/gestures/Gesture.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/physics/Collider.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Layers.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
-#include "world/CameraFollow.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "world/ClickManager.h"
 #include "world/GameLayers.h"
+#include "world/cameras/CameraFollow.h"
 
 namespace Corvath {
 namespace {

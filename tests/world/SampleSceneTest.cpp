@@ -5,9 +5,9 @@
 
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/BundleWriter.h"
-#include "kesto/gfx/RenderSettings.h"
+#include "kesto/gfx/lighting/RenderSettings.h"
 #include "render/RenderFixture.h"
-#include "render/modules/GPUInstances.h"
+#include "render/modules/instancing/GPUInstances.h"
 
 namespace render_test {
 namespace {

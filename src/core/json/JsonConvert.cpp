@@ -4,8 +4,8 @@
 
 #include <charconv>
 
-#include "core/UnicodeClasses.h"
-#include "core/Utf8.h"
+#include "core/text/UnicodeClasses.h"
+#include "core/text/Utf8.h"
 
 namespace Json::Analysis {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "kesto/base/Ref.h"
+#include "kesto/base/objects/Ref.h"
 
 namespace Json::Analysis {
 

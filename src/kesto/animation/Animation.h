@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kesto/animation/AnimationClip.h"
-#include "kesto/gfx/GltfModel.h"
+#include "kesto/gfx/mesh/GltfModel.h"
 #include "kesto/scene/Component.h"
 
 namespace KestoEngine {

@@ -5,9 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
-#include "kesto/base/Matrix4.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/gfx/GltfModel.h"
+#include "kesto/base/maths/Matrix4.h"
+#include "kesto/gfx/mesh/GltfModel.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 

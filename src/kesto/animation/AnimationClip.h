@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "kesto/assets/Asset.h"
-#include "kesto/base/Fields.h"
-#include "kesto/base/Handle.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
+#include "kesto/base/objects/Fields.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Transform.h"
 
 namespace KestoEngine {

@@ -5,15 +5,15 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Mathf.h"
 #include "kesto/base/Time.h"
-#include "kesto/gfx/Culling.h"
-#include "kesto/gfx/Renderer.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/base/maths/Mathf.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/pipeline/Culling.h"
 #include "kesto/scene/Lifecycle.h"
-#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
+#include "kesto/scene/frame/PhaseList.h"
 
 namespace KestoEngine {
 

@@ -21,7 +21,7 @@
 
 #include "kesto/animation/AnimationClip.h"
 #include "kesto/assets/Content.h"
-#include "kesto/gfx/GltfModel.h"
+#include "kesto/gfx/mesh/GltfModel.h"
 
 namespace KestoEngine {
 

@@ -1,7 +1,7 @@
 #include "kesto/animation/ModelInstance.h"
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
-#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/mesh/Renderer.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 

@@ -3,8 +3,8 @@
 // the node has a skin. Content names the model and the material the meshes draw with.
 #pragma once
 
-#include "kesto/gfx/GltfModel.h"
-#include "kesto/gfx/Material.h"
+#include "kesto/gfx/mesh/GltfModel.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "kesto/scene/Component.h"
 
 namespace KestoEngine {

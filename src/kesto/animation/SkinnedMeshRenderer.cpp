@@ -3,10 +3,10 @@
 #include <glm/matrix.hpp>
 
 #include "kesto/animation/Animator.h"
-#include "kesto/base/Mathf.h"
-#include "kesto/base/Matrix4.h"
-#include "kesto/gfx/QualitySettings.h"
-#include "kesto/gfx/ShaderProperties.h"
+#include "kesto/base/maths/Mathf.h"
+#include "kesto/base/maths/Matrix4.h"
+#include "kesto/gfx/pipeline/QualitySettings.h"
+#include "kesto/gfx/shaders/ShaderProperties.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 

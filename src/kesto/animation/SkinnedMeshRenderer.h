@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "kesto/base/Handle.h"
-#include "kesto/gfx/Renderer.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/textures/Texture.h"
 
 namespace KestoEngine {
 

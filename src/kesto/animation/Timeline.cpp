@@ -5,10 +5,10 @@
 
 #include "kesto/animation/Animator.h"
 #include "kesto/base/Time.h"
-#include "kesto/scene/FrameLoop.h"
-#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
+#include "kesto/scene/frame/PhaseList.h"
 
 namespace KestoEngine {
 

@@ -15,7 +15,7 @@
 
 #include "kesto/animation/AnimationClip.h"
 #include "kesto/assets/Content.h"
-#include "kesto/gfx/GltfModel.h"
+#include "kesto/gfx/mesh/GltfModel.h"
 #include "kesto/scene/Component.h"
 
 namespace KestoEngine {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kesto/base/EngineObject.h"
+#include "kesto/base/objects/EngineObject.h"
 
 namespace KestoEngine {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "kesto/base/Fields.h"
+#include "kesto/base/objects/Fields.h"
 #include "kesto/scene/Instantiate.h"
 #include "kesto/scene/Layers.h"
 #include "kesto/scene/Scene.h"

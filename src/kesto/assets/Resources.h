@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kesto/assets/Asset.h"
-#include "kesto/scene/AsyncOperation.h"
+#include "kesto/scene/routines/AsyncOperation.h"
 
 namespace KestoEngine {
 

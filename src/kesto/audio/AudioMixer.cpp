@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "kesto/audio/AudioSystem.h"
-#include "kesto/base/Mathf.h"
+#include "kesto/base/maths/Mathf.h"
 
 namespace KestoEngine {
 

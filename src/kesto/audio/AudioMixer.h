@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kesto/assets/Content.h"
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 
 namespace KestoEngine {
 

@@ -10,7 +10,7 @@
 #include "kesto/audio/AudioStream.h"
 #include "kesto/audio/AudioSystem.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Mathf.h"
+#include "kesto/base/maths/Mathf.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 

@@ -14,7 +14,7 @@
 
 #include "kesto/audio/AudioBehaviour.h"
 #include "kesto/audio/AudioClip.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
 
 namespace KestoEngine {
 

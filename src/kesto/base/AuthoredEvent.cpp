@@ -1,6 +1,6 @@
 #include "kesto/base/AuthoredEvent.h"
 
-#include "kesto/base/EngineObject.h"
+#include "kesto/base/objects/EngineObject.h"
 
 namespace KestoEngine {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Fields.h"
+#include "kesto/base/objects/Fields.h"
 
 namespace KestoEngine {
 

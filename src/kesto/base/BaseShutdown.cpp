@@ -1,9 +1,9 @@
 // The base's process-wide state ends with the engine.
 #include "kesto/base/Log.h"
-#include "kesto/base/Random.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/StoredSettings.h"
 #include "kesto/base/Time.h"
+#include "kesto/base/maths/Random.h"
 
 namespace KestoEngine {
 namespace {

@@ -1,6 +1,6 @@
 #include "kesto/canvas/Canvas.h"
 
-#include "kesto/canvas/Mask.h"
+#include "kesto/canvas/masks/Mask.h"
 
 #include <epoxy/gl.h>
 
@@ -10,12 +10,12 @@
 
 #include "kesto/canvas/CanvasScaler.h"
 #include "kesto/canvas/CanvasUpdate.h"
-#include "kesto/canvas/Graphic.h"
-#include "kesto/canvas/UIMaterials.h"
 #include "kesto/canvas/UIRect.h"
-#include "kesto/gfx/GpuDraw.h"
-#include "kesto/gfx/GraphicsDevice.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/canvas/graphics/Graphic.h"
+#include "kesto/canvas/graphics/UIMaterials.h"
+#include "kesto/gfx/device/GpuDraw.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
+#include "kesto/gfx/textures/Texture.h"
 #include "kesto/scene/SceneObject.h"
 
 namespace KestoEngine {

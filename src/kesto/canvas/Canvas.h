@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "kesto/base/Handle.h"
-#include "kesto/base/Rect.h"
-#include "kesto/gfx/Camera.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Mesh.h"
-#include "kesto/gfx/Renderer.h"
+#include "kesto/base/geometry/Rect.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/gfx/mesh/Mesh.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/pipeline/Camera.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "kesto/scene/Component.h"
 
 namespace KestoEngine {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "kesto/canvas/Canvas.h"
-#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/scene/SceneObject.h"
 
 namespace KestoEngine {

@@ -3,7 +3,7 @@
 // one and doubling the other cancel out).
 #pragma once
 
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/canvas/UIBehaviour.h"
 
 namespace KestoEngine {

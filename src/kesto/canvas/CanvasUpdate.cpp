@@ -6,11 +6,11 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
-#include "kesto/canvas/Graphic.h"
-#include "kesto/canvas/Mask.h"
-#include "kesto/canvas/UIMaterials.h"
-#include "kesto/gfx/RenderPipeline.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/canvas/graphics/Graphic.h"
+#include "kesto/canvas/graphics/UIMaterials.h"
+#include "kesto/canvas/masks/Mask.h"
+#include "kesto/gfx/pipeline/RenderPipeline.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 

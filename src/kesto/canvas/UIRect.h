@@ -9,9 +9,9 @@
 
 #include <array>
 
-#include "kesto/base/Handle.h"
-#include "kesto/base/Rect.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/geometry/Rect.h"
+#include "kesto/base/maths/Vector.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Transform.h"
 
 namespace KestoEngine {

@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "kesto/canvas/UIRect.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 
 namespace KestoEngine {
 

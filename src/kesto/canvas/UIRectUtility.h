@@ -2,8 +2,8 @@
 // the canvas's camera, or straight for overlays, whose world space is screen pixels).
 #pragma once
 
-#include "kesto/base/Ray.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/geometry/Ray.h"
+#include "kesto/base/maths/Vector.h"
 
 namespace KestoEngine {
 

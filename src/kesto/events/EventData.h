@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "kesto/base/Handle.h"
-#include "kesto/base/Object.h"
-#include "kesto/base/Ref.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/base/objects/Object.h"
+#include "kesto/base/objects/Ref.h"
 #include "kesto/scene/SceneObject.h"
 
 namespace KestoEngine {

@@ -7,9 +7,9 @@
 #include "kesto/base/Time.h"
 #include "kesto/events/EventHandlers.h"
 #include "kesto/events/GraphicRaycaster.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/input/Input.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 

@@ -4,8 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "kesto/canvas/Canvas.h"
-#include "kesto/canvas/Graphic.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/canvas/graphics/Graphic.h"
+#include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "kesto/base/Object.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
+#include "kesto/base/objects/Object.h"
 
 namespace KestoEngine {
 

@@ -9,7 +9,7 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/input/Input.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 

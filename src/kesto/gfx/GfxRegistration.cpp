@@ -1,11 +1,11 @@
 // Registers the asset loaders and built-in assets of the graphics layer at start-up.
 #include "kesto/assets/AssetBundle.h"
-#include "kesto/gfx/ComputeShader.h"
-#include "kesto/gfx/GltfModel.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Mesh.h"
-#include "kesto/gfx/Shader.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/gfx/mesh/GltfModel.h"
+#include "kesto/gfx/mesh/Mesh.h"
+#include "kesto/gfx/shaders/ComputeShader.h"
+#include "kesto/gfx/shaders/Material.h"
+#include "kesto/gfx/shaders/Shader.h"
+#include "kesto/gfx/textures/Texture.h"
 
 namespace KestoEngine {
 namespace {

@@ -8,7 +8,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 

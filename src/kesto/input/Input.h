@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/input/KeyCode.h"
 
 namespace KestoEngine {

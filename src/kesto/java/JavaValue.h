@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "kesto/base/Exceptions.h"
-#include "kesto/base/Ref.h"
+#include "kesto/base/objects/Ref.h"
 
 namespace KestoEngine {
 

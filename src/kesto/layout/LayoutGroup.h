@@ -8,12 +8,12 @@
 
 #include <vector>
 
-#include "kesto/base/RectOffset.h"
+#include "kesto/base/geometry/RectOffset.h"
 #include "kesto/canvas/CanvasUpdate.h"
 #include "kesto/canvas/LayoutElementInterface.h"
-#include "kesto/canvas/TextGenerator.h"
 #include "kesto/canvas/UIBehaviour.h"
 #include "kesto/canvas/UIRect.h"
+#include "kesto/canvas/text/TextGenerator.h"
 
 namespace KestoEngine {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "kesto/base/Color.h"
-#include "kesto/base/Fields.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/objects/Fields.h"
 
 namespace KestoEngine {
 

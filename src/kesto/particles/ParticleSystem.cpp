@@ -6,12 +6,12 @@
 #include <numbers>
 
 #include "kesto/base/Time.h"
-#include "kesto/gfx/Culling.h"
+#include "kesto/gfx/pipeline/Culling.h"
 #include "kesto/particles/ParticleSystemRenderer.h"
-#include "kesto/scene/FrameLoop.h"
-#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
+#include "kesto/scene/frame/PhaseList.h"
 
 namespace KestoEngine {
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "kesto/base/Bounds.h"
-#include "kesto/base/Curve.h"
-#include "kesto/base/Random.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/geometry/Bounds.h"
+#include "kesto/base/maths/Curve.h"
+#include "kesto/base/maths/Random.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/particles/ColorGradient.h"
 #include "kesto/scene/Component.h"
 

@@ -3,9 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "kesto/base/Shutdown.h"
-#include "kesto/gfx/Camera.h"
-#include "kesto/gfx/Shader.h"
-#include "kesto/gfx/TintedQuadShader.h"
+#include "kesto/gfx/pipeline/Camera.h"
+#include "kesto/gfx/shaders/Shader.h"
+#include "kesto/gfx/shaders/TintedQuadShader.h"
 #include "kesto/particles/ParticleSystem.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"

@@ -4,8 +4,8 @@
 // the system where its particles are.
 #pragma once
 
-#include "kesto/base/Handle.h"
-#include "kesto/gfx/Renderer.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/gfx/mesh/Renderer.h"
 
 namespace KestoEngine {
 

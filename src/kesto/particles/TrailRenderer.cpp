@@ -4,12 +4,12 @@
 
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Time.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/particles/ParticleSystemRenderer.h"
-#include "kesto/scene/FrameLoop.h"
-#include "kesto/scene/PhaseList.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
+#include "kesto/scene/frame/PhaseList.h"
 
 namespace KestoEngine {
 

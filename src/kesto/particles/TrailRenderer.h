@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/mesh/Renderer.h"
 #include "kesto/particles/ColorGradient.h"
 
 namespace KestoEngine {

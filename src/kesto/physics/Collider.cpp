@@ -9,8 +9,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "kesto/gfx/Mesh.h"
-#include "kesto/gfx/Renderer.h"
+#include "kesto/gfx/mesh/Mesh.h"
+#include "kesto/gfx/mesh/Renderer.h"
 #include "kesto/physics/Physics.h"
 #include "kesto/physics/PhysicsWorld.h"
 #include "kesto/physics/Rigidbody.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "kesto/assets/Asset.h"
-#include "kesto/base/Bounds.h"
-#include "kesto/base/Ray.h"
+#include "kesto/base/geometry/Bounds.h"
+#include "kesto/base/geometry/Ray.h"
 #include "kesto/scene/Component.h"
 
 class btCollisionShape;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Object.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
+#include "kesto/base/objects/Object.h"
 
 class btPersistentManifold;
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "kesto/base/Ray.h"
+#include "kesto/base/geometry/Ray.h"
 #include "kesto/physics/Collider.h"
 #include "kesto/physics/ContactModify.h"
 

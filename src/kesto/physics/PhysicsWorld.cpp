@@ -14,8 +14,8 @@
 #include "kesto/physics/Physics.h"
 #include "kesto/physics/Rigidbody.h"
 #include "kesto/physics/TriggerReceiver.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 

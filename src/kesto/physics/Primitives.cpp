@@ -3,8 +3,8 @@
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/gfx/Renderer.h"
-#include "kesto/gfx/Shader.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/shaders/Shader.h"
 #include "kesto/physics/Collider.h"
 
 namespace KestoEngine {

@@ -3,8 +3,8 @@
 // collider for the cylinder, the plane and the quad).
 #pragma once
 
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/mesh/Mesh.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "kesto/scene/SceneObject.h"
 
 namespace KestoEngine {

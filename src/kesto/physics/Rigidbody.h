@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "kesto/base/Rotation.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Rotation.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/scene/Component.h"
 
 class btRigidBody;

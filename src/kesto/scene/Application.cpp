@@ -1,7 +1,7 @@
 #include "kesto/scene/Application.h"
 
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Fields.h"
 #include "kesto/base/Log.h"
+#include "kesto/base/objects/Fields.h"
 
 namespace KestoEngine {
 

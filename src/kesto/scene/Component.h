@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/EngineObject.h"
-#include "kesto/base/Fields.h"
-#include "kesto/base/Handle.h"
-#include "kesto/scene/Routine.h"
+#include "kesto/base/objects/EngineObject.h"
+#include "kesto/base/objects/Fields.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/scene/routines/Routine.h"
 
 namespace KestoEngine {
 

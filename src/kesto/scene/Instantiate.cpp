@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "kesto/base/Exceptions.h"
-#include "kesto/base/Fields.h"
+#include "kesto/base/objects/Fields.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"

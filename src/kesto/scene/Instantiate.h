@@ -3,7 +3,7 @@
 // fields are set, when it lands active in a loaded scene.
 #pragma once
 
-#include "kesto/base/Ref.h"
+#include "kesto/base/objects/Ref.h"
 
 namespace KestoEngine {
 

@@ -5,10 +5,10 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 namespace {

@@ -3,7 +3,7 @@
 // frame ends, so that code still running inside a destroyed object's hook stays valid.
 #pragma once
 
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 namespace KestoEngine {
 

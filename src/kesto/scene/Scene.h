@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Object.h"
-#include "kesto/scene/AsyncOperation.h"
+#include "kesto/base/objects/Object.h"
+#include "kesto/scene/routines/AsyncOperation.h"
 
 namespace KestoEngine {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "kesto/base/EngineObject.h"
-#include "kesto/base/Fields.h"
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/EngineObject.h"
+#include "kesto/base/objects/Fields.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Component.h"
 
 namespace KestoEngine {

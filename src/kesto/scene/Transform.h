@@ -9,8 +9,8 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
-#include "kesto/base/Rotation.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Rotation.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/scene/Component.h"
 
 namespace KestoEngine {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/skeletal/SkeletonData.h"
 
 namespace KestoEngine {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kesto/base/Color.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/objects/Object.h"
 
 namespace KestoEngine {
 

@@ -6,7 +6,7 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
-#include "kesto/canvas/VertexHelper.h"
+#include "kesto/canvas/graphics/VertexHelper.h"
 
 namespace KestoEngine {
 

@@ -9,8 +9,8 @@
 
 #include "kesto/assets/Asset.h"
 #include "kesto/base/Callback.h"
-#include "kesto/canvas/Graphic.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/canvas/graphics/Graphic.h"
+#include "kesto/gfx/textures/Texture.h"
 #include "kesto/skeletal/AnimationState.h"
 
 namespace KestoEngine {

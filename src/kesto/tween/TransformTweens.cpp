@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kesto/base/Handle.h"
-#include "kesto/base/Random.h"
+#include "kesto/base/maths/Random.h"
+#include "kesto/base/objects/Handle.h"
 
 namespace KestoEngine {
 

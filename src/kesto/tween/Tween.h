@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Curve.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/maths/Curve.h"
+#include "kesto/base/objects/Object.h"
 #include "kesto/tween/Ease.h"
 #include "kesto/tween/TweenKey.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 namespace KestoEngine {
 

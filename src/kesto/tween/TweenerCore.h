@@ -12,11 +12,11 @@
 
 #include <glm/common.hpp>
 
-#include "kesto/base/Color.h"
-#include "kesto/base/Rect.h"
-#include "kesto/base/RectOffset.h"
-#include "kesto/base/Rotation.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/geometry/Rect.h"
+#include "kesto/base/geometry/RectOffset.h"
+#include "kesto/base/maths/Rotation.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/tween/Tween.h"
 #include "kesto/tween/Tweens.h"
 

@@ -5,7 +5,7 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "kesto/tween/TweenerCore.h"
 
 namespace KestoEngine {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 namespace KestoEngine {
 

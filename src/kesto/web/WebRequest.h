@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "kesto/scene/AsyncOperation.h"
+#include "kesto/scene/routines/AsyncOperation.h"
 #include "kesto/web/DownloadHandler.h"
 
 namespace KestoEngine {

@@ -7,7 +7,7 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "kesto/web/WebRequest.h"
 
 namespace KestoEngine {

@@ -1,5 +1,5 @@
 #include "kesto//widgets/Button.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 
 namespace KestoEngine {
 

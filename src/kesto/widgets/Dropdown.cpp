@@ -6,7 +6,7 @@
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/events/GraphicRaycaster.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/scene/Instantiate.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"

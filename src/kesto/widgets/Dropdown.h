@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kesto/canvas/UIImage.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/graphics/UIImage.h"
+#include "kesto/canvas/text/UIText.h"
 #include "kesto/widgets/Selectable.h"
 #include "kesto/widgets/UIEvent.h"
 

@@ -1,5 +1,5 @@
 #include "kesto//widgets/InputField.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/text/UIText.h"
 #include "kesto/widgets/Selectable.h"
 #include "kesto/widgets/UIEvent.h"
 

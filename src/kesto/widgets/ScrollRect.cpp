@@ -1,12 +1,12 @@
 #include "kesto//widgets/ScrollRect.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "kesto/base/Mathf.h"
 #include "kesto/base/Time.h"
+#include "kesto/base/maths/Mathf.h"
 #include "kesto/canvas/UIRectUtility.h"
 #include "kesto/scene/SceneObject.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "kesto/canvas/UIRectUtility.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 
 namespace KestoEngine {
 

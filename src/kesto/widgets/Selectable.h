@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "kesto/base/Color.h"
-#include "kesto/base/Handle.h"
-#include "kesto/canvas/Graphic.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/canvas/graphics/Graphic.h"
 #include "kesto/events/EventHandlers.h"
-#include "kesto/scene/Routine.h"
+#include "kesto/scene/routines/Routine.h"
 
 namespace KestoEngine {
 

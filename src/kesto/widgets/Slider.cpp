@@ -1,10 +1,10 @@
 #include "kesto//widgets/Slider.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "kesto/base/Mathf.h"
+#include "kesto/base/maths/Mathf.h"
 #include "kesto/canvas/UIRectUtility.h"
 
 namespace KestoEngine {

@@ -1,5 +1,5 @@
 #include "kesto//widgets/Toggle.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 
 #include <algorithm>
 

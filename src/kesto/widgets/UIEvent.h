@@ -7,7 +7,7 @@
 #include "kesto/base/AuthoredEvent.h"
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
 
 namespace KestoEngine {
 

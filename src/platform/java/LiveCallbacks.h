@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kesto/base/Callback.h"
-#include "tolk/BindCallbacks.h"
+#include "tolk/binding/BindCallbacks.h"
 
 namespace Corvath {
 

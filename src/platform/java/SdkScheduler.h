@@ -8,8 +8,8 @@
 // the one that runs: the newcomer removes itself and the lists stay as they are.
 #pragma once
 
-#include "core/SchedulerFront.h"
-#include "kesto/base/Handle.h"
+#include "core/scheduler/SchedulerFront.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Component.h"
 
 namespace Corvath {

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "kesto/base/Handle.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Random.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/maths/Random.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "platform/java/LiveCallbacks.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 namespace KQSDK {
 

@@ -3,9 +3,9 @@
 #include <limits>
 #include <span>
 
-#include "core/ArrayExtensions.h"
-#include "kesto/base/Random.h"
+#include "core/containers/ArrayExtensions.h"
 #include "kesto/base/Time.h"
+#include "kesto/base/maths/Random.h"
 #include "platform/sound/AudioSequenceController.h"
 #include "platform/sound/AudioSingleController.h"
 #include "platform/sound/AudioSourcePool.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kesto/audio/AudioSource.h"
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 
 namespace Corvath {
 

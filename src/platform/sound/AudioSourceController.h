@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kesto/audio/AudioSource.h"
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Transform.h"
 #include "platform/sound/AudioItemPlayer.h"
 #include "platform/sound/IAudioController.h"

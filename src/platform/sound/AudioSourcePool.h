@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kesto/audio/AudioSource.h"
-#include "kesto/base/Handle.h"
-#include "kesto/base/Ref.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/base/objects/Ref.h"
 #include "kesto/scene/Transform.h"
 
 namespace Corvath {

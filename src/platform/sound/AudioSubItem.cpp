@@ -1,6 +1,6 @@
 #include "platform/sound/AudioSubItem.h"
 
-#include "kesto/base/Random.h"
+#include "kesto/base/maths/Random.h"
 
 namespace Corvath {
 

@@ -5,8 +5,8 @@
 
 #include "kesto/audio/AudioClip.h"
 #include "kesto/audio/AudioMixer.h"
-#include "kesto/base/Fields.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Fields.h"
+#include "kesto/base/objects/Object.h"
 
 namespace Corvath {
 

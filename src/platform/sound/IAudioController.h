@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "kesto/base/Object.h"
-#include "kesto/base/Ref.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
+#include "kesto/base/objects/Object.h"
+#include "kesto/base/objects/Ref.h"
 
 namespace KestoEngine {
 class Transform;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 namespace Corvath {
 

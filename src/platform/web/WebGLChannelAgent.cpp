@@ -1,13 +1,13 @@
 #include "platform/web/WebGLChannelAgent.h"
 
-#include "core/StringUtil.h"
 #include "core/json/JsonUtil.h"
+#include "core/text/StringUtil.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/scene/Application.h"
-#include "platform/java/ChannelAgent.h"
 #include "platform/java/LiveCallbacks.h"
+#include "platform/java/channel/ChannelAgent.h"
 #include "platform/sdk/KQSDKManagerHandler.h"
 #include "platform/web/MiniGameSdk.h"
 

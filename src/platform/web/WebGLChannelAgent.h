@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 #include "platform/web/WebGLPlatSetting.h"
 
 namespace Corvath {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "kesto/base/Object.h"
-#include "platform/java/DeviceTool.h"
+#include "kesto/base/objects/Object.h"
+#include "platform/java/device/DeviceTool.h"
 #include "platform/web/MiniGameSdk.h"
 
 namespace Corvath {

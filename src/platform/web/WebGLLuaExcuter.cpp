@@ -1,6 +1,6 @@
 #include "platform/web/WebGLLuaExcuter.h"
 
-#include "tolk/LuaState.h"
+#include "tolk/state/LuaState.h"
 
 namespace Corvath {
 

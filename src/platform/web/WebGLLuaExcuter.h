@@ -2,9 +2,9 @@
 // rendered frame, before any camera. Without that function it calls nothing.
 #pragma once
 
-#include "kesto/base/Ref.h"
+#include "kesto/base/objects/Ref.h"
 #include "render/Executers.h"
-#include "tolk/LuaRef.h"
+#include "tolk/state/LuaRef.h"
 
 namespace tolk {
 class LuaState;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kesto/assets/Content.h"
-#include "kesto/base/Fields.h"
+#include "kesto/base/objects/Fields.h"
 
 namespace RazEngine::WebGL {
 

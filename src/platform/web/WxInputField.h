@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/events/EventHandlers.h"
 #include "kesto/scene/Component.h"
 #include "platform/web/MiniGameSdk.h"

@@ -1,9 +1,9 @@
 #include "render/features/SSAO.h"
 
-#include "kesto/gfx/Camera.h"
-#include "kesto/gfx/CommandBuffer.h"
+#include "kesto/gfx/pipeline/Camera.h"
+#include "kesto/gfx/pipeline/CommandBuffer.h"
 #include "render/PipelineContext.h"
-#include "render/RenderTextures.h"
+#include "render/targets/RenderTextures.h"
 
 namespace RazEngine {
 

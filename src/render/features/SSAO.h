@@ -4,10 +4,10 @@
 // "_SCREEN_SPACE_OCCLUSION". Asks for a pre-drawn depth texture while on.
 #pragma once
 
-#include "kesto/base/Color.h"
-#include "render/BaseScriptableRender.h"
-#include "render/PipelineSettings.h"
-#include "render/RenderTarget.h"
+#include "kesto/base/color/Color.h"
+#include "render/features/BaseScriptableRender.h"
+#include "render/settings/PipelineSettings.h"
+#include "render/targets/RenderTarget.h"
 
 namespace RazEngine {
 

@@ -1,11 +1,11 @@
 #include "render/features/ScriptableRenders.h"
 
-#include "kesto/gfx/Camera.h"
-#include "kesto/gfx/CommandBuffer.h"
-#include "render/Features.h"
+#include "kesto/gfx/pipeline/Camera.h"
+#include "kesto/gfx/pipeline/CommandBuffer.h"
 #include "render/PipelineContext.h"
-#include "render/RenderPipelineUtil.h"
-#include "render/RenderTextures.h"
+#include "render/features/Features.h"
+#include "render/passes/RenderPipelineUtil.h"
+#include "render/targets/RenderTextures.h"
 
 namespace RazEngine {
 

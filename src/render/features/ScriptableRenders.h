@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "kesto/gfx/Material.h"
-#include "render/BaseScriptableRender.h"
-#include "render/PipelineSettings.h"
-#include "render/RenderTarget.h"
+#include "kesto/gfx/shaders/Material.h"
+#include "render/features/BaseScriptableRender.h"
+#include "render/settings/PipelineSettings.h"
+#include "render/targets/RenderTarget.h"
 
 namespace RazEngine {
 

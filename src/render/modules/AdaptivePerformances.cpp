@@ -7,10 +7,10 @@
 #include "engine/RAZScheduler.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "render/Cameras.h"
 #include "render/Executers.h"
-#include "render/ModulesSetting.h"
 #include "render/PipelineContext.h"
+#include "render/passes/Cameras.h"
+#include "render/settings/ModulesSetting.h"
 
 namespace RazEngine {
 

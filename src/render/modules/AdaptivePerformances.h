@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Scheduler.h"
-#include "kesto/base/Vector.h"
+#include "core/scheduler/Scheduler.h"
+#include "kesto/base/maths/Vector.h"
 #include "render/PipelineTypes.h"
 
 namespace RazEngine {

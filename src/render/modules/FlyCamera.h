@@ -3,7 +3,7 @@
 // with two touches it flies forward.
 #pragma once
 
-#include "kesto/base/Vector.h"
+#include "kesto/base/maths/Vector.h"
 #include "kesto/scene/Component.h"
 
 namespace RazEngine::Analyze {

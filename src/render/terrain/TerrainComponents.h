@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kesto/base/Bounds.h"
+#include "kesto/base/geometry/Bounds.h"
 #include "kesto/scene/Component.h"
 
 namespace RazEngine::Terrain {

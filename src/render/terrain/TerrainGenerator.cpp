@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "kesto/base/Exceptions.h"
-#include "kesto/gfx/Renderer.h"
-#include "kesto/gfx/Shader.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/shaders/Shader.h"
 #include "kesto/physics/Collider.h"
 #include "kesto/scene/SceneObject.h"
-#include "render/PipelineSettings.h"
+#include "render/settings/PipelineSettings.h"
 
 namespace RazEngine {
 

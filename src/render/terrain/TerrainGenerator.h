@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/mesh/Mesh.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "kesto/scene/Component.h"
 
 namespace RazEngine {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "kesto/base/Fields.h"
-#include "kesto/gfx/ComputeShader.h"
-#include "kesto/gfx/Shader.h"
+#include "kesto/base/objects/Fields.h"
+#include "kesto/gfx/shaders/ComputeShader.h"
+#include "kesto/gfx/shaders/Shader.h"
 
 namespace RazEngine {
 

@@ -1,6 +1,6 @@
 #include "script/callbacks/DelegateFactory.h"
 
-#include "tolk/LuaException.h"
+#include "tolk/state/LuaException.h"
 
 namespace Corvath {
 namespace {

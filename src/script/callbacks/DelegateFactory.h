@@ -3,8 +3,8 @@
 // Lua state start, and the operations for callback types known only at run time.
 #pragma once
 
-#include "kesto/base/Type.h"
-#include "tolk/BindCallbacks.h"
+#include "kesto/base/objects/Type.h"
+#include "tolk/binding/BindCallbacks.h"
 
 namespace Corvath {
 

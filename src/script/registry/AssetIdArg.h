@@ -6,7 +6,7 @@
 
 #include "core/AssetID.h"
 #include "kesto/base/Exceptions.h"
-#include "tolk/BindArgs.h"
+#include "tolk/binding/BindArgs.h"
 
 namespace tolk::bind {
 

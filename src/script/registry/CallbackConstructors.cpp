@@ -3,7 +3,7 @@
 #include <string>
 
 #include "script/registry/LuaBinder.h"
-#include "tolk/Binder.h"
+#include "tolk/binding/Binder.h"
 
 namespace Corvath {
 

@@ -1,13 +1,13 @@
 // The system's own tables of the global module: the main scheduler, signal handles, digests
 // and string utilities.
 #include "core/LuaUInt64.h"
-#include "core/MD5.h"
-#include "core/MD52.h"
-#include "core/Scheduler.h"
 #include "core/Signal.h"
-#include "core/StringUtil.h"
+#include "core/digests/MD5.h"
+#include "core/digests/MD52.h"
+#include "core/scheduler/Scheduler.h"
+#include "core/text/StringUtil.h"
 #include "script/registry/Wraps.h"
-#include "tolk/Binder.h"
+#include "tolk/binding/Binder.h"
 
 namespace Corvath {
 

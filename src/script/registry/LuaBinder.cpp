@@ -5,12 +5,12 @@
 #include "kesto/animation/Animation.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
-#include "kesto/gfx/Renderer.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/textures/Texture.h"
 #include "kesto/physics/CharacterController.h"
-#include "tolk/ApiReference.h"
-#include "tolk/Binder.h"
-#include "tolk/Errors.h"
+#include "tolk/binding/ApiReference.h"
+#include "tolk/binding/Binder.h"
+#include "tolk/state/Errors.h"
 
 #include <string>
 

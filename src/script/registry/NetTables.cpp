@@ -3,7 +3,7 @@
 
 #include "net/WebSocketNetClient.h"
 #include "script/registry/LuaBinder.h"
-#include "tolk/Binder.h"
+#include "tolk/binding/Binder.h"
 
 namespace Corvath {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "script/registry/LuaBinder.h"
-#include "tolk/Binder.h"
 #include "tolk/Collections.h"
 #include "tolk/StringList.h"
+#include "tolk/binding/Binder.h"
 
 namespace Corvath {
 

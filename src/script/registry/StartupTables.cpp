@@ -1,12 +1,12 @@
 // The start-up's and the game root's own tables: the script HTTP and file helpers, packaged
 // files, the game root, the download helper, the platform settings, the encryption switch and
 // the step reports.
-#include "host/DeveloperTools.h"
 #include "host/EncryptMgr.h"
-#include "host/FrameRate.h"
 #include "host/GameRoot.h"
-#include "host/LuaRoutines.h"
-#include "host/ReportMgr.h"
+#include "host/devtools/DeveloperTools.h"
+#include "host/devtools/FrameRate.h"
+#include "host/loading/ReportMgr.h"
+#include "host/scripts/LuaRoutines.h"
 #include "kesto/web/WebDownload.h"
 #include "net/RuntimeAssetHelper.h"
 #include "net/UtilK3d.h"
@@ -14,7 +14,7 @@
 #include "script/registry/Wraps.h"
 #include "startup/FilesUtility.h"
 #include "startup/WebGLLoadUtility.h"
-#include "tolk/Binder.h"
+#include "tolk/binding/Binder.h"
 
 namespace Corvath {
 

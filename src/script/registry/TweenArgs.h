@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kesto/tween/TweenerCore.h"
-#include "tolk/BindArgs.h"
+#include "tolk/binding/BindArgs.h"
 
 // A path reaches scripts as an array of 3-vectors (a Lua sequence).
 template <>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kesto/base/Exceptions.h"
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Component.h"
 #include "kesto/widgets/UIEvent.h"
 

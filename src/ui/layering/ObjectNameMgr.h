@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "core/Singleton.h"
-#include "kesto/base/Object.h"
+#include "kesto/base/objects/Object.h"
 
 namespace Corvath {
 

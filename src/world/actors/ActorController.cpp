@@ -1,7 +1,7 @@
 #include "world/actors/ActorController.h"
 
-#include "core/Scheduler.h"
-#include "kesto/base/Random.h"
+#include "core/scheduler/Scheduler.h"
+#include "kesto/base/maths/Random.h"
 #include "kesto/scene/SceneObject.h"
 #include "world/GameLayers.h"
 

@@ -3,14 +3,14 @@
 #include <map>
 
 #include "core/ComponentExtensions.h"
-#include "core/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Time.h"
-#include "kesto/gfx/Camera.h"
+#include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "platform/sound/AudioManager.h"
-#include "world/CameraFollow.h"
+#include "world/cameras/CameraFollow.h"
 #include "world/effects/EffectControl.h"
 
 using namespace KestoEngine;

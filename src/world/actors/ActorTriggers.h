@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "kesto/base/Curve.h"
+#include "kesto/base/maths/Curve.h"
 #include "kesto/scene/Component.h"
-#include "world/FootprintMesh.h"
 #include "world/actors/AnimatorEvents.h"
 #include "world/effects/AttachPoints.h"
 #include "world/effects/EffectControl.h"
+#include "world/scene/FootprintMesh.h"
 
 namespace Corvath {
 

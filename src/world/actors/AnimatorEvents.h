@@ -14,7 +14,7 @@
 #include "kesto/animation/Animator.h"
 #include "kesto/base/Callback.h"
 #include "kesto/scene/Component.h"
-#include "kesto/scene/WaitObject.h"
+#include "kesto/scene/routines/WaitObject.h"
 
 namespace Corvath {
 

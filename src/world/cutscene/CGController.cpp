@@ -9,7 +9,7 @@
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
-#include "world/CameraFadeInAndOut.h"
+#include "world/cameras/CameraFadeInAndOut.h"
 #include "world/looks/ActorRender.h"
 
 using namespace KestoEngine;

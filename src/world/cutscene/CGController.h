@@ -10,7 +10,7 @@
 
 #include "kesto/animation/Timeline.h"
 #include "kesto/base/Callback.h"
-#include "kesto/gfx/RenderSettings.h"
+#include "kesto/gfx/lighting/RenderSettings.h"
 #include "kesto/scene/Component.h"
 #include "kesto/widgets/Button.h"
 #include "world/effects/AttachPoints.h"

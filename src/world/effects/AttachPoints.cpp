@@ -5,7 +5,7 @@
 #include "kesto/layout/LayoutGroup.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
-#include "render/modules/RAZEffect.h"
+#include "render/modules/effects/RAZEffect.h"
 #include "world/effects/EffectControl.h"
 
 using namespace KestoEngine;

@@ -11,8 +11,8 @@
 
 #include "core/AssetID.h"
 #include "kesto/animation/Animator.h"
-#include "kesto/base/Handle.h"
-#include "kesto/canvas/UIImage.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/canvas/graphics/UIImage.h"
 #include "kesto/particles/TrailRenderer.h"
 #include "kesto/scene/Component.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/base/Curve.h"
+#include "kesto/base/maths/Curve.h"
 #include "kesto/scene/Component.h"
 #include "world/effects/EffectControl.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/AssetID.h"
 #include "kesto/animation/Animator.h"
-#include "kesto/base/Handle.h"
-#include "kesto/base/Rotation.h"
+#include "kesto/base/maths/Rotation.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Component.h"
 
 namespace Corvath {

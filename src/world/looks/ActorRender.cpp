@@ -4,7 +4,7 @@
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "render/MaterialMgr.h"
-#include "render/OptimizeShaderKeywordAsset.h"
+#include "render/settings/OptimizeShaderKeywordAsset.h"
 #include "world/GameLayers.h"
 #include "world/effects/AttachPoints.h"
 #include "world/looks/ActorRenderEffects.h"

@@ -12,11 +12,11 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Callback.h"
-#include "kesto/base/Color.h"
-#include "kesto/base/Handle.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Renderer.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/gfx/mesh/Renderer.h"
+#include "kesto/gfx/shaders/Material.h"
+#include "kesto/gfx/textures/Texture.h"
 #include "kesto/scene/Component.h"
 #include "tolk/Collections.h"
 

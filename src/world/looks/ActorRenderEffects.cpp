@@ -5,7 +5,7 @@
 
 #include "kesto/base/Time.h"
 #include "render/MaterialMgr.h"
-#include "render/OptimizeShaderKeywordAsset.h"
+#include "render/settings/OptimizeShaderKeywordAsset.h"
 
 using namespace KestoEngine;
 

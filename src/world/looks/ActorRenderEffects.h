@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kesto/base/Callback.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/gfx/textures/Texture.h"
 #include "world/looks/ActorRender.h"
 
 namespace Corvath {

@@ -11,7 +11,7 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/assets/Content.h"
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Component.h"
 
 namespace Corvath {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "kesto/animation/Animator.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"

@@ -14,12 +14,12 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Callback.h"
-#include "kesto/base/Color.h"
-#include "kesto/base/Handle.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/objects/Handle.h"
+#include "kesto/gfx/shaders/Material.h"
+#include "kesto/gfx/textures/Texture.h"
 #include "kesto/scene/Component.h"
-#include "kesto/scene/Routine.h"
+#include "kesto/scene/routines/Routine.h"
 
 namespace Corvath {
 

@@ -7,7 +7,7 @@
 #include "engine/RAZTime.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Time.h"
-#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/mesh/Mesh.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "kesto/base/Curve.h"
-#include "kesto/base/Handle.h"
-#include "kesto/base/Rotation.h"
+#include "kesto/base/maths/Curve.h"
+#include "kesto/base/maths/Rotation.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/scene/Component.h"
 #include "tolk/Collections.h"
 

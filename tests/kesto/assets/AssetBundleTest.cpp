@@ -5,9 +5,9 @@
 #include "BundleTestSupport.h"
 #include "kesto/assets/Crc32.h"
 #include "kesto/scene/Component.h"
-#include "kesto/scene/Routine.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/routines/Routine.h"
 #include "support/LogCapture.h"
 
 namespace bundle_test {

@@ -13,7 +13,7 @@
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/BundleWriter.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace bundle_test {
 

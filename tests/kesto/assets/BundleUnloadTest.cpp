@@ -1,6 +1,6 @@
 #include "BundleTestSupport.h"
 #include "kesto/assets/Resources.h"
-#include "kesto/base/Handle.h"
+#include "kesto/base/objects/Handle.h"
 
 namespace bundle_test {
 namespace {

@@ -13,10 +13,10 @@
 #include "kesto/audio/AudioSource.h"
 #include "kesto/audio/AudioSystem.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace audio_test {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <variant>
 
-#include "kesto/base/Color.h"
-#include "kesto/base/Curve.h"
 #include "kesto/base/Exceptions.h"
-#include "kesto/base/Mathf.h"
-#include "kesto/base/Rotation.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/maths/Curve.h"
+#include "kesto/base/maths/Mathf.h"
+#include "kesto/base/maths/Rotation.h"
 
 using namespace KestoEngine;
 

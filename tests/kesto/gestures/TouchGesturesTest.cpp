@@ -8,7 +8,7 @@
 #include "kesto/base/Time.h"
 #include "kesto/gestures/TouchGestures.h"
 #include "kesto/input/Input.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 namespace {

@@ -7,8 +7,8 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <initializer_list>
 
-#include "kesto/gfx/GpuDraw.h"
-#include "kesto/gfx/GraphicsDevice.h"
+#include "kesto/gfx/device/GpuDraw.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
 
 namespace gfx_test {
 

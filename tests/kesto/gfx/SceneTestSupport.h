@@ -10,15 +10,15 @@
 #include "GfxTestSupport.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "kesto/gfx/Camera.h"
-#include "kesto/gfx/Culling.h"
-#include "kesto/gfx/GpuDraw.h"
-#include "kesto/gfx/RenderContext.h"
-#include "kesto/gfx/RenderPipeline.h"
-#include "kesto/gfx/Shader.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/gfx/device/GpuDraw.h"
+#include "kesto/gfx/pipeline/Camera.h"
+#include "kesto/gfx/pipeline/Culling.h"
+#include "kesto/gfx/pipeline/RenderContext.h"
+#include "kesto/gfx/pipeline/RenderPipeline.h"
+#include "kesto/gfx/shaders/Shader.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace gfx_test {
 

@@ -6,8 +6,8 @@
 #include "kesto/base/Time.h"
 #include "kesto/input/Input.h"
 #include "kesto/input/InputScript.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 namespace {

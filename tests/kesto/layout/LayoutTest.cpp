@@ -4,7 +4,7 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIRect.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/text/UIText.h"
 #include "kesto/layout/LayoutGroup.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"

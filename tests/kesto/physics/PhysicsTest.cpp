@@ -9,17 +9,17 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "kesto/gfx/Mesh.h"
+#include "kesto/gfx/mesh/Mesh.h"
 #include "kesto/physics/CharacterController.h"
 #include "kesto/physics/Physics.h"
 #include "kesto/physics/PhysicsWorld.h"
 #include "kesto/physics/Rigidbody.h"
 #include "kesto/physics/TriggerReceiver.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
 namespace {

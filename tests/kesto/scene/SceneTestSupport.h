@@ -8,11 +8,11 @@
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/scene/Component.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "kesto/scene/frame/FrameLoop.h"
 
 namespace scene_test {
 

@@ -1,6 +1,6 @@
 #include "../scene/SceneTestSupport.h"
 #include "WebTestSupport.h"
-#include "kesto/scene/Routine.h"
+#include "kesto/scene/routines/Routine.h"
 
 namespace web_test {
 namespace {

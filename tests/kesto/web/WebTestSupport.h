@@ -11,7 +11,7 @@
 
 #include "LocalServer.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/scene/FrameLoop.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "kesto/web/WebRequest.h"
 
 namespace web_test {

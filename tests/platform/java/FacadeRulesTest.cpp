@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kesto/base/Exceptions.h"
-#include "platform/java/DeviceTool.h"
+#include "platform/java/device/DeviceTool.h"
 #include "platform/sdk/KQSDKManagerHandler.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "kesto/audio/AudioSystem.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "kesto/scene/FrameLoop.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "platform/sound/AudioItem.h"
 #include "platform/sound/AudioSourcePool.h"
 

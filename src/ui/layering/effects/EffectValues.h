@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "kesto/base/Color.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/maths/Vector.h"
 
 namespace Corvath::EffectValues {
 

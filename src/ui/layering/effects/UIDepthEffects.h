@@ -4,7 +4,7 @@
 // to one side and two highlight copies to the other.
 #pragma once
 
-#include "kesto/canvas/MeshEffects.h"
+#include "kesto/canvas/graphics/MeshEffects.h"
 
 namespace Corvath {
 

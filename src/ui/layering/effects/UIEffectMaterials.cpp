@@ -6,7 +6,7 @@
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
-#include "kesto/gfx/Shader.h"
+#include "kesto/gfx/shaders/Shader.h"
 #include "kesto/scene/Lifecycle.h"
 #include "ui/layering/effects/EffectValues.h"
 

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "kesto/base/Color.h"
-#include "kesto/base/Ref.h"
-#include "kesto/base/Vector.h"
-#include "kesto/gfx/Material.h"
-#include "kesto/gfx/Texture.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/maths/Vector.h"
+#include "kesto/base/objects/Ref.h"
+#include "kesto/gfx/shaders/Material.h"
+#include "kesto/gfx/textures/Texture.h"
 
 namespace Corvath {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kesto/canvas/UIRect.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/text/UIText.h"
 #include "kesto/scene/SceneObject.h"
 #include "ui/layering/effects/EffectValues.h"
 #include "ui/layering/effects/UIMaterialEffect.h"

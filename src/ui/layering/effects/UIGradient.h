@@ -3,7 +3,7 @@
 // replaces, adds to or multiplies the vertex colour.
 #pragma once
 
-#include "kesto/canvas/MeshEffects.h"
+#include "kesto/canvas/graphics/MeshEffects.h"
 
 namespace Corvath {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kesto/base/Mathf.h"
+#include "kesto/base/maths/Mathf.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "kesto/canvas/Graphic.h"
-#include "kesto/canvas/MeshEffects.h"
+#include "kesto/canvas/graphics/Graphic.h"
+#include "kesto/canvas/graphics/MeshEffects.h"
 #include "ui/layering/effects/UIEffectMaterials.h"
 
 namespace Corvath {

@@ -4,10 +4,10 @@
 // reports a doubled preferred size.
 #pragma once
 
-#include "kesto/base/Curve.h"
+#include "kesto/base/maths/Curve.h"
 #include "kesto/canvas/LayoutElementInterface.h"
-#include "kesto/canvas/MeshEffects.h"
-#include "kesto/canvas/UIImage.h"
+#include "kesto/canvas/graphics/MeshEffects.h"
+#include "kesto/canvas/graphics/UIImage.h"
 
 namespace Corvath {
 

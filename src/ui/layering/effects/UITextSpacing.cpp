@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "kesto/base/Log.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/scene/SceneObject.h"

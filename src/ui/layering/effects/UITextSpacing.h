@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kesto/canvas/MeshEffects.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/graphics/MeshEffects.h"
+#include "kesto/canvas/text/UIText.h"
 
 namespace Corvath {
 

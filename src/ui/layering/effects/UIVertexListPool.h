@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "kesto/canvas/VertexHelper.h"
+#include "kesto/canvas/graphics/VertexHelper.h"
 
 namespace Corvath {
 

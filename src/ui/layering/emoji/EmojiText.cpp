@@ -1,7 +1,7 @@
 #include "ui/layering/emoji/EmojiText.h"
 
 #include "kesto/base/Log.h"
-#include "kesto/base/Mathf.h"
+#include "kesto/base/maths/Mathf.h"
 #include "kesto/canvas/Canvas.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/canvas/UIRectUtility.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "kesto/base/Callback.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/text/UIText.h"
 #include "kesto/events/EventHandlers.h"
 #include "ui/layering/emoji/EmojiTextButtonBuilder.h"
 

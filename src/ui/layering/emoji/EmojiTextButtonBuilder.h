@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "kesto/base/Rect.h"
-#include "kesto/base/Vector.h"
+#include "kesto/base/geometry/Rect.h"
+#include "kesto/base/maths/Vector.h"
 #include "ui/layering/emoji/EmojiTextUtil.h"
 
 namespace EmojiTextSpace {

@@ -3,7 +3,7 @@
 
 #include <unordered_set>
 
-#include "kesto/canvas/MeshEffects.h"
+#include "kesto/canvas/graphics/MeshEffects.h"
 
 namespace EmojiTextSpace {
 

@@ -1,6 +1,6 @@
 #include "ui/layering/emoji/EmojiTextUnderLineBuilder.h"
 
-#include "kesto/canvas/Font.h"
+#include "kesto/canvas/text/Font.h"
 #include "ui/layering/emoji/EmojiText.h"
 #include "ui/layering/emoji/EmojiTextUtil.h"
 

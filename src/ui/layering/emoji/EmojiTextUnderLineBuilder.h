@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "kesto/base/Color.h"
-#include "kesto/base/Rect.h"
-#include "kesto/canvas/VertexHelper.h"
+#include "kesto/base/color/Color.h"
+#include "kesto/base/geometry/Rect.h"
+#include "kesto/canvas/graphics/VertexHelper.h"
 
 namespace EmojiTextSpace {
 

@@ -7,12 +7,12 @@
 #include <set>
 #include <unordered_map>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Mathf.h"
-#include "kesto/canvas/TextGenerator.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/base/maths/Mathf.h"
+#include "kesto/canvas/text/TextGenerator.h"
+#include "kesto/canvas/text/UIText.h"
 
 namespace EmojiTextSpace {
 

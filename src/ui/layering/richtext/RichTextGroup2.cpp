@@ -1,10 +1,10 @@
 #include "ui/layering/richtext/RichTextGroup2.h"
 
 #include "core/TransformExtensions.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Mathf.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/maths/Mathf.h"
 #include "kesto/canvas/UIRect.h"
 #include "kesto/layout/LayoutGroup.h"
 #include "kesto/scene/Instantiate.h"

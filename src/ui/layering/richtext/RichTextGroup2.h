@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kesto/base/Callback.h"
-#include "kesto/canvas/UIText.h"
+#include "kesto/canvas/text/UIText.h"
 #include "kesto/scene/Component.h"
 
 namespace Corvath {

@@ -1,6 +1,6 @@
 #include "ui/layering/sorting/ClearMaskGraphic.h"
 
-#include "kesto/canvas/Mask.h"
+#include "kesto/canvas/masks/Mask.h"
 
 namespace Corvath {
 

@@ -4,7 +4,7 @@
 // colour.
 #pragma once
 
-#include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/graphics/Graphic.h"
 
 namespace Corvath {
 

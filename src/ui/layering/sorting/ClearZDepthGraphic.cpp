@@ -1,7 +1,7 @@
 #include "ui/layering/sorting/ClearZDepthGraphic.h"
 
 #include "kesto/base/Log.h"
-#include "kesto/gfx/Shader.h"
+#include "kesto/gfx/shaders/Shader.h"
 
 namespace Corvath {
 

@@ -2,7 +2,7 @@
 // there to the far plane, drawing no colour.
 #pragma once
 
-#include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/graphics/Graphic.h"
 
 namespace Corvath {
 

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Scheduler.h"
-#include "kesto/base/Handle.h"
+#include "core/scheduler/Scheduler.h"
+#include "kesto/base/objects/Handle.h"
 #include "kesto/canvas/Canvas.h"
 #include "ui/layering/sorting/IOverrideOrder.h"
 

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "kesto/canvas/RectMask2D.h"
-#include "kesto/gfx/Renderer.h"
+#include "kesto/canvas/masks/RectMask2D.h"
+#include "kesto/gfx/mesh/Renderer.h"
 #include "kesto/scene/Component.h"
 #include "ui/layering/sorting/IOverrideOrder.h"
 

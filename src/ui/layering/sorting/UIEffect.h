@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "kesto/canvas/Graphic.h"
-#include "kesto/gfx/Renderer.h"
+#include "kesto/canvas/graphics/Graphic.h"
+#include "kesto/gfx/mesh/Renderer.h"
 #include "ui/layering/sorting/ClearMaskGraphic.h"
 #include "ui/layering/sorting/IOverrideOrder.h"
 

@@ -1,7 +1,7 @@
 #include "ui/layering/sorting/UIGrey.h"
 
 #include "kesto/canvas/Canvas.h"
-#include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/graphics/Graphic.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "ui/layering/sorting/UIEffect.h"

@@ -2,7 +2,7 @@
 // effects alone; and a component type with no behaviour that templates carry.
 #pragma once
 
-#include "kesto/gfx/Material.h"
+#include "kesto/gfx/shaders/Material.h"
 #include "kesto/scene/Component.h"
 
 namespace Corvath {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kesto/canvas/CanvasScaler.h"
-#include "kesto/canvas/Graphic.h"
+#include "kesto/canvas/graphics/Graphic.h"
 #include "kesto/events/GraphicRaycaster.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"

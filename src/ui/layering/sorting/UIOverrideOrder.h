@@ -3,7 +3,7 @@
 // isSupportClip it also hands a rectangle mask's clip rect on to the graphics below it.
 #pragma once
 
-#include "kesto/canvas/RectMask2D.h"
+#include "kesto/canvas/masks/RectMask2D.h"
 #include "kesto/scene/Component.h"
 #include "ui/layering/sorting/IOverrideOrder.h"
 

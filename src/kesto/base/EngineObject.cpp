@@ -1,5 +1,0 @@
-#include "kesto/base/EngineObject.h"
-
-namespace KestoEngine {
-KESTO_DEFINE_TYPE(EngineObject)
-}

@@ -1,0 +1,5 @@
+#include "kesto/base/objects/EngineObject.h"
+
+namespace KestoEngine {
+KESTO_DEFINE_TYPE(EngineObject)
+}

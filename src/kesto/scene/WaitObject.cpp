@@ -1,7 +1,0 @@
-#include "kesto/scene/WaitObject.h"
-
-namespace KestoEngine {
-
-KESTO_DEFINE_TYPE(WaitObject)
-
-}  // namespace KestoEngine

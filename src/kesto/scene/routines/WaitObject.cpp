@@ -1,0 +1,7 @@
+#include "kesto/scene/routines/WaitObject.h"
+
+namespace KestoEngine {
+
+KESTO_DEFINE_TYPE(WaitObject)
+
+}  // namespace KestoEngine

@@ -1,0 +1,93 @@
+#include "tolk/binding/ApiReference.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tolk {
+
+std::deque<ApiTable>& ApiReference::Tables() {
+  static std::deque<ApiTable> tables;
+  return tables;
+}
+
+ApiTable* ApiReference::Find(const std::string& path) {
+  for (auto& t : Tables())
+    if (t.path == path) return &t;
+  return nullptr;
+}
+
+std::vector<std::string>& ApiReference::Constructors() {
+  static std::vector<std::string> constructors;
+  return constructors;
+}
+
+void ApiReference::Clear() {
+  Tables().clear();
+  Constructors().clear();
+}
+
+static const char* KindName(ApiTable::Kind k) {
+  switch (k) {
+    case ApiTable::Kind::Class:
+      return "class";
+    case ApiTable::Kind::Static:
+      return "static";
+    case ApiTable::Kind::Enum:
+      return "enum";
+  }
+  return "class";
+}
+
+std::string ApiReference::Json() {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (auto& t : Tables()) {
+    nlohmann::ordered_json j;
+    j["path"] = t.path;
+    j["kind"] = KindName(t.kind);
+    j["base"] = t.base;
+    auto& fns = j["functions"] = nlohmann::ordered_json::array();
+    for (auto& f : t.functions) fns.push_back(f.name);
+    auto& vars = j["variables"] = nlohmann::ordered_json::object();
+    for (auto& v : t.variables) vars[v.name] = v.access;
+    j["constants"] = t.constants;
+    if (t.runtime) j["runtime"] = true;
+    out.push_back(std::move(j));
+  }
+  for (auto& c : Constructors()) out.push_back({{"path", c}, {"kind", "constructor"}});
+  return out.dump(2) + "\n";
+}
+
+std::string ApiReference::Markdown() {
+  std::string md = "# Script API\n\nEvery table the scripts can reach, by its Lua path.\n";
+  for (auto& t : Tables()) {
+    md += "\n## " + t.path + "\n\n" + KindName(t.kind);
+    if (!t.base.empty()) md += ", base `" + t.base + "`";
+    md += "\n";
+    if (!t.functions.empty()) {
+      md += "\nFunctions:\n\n";
+      for (auto& f : t.functions)
+        for (auto& s : f.shapes) md += "- `" + s + "`\n";
+    }
+    if (!t.variables.empty()) {
+      md += "\nVariables:\n\n";
+      for (auto& v : t.variables) md += "- `" + v.name + "`: " + v.type + " (" + v.access + ")\n";
+    }
+    if (!t.constants.empty()) {
+      md += "\nConstants:";
+      for (auto& c : t.constants) md += " `" + c + "`";
+      md += "\n";
+    }
+    if (!t.fields.empty()) {
+      md += "\nAuthored fields (content files):\n\n";
+      for (auto& f : t.fields) md += "- " + f + "\n";
+    }
+  }
+  if (!Constructors().empty()) {
+    md +=
+        "\n## Callback constructors\n\nEach takes `(function [, self])` and returns a callback "
+        "object of its type.\n\n";
+    for (auto& c : Constructors()) md += "- `" + c + "`\n";
+  }
+  return md;
+}
+
+}  // namespace tolk
