@@ -53,6 +53,8 @@ class TextAsset : public Asset {
   std::string_view Text() const noexcept {
     return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
   }
+  // The text itself.
+  std::string ToString() const override { return std::string(Text()); }
 
   // Lends memory that `keeper` keeps alive.
   void Lend(std::span<const uint8_t> bytes, Ref<RefCounted> keeper) {

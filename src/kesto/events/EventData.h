@@ -106,7 +106,7 @@ class PointerEventData : public BaseEventData {
   Handle<Camera> pressEventCamera;
 
   bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
-  std::string ToString() const;
+  std::string ToString() const override;
 };
 
 }  // namespace KestoEngine

@@ -19,7 +19,7 @@ class BaseRaycaster : public UIBehaviour {
   virtual void Raycast(const PointerEventData& data, std::vector<RaycastResult>& out) = 0;
   virtual Camera* EventCamera() = 0;
   static const std::vector<BaseRaycaster*>& All();
-  std::string ToString() const;
+  std::string ToString() const override;
 
   void OnEnable() override;
   void OnDisable() override;

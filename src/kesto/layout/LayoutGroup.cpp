@@ -84,6 +84,11 @@ void Control(UIRect* rect, bool horizontal) {
 
 // ---- the rebuild ----------------------------------------------------------------------------
 
+std::string LayoutRebuilder::ToString() const {
+  UIRect* r = Transform();
+  return std::string("(Layout Rebuilder for) ") + (r ? r->GetSceneObject()->GetName() : "");
+}
+
 void LayoutRebuilder::RebuildLayout() {
   UIRect* root = root_.TryGet();
   if (!root) return;

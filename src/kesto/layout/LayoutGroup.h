@@ -210,6 +210,8 @@ class LayoutRebuilder : public Object, public ICanvasElement {
   void LayoutComplete() override;
   int TreeDepth() const override;
   bool operator==(const LayoutRebuilder& o) const { return root_ == o.root_; }
+  // "(Layout Rebuilder for) " and the name of the rectangle's object.
+  std::string ToString() const override;
 
  private:
   Handle<UIRect> root_;

@@ -64,6 +64,7 @@ struct ScenePlacement {
     Ref<Scene> s(new Scene());
     s->name_ = std::move(name);
     s->buildIndex_ = index;
+    s->handle_ = s->GetInstanceID();
     s->SetName(s->name_);
     return s;
   }
@@ -242,7 +243,7 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
   return nullptr;
 }
 
-Ref<Scene> SceneManager::InvalidScene() { return ScenePlacement::Make(std::string(), -1); }
+Ref<Scene> SceneManager::InvalidScene() { return Scene::CreateEmpty(); }
 
 Scene* SceneManager::Persistent() {
   auto& s = S();

@@ -3,6 +3,7 @@
 // its end; asynchronous loads report through an AsyncOperation.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class Scene final : public Object {
   const std::vector<Ref<SceneObject>>& Roots() const noexcept { return roots_; }
   // An empty scene value: no name, not loaded, no objects, and in no list of the manager.
   static Ref<Scene> CreateEmpty() { return Ref<Scene>(new Scene()); }
+  // What tells scenes apart: 0 for every empty value, the scene's own number otherwise.
+  int32_t Handle() const noexcept { return handle_; }
+  // Scenes are values: two are the same scene when their handles are.
+  friend bool operator==(const Scene& a, const Scene& b) noexcept { return a.handle_ == b.handle_; }
 
  private:
   friend class SceneManager;
@@ -40,6 +45,7 @@ class Scene final : public Object {
   std::string name_;
   std::vector<Ref<SceneObject>> roots_;
   int buildIndex_ = -1;
+  int32_t handle_ = 0;
   bool loaded_ = false;
 };
 
@@ -77,8 +83,8 @@ class SceneManager {
   static int SceneCount();
   static Scene* GetSceneAt(int index);
   static Scene* GetSceneByName(std::string_view name);
-  // A new scene that is none of the loaded ones: not valid, with an empty name. What a lookup
-  // that finds nothing hands to scripts, whose scenes are values.
+  // An empty scene value (see Scene::CreateEmpty): what a lookup that finds nothing hands to
+  // scripts, whose scenes are values.
   static Ref<Scene> InvalidScene();
   // The scene of objects kept across loads.
   static Scene* Persistent();

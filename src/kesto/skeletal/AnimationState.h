@@ -42,7 +42,7 @@ class TrackEntry final : public Object {
   TrackEntry() = default;
   // Back to a fresh entry: no animation, no handlers.
   void Reset();
-  std::string ToString() const { return animation ? animation->name : "<none>"; }
+  std::string ToString() const override { return animation ? animation->name : "<none>"; }
   // The animation's name, or empty for none (an empty animation).
   std::string AnimationName() const { return animation ? animation->name : ""; }
 
@@ -100,7 +100,7 @@ class AnimationState final : public Object {
   // Mixes the track out to the setup pose over `mixDuration` seconds.
   Ref<TrackEntry> SetEmptyAnimation(int track, float mixDuration);
   Ref<TrackEntry> GetCurrent(int track) const;
-  std::string ToString() const;
+  std::string ToString() const override;
   const Ref<AnimationStateData>& Data() const noexcept { return data_; }
 
   float timeScale = 1;

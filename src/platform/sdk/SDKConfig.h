@@ -17,7 +17,7 @@ class SDKConfigData final : public KestoEngine::Object {
  public:
   std::string test, envVersion, version, appId;
   // "test:{0}, envVersion:{1}, version:{2}, appId:{3}".
-  std::string ToString() const;
+  std::string ToString() const override;
 };
 
 class SDKConfig final : public KestoEngine::Object {
@@ -31,7 +31,7 @@ class SDKConfig final : public KestoEngine::Object {
   std::string loadingImgUrl, loginImgUrl, logoImgUrl;
 
   // "pkg:{0}, queryUrl:{1}, channelid:{2}, data:{3}"; no data gives nothing after "data:".
-  std::string ToString() const;
+  std::string ToString() const override;
   // Throws ContentException for text that is no JSON object or has a member of the wrong kind.
   static KestoEngine::Ref<SDKConfig> FromJson(std::string_view text);
 };

@@ -27,7 +27,7 @@ class AudioSourceController : public IAudioController {
   // controller then lets go of the source, so it never steers a source reused by another play.
   void FinshAudio() override;
   // The item's name; empty without an item.
-  std::string ToString() const;
+  std::string ToString() const override;
 
  protected:
   AudioSourceController(AudioItem* item, AudioSourcePool* pool, KestoEngine::AudioSource* source);

@@ -18,7 +18,7 @@ class UIEventBase : public KestoEngine::Object {
 
  public:
   virtual void RemoveAllListeners() = 0;
-  std::string ToString() const { return Type().name; }
+  std::string ToString() const override { return Type().name; }
 
  protected:
   UIEventBase() = default;

@@ -189,12 +189,22 @@ const TypeInfo& ValueTypeOf() {
   return info;
 }
 
-// How the runtime copies and destroys values of V in raw storage; a null source
-// default-constructs.
+// The text form of a V at raw storage, when V has one (a ToString() to call without arguments).
+template <class V>
+constexpr std::string (*TextOf())(const void*) {
+  if constexpr (requires(const V& v) { std::string(v.ToString()); })
+    return [](const void* p) { return std::string(static_cast<const V*>(p)->ToString()); };
+  else
+    return nullptr;
+}
+
+// How the runtime copies and destroys values of V in raw storage (and writes its text form); a
+// null source default-constructs.
 template <class V>
 const ValueOps& OpsOf() {
   static const ValueOps ops{
-      sizeof(V), alignof(V),
+      sizeof(V),
+      alignof(V),
       [](void* d, const void* s) {
         if (s)
           new (d) V(*static_cast<const V*>(s));
@@ -202,7 +212,8 @@ const ValueOps& OpsOf() {
           new (d) V();
       },
       [](void* d, const void* s) { *static_cast<V*>(d) = *static_cast<const V*>(s); },
-      [](void* p) { static_cast<V*>(p)->~V(); }};
+      [](void* p) { static_cast<V*>(p)->~V(); },
+      TextOf<V>()};
   return ops;
 }
 

@@ -151,7 +151,7 @@ struct PropertySet {
 // ---- equality ---------------------------------------------------------------------------------
 
 // "__eq": two gone engine objects (null, destroyed, or on no scene object) are equal; otherwise
-// identity, or the value type's own ==.
+// identity, or the value type's own ==, or the == of a host class that has one.
 template <class C>
 int Equal(lua_State* L) {
   try {
@@ -161,10 +161,13 @@ int Equal(lua_State* L) {
       const C* b = static_cast<const C*>(CheckValue(L, 2, ValueTypeOf<C>()));
       lua_pushboolean(L, *a == *b);
     } else {
-      Object* a = KestoEngine::Cast<C>(ToObject(L, 1));
-      Object* b = KestoEngine::Cast<C>(ToObject(L, 2));
+      C* a = KestoEngine::Cast<C>(ToObject(L, 1));
+      C* b = KestoEngine::Cast<C>(ToObject(L, 2));
       const bool goneA = IsGone(a), goneB = IsGone(b);
-      lua_pushboolean(L, (goneA && goneB) || a == b);
+      if constexpr (requires(const C& x, const C& y) { x == y; })
+        lua_pushboolean(L, (goneA || goneB) ? (goneA && goneB) : (*a == *b));
+      else
+        lua_pushboolean(L, (goneA && goneB) || a == b);
     }
     return 1;
   } catch (const std::exception& e) {

@@ -845,13 +845,16 @@ void OpenTypes(StateData& d) {
 
 int ToStringOf(lua_State* L) {
   if (Object* o = ToObject(L, 1)) {
-    lua_pushfstring(L, "%s (%s)", o->GetName().c_str(), o->Type().name);
+    PushString(L, o->ToString());
     return 1;
   }
   if (lua_type(L, 1) == LUA_TUSERDATA && lua_objlen(L, 1) >= offsetof(ValueBox, storage)) {
     auto* b = static_cast<ValueBox*>(lua_touserdata(L, 1));
     if (b->header.kind == kValueBox) {
-      lua_pushstring(L, b->type->name);
+      if (b->ops->text)
+        PushString(L, b->ops->text(b->storage));
+      else
+        lua_pushstring(L, b->type->name);
       return 1;
     }
   }

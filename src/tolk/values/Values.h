@@ -97,6 +97,8 @@ struct ValueOps {
   void (*copy)(void* dst, const void* src);
   void (*assign)(void* dst, const void* src);
   void (*destroy)(void* p);
+  // The value's own text form, or null for none (the type's name stands in).
+  std::string (*text)(const void* p) = nullptr;
 };
 // Pushes a new value object holding a copy of `*src`.
 void PushValue(lua_State* L, const KestoEngine::TypeInfo& type, const ValueOps& ops,

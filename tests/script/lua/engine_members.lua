@@ -173,3 +173,49 @@ test("a script component calls one of its methods by name, again and again, whil
   assert(failure("SetNativeSize", 0, 1):find("not active and enabled", 1, true))
   assert(failure({}, 0, 1):find("string expected", 1, true))
 end)
+
+test("modes without a table of their own go in as numbers, checked against their range", function()
+  local p = E.ParticleSystem.New()
+  p:Play()
+  p:Stop(true, 0)
+  p:Stop(false, 1)
+  local director = E.Timeline.PlayableDirector.New()
+  for mode = 0, 2 do director:Play(nil, mode) end
+  for _, bad in ipairs({
+    {function() p:Stop(true, 2) end, "stopBehavior"},
+    {function() p:Stop(true, -1) end, "stopBehavior"},
+    {function() director:Play(nil, 3) end, "wrapMode"},
+    {function() director:Play(nil, -1) end, "wrapMode"},
+  }) do
+    local ok, err = pcall(bad[1])
+    assert(not ok and tostring(err):find(bad[2], 1, true), tostring(err))
+  end
+end)
+
+test("a state record is read-only; a camera's culling mask keeps its bits as a signed integer", function()
+  local info = E.AnimatorStateInfo.New()
+  assert(info.length == 0 and info.loop == false)
+  for _, field in ipairs({"length", "speed", "loop"}) do
+    assert(not pcall(function() info[field] = field == "loop" and true or 2 end), field)
+  end
+  local cam = E.SceneObject.New("masked"):AddComponent(typeof(E.Camera))
+  assert(cam.cullingMask == -1, "every layer: " .. cam.cullingMask)
+  cam.cullingMask = 5
+  assert(cam.cullingMask == 5)
+  cam.cullingMask = -2147483648
+  assert(cam.cullingMask == -2147483648, "the top layer alone: " .. cam.cullingMask)
+end)
+
+test("scenes are values: empty ones are equal, others equal by their handle", function()
+  local S = E.SceneManagement.Scene
+  local empty = S.New()
+  assert(empty.handle == 0 and empty:GetHashCode() == 0)
+  assert(empty == S.New() and empty:Equals(S.New()))
+  local missing = E.SceneManagement.SceneManager.GetSceneByName("nope")
+  assert(missing == empty and missing:Equals(empty), "a lookup that finds nothing gives the empty value")
+  local scene = E.SceneObject.New("in a scene").scene
+  assert(scene.handle ~= 0 and scene:GetHashCode() == scene.handle)
+  assert(scene == E.SceneObject.New("beside it").scene and scene ~= empty)
+  assert(scene:Equals(E.SceneObject.New("and another").scene) and not scene:Equals(empty))
+  assert(not empty:Equals(nil) and not empty:Equals(0))
+end)

@@ -27,3 +27,32 @@ test("rectangle offsets add to and remove from a rectangle", function()
   assert(back == KestoEngine.Rect.New(10, 10, 10, 10), tostring(back))
   assert(KestoEngine.RectOffset.New().left == 0)
 end)
+
+test("text forms take the numeric formats, and tostring gives the same text", function()
+  local r = KestoEngine.Rect.New(1.3, -2, 1234.4, 0)
+  for _, case in ipairs({
+    {nil, "(x:1.30, y:-2.00, width:1234.40, height:0.00)"},
+    {"F1", "(x:1.3, y:-2.0, width:1234.4, height:0.0)"},
+    {"f0", "(x:1, y:-2, width:1234, height:0)"},
+    {"F", "(x:1.30, y:-2.00, width:1234.40, height:0.00)"},
+    {"N1", "(x:1.3, y:-2.0, width:1,234.4, height:0.0)"},
+    {"0.00", "(x:1.30, y:-2.00, width:1234.40, height:0.00)"},
+    {"0.#", "(x:1.3, y:-2, width:1234.4, height:0)"},
+    {"#,##0", "(x:1, y:-2, width:1,234, height:0)"},
+    {"00", "(x:01, y:-02, width:1234, height:00)"},
+    {"E2", "(x:1.30E+000, y:-2.00E+000, width:1.23E+003, height:0.00E+000)"},
+    {"G", "(x:1.3, y:-2, width:1234.4, height:0)"},
+  }) do
+    local got = case[1] and r:ToString(case[1]) or r:ToString()
+    assert(got == case[2], tostring(case[1]) .. ": " .. got)
+  end
+  assert(r:ToString("F1", nil) == r:ToString("F1"), "the format provider is not read")
+  assert(tostring(r) == r:ToString())
+  for _, bad in ipairs({"%s", "F1x", "X2", "0.0.0", "%n%n", "abc"}) do
+    local ok, err = pcall(r.ToString, r, bad)
+    assert(not ok and tostring(err):find("number format", 1, true), bad .. ": " .. tostring(err))
+  end
+  local o = KestoEngine.RectOffset.New(1, 2, 3, 40)
+  assert(o:ToString() == "RectOffset (l:1 r:2 t:3 b:40)" and tostring(o) == o:ToString())
+  assert(o:ToString("F1") == "RectOffset (l:1.0 r:2.0 t:3.0 b:40.0)", o:ToString("F1"))
+end)

@@ -11,7 +11,7 @@ local function child(parent, name, size)
   return o
 end
 
-test("a raycaster appends its hits to the list it is given and returns nothing", function()
+test("a raycaster appends a result record a hit to the list it is given and returns nothing", function()
   local root = child(nil, "ui")
   root:AddComponent(typeof(E.Canvas))
   local raycaster = root:AddComponent(typeof(UI.GraphicRaycaster))
@@ -23,10 +23,16 @@ test("a raycaster appends its hits to the list it is given and returns nothing",
   data.position = middle
   local hits = {"kept"}
   assert(select("#", raycaster:Raycast(data, hits)) == 0)
-  assert(#hits == 2 and hits[1] == "kept" and hits[2] == box, tostring(hits[2]))
-  local base = {}
+  assert(#hits == 2 and hits[1] == "kept", #hits)
+  local hit = hits[2]
+  assert(hit.gameObject == box and hit.module == raycaster, tostring(hit.gameObject))
+  assert(hit.distance == 0 and hit.index == 0 and hit.depth == box:GetComponent(typeof(UI.UIImage)).depth)
+  assert(hit.sortingLayer == 0 and hit.sortingOrder == 0)
+  assert(hit.screenPosition == middle, tostring(hit.screenPosition))
+  assert(getmetatable(hit.worldPosition) == Vector3, "the world position is a vector")
+  local base = tolk.List.New()
   E.EventSystems.BaseRaycaster.Raycast(raycaster, data, base)
-  assert(#base == 1 and base[1] == box)
+  assert(base.Count == 1 and base[0].gameObject == box, "a host list takes the same records")
   data.position = middle + Vector2.New(50, 50)
   local none = {}
   raycaster:Raycast(data, none)

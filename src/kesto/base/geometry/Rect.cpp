@@ -1,10 +1,9 @@
 #include "kesto/base/geometry/Rect.h"
 
-#include <fmt/format.h>
-#include <fmt/printf.h>
-
 #include <bit>
 #include <cstdint>
+
+#include "kesto/base/NumberFormat.h"
 
 namespace KestoEngine {
 
@@ -24,9 +23,7 @@ int32_t Rect::HashCode() const {
 }
 
 std::string Rect::ToString(const std::string& format) const {
-  if (format.empty())
-    return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", x, y, width, height);
-  const auto f = [&](float v) { return fmt::sprintf(format, v); };
+  const auto f = [&](float v) { return FormatNumber(v, format); };
   return "(x:" + f(x) + ", y:" + f(y) + ", width:" + f(width) + ", height:" + f(height) + ")";
 }
 

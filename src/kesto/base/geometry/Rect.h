@@ -45,7 +45,8 @@ struct Rect {
     return Contains(Vector2(p.x, p.y), allowInverse);
   }
   int32_t HashCode() const;
-  // "(x:0.00, y:0.00, width:0.00, height:0.00)", or with a printf-style number format.
+  // "(x:0.00, y:0.00, width:0.00, height:0.00)", or each number in a numeric format
+  // (FormatNumber); an unknown format throws FormatException.
   std::string ToString(const std::string& format = {}) const;
 
   friend bool operator==(const Rect& a, const Rect& b) = default;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "kesto/base/NumberFormat.h"
+
 namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(RectOffset)
@@ -23,8 +25,11 @@ Rect RectOffset::Remove(const Rect& r) const {
           r.height - float(Vertical())};
 }
 
-std::string RectOffset::ToString() const {
-  return fmt::format("RectOffset (l:{} r:{} t:{} b:{})", left, right, top, bottom);
+std::string RectOffset::ToString(const std::string& format) const {
+  if (format.empty())
+    return fmt::format("RectOffset (l:{} r:{} t:{} b:{})", left, right, top, bottom);
+  const auto f = [&](int32_t v) { return FormatNumber(static_cast<float>(v), format); };
+  return "RectOffset (l:" + f(left) + " r:" + f(right) + " t:" + f(top) + " b:" + f(bottom) + ")";
 }
 
 }  // namespace KestoEngine

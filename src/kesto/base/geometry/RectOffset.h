@@ -23,8 +23,9 @@ class RectOffset final : public Object {
   // The rectangle grown by the insets, and shrunk by them.
   Rect Add(const Rect& r) const;
   Rect Remove(const Rect& r) const;
-  // "RectOffset (l:0 r:0 t:0 b:0)".
-  std::string ToString() const;
+  // "RectOffset (l:0 r:0 t:0 b:0)", or each number in a numeric format (FormatNumber).
+  std::string ToString() const override { return ToString(std::string()); }
+  std::string ToString(const std::string& format) const;
 
   int32_t left = 0;
   int32_t right = 0;

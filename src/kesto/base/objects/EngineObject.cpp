@@ -2,4 +2,6 @@
 
 namespace KestoEngine {
 KESTO_DEFINE_TYPE(EngineObject)
-}
+
+std::string EngineObject::ToString() const { return GetName() + " (" + Type().name + ")"; }
+}  // namespace KestoEngine

@@ -16,6 +16,8 @@ class EngineObject : public Object {
   // component that a script made on its own and that is on no scene object. Scripts see such
   // an object as null: it compares equal to nil and to destroyed objects.
   virtual bool Exists() const noexcept { return !IsDestroyed(); }
+  // "name (Type)".
+  std::string ToString() const override;
 
  protected:
   EngineObject() = default;

@@ -13,6 +13,8 @@ const TypeInfo& Object::StaticType() {
   return info;
 }
 
+std::string Object::ToString() const { return Type().name; }
+
 int64_t Object::LiveCount() noexcept { return live_objects.load(std::memory_order_relaxed); }
 
 Object::Object() : id_(next_instance_id.fetch_add(1, std::memory_order_relaxed)) {

@@ -45,6 +45,9 @@ class Object : public RefCounted {
   int32_t GetInstanceID() const noexcept { return id_; }
   const std::string& GetName() const noexcept { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  // The text form, what a script's tostring shows: the type's name, "name (Type)" for engine
+  // objects, or a class's own.
+  virtual std::string ToString() const;
 
   // True once the object's life has ended. Its plain fields stay readable.
   bool IsDestroyed() const noexcept { return destroyed_; }

@@ -25,9 +25,9 @@ void RegisterAnimatorStateInfoTable(tolk::Binder& b) {
   b.Class<I>("AnimatorStateInfo", "KestoEngine.AnimatorStateInfo")
       .ConstructorIgnoringArguments<[] { return I{}; }>()
       .Function<[](const I& i, std::string name) { return i.IsName(name); }>("IsName", {"name"})
-      .Variable<&I::length>("length")
-      .Variable<&I::speed>("speed")
-      .Variable<&I::loop>("loop");
+      .Variable<[](const I& i) { return i.length; }>("length")
+      .Variable<[](const I& i) { return i.speed; }>("speed")
+      .Variable<[](const I& i) { return i.loop; }>("loop");
 }
 
 void RegisterAnimatorTable(tolk::Binder& b) {
@@ -120,6 +120,24 @@ void RegisterWrapModeTable(tolk::Binder& b) {
   b.Enum<AnimationWrapMode>("WrapMode", {"Loop", "PingPong", "Default", "Clamp"});
 }
 
+namespace {
+
+// Scripts pass these modes as numbers: the enumerations have no tables.
+ParticleSystemStopBehavior StopBehaviorOf(int32_t n) {
+  if (n < 0 || n > 1)
+    throw ArgumentOutOfRangeException(
+        "stopBehavior is 0 (stop emitting and clear) or 1 (stop emitting)");
+  return static_cast<ParticleSystemStopBehavior>(n);
+}
+
+DirectorWrapMode WrapModeOf(int32_t n) {
+  if (n < 0 || n > 2)
+    throw ArgumentOutOfRangeException("wrapMode is 0 (hold), 1 (loop) or 2 (none)");
+  return static_cast<DirectorWrapMode>(n);
+}
+
+}  // namespace
+
 void RegisterParticleSystemTable(tolk::Binder& b) {
   using P = ParticleSystem;
   b.Class<P, Component>("ParticleSystem", "KestoEngine.ParticleSystem")
@@ -127,7 +145,7 @@ void RegisterParticleSystemTable(tolk::Binder& b) {
       .Function<[](P& p) { p.Play(); }, [](P& p, bool children) { p.Play(children); }>(
           "Play", {"withChildren"})
       .Function<[](P& p) { p.Stop(); }, [](P& p, bool children) { p.Stop(children); },
-                [](P& p, bool children, ParticleSystemStopBehavior how) { p.Stop(children, how); }>(
+                [](P& p, bool children, int32_t how) { p.Stop(children, StopBehaviorOf(how)); }>(
           "Stop", {"withChildren", "stopBehavior"})
       .Equality();
 }
@@ -154,9 +172,9 @@ void RegisterPlayableDirectorTable(tolk::Binder& b) {
                   d.playableAsset = Ref<TimelineAsset>(asset);
                   d.Play();
                 },
-                [](D& d, TimelineAsset* asset, DirectorWrapMode mode) {
+                [](D& d, TimelineAsset* asset, int32_t mode) {
                   d.playableAsset = Ref<TimelineAsset>(asset);
-                  d.extrapolationMode = mode;
+                  d.extrapolationMode = WrapModeOf(mode);
                   d.Play();
                 }>("Play", {"asset", "mode"})
       .Function<&D::Stop>("Stop")

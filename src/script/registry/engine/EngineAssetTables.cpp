@@ -109,7 +109,7 @@ void KestoEngine_AssetBundleRequestWrap::Register(tolk::Binder& b) {
 
 void KestoEngine_TextAssetWrap::Register(tolk::Binder& b) {
   b.Class<TextAsset, EngineObject>("TextAsset", "KestoEngine.TextAsset")
-      .Function<[](TextAsset& t) { return std::string(t.Text()); }>("ToString")
+      .Function<[](TextAsset& t) { return t.ToString(); }>("ToString")
       .Constructor<[] { return TextAsset::FromBytes("", ""); },
                    [](std::string_view text) { return TextAsset::FromBytes("", text); }>({"text"})
       .Equality()

@@ -319,7 +319,10 @@ void KestoEngine_CameraWrap::Register(tolk::Binder& b) {
       .Function<&FieldOfViewTween>("DOFieldOfView", {"endValue", "duration"})
       .Equality()
       .Variable<&Camera::nearClipPlane>("nearClipPlane")
-      .Variable<&Camera::cullingMask>("cullingMask")
+      // One bit a layer; scripts see the bits as a signed integer, so all layers read -1.
+      .Variable<[](Camera& c) { return static_cast<int32_t>(c.cullingMask); },
+                [](Camera& c, int32_t mask) { c.cullingMask = static_cast<uint32_t>(mask); }>(
+          "cullingMask")
       .Variable<[](Camera& c) { return static_cast<CameraClearMode>(c.clearFlags); },
                 [](Camera& c, CameraClearMode v) {
                   const auto n = static_cast<int32_t>(v);

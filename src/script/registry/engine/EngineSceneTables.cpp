@@ -600,11 +600,13 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
                   l.Items().clear();
                   for (SceneObject* o : RootsOf(s)) l.Add(tolk::Variant(o));
                 }>("GetRootGameObjects", {"rootGameObjects"})
-      .Function<[](Scene& s) { return s.GetInstanceID(); }>("GetHashCode")
-      .Function<[](Scene& s, tolk::Variant other) { return other.object.get() == &s; }>("Equals",
-                                                                                        {"other"})
+      .Function<[](Scene& s) { return s.Handle(); }>("GetHashCode")
+      .Function<[](Scene& s, tolk::Variant other) {
+        const Scene* o = As<Scene>(other.object.get());
+        return o && *o == s;
+      }>("Equals", {"other"})
       .Equality()
-      .Variable<[](Scene& s) { return s.GetInstanceID(); }>("handle")
+      .Variable<[](Scene& s) { return s.Handle(); }>("handle")
       .Variable<[](Scene& s) { return s.Name(); }>("path")
       .Variable<&Scene::Name, &Scene::SetSceneName>("name");
   b.EndModule();

@@ -75,6 +75,51 @@ struct tolk::bind::Arg<KestoEngine::ColorBlock> {
 };
 
 namespace Corvath {
+// The list a raycast appends its results to (a Lua sequence or a host list), read with the
+// state it lives in so that each result can go in as a record.
+struct RaycastResultList {
+  lua_State* L;
+  int index;
+};
+}  // namespace Corvath
+
+template <>
+struct tolk::bind::Arg<Corvath::RaycastResultList> {
+  static Corvath::RaycastResultList Check(lua_State* L, int i) { return {L, i}; }
+  static bool Is(lua_State*, int) { return true; }
+  static const char* Name() { return "List"; }
+};
+
+// A raycast result reaches scripts as a Lua table of its fields: {gameObject = ..., module =
+// ..., distance = ..., index = ..., depth = ..., sortingLayer = ..., sortingOrder = ...,
+// worldPosition = ..., screenPosition = ...}.
+template <>
+struct tolk::bind::Arg<KestoEngine::RaycastResult> {
+  static void Push(lua_State* L, const KestoEngine::RaycastResult& r) {
+    lua_createtable(L, 0, 9);
+    PushObject(L, r.gameObject.TryGet());
+    lua_setfield(L, -2, "gameObject");
+    PushObject(L, r.module);
+    lua_setfield(L, -2, "module");
+    lua_pushnumber(L, r.distance);
+    lua_setfield(L, -2, "distance");
+    lua_pushinteger(L, r.index);
+    lua_setfield(L, -2, "index");
+    lua_pushinteger(L, r.depth);
+    lua_setfield(L, -2, "depth");
+    lua_pushinteger(L, r.sortingLayer);
+    lua_setfield(L, -2, "sortingLayer");
+    lua_pushinteger(L, r.sortingOrder);
+    lua_setfield(L, -2, "sortingOrder");
+    PushVector3(L, r.worldPosition);
+    lua_setfield(L, -2, "worldPosition");
+    PushVector2(L, r.screenPosition);
+    lua_setfield(L, -2, "screenPosition");
+  }
+  static const char* Name() { return "RaycastResult"; }
+};
+
+namespace Corvath {
 
 // The scripts' views of engine enumerations that export only some values; the numbers are the
 // engine's, so IntToEnum reaches the others.
@@ -209,30 +254,24 @@ std::vector<Dropdown::OptionData> OptionsFrom(const tolk::Variant& list) {
   return out;
 }
 
-// A raycaster's hits appended to the script's list (a Lua sequence or a host list), as the
-// scene objects hit, nearest first.
-void RaycastInto(BaseRaycaster& r, PointerEventData* d, const tolk::Variant& list) {
-  auto* host =
-      list.kind == tolk::Variant::Kind::Object ? As<tolk::ScriptList>(list.object.get()) : nullptr;
-  lua_State* L = list.kind == tolk::Variant::Kind::LuaValue && list.lua ? list.lua->L() : nullptr;
-  if (!host && !L) throw ArgumentException("the result list is a list");
+// A raycaster's hits appended to the script's list (a Lua sequence or a host list), one result
+// record each, in the raycaster's order.
+void RaycastInto(BaseRaycaster& r, PointerEventData* d, RaycastResultList list) {
+  lua_State* L = list.L;
+  auto* host = As<tolk::ScriptList>(tolk::ToObject(L, list.index));
+  if (!host && !lua_istable(L, list.index)) throw ArgumentException("the result list is a list");
   std::vector<RaycastResult> hits;
   r.Raycast(Live(d, "event data"), hits);
-  if (host) {
-    for (const RaycastResult& h : hits) host->Add(tolk::Variant(h.gameObject.TryGet()));
-    return;
-  }
-  list.lua->Push(L);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    throw ArgumentException("the result list is a list");
-  }
-  int n = static_cast<int>(lua_objlen(L, -1));
+  int n = host ? 0 : static_cast<int>(lua_objlen(L, list.index));
   for (const RaycastResult& h : hits) {
-    tolk::PushVariant(L, tolk::Variant(h.gameObject.TryGet()));
-    lua_rawseti(L, -2, ++n);
+    tolk::bind::Arg<RaycastResult>::Push(L, h);
+    if (host) {
+      host->Add(tolk::ToVariant(L, -1));
+      lua_pop(L, 1);
+    } else {
+      lua_rawseti(L, list.index, ++n);
+    }
   }
-  lua_pop(L, 1);
 }
 
 // A dropdown's options as scripts hold them: a runtime list of option entries (texts and
@@ -785,10 +824,7 @@ void RegisterLayoutRebuilderTable(tolk::Binder& b) {
       }>("GetHashCode")
       .Function<[](LayoutRebuilder& l, LayoutRebuilder* o) { return o && l == *o; }>("Equals",
                                                                                      {"obj"})
-      .Function<[](LayoutRebuilder& l) {
-        UIRect* r = l.Transform();
-        return std::string("(Layout Rebuilder for) ") + (r ? r->GetSceneObject()->GetName() : "");
-      }>("ToString")
+      .Function<[](LayoutRebuilder& l) { return l.ToString(); }>("ToString")
       .Variable<[](LayoutRebuilder& l) { return l.Transform(); }>("transform");
 }
 
@@ -846,7 +882,7 @@ void RegisterBaseMeshEffectTable(tolk::Binder& b) {
 
 void RegisterGraphicRaycasterTable(tolk::Binder& b) {
   b.Class<GraphicRaycaster, BaseRaycaster>("GraphicRaycaster", "KestoEngine.UI.GraphicRaycaster")
-      .Function<[](GraphicRaycaster& g, PointerEventData* d, tolk::Variant list) {
+      .Function<[](GraphicRaycaster& g, PointerEventData* d, RaycastResultList list) {
         RaycastInto(g, d, list);
       }>("Raycast", {"eventData", "resultAppendList"})
       .Equality();
@@ -1125,7 +1161,7 @@ void RegisterAxisEventDataTable(tolk::Binder& b) {
 
 void RegisterBaseRaycasterTable(tolk::Binder& b) {
   b.Class<BaseRaycaster, UIBehaviour>("BaseRaycaster", "KestoEngine.EventSystems.BaseRaycaster")
-      .Function<[](BaseRaycaster& r, PointerEventData* d, tolk::Variant list) {
+      .Function<[](BaseRaycaster& r, PointerEventData* d, RaycastResultList list) {
         RaycastInto(r, d, list);
       }>("Raycast", {"eventData", "resultAppendList"})
       .Function<[](BaseRaycaster& r) { return r.ToString(); }>("ToString")

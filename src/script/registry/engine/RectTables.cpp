@@ -47,8 +47,8 @@ void RegisterRectOffsetTable(tolk::Binder& b) {
   using O = RectOffset;
   b.Class<O, Object>("RectOffset", "KestoEngine.RectOffset")
       .Function<[](const O& o) { return o.ToString(); },
-                [](const O& o, std::string) { return o.ToString(); },
-                [](const O& o, std::string, tolk::Variant) { return o.ToString(); }>(
+                [](const O& o, std::string format) { return o.ToString(format); },
+                [](const O& o, std::string format, tolk::Variant) { return o.ToString(format); }>(
           "ToString", {"format", "formatProvider"})
       .Function<[](const O& o, Rect r) { return o.Add(r); }>("Add", {"rect"})
       .Function<[](const O& o, Rect r) { return o.Remove(r); }>("Remove", {"rect"})

@@ -112,7 +112,7 @@ step("the raycaster adds what lies under a point to the end of the script's list
   local login = names:Find("LoginBtn")
   local found = false
   for i = 1, list.Count - 1 do
-    local o = list[i]
+    local o = list[i].gameObject
     found = found or o == login or o.transform.parent == login.transform
   end
   assert(found, "the login button is among the hits")
