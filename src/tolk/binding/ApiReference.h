@@ -44,7 +44,8 @@ class ApiReference {
   static std::string Markdown();
   // [{"path", "kind": class|static|enum, "base", "functions": [name],
   //   "variables": {name: r|w|rw}, "constants": [name]}], the runtime's own tables marked
-  // "runtime": true and the preloaded ones "preloaded": true, then one {"path", "kind": "constructor"} per module constructor.
+  // "runtime": true and the preloaded ones "preloaded": true, then one
+  // {"path", "kind": "constructor"} per module constructor.
   static std::string Json();
 };
 
