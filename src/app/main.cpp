@@ -46,6 +46,7 @@ int PrintApi(bool json) {
   Corvath::TolkReRegister::Register(state);
   Corvath::DelegateFactory::Init();
   Corvath::LuaBinder::Bind(state);
+  Corvath::LuaBinder::OpenPreloads(state);
   std::cout << (json ? tolk::ApiReference::Json() : tolk::ApiReference::Markdown());
   return 0;
 }

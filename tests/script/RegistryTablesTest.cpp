@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "ScriptTestRunner.h"
+#include "script/registry/LuaBinder.h"
 #include "tolk/binding/ApiReference.h"
 
 namespace script_test {
@@ -117,6 +118,18 @@ TEST_F(RegistryTables, TheListHoldsTheWholeRegistry) {
   EXPECT_EQ(kinds["static"], 28);
   EXPECT_EQ(kinds["enum"], 32 - 1);  // and one preloaded enumeration
   EXPECT_EQ(checked_["constructors"].size(), 159u);
+}
+
+// The reference opens the preloaded tables itself, each at its place with its base.
+TEST_F(RegistryTables, TheReferenceOpensThePreloadedTables) {
+  Corvath::LuaBinder::OpenPreloads(runtime_.State());
+  std::map<std::string, std::string> preloaded;
+  for (auto& t : tolk::ApiReference::Tables())
+    if (t.preloaded) preloaded[t.path] = t.base;
+  EXPECT_EQ(preloaded.size(), 8u);
+  EXPECT_EQ(preloaded["KestoEngine.MeshRenderer"], "KestoEngine.Renderer");
+  EXPECT_EQ(preloaded["KestoEngine.CapsuleCollider"], "KestoEngine.Collider");
+  EXPECT_EQ(preloaded["KestoEngine.SkinWeights"], "");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ int LuaOpen_KestoEngine(lua_State* L) {
     if (!s) throw KestoEngine::InvalidOperationException("not a runtime Lua state");
     s->BeginPreloadModule("KestoEngine");
     {
-      tolk::Binder binder(*s);
+      tolk::Binder binder(*s, "KestoEngine");
       Wrap::Register(binder);
     }
     s->EndPreloadModule(L, s->MetaRef(PreloadType<T>()));
@@ -374,6 +374,24 @@ void LuaBinder::Bind(tolk::LuaState& state) {
   state.EndPreload();
   const double cost = KestoEngine::Time::RealtimeSinceStartup() - start;
   KestoEngine::Log::Info("[tolk] Register lua type cost time: {}", static_cast<float>(cost));
+}
+
+void LuaBinder::OpenPreloads(tolk::LuaState& state) {
+  const size_t bound = tolk::ApiReference::Tables().size();
+  const char* requireAll =
+      "local names = {}\n"
+      "for name in pairs(package.preload) do\n"
+      "  if name:find('KestoEngine.', 1, true) == 1 then names[#names + 1] = name end\n"
+      "end\n"
+      "table.sort(names)\n"
+      "for _, name in ipairs(names) do require(name) end";
+  if (luaL_dostring(state.L(), requireAll) != 0) {
+    std::string error = lua_tostring(state.L(), -1);
+    lua_pop(state.L(), 1);
+    throw KestoEngine::InvalidOperationException("the preloaded tables: " + error);
+  }
+  auto& tables = tolk::ApiReference::Tables();
+  for (size_t i = bound; i < tables.size(); ++i) tables[i].preloaded = true;
 }
 
 }  // namespace Corvath

@@ -14,6 +14,9 @@ class LuaBinder {
  public:
   // Registers the whole API into `state` and logs how long it took.
   static void Bind(tolk::LuaState& state);
+  // Requires every preloaded engine table of a bound state, by name, and marks them in the API
+  // reference, which otherwise lists them only once a script has required them.
+  static void OpenPreloads(tolk::LuaState& state);
 };
 
 // The callback constructors of the module at the Lua path `module` ("KestoEngine.Events",

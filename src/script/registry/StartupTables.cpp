@@ -22,10 +22,10 @@ namespace {
 
 // The download helper and the step reports have no objects; their tables still make empty
 // ones for scripts that ask.
-struct LoadUtilityTable final : KestoEngine::Object {
-  KESTO_TYPE(LoadUtilityTable, KestoEngine::Object)
+struct WebGLLoadUtility final : KestoEngine::Object {
+  KESTO_TYPE(WebGLLoadUtility, KestoEngine::Object)
 };
-KESTO_DEFINE_TYPE(LoadUtilityTable)
+KESTO_DEFINE_TYPE(WebGLLoadUtility)
 
 }  // namespace
 
@@ -119,9 +119,9 @@ void WriteHandleWrap::Register(tolk::Binder& b) {
 
 void WebGLLoadUtilityWrap::Register(tolk::Binder& b) {
   using U = RazEngine::WebGL::WebGLLoadUtility;
-  b.Class<LoadUtilityTable, KestoEngine::Object>("WebGLLoadUtility",
+  b.Class<WebGLLoadUtility, KestoEngine::Object>("WebGLLoadUtility",
                                                  "RazEngine.WebGL.WebGLLoadUtility")
-      .Constructor<&tolk::bind::New<LoadUtilityTable>>()
+      .Constructor<&tolk::bind::New<WebGLLoadUtility>>()
       .Function<&U::Clear>("Clear")
       .Function<[](std::string url, U::Progress progress, U::TextComplete complete) {
         U::RequestGet(url, progress, complete);

@@ -50,6 +50,7 @@ std::string ApiReference::Json() {
     for (auto& v : t.variables) vars[v.name] = v.access;
     j["constants"] = t.constants;
     if (t.runtime) j["runtime"] = true;
+    if (t.preloaded) j["preloaded"] = true;
     out.push_back(std::move(j));
   }
   for (auto& c : Constructors()) out.push_back({{"path", c}, {"kind", "constructor"}});
@@ -61,6 +62,7 @@ std::string ApiReference::Markdown() {
   for (auto& t : Tables()) {
     md += "\n## " + t.path + "\n\n" + KindName(t.kind);
     if (!t.base.empty()) md += ", base `" + t.base + "`";
+    if (t.preloaded) md += ", preloaded: made by its first `require` or first object";
     md += "\n";
     if (!t.functions.empty()) {
       md += "\nFunctions:\n\n";

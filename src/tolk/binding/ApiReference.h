@@ -28,6 +28,8 @@ struct ApiTable {
   std::vector<std::string> constants;
   std::vector<std::string> fields;  // authored fields, "name: type"
   bool runtime = false;             // one of the runtime's own tables, there before any Bind
+  bool preloaded = false;           // registered by its first require (or first object)
+  const void* hostType = nullptr;   // the host type the table stands for, when it has one
 };
 
 class ApiReference {
@@ -42,7 +44,8 @@ class ApiReference {
   static std::string Markdown();
   // [{"path", "kind": class|static|enum, "base", "functions": [name],
   //   "variables": {name: r|w|rw}, "constants": [name]}], the runtime's own tables marked
-  // "runtime": true, then one {"path", "kind": "constructor"} per module constructor.
+  // "runtime": true and the preloaded ones "preloaded": true, then one
+  // {"path", "kind": "constructor"} per module constructor.
   static std::string Json();
 };
 

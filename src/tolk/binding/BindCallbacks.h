@@ -290,8 +290,10 @@ struct EventMember<C*> {
   using Callback = C;
 };
 
-// Reading pushes a fresh event object; assigning takes `event + f` or `event - f`.
-template <auto M>
+// Reading pushes a fresh event object; assigning takes `event + f` or `event - f`. `Table` is
+// the class whose table holds the event: two tables that bind one inherited member each get a
+// setter of their own, and with it their own refusal text.
+template <class Table, auto M>
 struct EventAccess {
   using Member = EventMember<decltype(M)>;
   using C = typename Member::Callback;

@@ -1,5 +1,6 @@
 #include "tolk/binding/Binder.h"
 
+#include <string_view>
 #include <unordered_map>
 
 namespace tolk {
@@ -37,14 +38,19 @@ void CheckSelf(Object* self) {
 std::string ShapeText(const char* name, const std::vector<const char*>& kinds, ArgNames names,
                       const char* result, bool instance) {
   std::string s = std::string(instance ? ":" : ".") + name + "(";
+  std::vector<std::string> results;
+  if (result) results.emplace_back(result);
+  const std::string_view out = kOutPrefix;
   auto n = names.begin();
   for (size_t i = 0; i < kinds.size(); ++i) {
     if (i) s += ", ";
-    s += kinds[i];
-    if (n != names.end()) s += std::string(" ") + *n++;
+    std::string param = kinds[i];
+    if (n != names.end()) param += std::string(" ") + *n++;
+    s += param;
+    if (param.starts_with(out)) results.push_back(param.substr(out.size()));
   }
   s += ")";
-  if (result) s += std::string(" -> ") + result;
+  for (size_t i = 0; i < results.size(); ++i) s += (i ? ", " : " -> ") + results[i];
   return s;
 }
 
@@ -93,6 +99,7 @@ ApiTable& Binder::OpenTable(ApiTable::Kind kind, const char* luaName, std::strin
   if (type) paths_[type] = path;
   if (ApiTable* existing = ApiReference::Find(path)) return *existing;
   tables.push_back(ApiTable{path, kind, std::move(base), nullptr, {}, {}, {}, {}});
+  tables.back().hostType = type;
   return tables.back();
 }
 
@@ -104,6 +111,9 @@ std::string Binder::BaseName(const KestoEngine::TypeInfo* base) const {
   if (!base) return "";
   auto it = paths_.find(base);
   if (it != paths_.end()) return it->second;
+  // A table bound by another binder (a preloaded table's base, say).
+  for (const auto& t : ApiReference::Tables())
+    if (t.hostType == base) return t.path;
   // The runtime's own base tables.
   if (base == &KestoEngine::Object::StaticType()) return "HostObject";
   if (base == &KestoEngine::EngineObject::StaticType()) return "KestoEngine.Object";

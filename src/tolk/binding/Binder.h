@@ -53,7 +53,10 @@ const KestoEngine::TypeInfo* HostTypeOf() {
     return &KestoEngine::TypeOf<T>();
 }
 
-// "Find(string key) -> SceneObject", for the reference.
+// "Find(string key) -> SceneObject", for the reference. A kind that starts with kOutPrefix is an
+// out-parameter: the script passes a placeholder and gets the value back after the result, so
+// it is also listed after the arrow: "GetPoint(int i, out int x) -> int x".
+inline constexpr const char* kOutPrefix = "out ";
 std::string ShapeText(const char* name, const std::vector<const char*>& kinds, ArgNames names,
                       const char* result, bool instance);
 
@@ -67,13 +70,23 @@ const char* KindName() {
     return "value";
 }
 
+// A parameter's kind for the reference; an out-parameter's reads "out int" (see ShapeText).
+template <class P>
+const char* ParamKindName() {
+  using V = std::remove_cvref_t<std::remove_pointer_t<std::remove_cvref_t<P>>>;
+  if constexpr (Param<P>::out) {
+    static const std::string text = std::string(kOutPrefix) + KindName<V>();
+    return text.c_str();
+  } else {
+    return KindName<V>();
+  }
+}
+
 template <class Class, auto F, class Params = typename Shape<Class, F>::Params>
 struct ShapeKinds;
 template <class Class, auto F, class... P>
 struct ShapeKinds<Class, F, TypeList<P...>> {
-  static std::vector<const char*> Params() {
-    return {KindName<std::remove_cvref_t<std::remove_pointer_t<std::remove_cvref_t<P>>>>()...};
-  }
+  static std::vector<const char*> Params() { return {ParamKindName<P>()...}; }
   static const char* Result() {
     using R = std::remove_cvref_t<typename Shape<Class, F>::Result>;
     if constexpr (std::is_void_v<R>)
@@ -146,12 +159,12 @@ class ClassBinder {
   template <auto M>
   ClassBinder& Event(const char* name) {
     FlushSpecial();
-    lua_CFunction set = &bind::EventAccess<M>::Set;
+    lua_CFunction set = &bind::EventAccess<T, M>::Set;
     bind::SetWrapperText(set, "The event '" + hostName_ + "." + name +
                                   "' can only appear on the left hand side of += or -= when "
                                   "used outside of the type '" +
                                   hostName_ + "'");
-    RegRaw(name, &bind::EventAccess<M>::Get, set);
+    RegRaw(name, &bind::EventAccess<T, M>::Get, set);
     using C = typename bind::EventMember<decltype(M)>::Callback;
     api_.variables.push_back(
         {name, "rw", std::string("event ") + bind::CallbackInfo<C>::Type().name});
@@ -255,6 +268,9 @@ class ClassBinder {
 class Binder {
  public:
   explicit Binder(LuaState& state) : state_(state) {}
+  // A binder whose tables go into a module the state already has open (a preload's), for
+  // their paths in the reference.
+  Binder(LuaState& state, const char* openModule) : state_(state), modules_{openModule} {}
   // Names every base by its table's path, now that all tables are known.
   ~Binder();
   LuaState& State() noexcept { return state_; }

@@ -244,25 +244,27 @@ void RememberDelegate(lua_State* L, ScriptDelegate* d, bool flag) {
 
 void CreateCallback(lua_State* L, const CallbackType& type, Ref<LuaRef> func, Ref<LuaRef> self,
                     bool flag, void* out) {
+  const bool live = func && func->IsAlive();
+  // A function that already backs a live delegate of the same operation is reused, also for a
+  // type that has no creator of its own. Reused only while it still holds this very function
+  // (numbers are reused after release); otherwise a new delegate replaces it in the cache.
+  if (live) {
+    StateData& data = Data(L);
+    auto it = data.delegates.find(CacheKey(func, self, flag));
+    if (it != data.delegates.end()) {
+      ScriptDelegate* d = it->second;
+      if (d->Func() == func && d->Signature() == type.signature && type.bind(out, d)) return;
+    }
+  }
   const CallbackHooks* hooks = FindCallbackHooks(type.type);
   if (!hooks)
     throw LuaScriptException(std::string("Delegate ") + type.type->name + " not register");
   if (!hooks->creator)
     throw KestoEngine::NullReferenceException(std::string("[tolk] no creator for callback type ") +
                                               type.type->name);
-  if (!func || !func->IsAlive()) {
+  if (!live) {
     hooks->creator(nullptr, nullptr, flag, out);
     return;
-  }
-  StateData& data = Data(L);
-  auto it = data.delegates.find(CacheKey(func, self, flag));
-  // Reused only while it still holds this very function (numbers are reused after release)
-  // and its operation fits the type; otherwise a new delegate replaces it in the cache.
-  if (it != data.delegates.end()) {
-    ScriptDelegate* d = it->second;
-    if (d->Func() == func && func->IsAlive() && d->Signature() == type.signature &&
-        type.bind(out, d))
-      return;
   }
   hooks->creator(func, self, flag, out);
   if (ScriptDelegate* d = type.delegateOf(out)) RememberDelegate(L, d, flag);

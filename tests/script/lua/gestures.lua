@@ -14,6 +14,10 @@ test("swipe and pinch handlers can be added and removed; simple taps cannot be h
     assert(not ok and tostring(err):find(want, 1, true), tostring(err))
   end
   assert(not pcall(function() TouchGestures.On_SimpleTap = TouchGestures.On_SimpleTap + swipe end))
+  -- A function that already backs a live handler of the same shape is taken as it is.
+  local heard = function() end
+  local kept = TouchGestures.SwipeHandler(heard)
+  assert(pcall(TouchGestures.SimpleTapHandler, heard) and kept)
   assert(TouchGestures.SwipeDirection.Left ~= nil and TouchGestures.SwipeDirection.UpLeft == nil)
 end)
 

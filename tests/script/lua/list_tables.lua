@@ -73,6 +73,13 @@ test("a pager's page event adds with + and refuses a plain function", function()
   local page = o:AddComponent(typeof(ListViewPageScroll))
   local ok = pcall(function() page.JumpToPageEvent = function() end end)
   assert(not ok, "a plain function is not an event")
+  -- Both pagers bind one inherited event; each refusal names its own class.
+  local page2 = scrollObject("pager2"):AddComponent(typeof(ListViewPageScroll2))
+  for p, name in pairs({[page] = "ListViewPageScroll", [page2] = "ListViewPageScroll2"}) do
+    local _, err = pcall(function() p.JumpToPageEvent = function() end end)
+    local want = "The event '" .. name .. ".JumpToPageEvent' can only appear"
+    assert(tostring(err):find(want, 1, true), tostring(err))
+  end
   page.JumpToPageEvent = page.JumpToPageEvent + System.Action(function() end)
   page:SetPageCount(3)
   assert(page:GetNowPage() == 0)

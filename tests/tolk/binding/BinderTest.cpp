@@ -236,7 +236,9 @@ TEST_F(BinderTest, TheReferenceListsWhatWasBound) {
   EXPECT_NE(json.find("\"Speed\": \"rw\""), std::string::npos);
   EXPECT_NE(json.find("\"legs\": \"r\""), std::string::npos);
   EXPECT_NE(json.find("\"SpeedOnly\": \"w\""), std::string::npos);
-  EXPECT_NE(tolk::ApiReference::Markdown().find(":Split(int v, int low, int high) -> bool"),
+  // Out-parameters take a placeholder and come back after the result.
+  EXPECT_NE(tolk::ApiReference::Markdown().find(
+                ":Split(int v, out int low, out int high) -> bool, int low, int high"),
             std::string::npos);
 }
 
