@@ -27,6 +27,7 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/device/GpuObjects.h"
+#include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
@@ -362,6 +363,9 @@ void GameRoot::Restart() {
     Scheduler::Delay(KestoEngine::Action([detached, object] {
       if (detached) detached->Close();
       if (auto* o = object.TryGet()) KestoEngine::DestroyImmediate(o);
+      // The last game's textures and buffers are deleted by now, but a driver frees them only
+      // once the frames that drew them are done: let it, before the next game loads.
+      KestoEngine::Graphics::Finish();
       KestoEngine::SceneManager::LoadScene(0);
       RAZEngine::StartUpEngine();
     }));

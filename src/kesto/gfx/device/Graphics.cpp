@@ -74,6 +74,10 @@ void Graphics::BeginFrame() {
 
 void Graphics::EndFrame() { Device().Present(); }
 
+void Graphics::Finish() {
+  if (IsOpen()) glFinish();
+}
+
 Image Graphics::ReadScreen() {
   GraphicsDevice& d = Device();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.ScreenFramebuffer());

@@ -50,6 +50,9 @@ class Graphics {
   // no scissor (its contents are kept). Frame end: shown.
   static void BeginFrame();
   static void EndFrame();
+  // Waits until the driver has drawn everything sent so far, and so has let go of what deleted
+  // objects still held for frames in flight. Nothing without a device.
+  static void Finish();
   // Counts the devices opened in this process. GPU objects remember the generation they were
   // made in; one from an older generation is gone and is made again on next use.
   static uint32_t Generation() noexcept;
