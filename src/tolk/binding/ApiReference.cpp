@@ -1,6 +1,10 @@
 #include "tolk/binding/ApiReference.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
+
+#include "kesto/base/objects/Type.h"
 
 namespace tolk {
 
@@ -57,7 +61,41 @@ std::string ApiReference::Json() {
   return out.dump(2) + "\n";
 }
 
+namespace {
+
+// Shapes and kinds are written as tables are bound, some naming a host type by its C++ name
+// before its table exists: each such name becomes the table's path, or, for a type without a
+// table, its own name without the namespaces.
+class HostTypeNames {
+ public:
+  explicit HostTypeNames(const std::deque<ApiTable>& tables) {
+    for (const auto& t : tables)
+      if (t.hostType)
+        paths_.emplace(static_cast<const KestoEngine::TypeInfo*>(t.hostType)->name, t.path);
+  }
+  std::string operator()(const std::string& text) const {
+    static const std::regex qualified(R"([A-Za-z_]\w*(::\w+)+)");
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), qualified), end; it != end; ++it) {
+      out.append(last, text.cbegin() + it->position());
+      const std::string name = it->str();
+      auto found = paths_.find(name);
+      out += found != paths_.end() ? found->second : name.substr(name.rfind("::") + 2);
+      last = text.cbegin() + it->position() + it->length();
+    }
+    out.append(last, text.cend());
+    return out;
+  }
+
+ private:
+  std::map<std::string, std::string> paths_;
+};
+
+}  // namespace
+
 std::string ApiReference::Markdown() {
+  const HostTypeNames named(Tables());
   std::string md = "# Script API\n\nEvery table the scripts can reach, by its Lua path.\n";
   for (auto& t : Tables()) {
     md += "\n## " + t.path + "\n\n" + KindName(t.kind);
@@ -67,11 +105,17 @@ std::string ApiReference::Markdown() {
     if (!t.functions.empty()) {
       md += "\nFunctions:\n\n";
       for (auto& f : t.functions)
-        for (auto& s : f.shapes) md += "- `" + s + "`\n";
+        for (auto& s : f.shapes) md += "- `" + named(s) + "`\n";
     }
     if (!t.variables.empty()) {
       md += "\nVariables:\n\n";
-      for (auto& v : t.variables) md += "- `" + v.name + "`: " + v.type + " (" + v.access + ")\n";
+      for (auto& v : t.variables) {
+        const std::string type =
+            v.eventType ? std::string("event ") +
+                              static_cast<const KestoEngine::TypeInfo*>(v.eventType)->name
+                        : v.type;
+        md += "- `" + v.name + "`: " + named(type) + " (" + v.access + ")\n";
+      }
     }
     if (!t.constants.empty()) {
       md += "\nConstants:";

@@ -23,6 +23,9 @@ struct ApiTable {
     std::string name;
     std::string access;  // "r", "w" or "rw"
     std::string type;
+    // An event's callback type, named when the reference is written: a type that no row names
+    // takes its name from a constructor that may be bound after the event.
+    const void* eventType = nullptr;
   };
   std::vector<Variable> variables;
   std::vector<std::string> constants;

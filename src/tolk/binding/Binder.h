@@ -166,8 +166,9 @@ class ClassBinder {
                                   hostName_ + "'");
     RegRaw(name, &bind::EventAccess<T, M>::Get, set);
     using C = typename bind::EventMember<decltype(M)>::Callback;
-    api_.variables.push_back(
-        {name, "rw", std::string("event ") + bind::CallbackInfo<C>::Type().name});
+    api_.variables.push_back({name, "rw",
+                              std::string("event ") + bind::CallbackInfo<C>::Type().name,
+                              &bind::CallbackInfo<C>::Type()});
     return *this;
   }
 
@@ -177,6 +178,7 @@ class ClassBinder {
     FlushSpecial();
     if (!firstConstructor_) firstConstructor_ = api_.functions.size() + 1;
     Reg(name, &bind::Construct<C>);
+    bind::CallbackInfo<C>::NameAfterConstructor(api_.path + "." + name);
     api_.functions.push_back({name,
                               {std::string(name) + "(function fn [, table self]) -> " +
                                bind::CallbackInfo<C>::Type().name}});

@@ -236,6 +236,11 @@ TEST_F(BinderTest, TheReferenceListsWhatWasBound) {
   EXPECT_NE(json.find("\"Speed\": \"rw\""), std::string::npos);
   EXPECT_NE(json.find("\"legs\": \"r\""), std::string::npos);
   EXPECT_NE(json.find("\"SpeedOnly\": \"w\""), std::string::npos);
+  // An enumeration bound after the class that uses it is named as scripts know it, and no
+  // C++ name is left.
+  const std::string md = tolk::ApiReference::Markdown();
+  EXPECT_NE(md.find("- `gait`: Gait (rw)"), std::string::npos);
+  EXPECT_EQ(md.find("::"), std::string::npos) << md;
   // Out-parameters take a placeholder and come back after the result.
   EXPECT_NE(tolk::ApiReference::Markdown().find(
                 ":Split(int v, out int low, out int high) -> bool, int low, int high"),

@@ -591,7 +591,7 @@ void KestoEngine_SceneManagementWrap::Register(tolk::Binder& b) {
                   return M::UnloadSceneAsync(WithUnloadOptions(LoadedScene(index), options));
                 }>("UnloadSceneAsync", {"scene", "options"});
   b.Enum<LoadSceneMode>("LoadSceneMode");
-  b.Class<Scene, Object>("Scene", "KestoEngine.SceneManagement.Scene")
+  b.Class<Scene>("Scene", "KestoEngine.SceneManagement.Scene")
       .ConstructorIgnoringArguments<[] { return Scene::CreateEmpty(); }>()
       .Function<[](Scene& s) { return s.IsLoaded(); }>("IsValid")
       .Function<[](Scene& s) { return RootsOf(s); },
