@@ -30,6 +30,7 @@ void BaseRaycaster::OnDisable() {
 }
 
 std::string BaseRaycaster::ToString() const {
+  if (!OwnerOrNull()) return EngineObject::ToString();
   return "Name: " + GetSceneObject()->GetName() +
          "\neventCamera: " + (const_cast<BaseRaycaster*>(this)->EventCamera() ? "set" : "none");
 }

@@ -386,7 +386,8 @@ void LuaBinder::OpenPreloads(tolk::LuaState& state) {
       "table.sort(names)\n"
       "for _, name in ipairs(names) do require(name) end";
   if (luaL_dostring(state.L(), requireAll) != 0) {
-    std::string error = lua_tostring(state.L(), -1);
+    const char* text = lua_tostring(state.L(), -1);
+    std::string error = text ? text : "an error that is not a text";
     lua_pop(state.L(), 1);
     throw KestoEngine::InvalidOperationException("the preloaded tables: " + error);
   }

@@ -10,6 +10,7 @@
 #include "kesto/base/Log.h"
 #include "kesto/base/objects/EngineObject.h"
 #include "tolk/Collections.h"
+#include "tolk/state/Errors.h"
 #include "tolk/state/LuaException.h"
 #include "tolk/state/LuaRef.h"
 #include "tolk/state/StateData.h"
@@ -845,7 +846,12 @@ void OpenTypes(StateData& d) {
 
 int ToStringOf(lua_State* L) {
   if (Object* o = ToObject(L, 1)) {
-    PushString(L, o->ToString());
+    // A class's own text form may read what a destroyed object no longer has.
+    try {
+      PushString(L, o->ToString());
+    } catch (const std::exception& e) {
+      ReportException(L, e);
+    }
     return 1;
   }
   if (lua_type(L, 1) == LUA_TUSERDATA && lua_objlen(L, 1) >= offsetof(ValueBox, storage)) {

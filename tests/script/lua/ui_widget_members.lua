@@ -38,6 +38,11 @@ test("a raycaster appends a result record a hit to the list it is given and retu
   raycaster:Raycast(data, none)
   assert(#none == 0, "nothing beside the box")
   assert(not pcall(raycaster.Raycast, raycaster, data, 5), "a number is no list")
+  -- Its text form names its object while it has one, and still works once it is destroyed.
+  assert(tostring(raycaster):find("Name: ", 1, true), tostring(raycaster))
+  E.Object.DestroyImmediate(raycaster)
+  local ok, text = pcall(tostring, raycaster)
+  assert(ok, text)
 end)
 
 test("a selectable's animator is the animator on its object", function()

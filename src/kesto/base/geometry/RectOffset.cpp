@@ -28,7 +28,7 @@ Rect RectOffset::Remove(const Rect& r) const {
 std::string RectOffset::ToString(const std::string& format) const {
   if (format.empty())
     return fmt::format("RectOffset (l:{} r:{} t:{} b:{})", left, right, top, bottom);
-  const auto f = [&](int32_t v) { return FormatNumber(static_cast<float>(v), format); };
+  const auto f = [&](int32_t v) { return FormatNumber(static_cast<double>(v), format); };
   return "RectOffset (l:" + f(left) + " r:" + f(right) + " t:" + f(top) + " b:" + f(bottom) + ")";
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "kesto/base/Exceptions.h"
+#include "kesto/base/Log.h"
 #include "kesto/gfx/device/GpuObjects.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 
@@ -77,8 +78,14 @@ class OffscreenDevice final : public GraphicsDevice {
     glFlush();
     GLsync& oldest = inFlight_[next_];
     if (oldest) {
-      while (glClientWaitSync(oldest, 0, kSecond) == GL_TIMEOUT_EXPIRED) {
-      }
+      // A driver that never gets there (a lost context) must not stop the frame loop for good.
+      int waited = 0;
+      GLenum state = GL_TIMEOUT_EXPIRED;
+      while (waited < kMostSeconds &&
+             (state = glClientWaitSync(oldest, 0, kSecond)) == GL_TIMEOUT_EXPIRED)
+        ++waited;
+      if (state == GL_TIMEOUT_EXPIRED || state == GL_WAIT_FAILED)
+        Log::Warning("the driver has not drawn a frame of {} s ago; going on", kMostSeconds);
       glDeleteSync(oldest);
     }
     oldest = drawn;
@@ -110,6 +117,7 @@ class OffscreenDevice final : public GraphicsDevice {
   }
 
   static constexpr GLuint64 kSecond = 1'000'000'000;  // in nanoseconds
+  static constexpr int kMostSeconds = 10;
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   uint32_t framebuffer_ = 0, color_ = 0, depth_ = 0;
