@@ -96,6 +96,8 @@ function(corvath_bench)
     add_executable(corvath_bench ${sources})
     corvath_link_layers(corvath_bench app)
     target_link_libraries(corvath_bench PRIVATE benchmark::benchmark)
+    # Content is found from the source tree wherever the program runs.
+    target_compile_definitions(corvath_bench PRIVATE CORVATH_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(corvath_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()
 endfunction()

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -104,7 +105,7 @@ void MessagesToLua(benchmark::State& state) {
   {
     // The runtime's own scripts, from the repository root the benchmarks run in.
     tolk::ScriptFileReader reader;
-    reader.AddSearchPath("content");
+    reader.AddSearchPath(std::string(CORVATH_SOURCE_DIR) + "/content");
     tolk::ScriptFileReader::SetCurrent(&reader);
     tolk::LuaState lua;
     tolk::OpenNativeModules(lua.L());

@@ -3,9 +3,9 @@
 // member, and a host-to-Lua callback against a bare protected call.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "kesto/base/objects/EngineObject.h"
 #include "tolk/binding/Binder.h"
@@ -213,8 +213,7 @@ struct World {
   Ref<Bench4> deep = MakeRef<Bench4>();
 
   World() {
-    reader.AddSearchPath(
-        (std::filesystem::path(__FILE__).parent_path() / "../../content").lexically_normal());
+    reader.AddSearchPath(std::string(CORVATH_SOURCE_DIR) + "/content");
     tolk::ScriptFileReader::SetCurrent(&reader);
     state = std::make_unique<tolk::LuaState>();
     state->Start();
