@@ -286,14 +286,13 @@ void UIEventBindInputFieldKey::OnUpdate() {
 // ---- variables -----------------------------------------------------------------------------
 
 void UIVariable::Describe(Fields<UIVariable>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
   f.Add("name", &UIVariable::name, "the name the variable is found by")
-      .Add("type", &UIVariable::type, kInert)
-      .Add("booleanValue", &UIVariable::booleanValue, kInert)
-      .Add("integerValue", &UIVariable::integerValue, kInert)
-      .Add("floatValue", &UIVariable::floatValue, kInert)
-      .Add("stringValue", &UIVariable::stringValue, kInert)
-      .Add("assetValue", &UIVariable::assetValue, kInert);
+      .Add("type", &UIVariable::type, kInertField)
+      .Add("booleanValue", &UIVariable::booleanValue, kInertField)
+      .Add("integerValue", &UIVariable::integerValue, kInertField)
+      .Add("floatValue", &UIVariable::floatValue, kInertField)
+      .Add("stringValue", &UIVariable::stringValue, kInertField)
+      .Add("assetValue", &UIVariable::assetValue, kInertField);
 }
 
 void UIVariableTable::Describe(Fields<UIVariableTable>& f) {

@@ -214,7 +214,7 @@ void DeveloperQuickLogin::SetPath(const std::string& v) {
 // ---- editor-only components ---------------------------------------------------------------------
 
 void DrawColorBoxColider::Describe(Fields<DrawColorBoxColider>& fields) {
-  fields.Add("_layer", &DrawColorBoxColider::_layer, "kept for content; has no effect")
+  fields.Add("_layer", &DrawColorBoxColider::_layer, kInertField)
       .Add("Color", &DrawColorBoxColider::Color, "colour the box collider is drawn in");
 }
 

@@ -23,8 +23,7 @@ void SkinnedMeshRenderer::Describe(Fields<SkinnedMeshRenderer>& fields) {
            "the space the bone matrices are in; unset: this object's")
       .Add("quality", &SkinnedMeshRenderer::quality,
            "most bones per vertex: Bone1, Bone2, Bone4; Auto: the quality level's skinWeights")
-      .Add("skinnedMotionVectors", &SkinnedMeshRenderer::skinnedMotionVectors,
-           "kept for content; has no effect");
+      .Add("skinnedMotionVectors", &SkinnedMeshRenderer::skinnedMotionVectors, kInertField);
 }
 
 Transform* SkinnedMeshRenderer::Root() {

@@ -7,6 +7,8 @@
 
 namespace RazEngine::WebGL {
 
+using KestoEngine::kInertField;
+
 KESTO_DEFINE_TYPE(WebGLPlatSetting)
 
 void WebGLPlatSetting::Describe(KestoEngine::Fields<WebGLPlatSetting>& fields) {
@@ -19,8 +21,7 @@ void WebGLPlatSetting::Describe(KestoEngine::Fields<WebGLPlatSetting>& fields) {
       .Add("useDXT", &WebGLPlatSetting::useDXT, "compressed textures, off the mini-game SDK")
       .Add("needSDK", &WebGLPlatSetting::needSDK, "a channel SDK and the publisher SDK are there")
       .Add("preDownLoadAbList", &WebGLPlatSetting::preDownLoadAbList, "bundle names, in order")
-      .Add("excludePreRequireLuaList", &WebGLPlatSetting::excludePreRequireLuaList,
-           "kept for content; has no effect");
+      .Add("excludePreRequireLuaList", &WebGLPlatSetting::excludePreRequireLuaList, kInertField);
 }
 
 std::string WebGLPlatSetting::GetInfo() const {

@@ -3,6 +3,7 @@
 namespace RazEngine {
 
 using KestoEngine::Fields;
+using KestoEngine::kInertField;
 
 void BoundsCullingSetting::Describe(Fields<BoundsCullingSetting>& f) {
   f.Add("useBoundsCpuCulling", &BoundsCullingSetting::useBoundsCpuCulling,
@@ -40,8 +41,8 @@ void EffectSetting::Describe(Fields<EffectSetting>& f) {
 void WebGLEffectSetting::Describe(Fields<WebGLEffectSetting>& f) {
   using S = WebGLEffectSetting;
   f.Add("qualityLodBias", &S::qualityLodBias, "levels added to every effect's quality level")
-      .Add("maxLoopParticleCount", &S::maxLoopParticleCount, "kept for content; has no effect")
-      .Add("maxParticleCount", &S::maxParticleCount, "kept for content; has no effect")
+      .Add("maxLoopParticleCount", &S::maxLoopParticleCount, kInertField)
+      .Add("maxParticleCount", &S::maxParticleCount, kInertField)
       .Add("useParticleAvageSizeCulling", &S::useParticleAvageSizeCulling,
            "culls particle renderers far smaller than their effect's average")
       .Add("avageSizeCountLimit", &S::avageSizeCountLimit,
@@ -55,17 +56,16 @@ void WebGLEffectSetting::Describe(Fields<WebGLEffectSetting>& f) {
 void SceneObjBoundsCullingSetting::Describe(Fields<SceneObjBoundsCullingSetting>& f) {
   f.Add("useBoundsCulling", &SceneObjBoundsCullingSetting::useBoundsCulling,
         "culls scene objects by their bounds; a quality switch")
-      .Add("budgetPerFrame", &SceneObjBoundsCullingSetting::budgetPerFrame,
-           "kept for content; has no effect");
+      .Add("budgetPerFrame", &SceneObjBoundsCullingSetting::budgetPerFrame, kInertField);
 }
 
 void ActorSetting::Describe(Fields<ActorSetting>& f) {
   f.Add("useActorLod", &ActorSetting::useActorLod,
         "actors change level of detail with distance; a quality switch")
-      .Add("screenSizeFactor", &ActorSetting::screenSizeFactor, "kept for content; has no effect")
-      .Add("minDistance", &ActorSetting::minDistance, "kept for content; has no effect")
-      .Add("flag", &ActorSetting::flag, "kept for content; has no effect")
-      .Add("budgetPerFrame", &ActorSetting::budgetPerFrame, "kept for content; has no effect");
+      .Add("screenSizeFactor", &ActorSetting::screenSizeFactor, kInertField)
+      .Add("minDistance", &ActorSetting::minDistance, kInertField)
+      .Add("flag", &ActorSetting::flag, kInertField)
+      .Add("budgetPerFrame", &ActorSetting::budgetPerFrame, kInertField);
 }
 
 void DynamicResoluctionSetting::Describe(Fields<DynamicResoluctionSetting>& f) {
@@ -82,7 +82,7 @@ void DynamicResoluctionSetting::Describe(Fields<DynamicResoluctionSetting>& f) {
 void ModulesSetting::Describe(Fields<ModulesSetting>& f) {
   using S = ModulesSetting;
   f.Add("desc", &S::desc, "a note for people editing the asset; nothing reads it")
-      .Add("assetMaskNames", &S::assetMaskNames, "kept for content; has no effect")
+      .Add("assetMaskNames", &S::assetMaskNames, kInertField)
       .Add("boundsCPUCulling", &S::boundsCPUCulling, "CPU bounds culling of scene renderers")
       .Add("effect", &S::effect, "culling and quality levels of effects")
       .Add("webGLEffect", &S::webGLEffect, "effect limits for the browser build")

@@ -9,6 +9,7 @@
 namespace RazEngine {
 
 using KestoEngine::Fields;
+using KestoEngine::kInertField;
 
 void PipelineQualitySetting::Describe(Fields<PipelineQualitySetting>& f) {
   using S = PipelineQualitySetting;
@@ -120,24 +121,22 @@ void PipelineOptimizeSetting::Describe(Fields<PipelineOptimizeSetting>& f) {
 
 void PipelinePostProcessingSetting::Describe(Fields<PipelinePostProcessingSetting>& f) {
   using S = PipelinePostProcessingSetting;
-  f.Add("scenePostProcessing", &S::scenePostProcessing, "kept for content; has no effect")
-      .Add("uiPostProcessing", &S::uiPostProcessing, "kept for content; has no effect")
-      .Add("bloomPrefilterSize", &S::bloomPrefilterSize, "kept for content; has no effect")
-      .Add("bloomPyramidSize", &S::bloomPyramidSize, "kept for content; has no effect");
+  f.Add("scenePostProcessing", &S::scenePostProcessing, kInertField)
+      .Add("uiPostProcessing", &S::uiPostProcessing, kInertField)
+      .Add("bloomPrefilterSize", &S::bloomPrefilterSize, kInertField)
+      .Add("bloomPyramidSize", &S::bloomPyramidSize, kInertField);
 }
 
 void LuaMemorySetting::Describe(Fields<LuaMemorySetting>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("runCount", &LuaMemorySetting::runCount, kInert)
-      .Add("precisionRange", &LuaMemorySetting::precisionRange, kInert)
-      .Add("memoryRange", &LuaMemorySetting::memoryRange, kInert);
+  f.Add("runCount", &LuaMemorySetting::runCount, kInertField)
+      .Add("precisionRange", &LuaMemorySetting::precisionRange, kInertField)
+      .Add("memoryRange", &LuaMemorySetting::memoryRange, kInertField);
 }
 
 void PipelineAnalyzeSetting::Describe(Fields<PipelineAnalyzeSetting>& f) {
   f.Add("profillingLevel", &PipelineAnalyzeSetting::profillingLevel,
         "how much of each frame is timed; 0: nothing")
-      .Add("luaMemorySetting", &PipelineAnalyzeSetting::luaMemorySetting,
-           "kept for content; has no effect");
+      .Add("luaMemorySetting", &PipelineAnalyzeSetting::luaMemorySetting, kInertField);
 }
 
 void BaseFeatureSetting::Describe(Fields<BaseFeatureSetting>& f) {
@@ -164,35 +163,32 @@ bool FeaturesSettings::IsQualityEnable(const std::string& featureName) const {
 }
 
 void SizeSetting::Describe(Fields<SizeSetting>& f) {
-  f.Add("nearDistance", &SizeSetting::nearDistance, "kept for content; has no effect")
-      .Add("nearSize", &SizeSetting::nearSize, "kept for content; has no effect")
-      .Add("farDistance", &SizeSetting::farDistance, "kept for content; has no effect")
-      .Add("farSize", &SizeSetting::farSize, "kept for content; has no effect");
+  f.Add("nearDistance", &SizeSetting::nearDistance, kInertField)
+      .Add("nearSize", &SizeSetting::nearSize, kInertField)
+      .Add("farDistance", &SizeSetting::farDistance, kInertField)
+      .Add("farSize", &SizeSetting::farSize, kInertField);
 }
 
 void CullingSizeSetting::Describe(Fields<CullingSizeSetting>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
   f.Add("useSizeCulling", &CullingSizeSetting::useSizeCulling,
         "with early Z's own, early Z takes these sizes")
-      .Add("sizeSetting", &CullingSizeSetting::sizeSetting, kInert);
+      .Add("sizeSetting", &CullingSizeSetting::sizeSetting, kInertField);
 }
 
 void EarlyZSetting::Describe(Fields<EarlyZSetting>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("useEarlyZ", &EarlyZSetting::useEarlyZ, kInert)
-      .Add("includeAlphaTest", &EarlyZSetting::includeAlphaTest, kInert)
+  f.Add("useEarlyZ", &EarlyZSetting::useEarlyZ, kInertField)
+      .Add("includeAlphaTest", &EarlyZSetting::includeAlphaTest, kInertField)
       .Add("useSizeCulling", &EarlyZSetting::useSizeCulling,
            "with the culling size's own, takes its distances and larger sizes")
-      .Add("sizeSetting", &EarlyZSetting::sizeSetting, kInert);
+      .Add("sizeSetting", &EarlyZSetting::sizeSetting, kInertField);
 }
 
 void ClusterSetting::Describe(Fields<ClusterSetting>& f) {
   using S = ClusterSetting;
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("useCluster", &S::useCluster, kInert)
-      .Add("cullingShader", &S::cullingShader, kInert)
-      .Add("useTriangleCulling", &S::useTriangleCulling, kInert)
-      .Add("triangleCullingShader", &S::triangleCullingShader, kInert)
+  f.Add("useCluster", &S::useCluster, kInertField)
+      .Add("cullingShader", &S::cullingShader, kInertField)
+      .Add("useTriangleCulling", &S::useTriangleCulling, kInertField)
+      .Add("triangleCullingShader", &S::triangleCullingShader, kInertField)
       .Add("cullingSize", &S::cullingSize, "size culling distances and sizes")
       .Add("earlyZ", &S::earlyZ, "early Z switches and sizes");
 }
@@ -210,53 +206,47 @@ void ClusterSetting::MarkDirty() {
 }
 
 void LoadSetting::Describe(Fields<LoadSetting>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("loadMeshPerFrame", &LoadSetting::loadMeshPerFrame, kInert)
-      .Add("asyncLoadThreadCount", &LoadSetting::asyncLoadThreadCount, kInert)
-      .Add("cacheTime", &LoadSetting::cacheTime, kInert);
+  f.Add("loadMeshPerFrame", &LoadSetting::loadMeshPerFrame, kInertField)
+      .Add("asyncLoadThreadCount", &LoadSetting::asyncLoadThreadCount, kInertField)
+      .Add("cacheTime", &LoadSetting::cacheTime, kInertField);
 }
 
 void CpuCullingSetting::Describe(Fields<CpuCullingSetting>& f) {
   using S = CpuCullingSetting;
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("screenSizeMulFactor", &S::screenSizeMulFactor, kInert)
-      .Add("cullMulFactor", &S::cullMulFactor, kInert)
-      .Add("levelOffset", &S::levelOffset, kInert)
-      .Add("jobDelayFrame", &S::jobDelayFrame, kInert)
-      .Add("updateSceneObjPerFrame", &S::updateSceneObjPerFrame, kInert)
-      .Add("minDistance", &S::minDistance, kInert);
+  f.Add("screenSizeMulFactor", &S::screenSizeMulFactor, kInertField)
+      .Add("cullMulFactor", &S::cullMulFactor, kInertField)
+      .Add("levelOffset", &S::levelOffset, kInertField)
+      .Add("jobDelayFrame", &S::jobDelayFrame, kInertField)
+      .Add("updateSceneObjPerFrame", &S::updateSceneObjPerFrame, kInertField)
+      .Add("minDistance", &S::minDistance, kInertField);
 }
 
 void GpuCullingSetting::Describe(Fields<GpuCullingSetting>& f) {
   using S = GpuCullingSetting;
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("cullingShader", &S::cullingShader, kInert)
-      .Add("screenSizeMulFactor", &S::screenSizeMulFactor, kInert)
-      .Add("cullMulFactor", &S::cullMulFactor, kInert)
-      .Add("shaderMidLodDistance", &S::shaderMidLodDistance, kInert)
-      .Add("shaderMidLodScreenSizeMulFactor", &S::shaderMidLodScreenSizeMulFactor, kInert)
-      .Add("shadowCasterScreenSizeMulFactor", &S::shadowCasterScreenSizeMulFactor, kInert)
-      .Add("budgetPerFrame", &S::budgetPerFrame, kInert)
-      .Add("minDistance", &S::minDistance, kInert);
+  f.Add("cullingShader", &S::cullingShader, kInertField)
+      .Add("screenSizeMulFactor", &S::screenSizeMulFactor, kInertField)
+      .Add("cullMulFactor", &S::cullMulFactor, kInertField)
+      .Add("shaderMidLodDistance", &S::shaderMidLodDistance, kInertField)
+      .Add("shaderMidLodScreenSizeMulFactor", &S::shaderMidLodScreenSizeMulFactor, kInertField)
+      .Add("shadowCasterScreenSizeMulFactor", &S::shadowCasterScreenSizeMulFactor, kInertField)
+      .Add("budgetPerFrame", &S::budgetPerFrame, kInertField)
+      .Add("minDistance", &S::minDistance, kInertField);
 }
 
-void LodAnalyze::Describe(Fields<LodAnalyze>& f) {
-  f.Add("off", &LodAnalyze::off, "kept for content; has no effect");
-}
+void LodAnalyze::Describe(Fields<LodAnalyze>& f) { f.Add("off", &LodAnalyze::off, kInertField); }
 
 void LodSetting::Describe(Fields<LodSetting>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("loadSetting", &LodSetting::loadSetting, kInert)
-      .Add("cpuCullingSetting", &LodSetting::cpuCullingSetting, kInert)
-      .Add("gpuCullingSetting", &LodSetting::gpuCullingSetting, kInert)
-      .Add("analyze", &LodSetting::analyze, kInert)
-      .Add("useGPUDriven", &LodSetting::useGPUDriven, kInert);
+  f.Add("loadSetting", &LodSetting::loadSetting, kInertField)
+      .Add("cpuCullingSetting", &LodSetting::cpuCullingSetting, kInertField)
+      .Add("gpuCullingSetting", &LodSetting::gpuCullingSetting, kInertField)
+      .Add("analyze", &LodSetting::analyze, kInertField)
+      .Add("useGPUDriven", &LodSetting::useGPUDriven, kInertField);
 }
 
 void BuiltinShaders::Describe(Fields<BuiltinShaders>& f) {
   using S = BuiltinShaders;
-  f.Add("pbrLit", &S::pbrLit, "kept for content; has no effect")
-      .Add("phongLit", &S::phongLit, "kept for content; has no effect")
+  f.Add("pbrLit", &S::pbrLit, kInertField)
+      .Add("phongLit", &S::phongLit, kInertField)
       .Add("blit", &S::blit, "name of the shader that copies targets")
       .Add("blendBlit", &S::blendBlit, "name of the shader that blends a target over another")
       .Add("finalBlit", &S::finalBlit, "name of the shader that copies the frame to the screen")
@@ -266,7 +256,7 @@ void BuiltinShaders::Describe(Fields<BuiltinShaders>& f) {
 
 void FeatureMaterials::Describe(Fields<FeatureMaterials>& f) {
   f.Add("blur", &FeatureMaterials::blur, "the scene snapshots' blur; its first pass blurs")
-      .Add("lensFlare", &FeatureMaterials::lensFlare, "kept for content; has no effect")
+      .Add("lensFlare", &FeatureMaterials::lensFlare, kInertField)
       .Add("ssao", &FeatureMaterials::ssao, "ambient occlusion, passes 0 to 3");
 }
 
@@ -280,36 +270,33 @@ KestoEngine::Material* FeatureMaterials::Require(const KestoEngine::Ref<KestoEng
 }
 
 void DefaultMaterials::Describe(Fields<DefaultMaterials>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("pbrLit", &DefaultMaterials::pbrLit, kInert)
-      .Add("phongLit", &DefaultMaterials::phongLit, kInert)
-      .Add("particle", &DefaultMaterials::particle, kInert)
-      .Add("terrainPbrLit", &DefaultMaterials::terrainPbrLit, kInert)
-      .Add("uiDefault", &DefaultMaterials::uiDefault, kInert);
+  f.Add("pbrLit", &DefaultMaterials::pbrLit, kInertField)
+      .Add("phongLit", &DefaultMaterials::phongLit, kInertField)
+      .Add("particle", &DefaultMaterials::particle, kInertField)
+      .Add("terrainPbrLit", &DefaultMaterials::terrainPbrLit, kInertField)
+      .Add("uiDefault", &DefaultMaterials::uiDefault, kInertField);
 }
 
 void PostShaders::Describe(Fields<PostShaders>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("bloom", &PostShaders::bloom, kInert)
-      .Add("depthOfField", &PostShaders::depthOfField, kInert)
-      .Add("colorLut", &PostShaders::colorLut, kInert)
-      .Add("uber", &PostShaders::uber, kInert)
-      .Add("ambientOcclusion", &PostShaders::ambientOcclusion, kInert);
+  f.Add("bloom", &PostShaders::bloom, kInertField)
+      .Add("depthOfField", &PostShaders::depthOfField, kInertField)
+      .Add("colorLut", &PostShaders::colorLut, kInertField)
+      .Add("uber", &PostShaders::uber, kInertField)
+      .Add("ambientOcclusion", &PostShaders::ambientOcclusion, kInertField);
 }
 
 void TerrainShaders::Describe(Fields<TerrainShaders>& f) {
-  f.Add("grass", &TerrainShaders::grass, "kept for content; has no effect");
+  f.Add("grass", &TerrainShaders::grass, kInertField);
 }
 
 void PipelineResources::Describe(Fields<PipelineResources>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("defaultMaterials", &PipelineResources::defaultMaterials, kInert)
+  f.Add("defaultMaterials", &PipelineResources::defaultMaterials, kInertField)
       .Add("featureMaterials", &PipelineResources::featureMaterials,
            "materials the render features draw with")
-      .Add("postShaders", &PipelineResources::postShaders, kInert)
+      .Add("postShaders", &PipelineResources::postShaders, kInertField)
       .Add("builtinShaders", &PipelineResources::builtinShaders,
            "the shaders the pipeline itself draws with")
-      .Add("terrainShaders", &PipelineResources::terrainShaders, kInert)
+      .Add("terrainShaders", &PipelineResources::terrainShaders, kInertField)
       .Add("renderingLayerMaskNames", &PipelineResources::renderingLayerMaskNames,
            "names of the 32 rendering layers, in bit order");
 }
@@ -339,23 +326,21 @@ KestoEngine::Shader* PipelineResources::Require(const std::string& name, const c
 KESTO_DEFINE_TYPE(LensFlareAsset)
 
 void SpriteData::Describe(Fields<SpriteData>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("useLightColor", &SpriteData::useLightColor, kInert)
-      .Add("useRotation", &SpriteData::useRotation, kInert)
-      .Add("index", &SpriteData::index, kInert)
-      .Add("block", &SpriteData::block, kInert)
-      .Add("scale", &SpriteData::scale, kInert)
-      .Add("offset", &SpriteData::offset, kInert)
-      .Add("color", &SpriteData::color, kInert);
+  f.Add("useLightColor", &SpriteData::useLightColor, kInertField)
+      .Add("useRotation", &SpriteData::useRotation, kInertField)
+      .Add("index", &SpriteData::index, kInertField)
+      .Add("block", &SpriteData::block, kInertField)
+      .Add("scale", &SpriteData::scale, kInertField)
+      .Add("offset", &SpriteData::offset, kInertField)
+      .Add("color", &SpriteData::color, kInertField);
 }
 
 void LensFlareAsset::Describe(Fields<LensFlareAsset>& f) {
-  constexpr const char* kInert = "kept for content; has no effect";
-  f.Add("flareSprite", &LensFlareAsset::flareSprite, kInert)
-      .Add("fadeWithScale", &LensFlareAsset::fadeWithScale, kInert)
-      .Add("fadeWithAlpha", &LensFlareAsset::fadeWithAlpha, kInert)
-      .Add("spriteBlocks", &LensFlareAsset::spriteBlocks, kInert)
-      .Add("flareTexModel", &LensFlareAsset::flareTexModel, kInert);
+  f.Add("flareSprite", &LensFlareAsset::flareSprite, kInertField)
+      .Add("fadeWithScale", &LensFlareAsset::fadeWithScale, kInertField)
+      .Add("fadeWithAlpha", &LensFlareAsset::fadeWithAlpha, kInertField)
+      .Add("spriteBlocks", &LensFlareAsset::spriteBlocks, kInertField)
+      .Add("flareTexModel", &LensFlareAsset::flareTexModel, kInertField);
 }
 
 }  // namespace RazEngine

@@ -6,6 +6,8 @@
 
 namespace RazEngine {
 
+using KestoEngine::kInertField;
+
 KESTO_DEFINE_TYPE(QelRenderPipelineAsset)
 
 QelRenderPipelineAsset::QelRenderPipelineAsset() = default;
@@ -13,12 +15,12 @@ QelRenderPipelineAsset::QelRenderPipelineAsset() = default;
 void QelRenderPipelineAsset::Describe(KestoEngine::Fields<QelRenderPipelineAsset>& f) {
   using A = QelRenderPipelineAsset;
   f.Add("builtinResources", &A::builtinResources, "the shaders and materials the pipeline uses")
-      .Add("userResources", &A::userResources, "kept for content; has no effect")
+      .Add("userResources", &A::userResources, kInertField)
       .Add("razFeaturesSetting", &A::razFeaturesSetting, "which features are on, per feature type")
       .Add("featuresSetting", &A::featuresSetting, "feature switches by name")
-      .Add("clusterSetting", &A::clusterSetting, "kept for content; has no effect")
+      .Add("clusterSetting", &A::clusterSetting, kInertField)
       .Add("modulesSetting", &A::modulesSetting, "culling, effect and resolution modules")
-      .Add("lodSetting", &A::lodSetting, "kept for content; has no effect")
+      .Add("lodSetting", &A::lodSetting, kInertField)
       .Add("terrainSetting", &A::terrainSetting,
            "terrain settings; only the detail sync switch is read")
       .Add("cullingSetting", &A::cullingSetting, "the culling settings; may be unset")
@@ -28,7 +30,7 @@ void QelRenderPipelineAsset::Describe(KestoEngine::Fields<QelRenderPipelineAsset
       .Add("depthmap", &A::depthmap,
            "how the camera depth texture is made: Auto, PerDraw or DelayBlit")
       .Add("shadow", &A::shadow, "main-light shadows")
-      .Add("postProcessing", &A::postProcessing, "kept for content; has no effect")
+      .Add("postProcessing", &A::postProcessing, kInertField)
       .Add("quality", &A::quality, "render sizes, formats and depth bits")
       .Add("analyzeSetting", &A::analyzeSetting, "profiling");
 }

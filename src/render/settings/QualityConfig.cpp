@@ -9,6 +9,7 @@
 namespace Corvath {
 
 using KestoEngine::Fields;
+using KestoEngine::kInertField;
 using KestoEngine::Ref;
 
 KESTO_DEFINE_TYPE(QualityConfig)
@@ -218,14 +219,13 @@ void QualityConfig::SetOpenShadowNoCascades(bool v) {
 
 void ControlItem::Describe(Fields<ControlItem>& f) {
   f.Add("Target", &ControlItem::Target, "the object to show or hide")
-      .Add("EnabledLevels", &ControlItem::EnabledLevels, "kept for content; has no effect");
+      .Add("EnabledLevels", &ControlItem::EnabledLevels, kInertField);
 }
 
 void QualityControlActive::Describe(Fields<QualityControlActive>& f) {
-  f.Add("controls", &QualityControlActive::controls, "kept for content; has no effect")
-      .Add("overrideLevel", &QualityControlActive::overrideLevel, "kept for content; has no effect")
-      .Add("isBestFlagByArt", &QualityControlActive::isBestFlagByArt,
-           "kept for content; has no effect");
+  f.Add("controls", &QualityControlActive::controls, kInertField)
+      .Add("overrideLevel", &QualityControlActive::overrideLevel, kInertField)
+      .Add("isBestFlagByArt", &QualityControlActive::isBestFlagByArt, kInertField);
 }
 
 }  // namespace Corvath

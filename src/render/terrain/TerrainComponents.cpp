@@ -30,7 +30,7 @@ DebugLists& Lists() {
 }  // namespace
 
 void TerrainDebugDraw::Describe(Fields<TerrainDebugDraw>& f) {
-  f.Add("drawRadius", &TerrainDebugDraw::drawRadius, "kept for content; has no effect");
+  f.Add("drawRadius", &TerrainDebugDraw::drawRadius, kInertField);
 }
 
 std::vector<Bounds>& TerrainDebugDraw::Boxes() { return Lists().boxes; }

@@ -395,7 +395,7 @@ void GridView::UpdateSnapping() {
 void LinearView::Describe(Fields<LinearView>& fields) {
   fields.Add("scrollDirection", &LinearView::scrollDirection, "the scroll axis")
       .Add("spacing", &LinearView::spacing, "gap between cells, in pixels")
-      .Add("snapping", &LinearView::snapping, "kept for content; has no effect");
+      .Add("snapping", &LinearView::snapping, kInertField);
 }
 
 Vector2 LinearView::CalculateContentSize(int count) {

@@ -155,7 +155,7 @@ void MeshSprite::BuildMesh() {
 
 void NodePrefabList::Describe(Fields<NodePrefabList>& fields) {
   fields.Add("nodeList", &NodePrefabList::authoredNodes_, "the nodes scripts reach by index")
-      .Add("nodeRoot", &NodePrefabList::nodeRoot, "kept for content; has no effect");
+      .Add("nodeRoot", &NodePrefabList::nodeRoot, kInertField);
 }
 
 NodePrefabList::NodePrefabList() : nodeList(MakeRef<tolk::ScriptList>()) {}

@@ -306,7 +306,7 @@ Routine DelaySetDisactive::DelayDisEnable() {
 }
 
 void UIPrefabPanel::Describe(Fields<UIPrefabPanel>& fields) {
-  fields.Add("panel", &UIPrefabPanel::panel, "kept for content; has no effect");
+  fields.Add("panel", &UIPrefabPanel::panel, kInertField);
 }
 
 }  // namespace Corvath

@@ -15,33 +15,33 @@ KESTO_DEFINE_TYPE(AnimEffectDebuger)
 
 void ActorController::ProjectileData::Describe(Fields<ProjectileData>& f) {
   f.Add("Action", &ProjectileData::Action, "the skill action the entry is for")
-      .Add("HurtPosition", &ProjectileData::HurtPosition, "kept for content; has no effect")
-      .Add("Projectile", &ProjectileData::Projectile, "kept for content; has no effect")
-      .Add("FromPosition", &ProjectileData::FromPosition, "kept for content; has no effect");
+      .Add("HurtPosition", &ProjectileData::HurtPosition, kInertField)
+      .Add("Projectile", &ProjectileData::Projectile, kInertField)
+      .Add("FromPosition", &ProjectileData::FromPosition, kInertField);
 }
 
 void ActorController::HurtData::Describe(Fields<HurtData>& f) {
   f.Add("Action", &HurtData::Action, "the skill action the entry is for")
-      .Add("HurtEffect", &HurtData::HurtEffect, "kept for content; has no effect")
-      .Add("HurtPosition", &HurtData::HurtPosition, "kept for content; has no effect")
-      .Add("HurtRotation", &HurtData::HurtRotation, "kept for content; has no effect")
+      .Add("HurtEffect", &HurtData::HurtEffect, kInertField)
+      .Add("HurtPosition", &HurtData::HurtPosition, kInertField)
+      .Add("HurtRotation", &HurtData::HurtRotation, kInertField)
       .Add("HitCount", &HurtData::HitCount, "hits the damage is split into; 0: one whole hit")
       .Add("HitInterval", &HurtData::HitInterval, "seconds between the hits")
-      .Add("HitEffect", &HurtData::HitEffect, "kept for content; has no effect")
-      .Add("HitPosition", &HurtData::HitPosition, "kept for content; has no effect")
-      .Add("HitRotation", &HurtData::HitRotation, "kept for content; has no effect");
+      .Add("HitEffect", &HurtData::HitEffect, kInertField)
+      .Add("HitPosition", &HurtData::HitPosition, kInertField)
+      .Add("HitRotation", &HurtData::HitRotation, kInertField);
 }
 
 void ActorController::Describe(Fields<ActorController>& f) {
-  f.Add("projectiles", &ActorController::projectiles, "kept for content; has no effect")
+  f.Add("projectiles", &ActorController::projectiles, kInertField)
       .Add("hurts", &ActorController::hurts, "how each skill action's damage is split into hits")
       .Add("areaCollider", &ActorController::areaCollider,
            "its object goes on the main-role layer while this is the main role")
-      .Add("beHurtEffecct", &ActorController::beHurtEffecct, "kept for content; has no effect")
-      .Add("beHurtPosition", &ActorController::beHurtPosition, "kept for content; has no effect")
-      .Add("beHurtAttach", &ActorController::beHurtAttach, "kept for content; has no effect")
+      .Add("beHurtEffecct", &ActorController::beHurtEffecct, kInertField)
+      .Add("beHurtPosition", &ActorController::beHurtPosition, kInertField)
+      .Add("beHurtAttach", &ActorController::beHurtAttach, kInertField)
       .Add("isMainRole", &ActorController::isMainRole_, "the actor is the player's own role")
-      .Add("speed", &ActorController::speed, "kept for content; has no effect");
+      .Add("speed", &ActorController::speed, kInertField);
 }
 
 void ActorController::OnCreate() {
@@ -114,20 +114,19 @@ Routine ActorController::PlayProjectileWithoutEffect(Action hited) {
 }
 
 void ActorAttachEffect::Describe(Fields<ActorAttachEffect>& f) {
-  f.Add("effectAsset", &ActorAttachEffect::effectAsset, "kept for content; has no effect")
-      .Add("attachTransform", &ActorAttachEffect::attachTransform,
-           "kept for content; has no effect")
-      .Add("scale", &ActorAttachEffect::scale, "kept for content; has no effect")
-      .Add("playOnAwake", &ActorAttachEffect::playOnAwake, "kept for content; has no effect")
-      .Add("hasEffect", &ActorAttachEffect::hasEffect, "kept for content; has no effect")
-      .Add("position", &ActorAttachEffect::position, "kept for content; has no effect");
+  f.Add("effectAsset", &ActorAttachEffect::effectAsset, kInertField)
+      .Add("attachTransform", &ActorAttachEffect::attachTransform, kInertField)
+      .Add("scale", &ActorAttachEffect::scale, kInertField)
+      .Add("playOnAwake", &ActorAttachEffect::playOnAwake, kInertField)
+      .Add("hasEffect", &ActorAttachEffect::hasEffect, kInertField)
+      .Add("position", &ActorAttachEffect::position, kInertField);
 }
 
 void AnimEffectDebuger::Describe(Fields<AnimEffectDebuger>& f) {
   f.Add("m_animator", &AnimEffectDebuger::m_animator,
         "replaced by this object's animator on the first frame")
-      .Add("AnimName", &AnimEffectDebuger::AnimName, "kept for content; has no effect")
-      .Add("AnimTime", &AnimEffectDebuger::AnimTime, "kept for content; has no effect");
+      .Add("AnimName", &AnimEffectDebuger::AnimName, kInertField)
+      .Add("AnimTime", &AnimEffectDebuger::AnimTime, kInertField);
 }
 
 void AnimEffectDebuger::OnFirstFrame() { m_animator = GetSceneObject()->GetComponent<Animator>(); }

@@ -70,14 +70,14 @@ void ActorTriggerBase::Init(ActorTriggers& host, AnimatorEventDispatcher& dispat
 
 void ActorTriggerEffect::Describe(Fields<ActorTriggerEffect>& f) {
   BaseFields(f);
-  f.Add("effectAsset", &ActorTriggerEffect::effectAsset, "kept for content; has no effect")
-      .Add("playAtTarget", &ActorTriggerEffect::playAtTarget, "kept for content; has no effect")
-      .Add("referenceNode", &ActorTriggerEffect::referenceNode, "kept for content; has no effect")
-      .Add("isAttach", &ActorTriggerEffect::isAttach, "kept for content; has no effect")
-      .Add("isRotation", &ActorTriggerEffect::isRotation, "kept for content; has no effect")
+  f.Add("effectAsset", &ActorTriggerEffect::effectAsset, kInertField)
+      .Add("playAtTarget", &ActorTriggerEffect::playAtTarget, kInertField)
+      .Add("referenceNode", &ActorTriggerEffect::referenceNode, kInertField)
+      .Add("isAttach", &ActorTriggerEffect::isAttach, kInertField)
+      .Add("isRotation", &ActorTriggerEffect::isRotation, kInertField)
       .Add("stopEvent", &ActorTriggerEffect::stopEvent,
            "the animator event that stops the trigger's effects")
-      .Add("playAtPos", &ActorTriggerEffect::playAtPos, "kept for content; has no effect");
+      .Add("playAtPos", &ActorTriggerEffect::playAtPos, kInertField);
 }
 
 void ActorTriggerEffect::Init(ActorTriggers& host, AnimatorEventDispatcher& dispatcher, int kind,
@@ -186,7 +186,7 @@ void ActorTriggers::Describe(Fields<ActorTriggers>& fields) {
       .Add("enableCameraShake", &ActorTriggers::enableCameraShake,
            "the camera shake triggers are on")
       .Add("enableCamera", &ActorTriggers::enableCamera, "the field-of-view triggers are on")
-      .Add("enableSceneFade", &ActorTriggers::enableSceneFade, "kept for content; has no effect")
+      .Add("enableSceneFade", &ActorTriggers::enableSceneFade, kInertField)
       .Add("enableFootsteps", &ActorTriggers::enableFootsteps, "the footstep triggers are on");
 }
 

@@ -34,7 +34,7 @@ void GameObjectAttach::Describe(Fields<GameObjectAttach>& fields) {
       .Add("effectOverrideQualityLevel", &GameObjectAttach::effectOverrideQualityLevel,
            "quality level forced on the effect; -1: none")
       .Add("asset", &GameObjectAttach::asset, "the attached asset")
-      .Add("IsSyncLayer", &GameObjectAttach::IsSyncLayer, "kept for content; has no effect");
+      .Add("IsSyncLayer", &GameObjectAttach::IsSyncLayer, kInertField);
 }
 
 void GameObjectAttach::RequestEnableReport() {

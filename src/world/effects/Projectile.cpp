@@ -16,7 +16,7 @@ KESTO_DEFINE_TYPE(ProjectileMulitiply)
 KESTO_DEFINE_TYPE(ProjectileSingle)
 
 void ProjectileObject::Describe(Fields<ProjectileObject>& fields) {
-  fields.Add("effectPrefab", &ProjectileObject::effectPrefab, "kept for content; has no effect")
+  fields.Add("effectPrefab", &ProjectileObject::effectPrefab, kInertField)
       .Add("delay", &ProjectileObject::delay, "seconds before the flight starts")
       .Add("speedBase", &ProjectileObject::speedBase, "speed at the start, units a second")
       .Add("speedCurve", &ProjectileObject::speedCurve,
@@ -30,7 +30,7 @@ void ProjectileObject::Describe(Fields<ProjectileObject>& fields) {
            "multiplies the upward offset; 0: none")
       .Add("targetOffset", &ProjectileObject::targetOffset,
            "offset of the aim point from the target")
-      .Add("hitEffect", &ProjectileObject::hitEffect, "kept for content; has no effect")
+      .Add("hitEffect", &ProjectileObject::hitEffect, kInertField)
       .Add("effect", &ProjectileObject::effect, "the moving visual");
 }
 
@@ -135,9 +135,8 @@ void ProjectileSingle::Describe(Fields<ProjectileSingle>& fields) {
            "kept for content; the effect plays in place")
       .Add("moveYMultiplier", &ProjectileSingle::moveYMultiplier,
            "kept for content; the effect plays in place")
-      .Add("hitEffect", &ProjectileSingle::hitEffect, "kept for content; has no effect")
-      .Add("hitEffectWithRotation", &ProjectileSingle::hitEffectWithRotation,
-           "kept for content; has no effect");
+      .Add("hitEffect", &ProjectileSingle::hitEffect, kInertField)
+      .Add("hitEffectWithRotation", &ProjectileSingle::hitEffectWithRotation, kInertField);
 }
 
 void ProjectileSingle::OnCreate() { effect_ = GetSceneObject()->GetComponent<EffectControl>(); }

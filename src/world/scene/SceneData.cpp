@@ -15,8 +15,7 @@ KESTO_DEFINE_TYPE(LimitSceneEffects)
 
 void OcclusionObject::OcclusionItme::Describe(Fields<OcclusionItme>& f) {
   f.Add("renderer", &OcclusionItme::renderer, "the object whose renderer is occluded")
-      .Add("occlusionMaterial", &OcclusionItme::occlusionMaterial,
-           "kept for content; has no effect");
+      .Add("occlusionMaterial", &OcclusionItme::occlusionMaterial, kInertField);
 }
 
 void OcclusionObject::Describe(Fields<OcclusionObject>& f) {
@@ -46,7 +45,7 @@ void SceneDetails::LoadScene(const AssetID& asset) {
 
 void LimitSceneEffects::Describe(Fields<LimitSceneEffects>& f) {
   f.Add("effects", &LimitSceneEffects::effects, "the effects limited by quality")
-      .Add("curLayer", &LimitSceneEffects::curLayer, "kept for content; has no effect");
+      .Add("curLayer", &LimitSceneEffects::curLayer, kInertField);
 }
 
 }  // namespace Corvath

@@ -149,6 +149,10 @@ class FieldTable {
   std::vector<MethodInfo> methods_;
 };
 
+// The description of a field that content may set and nothing reads: a setting of the
+// platform this runtime stands in for, kept so that authored files load unchanged.
+inline constexpr const char* kInertField = "kept for content; has no effect";
+
 // The typed front that Describe receives.
 template <class T>
 class Fields {

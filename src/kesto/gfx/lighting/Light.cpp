@@ -32,7 +32,7 @@ void Light::Describe(Fields<Light>& fields) {
       .Add("cullingMask", &Light::cullingMask, "the layers it lights, one bit a layer")
       .Add("renderingLayerMask", &Light::renderingLayerMask,
            "shadow casters must share one of these rendering layers, where tested")
-      .Add("renderMode", &Light::renderMode, "kept for content; has no effect");
+      .Add("renderMode", &Light::renderMode, kInertField);
 }
 
 const std::vector<Light*>& Light::All() { return Enabled(); }

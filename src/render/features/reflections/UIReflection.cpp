@@ -29,8 +29,8 @@ const bool kReset = [] {
 }  // namespace
 
 void UIReflection::Describe(Fields<UIReflection>& f) {
-  f.Add("m_ReflectLayers", &UIReflection::m_ReflectLayers, "kept for content; has no effect")
-      .Add("clipOffset", &UIReflection::clipOffset, "kept for content; has no effect")
+  f.Add("m_ReflectLayers", &UIReflection::m_ReflectLayers, kInertField)
+      .Add("clipOffset", &UIReflection::clipOffset, kInertField)
       .Add("triggerCollider", &UIReflection::triggerCollider,
            "taken from this object when unset; otherwise unused");
 }

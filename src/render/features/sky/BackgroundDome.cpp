@@ -17,7 +17,7 @@ void BackgroundDome::Describe(Fields<BackgroundDome>& f) {
       .Add("Shader", &BackgroundDome::Shader, "the dome's shader; nothing is drawn without it")
       .Add("texture", &BackgroundDome::texture, "the dome's texture; nothing is drawn without it")
       .Add("MainTexST", &BackgroundDome::MainTexST, "texture scale x, y and offset x, y")
-      .Add("DrawLayer", &BackgroundDome::DrawLayer, "kept for content; has no effect")
+      .Add("DrawLayer", &BackgroundDome::DrawLayer, kInertField)
       .Add("preTexture", &BackgroundDome::preTexture,
            "recorded on an atmosphere change; the dome keeps drawing texture");
 }

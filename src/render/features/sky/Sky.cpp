@@ -185,7 +185,7 @@ void Cloud::Describe(Fields<Cloud>& f) {
       .Add("LightStep", &Cloud::LightStep, "the shader's step along the light")
       .Add("LightStrength", &Cloud::LightStrength, "strength of the light on the clouds")
       .Add("LightTransform", &Cloud::LightTransform, "the light's direction")
-      .Add("DrawLayer", &Cloud::DrawLayer, "kept for content; has no effect");
+      .Add("DrawLayer", &Cloud::DrawLayer, kInertField);
 }
 
 bool Cloud::PrepareMaterial() {

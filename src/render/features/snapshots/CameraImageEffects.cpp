@@ -98,31 +98,31 @@ void CameraSnapshot::OnDestroy() { renderTexture = nullptr; }
 
 void CameraPostEffects::Describe(Fields<CameraPostEffects>& f) {
   using C = CameraPostEffects;
-  f.Add("Blur", &C::Blur, "kept for content; has no effect")
-      .Add("BlurAmount", &C::BlurAmount, "kept for content; has no effect")
+  f.Add("Blur", &C::Blur, kInertField)
+      .Add("BlurAmount", &C::BlurAmount, kInertField)
       .Add("BlurMask", &C::BlurMask, "the global mask texture of the effect shaders; none: white")
-      .Add("NumberOfPasses", &C::NumberOfPasses, "kept for content; has no effect")
-      .Add("Bloom", &C::Bloom, "kept for content; has no effect")
-      .Add("BloomColor", &C::BloomColor, "kept for content; has no effect")
-      .Add("BloomAmount", &C::BloomAmount, "kept for content; has no effect")
-      .Add("BloomThreshold", &C::BloomThreshold, "kept for content; has no effect")
-      .Add("softKnee", &C::softKnee, "kept for content; has no effect")
-      .Add("LUT", &C::LUT, "kept for content; has no effect")
+      .Add("NumberOfPasses", &C::NumberOfPasses, kInertField)
+      .Add("Bloom", &C::Bloom, kInertField)
+      .Add("BloomColor", &C::BloomColor, kInertField)
+      .Add("BloomAmount", &C::BloomAmount, kInertField)
+      .Add("BloomThreshold", &C::BloomThreshold, kInertField)
+      .Add("softKnee", &C::softKnee, kInertField)
+      .Add("LUT", &C::LUT, kInertField)
       .Add("LutDimension", &C::LutDimension,
            "2 turns the source table into a 2D lookup; else a 16x16x16 volume")
-      .Add("LutAmount", &C::LutAmount, "kept for content; has no effect")
+      .Add("LutAmount", &C::LutAmount, kInertField)
       .Add("SourceLut", &C::SourceLut, "the colour table: 256 x 16, sixteen 16 x 16 slices")
-      .Add("ImageFiltering", &C::ImageFiltering, "kept for content; has no effect")
-      .Add("Contrast", &C::Contrast, "kept for content; has no effect")
-      .Add("Brightness", &C::Brightness, "kept for content; has no effect")
-      .Add("Saturation", &C::Saturation, "kept for content; has no effect")
-      .Add("Exposure", &C::Exposure, "kept for content; has no effect")
-      .Add("Gamma", &C::Gamma, "kept for content; has no effect")
-      .Add("ChromaticAberration", &C::ChromaticAberration, "kept for content; has no effect")
-      .Add("Offset", &C::Offset, "kept for content; has no effect")
-      .Add("Vignette", &C::Vignette, "kept for content; has no effect")
-      .Add("VignetteValue", &C::VignetteValue, "kept for content; has no effect")
-      .Add("material", &C::material, "kept for content; has no effect");
+      .Add("ImageFiltering", &C::ImageFiltering, kInertField)
+      .Add("Contrast", &C::Contrast, kInertField)
+      .Add("Brightness", &C::Brightness, kInertField)
+      .Add("Saturation", &C::Saturation, kInertField)
+      .Add("Exposure", &C::Exposure, kInertField)
+      .Add("Gamma", &C::Gamma, kInertField)
+      .Add("ChromaticAberration", &C::ChromaticAberration, kInertField)
+      .Add("Offset", &C::Offset, kInertField)
+      .Add("Vignette", &C::Vignette, kInertField)
+      .Add("VignetteValue", &C::VignetteValue, kInertField)
+      .Add("material", &C::material, kInertField);
 }
 
 void CameraPostEffects::OnFirstFrame() {

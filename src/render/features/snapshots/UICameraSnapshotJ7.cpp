@@ -148,9 +148,9 @@ void UICameraSnapshotJ7::OnDestroy() {
 
 void GaussianBlur::Describe(Fields<GaussianBlur>& f) {
   f.Add("shader", &GaussianBlur::shader, "kept for content; the material uses a fixed shader")
-      .Add("BlurRadius", &GaussianBlur::BlurRadius, "kept for content; has no effect")
-      .Add("downSample", &GaussianBlur::downSample, "kept for content; has no effect")
-      .Add("iteration", &GaussianBlur::iteration, "kept for content; has no effect");
+      .Add("BlurRadius", &GaussianBlur::BlurRadius, kInertField)
+      .Add("downSample", &GaussianBlur::downSample, kInertField)
+      .Add("iteration", &GaussianBlur::iteration, kInertField);
 }
 
 Material* GaussianBlur::GetMaterial() {

@@ -30,15 +30,15 @@ void HizSetting::Describe(Fields<HizSetting>& f) {
 }
 
 void SizeSetting::Describe(Fields<SizeSetting>& f) {
-  f.Add("useSize", &SizeSetting::useSize, "kept for content; has no effect")
-      .Add("cullingNear", &SizeSetting::cullingNear, "kept for content; has no effect")
-      .Add("screenSizeCulling", &SizeSetting::screenSizeCulling, "kept for content; has no effect");
+  f.Add("useSize", &SizeSetting::useSize, kInertField)
+      .Add("cullingNear", &SizeSetting::cullingNear, kInertField)
+      .Add("screenSizeCulling", &SizeSetting::screenSizeCulling, kInertField);
 }
 
 void CullingSetting::Describe(Fields<CullingSetting>& f) {
   f.Add("hiz", &CullingSetting::hiz, "occlusion culling by a depth pyramid")
-      .Add("sizeCulling", &CullingSetting::sizeCulling, "kept for content; has no effect")
-      .Add("useFrustum", &CullingSetting::useFrustum, "kept for content; has no effect");
+      .Add("sizeCulling", &CullingSetting::sizeCulling, kInertField)
+      .Add("useFrustum", &CullingSetting::useFrustum, kInertField);
 }
 
 namespace {

@@ -53,7 +53,7 @@ void EmojiText::Describe(Fields<EmojiText>& fields) {
       .Add("_bigIconScale", &EmojiText::bigIconScale_, "size of big emoji against the font size")
       .Add("_buttonScale", &EmojiText::buttonScale_, "grows the clickable area of inline buttons")
       .Add("_padding", &EmojiText::padding_, "pixels added to the fitted width and height")
-      .Add("_autoPadding", &EmojiText::autoPadding_, "kept for content; has no effect")
+      .Add("_autoPadding", &EmojiText::autoPadding_, kInertField)
       .Add("_longIconScale", &EmojiText::longIconScale_, "size of long emoji against the font size")
       .Add("_notChangeHeight", &EmojiText::notChangeHeight_,
            "the fitted rectangle keeps its height")
