@@ -79,7 +79,7 @@ struct IntegerBlend {
   static I At(I start, I end, float e) {
     const __int128 change = static_cast<__int128>(end) - static_cast<__int128>(start);
     long double step = std::round(static_cast<long double>(change) * e);
-    if (step != step) return start;  // an ease that gave NaN
+    if (step != step) return start;         // an ease that gave NaN
     constexpr long double kWide = 0x1p70L;  // past any change of 64-bit values
     step = std::clamp(step, -kWide, kWide);
     const __int128 v = static_cast<__int128>(start) + static_cast<__int128>(step);
