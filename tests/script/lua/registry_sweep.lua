@@ -184,7 +184,7 @@ local function members(tables)
   for _, t in ipairs(tables) do byPath[t.path] = t end
   local out = {}
   for _, t in ipairs(tables) do
-    local fns, vars, seen = {}, {}, {}
+    local fns, vars, reads, seen = {}, {}, {}, {}
     local at = t
     while at and not seen[at.path] do
       seen[at.path] = true
@@ -193,10 +193,11 @@ local function members(tables)
       end
       for name, access in pairs(at.variables or {}) do
         if access:find("w") then vars[#vars + 1] = name end
+        if access:find("r") then reads[#reads + 1] = name end
       end
       at = at.base ~= "" and byPath[at.base] or nil
     end
-    out[t.path] = {functions = fns, variables = vars}
+    out[t.path] = {functions = fns, variables = vars, reads = reads}
   end
   return out
 end
@@ -285,7 +286,8 @@ test("boundary integers, huge counts, NaN and infinities in every numeric positi
   local calls = 0
   local v = Vector3.New(1, 2, 3)
   -- The values around the one changed: all ones, or a vector first (a tween's end, a position).
-  local fillers = {{1, 1, 1, 1, 1, 1, 1, 1}, {v, 1, 1, 1, 1, 1, 1, 1}}
+  -- Or nil after three numbers (callbacks and out-parameters take it).
+  local fillers = {{1, 1, 1, 1, 1, 1, 1, 1}, {v, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1}}
   local function call(f, self, args, n)
     calls = calls + 1
     if self ~= nil then return pcall(f, self, unpack(args, 1, n)) end
@@ -298,7 +300,14 @@ test("boundary integers, huge counts, NaN and infinities in every numeric positi
     return ok or not (err:find("no overload for method takes", 1, true) or
                       err:find("invalid arguments to", 1, true))
   end
-  local function sweep(f, self)
+  -- What a boundary call made is read back whole: sums of its fields overflow there.
+  local function readBack(made, path)
+    if type(made) ~= "userdata" or not all[path] then return end
+    for _, name in ipairs(all[path].reads) do
+      note("a boundary read", pcall(function() return made[name] end))
+    end
+  end
+  local function sweep(f, self, path)
     for n = 1, 8 do
       for _, filler in ipairs(fillers) do
         if takes(f, self, filler, n) then
@@ -306,7 +315,9 @@ test("boundary integers, huge counts, NaN and infinities in every numeric positi
             for _, b in ipairs(boundaries) do
               local args = {unpack(filler, 1, n)}
               args[at] = b
-              note("a boundary call", call(f, self, args, n))
+              local ok, made = call(f, self, args, n)
+              note("a boundary call", ok, made)
+              if ok and path then readBack(made, path) end
             end
           end
         end
@@ -328,7 +339,7 @@ test("boundary integers, huge counts, NaN and infinities in every numeric positi
         end
       end
       local new = rawget(tbl, "New")
-      if t.kind == "class" and type(new) == "function" then sweep(new) end
+      if t.kind == "class" and type(new) == "function" then sweep(new, nil, t.path) end
       for _, name in ipairs(all[t.path].variables) do
         for _, b in ipairs(boundaries) do
           note("a boundary value", pcall(function() tbl[name] = b end))
