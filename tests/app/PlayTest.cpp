@@ -176,10 +176,10 @@ end
   fs::remove_all(dir);
   fs::create_directories(dir / "game/lua/login/lib");
   std::ofstream(dir / "game/lua/login/lib/startup.lua") << game;
-  const int status = Wait(Spawn({Corvath().string(), "play", (dir / "game").string(), "--headless",
-                                 "--size", "64x64", "--frames", "6", "--fixed-dt", "0.05",
-                                 "--data-dir", (dir / "data").string()},
-                                dir / "out.txt", dir / "err.txt"));
+  const int status = Wait(
+      Spawn({Corvath().string(), "play", (dir / "game").string(), "--headless", "--size", "64x64",
+             "--frames", "6", "--fixed-dt", "0.05", "--data-dir", (dir / "data").string()},
+            dir / "out.txt", dir / "err.txt"));
   const std::string out = ReadAll(dir / "out.txt");
   const std::string err = ReadAll(dir / "err.txt");
   fs::remove_all(dir);
