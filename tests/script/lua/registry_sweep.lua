@@ -382,3 +382,39 @@ test("every writable callback and handler replaced on a live object, then frames
   assert(replaced > 100, "the sweep replaced too little: " .. replaced)
   noLibraryText()
 end)
+
+test("every host object a script can reach, destroyed, and its table used after", function()
+  local tables = cjson.decode(API_JSON)
+  local all = members(tables)
+  local O = KestoEngine.Object
+  local reached = 0
+  for _, t in ipairs(tables) do
+    local tbl = resolve(t.path)
+    if type(tbl) == "table" then
+      for _, name in ipairs({"Instance", "instance", "GetInstance", "Get", "Current"}) do
+        local ok, o = pcall(function()
+          local v = tbl[name]
+          if type(v) == "function" then return v() end
+          return v
+        end)
+        if ok and type(o) == "userdata" then
+          reached = reached + 1
+          -- Refused or done, either is fine; then the frames and the members must still hold.
+          note("a host object", pcall(O.DestroyImmediate, o))
+          note("a host object", pcall(O.Destroy, o))
+          frames(2)
+          for _, fn in ipairs(all[t.path].functions) do
+            local f = tbl[fn]
+            if type(f) == "function" then
+              note("after its host object", pcall(f))
+              note("after its host object", pcall(f, o))
+            end
+          end
+          frames(1)
+        end
+      end
+    end
+  end
+  assert(reached > 5, "too few host objects reached: " .. reached)
+  noLibraryText()
+end)
