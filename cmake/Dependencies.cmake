@@ -23,6 +23,7 @@ corvath_pkg(dep_epoxy epoxy)
 corvath_pkg(dep_egl egl)
 corvath_pkg(dep_openal openal)
 corvath_pkg(dep_sndfile sndfile)
+corvath_pkg(dep_vorbisfile vorbisfile)
 corvath_pkg(dep_pcre libpcre2-8)
 corvath_pkg(dep_json nlohmann_json)
 corvath_pkg(dep_tinygltf tinygltf)
@@ -31,7 +32,7 @@ corvath_pkg(dep_stb stb)
 add_library(dep_gl INTERFACE)
 target_link_libraries(dep_gl INTERFACE dep_sdl dep_epoxy dep_egl)
 add_library(dep_audio INTERFACE)
-target_link_libraries(dep_audio INTERFACE dep_openal dep_sndfile)
+target_link_libraries(dep_audio INTERFACE dep_openal dep_sndfile dep_vorbisfile)
 
 # LuaJIT first, then the Lua C modules by bare name: their own pkg-config files pull in plain
 # Lua 5.1, whose symbols would silently replace LuaJIT's.

@@ -132,8 +132,27 @@ void GameRoot::SetLoadingViewFactory(LoadingViewFactory factory) {
   S().viewFactory = std::move(factory);
 }
 
+// Scripts may not end the game root, the script beats on its object, or that object or any
+// object above it: the root owns the Lua state those scripts are running in. Restart is how a
+// script starts over. Other components on the object (the frame-rate sampler, what scripts
+// added) may go.
+void GameRoot::RefuseScriptDestruction(KestoEngine::Object* object) {
+  GameRoot* root = Instance();
+  if (!root || !object) return;
+  KestoEngine::SceneObject* home = root->GetSceneObject();
+  bool refused = object == root || object == root->looper.TryGet();
+  for (KestoEngine::Transform* t = home ? home->GetTransform() : nullptr; t && !refused;
+       t = t->GetParent())
+    refused = object == t->GetSceneObject() || object == t;
+  if (refused)
+    throw KestoEngine::InvalidOperationException(
+        "GameRoot: a script cannot destroy the game root, its object or an object above it; "
+        "call GameRoot.Instance:Restart() to start the game over");
+}
+
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
+  tolk::LuaState::SetDestroyGuard(&GameRoot::RefuseScriptDestruction);
   if (!loadingPrefab && !loadingPrefabFile.empty())
     loadingPrefab = ReadTemplateFile(loadingPrefabFile);
   UpdateLogEnable(false);
@@ -402,6 +421,12 @@ void GameRoot::OnDestroy() {
   // even while something still holds the component.
   luaStateStarted = false;
   if (luaState) luaState->Close();
+  // The beats on this object point at the state, which goes with this component's memory.
+  if (LuaLooper* loop = looper.TryGet()) {
+    loop->SetLuaState(nullptr);
+    KestoEngine::Destroy(loop);
+  }
+  looper = nullptr;
 }
 
 void GameRoot::SetCrashUserID(const std::string& userID) { CrashReporter::Get().SetUserId(userID); }

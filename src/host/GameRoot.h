@@ -117,6 +117,8 @@ class GameRoot final : public KestoEngine::ScriptComponent {
   static int CreateCfgUD(lua_State* L);
 
  private:
+  // The Lua state's destroy guard: throws for the objects a script must not end.
+  static void RefuseScriptDestruction(KestoEngine::Object* object);
   void OnLoadComplete(const RazEngine::WebGL::WebGLLoader::LoadResult& result);
   // The Lua set-up up to the start of the state.
   void SetUpLuaState();

@@ -138,6 +138,59 @@ TEST(Play, TheReadmesFirstGameShowsItsCube) {
   EXPECT_GT(brightest, 150);
 }
 
+// A start script that tries to end the objects the host runs the scripts on, and the other host
+// objects it can reach. Each refused try is a Lua error that says why; what the scripts may end
+// goes; the game plays on, and nothing touches freed memory (the sanitized build runs this too).
+TEST(Play, HostObjectsOutliveScriptsThatDestroyThem) {
+  const std::string game = R"(
+local O = KestoEngine.Object
+local root = GameRoot.Instance
+local go = root.sceneObject
+local function try(label, f)
+  local ok, err = pcall(f)
+  print(label .. ": " .. (ok and "done" or tostring(err):match("^[^\n]*")))
+end
+try("root now", function() O.DestroyImmediate(root) end)
+try("root later", function() O.Destroy(root) end)
+try("object now", function() O.DestroyImmediate(go) end)
+try("object later", function() O.Destroy(go, 0.01) end)
+local above = KestoEngine.SceneObject.New("above")
+go.transform:SetParent(above.transform, false)
+try("above", function() O.DestroyImmediate(above) end)
+go.transform:SetParent(nil, false)
+try("sampler", function() O.DestroyImmediate(root:GetFPSSampler()) end)
+local all = go:GetComponentsInChildren(typeof(KestoEngine.Component))
+local gone = 0
+for i = 0, all.Length - 1 do
+  if pcall(O.DestroyImmediate, all[i]) then gone = gone + 1 end
+end
+print("components destroyed: " .. gone .. " of " .. all.Length)
+local updates = 0
+function GameUpdate()
+  updates = updates + 1
+  if updates == 3 then print("still playing: " .. tostring(GameRoot.Instance == root)) end
+end
+)";
+  const fs::path dir =
+      fs::temp_directory_path() / ("corvath-host-objects-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "game/lua/login/lib");
+  std::ofstream(dir / "game/lua/login/lib/startup.lua") << game;
+  const int status = Wait(
+      Spawn({Corvath().string(), "play", (dir / "game").string(), "--headless", "--size", "64x64",
+             "--frames", "6", "--fixed-dt", "0.05", "--data-dir", (dir / "data").string()},
+            dir / "out.txt", dir / "err.txt"));
+  const std::string out = ReadAll(dir / "out.txt");
+  const std::string err = ReadAll(dir / "err.txt");
+  fs::remove_all(dir);
+  EXPECT_EQ(status, 0) << err;
+  const std::string refused = ": GameRoot: a script cannot destroy the game root";
+  for (const char* label : {"root now", "root later", "object now", "object later", "above"})
+    EXPECT_NE(out.find(std::string(label) + refused), std::string::npos) << label << "\n" << out;
+  EXPECT_NE(out.find("sampler: done"), std::string::npos) << out;
+  EXPECT_NE(out.find("still playing: true"), std::string::npos) << out << err;
+}
+
 // How often `text` occurs in `in`.
 int Count(const std::string& in, const std::string& text) {
   int n = 0;

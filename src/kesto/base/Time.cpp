@@ -5,7 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "kesto/base/ArgumentRange.h"
 #include "kesto/base/Exceptions.h"
+#include "kesto/base/NumberFormat.h"
 
 namespace KestoEngine {
 namespace {
@@ -66,8 +68,11 @@ float Time::TimeScale() { return State().scale; }
 float Time::MaximumDeltaTime() { return State().maximumDelta; }
 
 void Time::SetTimeScale(float scale) {
-  if (!(scale >= 0.0f) || scale == std::numeric_limits<float>::infinity())
-    throw ArgumentException("the time scale must be 0 or more, not " + std::to_string(scale));
+  // Each frame runs as many fixed steps as the scaled time holds: past this a frame would run
+  // thousands of them, and at the top of the float range it would never end.
+  constexpr float kMaxScale = 100.0f;
+  if (!(scale >= 0.0f && scale <= kMaxScale))
+    throw ArgumentRangeException("timeScale takes 0 to 100, not " + FormatNumber(scale, "G"));
   State().scale = scale;
 }
 

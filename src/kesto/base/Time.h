@@ -38,8 +38,8 @@ class Time {
   static int64_t FrameCount();
   static bool InFixedStep();
 
-  // Multiplies the scaled clocks; 0 pauses them (and stops fixed steps). Negative throws
-  // ArgumentException.
+  // Multiplies the scaled clocks; 0 pauses them (and stops fixed steps). 0 to 100; anything
+  // else (NaN too) throws ArgumentRangeException.
   static float TimeScale();
   static void SetTimeScale(float scale);
   // The most a frame's delta may count for the scaled clocks, so a stall does not make the fixed

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kesto/base/ArgumentRange.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
@@ -108,7 +109,10 @@ int SceneManager::Register(std::string name, SceneBuilder builder) {
 }
 
 int SceneManager::RegisteredCount() { return static_cast<int>(S().registered.size()); }
-const std::string& SceneManager::RegisteredName(int i) { return S().registered.at(i).name; }
+const std::string& SceneManager::RegisteredName(int i) {
+  CheckRange(i, 0, RegisteredCount() - 1, "scene");
+  return S().registered[static_cast<size_t>(i)].name;
+}
 
 int SceneManager::IndexOf(std::string_view name) {
   auto& r = S().registered;
@@ -130,8 +134,7 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
 }
 
 void SceneManager::LoadScene(int index, LoadSceneMode mode) {
-  if (index < 0 || index >= RegisteredCount())
-    throw ArgumentException("Scene index " + std::to_string(index) + " is not registered");
+  CheckRange(index, 0, RegisteredCount() - 1, "scene");
   S().requests.push_back({index, mode, nullptr, nullptr});
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kesto/base/ArgumentRange.h"
+#include "kesto/base/maths/Mathf.h"
 #include "kesto/base/maths/Random.h"
 #include "kesto/base/objects/Handle.h"
 
@@ -152,9 +154,17 @@ Ref<PathTweener> Path(Transform& t, std::vector<Vector3> points, float duration,
   return Target(tween, t);
 }
 
+namespace {
+// Shakes and punches: `vibrato` a second over `duration`, at least 2 and at most kMaxOffsets.
+int OffsetCount(int vibrato, float duration) {
+  return std::clamp(Mathf::ToInt(double(vibrato) * double(duration)), 2, kMaxOffsets);
+}
+}  // namespace
+
 Ref<Sequence> Jump(Transform& t, Vector3 end, float power, int jumps, float duration, bool local,
                    bool snapping) {
-  jumps = std::max(1, jumps);
+  // Eight way points a jump: the count bounds the path's memory.
+  jumps = std::max(1, CheckRange(jumps, 0, kMaxJumps, "numJumps"));
   const Vector3 start = local ? t.LocalPosition() : t.Position();
   // Each jump is a parabola sampled at even steps; the straight line carries it to the end.
   constexpr int kSteps = 8;
@@ -178,7 +188,7 @@ Ref<Sequence> Jump(Transform& t, Vector3 end, float power, int jumps, float dura
 
 std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, int vibrato, float randomness,
                                   bool fadeOut, bool ignoreZ) {
-  const int count = std::max(2, static_cast<int>(float(vibrato) * duration));
+  const int count = OffsetCount(vibrato, duration);
   std::vector<Vector3> out;
   out.reserve(count);
   float angle = Random::Range(0.0f, 360.0f);
@@ -196,7 +206,7 @@ std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, int vibrato,
 }
 
 std::vector<Vector3> PunchOffsets(Vector3 punch, float duration, int vibrato, float elasticity) {
-  const int count = std::max(2, static_cast<int>(float(vibrato) * duration));
+  const int count = OffsetCount(vibrato, duration);
   elasticity = std::clamp(elasticity, 0.0f, 1.0f);
   std::vector<Vector3> out;
   out.reserve(count);

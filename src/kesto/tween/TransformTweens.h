@@ -41,6 +41,12 @@ Ref<RotationTweener> LookAt(Transform& t, Vector3 towards, float duration,
 Ref<PathTweener> Path(Transform& t, std::vector<Vector3> points, float duration, bool local,
                       PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
                       int resolution = 10);
+// The most jumps a jump tween makes (0 counts as 1; more throws ArgumentRangeException), and
+// the most offsets a shake or punch path holds: a shake a frame for half an hour at 60 frames
+// a second. Past these a path is memory and no motion anyone sees.
+inline constexpr int kMaxJumps = 1000;
+inline constexpr int kMaxOffsets = 100000;
+
 // Jumps from the current position to `end`, `jumps` times, `power` high.
 Ref<Sequence> Jump(Transform& t, Vector3 end, float power, int jumps, float duration, bool local,
                    bool snapping = false);

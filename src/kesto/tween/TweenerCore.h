@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -66,15 +68,23 @@ struct Blend<double> {
 };
 
 // Integers blend in integer arithmetic, so that 64-bit values keep every bit. The change is
-// held as the signed difference in 128 bits.
+// held as the signed difference in 128 bits. Sums and differences wrap around, so a change that
+// leaves the type's range (from the smallest to the largest value) still comes back to the end
+// exactly; a blended value beyond the ends (an ease that overshoots) stops at them.
 template <class I>
 struct IntegerBlend {
-  static I Add(I a, I b) { return static_cast<I>(a + b); }
-  static I Sub(I a, I b) { return static_cast<I>(a - b); }
+  using U = std::make_unsigned_t<I>;
+  static I Add(I a, I b) { return static_cast<I>(static_cast<U>(a) + static_cast<U>(b)); }
+  static I Sub(I a, I b) { return static_cast<I>(static_cast<U>(a) - static_cast<U>(b)); }
   static I At(I start, I end, float e) {
     const __int128 change = static_cast<__int128>(end) - static_cast<__int128>(start);
-    const long double step = std::round(static_cast<long double>(change) * e);
-    return static_cast<I>(static_cast<__int128>(start) + static_cast<__int128>(step));
+    long double step = std::round(static_cast<long double>(change) * e);
+    if (step != step) return start;         // an ease that gave NaN
+    constexpr long double kWide = 0x1p70L;  // past any change of 64-bit values
+    step = std::clamp(step, -kWide, kWide);
+    const __int128 v = static_cast<__int128>(start) + static_cast<__int128>(step);
+    constexpr __int128 lo = std::numeric_limits<I>::min(), hi = std::numeric_limits<I>::max();
+    return static_cast<I>(v < lo ? lo : v > hi ? hi : v);
   }
   static I Snap(I v) { return v; }
 };
@@ -225,7 +235,8 @@ class TweenerCore final : public Tweener {
   using Setter = TweenSetter<T>;
 
  private:
-  // The setter's lone entry, called every step; beside the values, ahead of the rest.
+  // The setter's lone entry, called every step; beside the values, ahead of the rest. It stays
+  // valid while heldSetter_ holds the list it came from (below).
   typename Setter::Thunk setThunk_ = nullptr;
   RefCounted* setTarget_ = nullptr;
 
@@ -272,7 +283,7 @@ class TweenerCore final : public Tweener {
   V startValue{};
   V endValue{};
   V changeValue{};
-  // Fixed once the tween is made.
+  // Scripts may assign either at any time, from inside the setter too.
   Getter getter;
   Setter setter;
   RotateMode rotateMode = RotateMode::Fast;
@@ -394,24 +405,27 @@ class TweenerCore final : public Tweener {
     }
   }
 
-  // The setter never changes after the tween is made, and the tween outlives each of its
-  // steps, so a lone entry is called straight, without holding its list for the call.
+  // A lone entry is called straight, without holding its list for each call: the list is
+  // held here instead, so the entry lives on when a script replaces `setter`, even while the
+  // entry runs. A replaced setter is taken again at the next step.
   void TakeSetter() {
+    heldSetter_ = setter;
     const auto entries = setter.Entries();
-    if (entries.size() == 1) {
-      setThunk_ = entries[0].thunk;
-      setTarget_ = entries[0].target.get();
-    }
+    setThunk_ = entries.size() == 1 ? entries[0].thunk : nullptr;
+    setTarget_ = entries.size() == 1 ? entries[0].target.get() : nullptr;
   }
 
   void Set(const T& v) {
-    if (setThunk_)
+    if (setThunk_ && setter.Entries().data() == heldSetter_.Entries().data()) [[likely]]
       setThunk_(setTarget_, v);
     else
       CallSetter(v);
   }
   // Out of line, so that the steady step saves no registers for it.
-  [[gnu::noinline]] void CallSetter(const T& v) { setter(v); }
+  [[gnu::noinline]] void CallSetter(const T& v) {
+    TakeSetter();
+    heldSetter_(v);  // an empty setter is a null reference, which fails the tween
+  }
 
   void Write(const V& v) {
     if constexpr (std::is_same_v<V, T>) Set(snapping_ ? tween::Blend<V>::Snap(v) : v);
@@ -445,6 +459,7 @@ class TweenerCore final : public Tweener {
     return {};
   }
 
+  Setter heldSetter_;  // the list setThunk_ came from
   // Rotation tweens keep the rotation they started from, for the adding modes.
   Rotation startRotation_;
   std::vector<float> lengths_;  // path length at the end of each segment

@@ -1,10 +1,13 @@
 #include "kesto/tween/Tweens.h"
 
+#include "kesto/base/maths/Mathf.h"
+
 #include <algorithm>
 
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
+#include "kesto/base/maths/Mathf.h"
 #include "kesto/scene/frame/FrameLoop.h"
 #include "kesto/tween/TweenerCore.h"
 
@@ -298,20 +301,22 @@ std::string Blend<std::string>::At(const std::string& start, const std::string& 
 
 Ref<RectOffset> Blend<Ref<RectOffset>>::Add(const R& a, const R& b) {
   if (!a || !b) return a ? a : b;
-  return R(new RectOffset(a->left + b->left, a->right + b->right, a->top + b->top,
-                          a->bottom + b->bottom));
+  using B = Blend<int32_t>;
+  return R(new RectOffset(B::Add(a->left, b->left), B::Add(a->right, b->right),
+                          B::Add(a->top, b->top), B::Add(a->bottom, b->bottom)));
 }
 
 Ref<RectOffset> Blend<Ref<RectOffset>>::Sub(const R& a, const R& b) {
   if (!a) return R(new RectOffset());
   if (!b) return a;
-  return R(new RectOffset(a->left - b->left, a->right - b->right, a->top - b->top,
-                          a->bottom - b->bottom));
+  using B = Blend<int32_t>;
+  return R(new RectOffset(B::Sub(a->left, b->left), B::Sub(a->right, b->right),
+                          B::Sub(a->top, b->top), B::Sub(a->bottom, b->bottom)));
 }
 
 Ref<RectOffset> Blend<Ref<RectOffset>>::At(const R& start, const R& change, float e) {
   const auto mix = [e](int32_t s, int32_t c) {
-    return static_cast<int32_t>(std::round(double(s) + double(c) * e));
+    return Mathf::ToInt(std::round(double(s) + double(c) * e));
   };
   if (!start) return change;
   if (!change) return start;

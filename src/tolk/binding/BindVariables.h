@@ -22,7 +22,7 @@ C* VariableSelf(lua_State* L) {
 
 template <lua_CFunction W>
 int ReportVariable(lua_State* L, const std::exception& e) {
-  ReportException(L, e, 1, WrapperText(W).c_str());
+  ReportException(L, e, 1, WrapperText(W).c_str(), MemberName(W).c_str());
   return 0;
 }
 
@@ -69,7 +69,7 @@ struct StaticFieldAccess {
       Arg<std::remove_cv_t<V>>::Push(L, *M);
       return 1;
     } catch (const std::exception& e) {
-      ReportException(L, e);
+      ReportMember<&StaticFieldAccess::Get>(L, e);
     }
     return RaiseReported(L);
   }
@@ -78,7 +78,7 @@ struct StaticFieldAccess {
       *M = Arg<std::remove_cv_t<V>>::Check(L, 2);
       return 0;
     } catch (const std::exception& e) {
-      ReportException(L, e);
+      ReportMember<&StaticFieldAccess::Set>(L, e);
     }
     return RaiseReported(L);
   }
@@ -110,7 +110,7 @@ struct PropertyGet {
       if constexpr (S::instance)
         ReportVariable<&PropertyGet::Get>(L, e);
       else
-        ReportException(L, e);
+        ReportMember<&PropertyGet::Get>(L, e);
     }
     return RaiseReported(L);
   }
@@ -142,7 +142,7 @@ struct PropertySet {
       if constexpr (S::instance)
         ReportVariable<&PropertySet::Run>(L, e);
       else
-        ReportException(L, e);
+        ReportMember<&PropertySet::Run>(L, e);
     }
     return RaiseReported(L);
   }

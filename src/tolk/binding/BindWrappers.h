@@ -18,6 +18,15 @@ namespace tolk::bind {
 // message), set when it is registered and read only on the error path.
 void SetWrapperText(lua_CFunction wrapper, std::string text);
 const std::string& WrapperText(lua_CFunction wrapper);
+// The member a wrapper stands for ("Corvath.GridFindWay.FindWay", "KestoEngine.Time.timeScale",
+// "KestoEngine.RectOffset.New"), which leads the errors it reports.
+void SetMemberName(lua_CFunction wrapper, std::string name);
+const std::string& MemberName(lua_CFunction wrapper);
+
+template <lua_CFunction W>
+void ReportMember(lua_State* L, const std::exception& e) {
+  ReportException(L, e, 0, nullptr, MemberName(W).c_str());
+}
 
 [[noreturn]] void ThrowInvalidArguments(lua_State* L, const std::string& member);
 [[noreturn]] void ThrowInvalidConstructor(lua_State* L, const std::string& className);
@@ -248,7 +257,7 @@ int Method(lua_State* L) {
       return Overloads<Class, false, F...>::Choose(L, WrapperText(&Method<Class, F...>));
     }
   } catch (const std::exception& e) {
-    ReportException(L, e);
+    ReportMember<&Method<Class, F...>>(L, e);
   }
   return RaiseReported(L);
 }
@@ -258,7 +267,7 @@ int Constructor(lua_State* L) {
   try {
     return Overloads<Class, true, F...>::Choose(L, WrapperText(&Constructor<Class, F...>));
   } catch (const std::exception& e) {
-    ReportException(L, e);
+    ReportMember<&Constructor<Class, F...>>(L, e);
   }
   return RaiseReported(L);
 }

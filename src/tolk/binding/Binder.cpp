@@ -10,9 +10,23 @@ std::unordered_map<lua_CFunction, std::string>& Texts() {
   static std::unordered_map<lua_CFunction, std::string> texts;
   return texts;
 }
+std::unordered_map<lua_CFunction, std::string>& Members() {
+  static std::unordered_map<lua_CFunction, std::string> names;
+  return names;
+}
 }  // namespace
 
 void SetWrapperText(lua_CFunction wrapper, std::string text) { Texts()[wrapper] = std::move(text); }
+
+void SetMemberName(lua_CFunction wrapper, std::string name) {
+  Members()[wrapper] = std::move(name);
+}
+
+const std::string& MemberName(lua_CFunction wrapper) {
+  static const std::string none;
+  auto it = Members().find(wrapper);
+  return it == Members().end() ? none : it->second;
+}
 
 const std::string& WrapperText(lua_CFunction wrapper) {
   static const std::string none = "?";

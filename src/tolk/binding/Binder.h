@@ -113,6 +113,7 @@ class ClassBinder {
   ClassBinder& Function(const char* name, ArgNames args = {}) {
     constexpr lua_CFunction w = &bind::Method<T, F...>;
     bind::SetWrapperText(w, hostName_ + "." + name);
+    bind::SetMemberName(w, hostName_ + "." + name);
     Reg(name, w);
     ApiTable::Function f{name, {}};
     (f.shapes.push_back(bind::ShapeText(name, bind::ShapeKinds<T, F>::Params(), args,
@@ -129,6 +130,7 @@ class ClassBinder {
   ClassBinder& Constructor(ArgNames args = {}) {
     constexpr lua_CFunction w = &bind::Constructor<T, F...>;
     bind::SetWrapperText(w, hostName_);
+    bind::SetMemberName(w, hostName_ + ".New");
     newWrapper_ = w;
     newApi_ = ApiTable::Function{"New", {}};
     (newApi_.shapes.push_back(bind::ShapeText("New", bind::ShapeKinds<T, F>::Params(), args,
@@ -433,6 +435,8 @@ void ClassBinder<T>::RegVariable(const char* name, lua_CFunction get, lua_CFunct
                                  std::string type) {
   if (get) bind::SetWrapperText(get, std::string("attempt to index ") + name + " on a nil value");
   if (set) bind::SetWrapperText(set, std::string("attempt to index ") + name + " on a nil value");
+  if (get) bind::SetMemberName(get, hostName_ + "." + name);
+  if (set) bind::SetMemberName(set, hostName_ + "." + name);
   binder_.state_.RegVar(name, get, set);
   api_.variables.push_back({name, get && set ? "rw" : get ? "r" : "w", std::move(type)});
 }

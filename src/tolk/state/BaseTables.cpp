@@ -77,7 +77,9 @@ int Destroy(lua_State* L) {
     if (n < 1 || n > 2) throw KestoEngine::ArgumentException("Destroy takes an object and a delay");
     Object* o = lua_isnil(L, 1) ? nullptr : CheckObject(L, 1, Object::StaticType());
     const double delay = n == 2 ? CheckNumber(L, 2) : 0;
-    if (KestoEngine::Alive(o)) KestoEngine::Destroy(o, static_cast<float>(delay));
+    if (!KestoEngine::Alive(o)) return 0;
+    if (auto guard = LuaState::GetDestroyGuard()) guard(o);
+    KestoEngine::Destroy(o, static_cast<float>(delay));
     return 0;
   } catch (const std::exception& e) {
     ReportException(L, e);
@@ -90,7 +92,9 @@ int DestroyImmediate(lua_State* L) {
   try {
     CheckArgCount(L, 1);
     Object* o = lua_isnil(L, 1) ? nullptr : CheckObject(L, 1, Object::StaticType());
-    if (KestoEngine::Alive(o)) KestoEngine::DestroyImmediate(o);
+    if (!KestoEngine::Alive(o)) return 0;
+    if (auto guard = LuaState::GetDestroyGuard()) guard(o);
+    KestoEngine::DestroyImmediate(o);
     return 0;
   } catch (const std::exception& e) {
     ReportException(L, e);

@@ -1,5 +1,9 @@
 #include "tolk/state/Errors.h"
 
+#include <new>
+#include <stdexcept>
+
+#include "kesto/base/ArgumentRange.h"
 #include "kesto/base/Exceptions.h"
 #include "tolk/state/LuaException.h"
 #include "tolk/state/StateData.h"
@@ -25,8 +29,22 @@ void ThrowWithTraceback(lua_State* L, const std::string& message) {
   throw LuaScriptException(message + "\n" + CurrentTraceback(L));
 }
 
+std::string ScriptMessage(const std::exception& e, const char* member) {
+  const std::string who = member && *member ? member : "the host";
+  if (dynamic_cast<const KestoEngine::ArgumentRangeException*>(&e))
+    return member && *member ? who + ": " + e.what() : std::string(e.what());
+  if (dynamic_cast<const KestoEngine::Exception*>(&e)) return e.what();
+  // A C++ library's exception: its text names library internals, so the script gets what went
+  // wrong in its own terms; the log keeps the original (LastError).
+  if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
+    return who + " ran out of memory: an argument asks for more than it can hold";
+  if (dynamic_cast<const std::out_of_range*>(&e))
+    return who + " was given an index or size outside what it holds";
+  return who + " failed inside the host";
+}
+
 void ReportException(lua_State* L, const std::exception& e, int objectIndex,
-                     const char* nilObjectMessage) {
+                     const char* nilObjectMessage, const char* member) {
   if (StateData* d = DataOf(L)) d->lastError = KestoEngine::DescribeException(e);
   // "Nothing" is what the plain object reader gives: nil, or any value that is no object. A
   // component on no scene object reads as nothing where it failed for the want of one.
@@ -38,7 +56,13 @@ void ReportException(lua_State* L, const std::exception& e, int objectIndex,
     lua_pushstring(L, nilObjectMessage);
     return;
   }
-  lua_pushstring(L, e.what());
+  // Errors that wrappers raise themselves already carry their text and traceback.
+  if (dynamic_cast<const LuaScriptException*>(&e)) {
+    lua_pushstring(L, e.what());
+    return;
+  }
+  const std::string message = ScriptMessage(e, member);
+  lua_pushlstring(L, message.data(), message.size());
 }
 
 int RaiseReported(lua_State* L) { return lua_error(L); }

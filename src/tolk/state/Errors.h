@@ -31,9 +31,13 @@ std::string CurrentTraceback(lua_State* L);
 [[noreturn]] void ThrowWithTraceback(lua_State* L, const std::string& message);
 // Keeps `e` as the state's last error and pushes the message the Lua error will carry. For
 // variables pass the index of their object and their nil-object message: that message is used
-// instead when the object is nil or destroyed.
+// instead when the object is nil or destroyed. `member` ("Corvath.GridFindWay.FindWay") leads an
+// argument range error, and stands in for the message of an exception that is not the engine's:
+// a C++ library's own text means nothing to a script.
 void ReportException(lua_State* L, const std::exception& e, int objectIndex = 0,
-                     const char* nilObjectMessage = nullptr);
+                     const char* nilObjectMessage = nullptr, const char* member = nullptr);
+// The message a script sees for `e` raised inside `member` (which may be null).
+std::string ScriptMessage(const std::exception& e, const char* member);
 // Raises the message ReportException pushed. Call it after the catch block has closed.
 int RaiseReported(lua_State* L);
 // The full text of the last host exception reported on the state of `L` ("" when none).

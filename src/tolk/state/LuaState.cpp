@@ -127,6 +127,13 @@ StateData* DataOf(lua_State* L) noexcept {
   return lastData;
 }
 
+namespace {
+LuaState::DestroyGuard destroyGuard = nullptr;
+}  // namespace
+
+void LuaState::SetDestroyGuard(DestroyGuard guard) noexcept { destroyGuard = guard; }
+LuaState::DestroyGuard LuaState::GetDestroyGuard() noexcept { return destroyGuard; }
+
 LuaState* LuaState::From(lua_State* L) noexcept {
   StateData* d = L ? DataOf(L) : nullptr;
   return d ? d->owner : nullptr;

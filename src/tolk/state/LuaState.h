@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kesto/base/objects/Object.h"
 #include "kesto/base/objects/Ref.h"
 #include "kesto/base/objects/Type.h"
 
@@ -34,6 +35,12 @@ class LuaState {
   lua_State* L() const noexcept { return L_; }
   // The state that owns `L` (any of its threads); null when none does.
   static LuaState* From(lua_State* L) noexcept;
+  // Called with every object a script asks Object.Destroy or Object.DestroyImmediate to end,
+  // before anything happens to it; it throws to refuse (the host keeps the objects that run the
+  // scripts). Process-wide; null (the default) refuses nothing.
+  using DestroyGuard = void (*)(KestoEngine::Object* object);
+  static void SetDestroyGuard(DestroyGuard guard) noexcept;
+  static DestroyGuard GetDestroyGuard() noexcept;
 
   // Logs "LuaState start", runs "tolk.lua" through the reader and takes the references its
   // value constructors need. Throws LuaException on a Lua error.

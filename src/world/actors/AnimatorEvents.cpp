@@ -74,6 +74,7 @@ Ref<AnimatorEventWait> AnimatorEventDispatcher::WaitEvent(const std::string& eve
                     if (*handle) (*handle)->Dispose();
                     handle->reset();
                   }));
+  KeepWait(handle);
   return wait;
 }
 
@@ -89,6 +90,19 @@ void AnimatorEventDispatcher::WaitEvent(const std::string& eventName,
         if (own) own->Dispose();
         complete(param, info);
       }));
+  KeepWait(handle);
+}
+
+void AnimatorEventDispatcher::KeepWait(const std::shared_ptr<Ref<SignalHandle>>& handle) {
+  std::erase_if(waits_, [](const auto& w) { return w.expired(); });
+  waits_.push_back(handle);
+}
+
+void AnimatorEventDispatcher::OnDestroy() {
+  for (auto& w : waits_)
+    if (auto handle = w.lock()) handle->reset();
+  waits_.clear();
+  eventTable_.clear();
 }
 
 AnimatorEventDispatcher* AnimatorExtensions::Dispatcher(Animator& animator) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,14 @@ class AnimatorEventDispatcher final : public KestoEngine::ScriptComponent {
   // Names with a signal (made at their first subscription).
   size_t EventCount() const noexcept { return eventTable_.size(); }
 
+  void OnDestroy() override;
+
  private:
+  void KeepWait(const std::shared_ptr<KestoEngine::Ref<SignalHandle>>& handle);
   std::map<std::string, Signal, std::less<>> eventTable_;
+  // The one-shot waits' own subscriptions: each handler holds its handle, which holds the
+  // handler's node; a wait whose event never comes is let go here.
+  std::vector<std::weak_ptr<KestoEngine::Ref<SignalHandle>>> waits_;
 };
 
 // The animator operations the scripts reach, through the dispatcher on its object.

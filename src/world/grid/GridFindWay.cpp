@@ -6,8 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "kesto/base/ArgumentRange.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
+#include "kesto/base/maths/Mathf.h"
 
 using namespace KestoEngine;
 
@@ -65,10 +67,26 @@ void DecodeBase64(const std::string& text, std::vector<uint8_t>& out) {
 }
 
 // The k-th sample of the line from p toward q, at distance `length`, halves to even.
-inline void Sample(int32_t px, int32_t py, int32_t qx, int32_t qy, double length, int k,
+inline void Sample(int32_t px, int32_t py, int32_t qx, int32_t qy, double length, int64_t k,
                    int32_t& sx, int32_t& sy) {
-  sx = static_cast<int32_t>(std::nearbyint(px + k * (qx - px) / length));
-  sy = static_cast<int32_t>(std::nearbyint(py + k * (qy - py) / length));
+  const double f = static_cast<double>(k) / length;
+  sx = KestoEngine::Mathf::ToInt(KestoEngine::Mathf::RoundHalfEven(px + f * (double(qx) - px)));
+  sy = KestoEngine::Mathf::ToInt(KestoEngine::Mathf::RoundHalfEven(py + f * (double(qy) - py)));
+}
+
+// The end points of lines and the centre of a nearest-point search: a cell at most a whole
+// grid beyond either edge, so that every line and search stays a few hundred thousand cells
+// long and its arithmetic in range.
+constexpr int32_t kCoordinateLimit = 2 * GridFindWay::kMaxSide;
+
+void CheckPoint(int32_t x, int32_t y, const char* xName, const char* yName) {
+  KestoEngine::CheckRange(x, -kCoordinateLimit, kCoordinateLimit, xName);
+  KestoEngine::CheckRange(y, -kCoordinateLimit, kCoordinateLimit, yName);
+}
+
+void CheckLine(int32_t x, int32_t y, int32_t endX, int32_t endY) {
+  CheckPoint(x, y, "x", "y");
+  CheckPoint(endX, endY, "endX", "endY");
 }
 
 inline double Distance(int32_t px, int32_t py, int32_t qx, int32_t qy) {
@@ -195,8 +213,9 @@ GridCellType GridFindWay::GetCellType(int32_t x, int32_t y) const {
 
 bool GridFindWay::IsValidPos(int32_t x, int32_t y, int32_t offsetX, int32_t offsetY, int32_t index,
                              int32_t& outX, int32_t& outY) const {
-  outX = x + offsetX * index;
-  outY = y + offsetY * index;
+  // Saturated: a point past the 32-bit range is as far outside the grid as one at its end.
+  outX = KestoEngine::Mathf::ToInt(double(x) + double(offsetX) * index);
+  outY = KestoEngine::Mathf::ToInt(double(y) + double(offsetY) * index);
   return !IsBlock(outX, outY);
 }
 
@@ -350,10 +369,7 @@ void GridFindWay::GenerateInflexPoints(int32_t range) {
 
 GridPoint GridFindWay::GetPathPoint(int32_t index) const {
   const int32_t count = GetPathLenth();
-  if (index < 0 || index >= count)
-    throw ArgumentOutOfRangeException("index " + std::to_string(index) +
-                                      " is outside the path of " + std::to_string(count) +
-                                      " points");
+  KestoEngine::CheckRange(index, 0, count - 1, "index");
   return inflexPoints_[static_cast<size_t>(count - 1 - index)];
 }
 
@@ -361,10 +377,11 @@ GridPoint GridFindWay::GetPathPoint(int32_t index) const {
 
 bool GridFindWay::IsWayLine(int32_t x, int32_t y, int32_t endX, int32_t endY, bool ignoreHighArea,
                             bool ignoreBlock) const {
+  CheckLine(x, y, endX, endY);
   if (IsBlock(endX, endY, ignoreHighArea, ignoreBlock)) return false;
   if (x == endX && y == endY) return true;
   const double length = Distance(x, y, endX, endY);
-  for (int k = 1; k < length; ++k) {
+  for (int64_t k = 1; k < length; ++k) {
     int32_t sx, sy;
     Sample(x, y, endX, endY, length, k, sx, sy);
     if (IsBlock(sx, sy, ignoreHighArea, ignoreBlock)) return false;
@@ -374,10 +391,11 @@ bool GridFindWay::IsWayLine(int32_t x, int32_t y, int32_t endX, int32_t endY, bo
 
 void GridFindWay::GetLineEndXY(int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t& targetX,
                                int32_t& targetY, bool ignoreHighArea, bool ignoreBlock) const {
+  CheckLine(x, y, endX, endY);
   targetX = x;
   targetY = y;
   const double length = Distance(x, y, endX, endY);
-  for (int k = 1; k < length; ++k) {
+  for (int64_t k = 1; k < length; ++k) {
     int32_t sx, sy;
     Sample(x, y, endX, endY, length, k, sx, sy);
     if (IsBlock(sx, sy, ignoreHighArea, ignoreBlock)) return;
@@ -388,10 +406,11 @@ void GridFindWay::GetLineEndXY(int32_t x, int32_t y, int32_t endX, int32_t endY,
 
 void GridFindWay::GetLineEndXY2(int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t& targetX,
                                 int32_t& targetY, bool ignoreHighArea, bool ignoreBlock) const {
+  CheckLine(x, y, endX, endY);
   targetX = x;
   targetY = y;
   const double length = Distance(x, y, endX, endY);
-  for (int k = 0; k < length; ++k) {
+  for (int64_t k = 0; k < length; ++k) {
     int32_t sx, sy;
     Sample(endX, endY, x, y, length, k, sx, sy);
     if (!IsBlock(sx, sy, ignoreHighArea, ignoreBlock)) {
@@ -404,8 +423,9 @@ void GridFindWay::GetLineEndXY2(int32_t x, int32_t y, int32_t endX, int32_t endY
 
 void GridFindWay::GetTargetXY(int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t range,
                               int32_t& targetX, int32_t& targetY, int32_t& targetRange) const {
-  const int64_t dx = endX - x;
-  const int64_t dy = endY - y;
+  CheckLine(x, y, endX, endY);
+  const int64_t dx = int64_t{endX} - x;
+  const int64_t dy = int64_t{endY} - y;
   if (static_cast<int64_t>(range) * range >= dx * dx + dy * dy) {
     targetX = x;
     targetY = y;
@@ -416,7 +436,7 @@ void GridFindWay::GetTargetXY(int32_t x, int32_t y, int32_t endX, int32_t endY, 
   targetY = endY;
   targetRange = range;
   const double length = Distance(endX, endY, x, y);
-  for (int k = 1; targetRange >= 2; ++k) {
+  for (int64_t k = 1; targetRange >= 2; ++k) {
     int32_t sx, sy;
     Sample(endX, endY, x, y, length, k, sx, sy);
     if (IsBlock(sx, sy)) break;
@@ -428,9 +448,14 @@ void GridFindWay::GetTargetXY(int32_t x, int32_t y, int32_t endX, int32_t endY, 
 
 void GridFindWay::FindNearestValidPoint(int32_t x, int32_t y, int32_t range, int32_t& outX,
                                         int32_t& outY) const {
+  CheckPoint(x, y, "x", "y");
   outX = x;
   outY = y;
   if (!IsBlock(x, y)) return;
+  // Past the distance from (x, y) to the farthest edge every tried cell lies outside the grid,
+  // so a wider range finds nothing more.
+  const int32_t reach = std::max({width_ - x, x + 1, height_ - y, y + 1});
+  range = std::min(range, reach);
   for (int32_t i = 1; i <= range; ++i) {
     const int32_t tries[8][2] = {{x + i, y},     {x + i, y + i}, {x, y + i},     {x - i, y},
                                  {x - i, y - i}, {x, y - i},     {x + i, y - i}, {x - i, y + i}};

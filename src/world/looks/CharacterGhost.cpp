@@ -142,8 +142,9 @@ void CharacterGhost::ShowGhost(int32_t type, int32_t maxGhostNum, int32_t maxCon
   curShowMinGhostIdx = 0;
   ghostInterval = timeInterval;
   ghostLastCreateTime = 0;
+  // In float: one less than the smallest count is below the 32-bit range.
   hideGhostTime = RazEngine::Modules::RAZTime::GetFrameTime() +
-                  static_cast<float>(maxGhostNum - 1) * timeInterval;
+                  (static_cast<float>(maxGhostNum) - 1.0f) * timeInterval;
 }
 
 void CharacterGhost::Stop(float time) {

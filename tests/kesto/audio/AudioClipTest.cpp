@@ -1,6 +1,9 @@
+#include <malloc.h>
 #include <sndfile.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "AudioTestSupport.h"
 #include "kesto/assets/AssetBundle.h"
@@ -99,6 +102,37 @@ TEST_F(AudioTest, BadSoundBytesAreALoadErrorNamingTheFile) {
       EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
     }
   }
+}
+
+// An Ogg stream that breaks off inside its Vorbis headers, in a bundle, opened again and again:
+// each refusal frees what the header took, so the heap ends where it began. (Sanitized builds
+// keep their own heap figures; their leak check sees the same.)
+TEST_F(AudioTest, ABrokenOggHeaderOpenedAgainAndAgainHoldsNoMemory) {
+  std::ifstream in(std::string(CORVATH_SOURCE_DIR) + "/fuzz/cases/sound/broken-vorbis-header.ogg",
+                   std::ios::binary);
+  const std::vector<uint8_t> broken{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GT(broken.size(), 4u);
+  BundleWriter writer("broken");
+  writer.Add("broken.ogg", broken);
+  Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(writer.Finish());
+  ASSERT_TRUE(bundle);
+  auto open = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      try {
+        bundle->LoadAsset("broken.ogg");
+        ADD_FAILURE() << "the broken sound loaded";
+        return;
+      } catch (const ContentException& e) {
+        ASSERT_NE(std::string(e.what()).find("broken.ogg"), std::string::npos) << e.what();
+      }
+    }
+  };
+  open(20);
+  const size_t before = mallinfo2().uordblks;
+  open(2000);
+  const size_t after = mallinfo2().uordblks;
+  // The leak this guards against kept about 6 kB an opening: 12 MB here.
+  EXPECT_LT(after, before + 512 * 1024) << before << " -> " << after;
 }
 
 TEST_F(AudioTest, ACodeMadeClipReadsItsSamplesFromItsReader) {

@@ -86,7 +86,7 @@ test("path reduction", function()
   g:GenerateInflexPoints(0)
   assert(g:GetPathLenth() == 0)
   local ok, err = pcall(g.GetPathPoint, g, 0, nil, nil)
-  assert(not ok and err:find("outside the path"), err)
+  assert(not ok and err:find("GridFindWay.GetPathPoint: index takes", 1, true), err)
 end)
 
 test("ignoring expanded cells never loops back to the start", function()

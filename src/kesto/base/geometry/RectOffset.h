@@ -18,8 +18,9 @@ class RectOffset final : public Object {
   RectOffset(int32_t l, int32_t r, int32_t t, int32_t b) : left(l), right(r), top(t), bottom(b) {}
   static void Describe(Fields<RectOffset>& fields);
 
-  int32_t Horizontal() const noexcept { return left + right; }
-  int32_t Vertical() const noexcept { return top + bottom; }
+  // Sums that wrap around past the 32-bit range, as the insets' own arithmetic does elsewhere.
+  int32_t Horizontal() const noexcept { return WrappingSum(left, right); }
+  int32_t Vertical() const noexcept { return WrappingSum(top, bottom); }
   // The rectangle grown by the insets, and shrunk by them.
   Rect Add(const Rect& r) const;
   Rect Remove(const Rect& r) const;
@@ -31,6 +32,11 @@ class RectOffset final : public Object {
   int32_t right = 0;
   int32_t top = 0;
   int32_t bottom = 0;
+
+ private:
+  static int32_t WrappingSum(int32_t a, int32_t b) noexcept {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  }
 };
 
 }  // namespace KestoEngine

@@ -1,0 +1,117 @@
+-- What a downloaded script can pass: boundary integers, huge counts, NaN and infinities, and
+-- handlers replaced while they run. Each is a clean Lua error that names the member and what it
+-- takes, or works; none crashes, hangs or leaks a C++ library's text.
+local E = KestoEngine
+local T = KestoTween.Tweens
+local Core = KestoTween.Core
+
+local function clean(err)
+  err = tostring(err)
+  for _, word in ipairs({"std::", "vector::", "_M_", "bad_alloc", "basic_string", "__n"}) do
+    assert(not err:find(word, 1, true), "a C++ library's text reached the script: " .. err)
+  end
+  return err
+end
+
+-- f must fail, with a message that holds every one of `wants`.
+local function refused(label, f, ...)
+  local wants = {...}
+  local ok, err = pcall(f)
+  assert(not ok, label .. " was accepted")
+  err = clean(err)
+  for _, w in ipairs(wants) do
+    assert(err:find(w, 1, true), label .. ": '" .. w .. "' is not in: " .. err)
+  end
+end
+
+test("grid queries take coordinates and ranges a grid can hold", function()
+  local g = GridFindWay.New(1, 1)
+  local big, small = 2 ^ 31, -2 ^ 31 - 1
+  refused("GetTargetXY", function() g:GetTargetXY(small, 1, 1, 1, 1, nil, nil, nil) end,
+          "GridFindWay.GetTargetXY", "x takes -65534 to 65534", "or less")
+  refused("GetLineEndXY", function() g:GetLineEndXY(small, 1, 1, 1, nil, nil) end,
+          "GridFindWay.GetLineEndXY", "x takes")
+  refused("GetLineEndXY2", function() g:GetLineEndXY2(big, 1, 1, 1, nil, nil) end,
+          "GridFindWay.GetLineEndXY2", "x takes", "or more")
+  refused("IsWayLine", function() g:IsWayLine(1, 1, 1, -2 ^ 40) end, "endY takes")
+  refused("FindNearestValidPoint", function() g:FindNearestValidPoint(big, 1, 1, nil, nil) end,
+          "GridFindWay.FindNearestValidPoint", "x takes")
+  refused("GetPathPoint", function() g:GetPathPoint(0, nil, nil) end, "GetPathPoint", "index")
+  -- A range far wider than the grid ends at the grid's edge, with the answer unchanged.
+  local x, y = g:FindNearestValidPoint(1, 1, 2 ^ 53, nil, nil)
+  assert(x == 1 and y == 1, x .. ", " .. y)
+  -- The longest line there is, from one corner of the allowed square to the other.
+  local ex, ey = g:GetLineEndXY2(-65534, -65534, 65534, 65534, nil, nil)
+  assert(ex == -65534 and ey == -65534, ex .. ", " .. ey)
+  local tx, ty, range = g:GetTargetXY(0, 0, 65534, -65534, 2 ^ 31, nil, nil, nil)
+  assert(tx == 0 and ty == 0 and range == 0)
+end)
+
+test("counts, scales and indices beyond what a member can do are argument errors", function()
+  local o = E.SceneObject.New("hostile")
+  local tr = o.transform
+  refused("DOJump", function() tr:DOJump(Vector3.New(1, 1, 1), 1, 2 ^ 31, 1) end,
+          "DOJump", "numJumps takes 0 to 1000")
+  refused("DOLocalJump", function() tr:DOLocalJump(Vector3.New(1, 1, 1), 1, 2 ^ 31, 1) end,
+          "DOLocalJump", "numJumps takes")
+  -- A shake of every vibration a second for ever holds a bounded path.
+  local shake = tr:DOShakePosition(1e30, 1, 2 ^ 31)
+  shake:Kill()
+  refused("timeScale", function() E.Time.timeScale = 2 ^ 31 end,
+          "KestoEngine.Time.timeScale", "timeScale takes 0 to 100")
+  refused("NaN timeScale", function() E.Time.timeScale = 0 / 0 end, "timeScale takes")
+  assert(E.Time.timeScale == 1)
+  refused("LoadSceneAsync", function() E.SceneManagement.SceneManager.LoadSceneAsync(-1) end,
+          "LoadSceneAsync", "scene takes 0 to")
+  refused("LoadScene", function() E.SceneManagement.SceneManager.LoadScene(2 ^ 31) end,
+          "LoadScene", "scene takes 0 to")
+  frames(1)
+  destroy_now(o)
+end)
+
+test("sums of boundary integers wrap and tweens between them stay in range", function()
+  local r = E.RectOffset.New(-2 ^ 31 - 1, -2 ^ 31 - 1, 2 ^ 31, 2 ^ 31)
+  assert(r.horizontal == 0 and r.vertical == -2, r.horizontal .. " " .. r.vertical)
+  local ghost = CharacterGhost.Bind(E.SceneObject.New("ghost"))
+  ghost:ShowGhost(1, -2 ^ 31 - 1, 1, 1)
+  ghost:ShowGhost(1, 2 ^ 31, 2 ^ 31, 1e30)
+  local root = E.SceneObject.New("canvas")
+  root:AddComponent(typeof(E.Canvas))
+  local text = E.SceneObject.New("number")
+  text.transform:SetParent(root.transform, false)
+  local label = text:AddComponent(typeof(E.UI.UIText))
+  local done = false
+  label:DoNumberTo(-1e308, 1e308, 0.1, KestoTween.TweenCallback(function() done = true end))
+  wait_until(function() return done end, 30)
+  assert(label.text == "9223372036854775807", label.text)
+  destroy_now(root)
+end)
+
+test("a tween's setter and getter replaced while it runs are held until it lets them go", function()
+  local o = E.SceneObject.New("replaced")
+  local tr = o.transform
+  local v = Vector3.New(5, 5, 5)
+  local made = {tr:DOMove(v, 1), tr:DOMoveX(3, 1), tr:DORotate(v, 1), tr:DOShakePosition(1, 1)}
+  for _, t in ipairs(made) do t.setter = nil end
+  local calls = 0
+  local x = 0
+  local own = T.To(Core.Getter_float(function() return x end),
+                   Core.Setter_float(function(value) x = value; calls = calls + 1 end), 10, 1)
+  local inner
+  inner = T.To(Core.Getter_float(function() return 0 end), Core.Setter_float(function(value)
+    -- The running setter replaces itself, and drops the last reference to itself.
+    inner.setter = Core.Setter_float(function() end)
+    collectgarbage("collect")
+  end), 1, 1)
+  frames(1)
+  own.setter = function() end
+  own.getter = nil
+  collectgarbage("collect")
+  frames(3)
+  assert(calls >= 1, "the tween's own setter never ran")
+  -- The replaced setters failed their tweens cleanly; the replacing one ran.
+  for _, t in ipairs(made) do assert(not t:IsPlaying()) end
+  own:Kill()
+  inner:Kill()
+  destroy_now(o)
+end)
