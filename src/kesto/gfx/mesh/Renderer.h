@@ -82,6 +82,9 @@ class Renderer : public Behaviour {
   void OnDisable() override;
 
  protected:
+  // The renderer's own values, edited where they lie: what a draw sets every frame (a pose) so
+  // costs no copy of the block.
+  MaterialPropertyBlock& OwnPropertyBlock() noexcept { return block_; }
   Renderer() = default;
   // The box of what the renderer draws, which WorldBounds and BoundsOf give unless it was set.
   virtual Bounds ComputeWorldBounds();
