@@ -45,10 +45,6 @@ void DrawCounts::BeginFrame() noexcept {
 
 void DrawCounts::Count1() noexcept { ++S().open[S().pass]; }
 
-DrawCounts::Pass DrawCounts::Current() noexcept { return S().pass; }
-
-int64_t DrawCounts::Open(Pass pass) noexcept { return S().open[pass]; }
-
 DrawCounts::Summary DrawCounts::Summarize(int frames) {
   const State& s = S();
   Summary out;

@@ -49,9 +49,6 @@ class DrawCounts {
   static void BeginFrame() noexcept;
   // One draw call (an instanced draw is one) charged to the current pass.
   static void Count1() noexcept;
-  static Pass Current() noexcept;
-  // The open frame's count so far for `pass`.
-  static int64_t Open(Pass pass) noexcept;
 
   // Over the last `frames` kept frames (fewer when fewer were kept; at least one asked).
   static Summary Summarize(int frames);

@@ -82,10 +82,10 @@ class Renderer : public Behaviour {
   void OnDisable() override;
 
  protected:
+  Renderer() = default;
   // The renderer's own values, edited where they lie: what a draw sets every frame (a pose) so
   // costs no copy of the block.
   MaterialPropertyBlock& OwnPropertyBlock() noexcept { return block_; }
-  Renderer() = default;
   // The box of what the renderer draws, which WorldBounds and BoundsOf give unless it was set.
   virtual Bounds ComputeWorldBounds();
   virtual Bounds ComputeBoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);
