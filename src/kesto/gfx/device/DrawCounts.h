@@ -20,7 +20,7 @@ class DrawCounts {
     Cascade3,
     Reflection,  // a planar reflection's texture
     UI,          // UI cameras and overlays
-    Other,       // blits, copies, and anything no pass claims
+    Other,       // what no pass claims (a blit or copy made inside a pass counts with it)
     Count
   };
   static constexpr int kKept = 1024;
