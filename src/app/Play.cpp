@@ -24,6 +24,7 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/StoredSettings.h"
 #include "kesto/base/Time.h"
+#include "kesto/gfx/device/DrawCounts.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/input/InputScript.h"
 #include "kesto/scene/Application.h"
@@ -135,6 +136,9 @@ int Play(const PlayOptions& o) {
     KestoEngine::FrameTimes::BeginFrame();  // keeps the last frame's row
     const auto summary = KestoEngine::FrameTimes::Summarize(std::max(1, std::atoi(n)));
     std::fputs(KestoEngine::FrameTimes::Format(summary).c_str(), stderr);
+    KestoEngine::DrawCounts::BeginFrame();  // keeps the last frame's row
+    const auto draws = KestoEngine::DrawCounts::Summarize(std::max(1, std::atoi(n)));
+    std::fputs(KestoEngine::DrawCounts::Format(draws).c_str(), stderr);
   }
   const bool failed = GameRoot::EndedStartups() > 0 && !GameRoot::LastStartupSucceeded();
   const bool guarded = o.frames >= 0 && Log::ExceptionCount() > 0;

@@ -87,24 +87,31 @@ TEST(Play, StoredSettingsOutliveTheProcess) {
   EXPECT_NE(second.find("sample: the channel SDK is not on this device"), std::string::npos);
 }
 
-// The README's first game, played as its reader would: the lua block under "A first game"
-// written to a game folder of its own. The last frame must show the cube in its colour, lit,
-// on an opaque screen.
-TEST(Play, TheReadmesFirstGameShowsItsCube) {
+// The README's lua block under "A first game", written to DIR/mygame as its reader would.
+// Empty when the README has no such block.
+std::string WriteFirstGame(const fs::path& dir) {
   const std::string readme = ReadAll(std::string(CORVATH_SOURCE_DIR) + "/README.md");
   const auto section = readme.find("## A first game");
-  ASSERT_NE(section, std::string::npos);
+  if (section == std::string::npos) return "";
   const auto begin = readme.find("```lua\n", section);
-  ASSERT_NE(begin, std::string::npos);
+  if (begin == std::string::npos) return "";
   const auto end = readme.find("```", begin + 7);
-  ASSERT_NE(end, std::string::npos);
+  if (end == std::string::npos) return "";
   const std::string game = readme.substr(begin + 7, end - begin - 7);
-  EXPECT_LE(std::count(game.begin(), game.end(), '\n'), 10) << game;
-  const fs::path dir =
-      fs::temp_directory_path() / ("corvath-first-game-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "mygame/lua/login/lib");
   std::ofstream(dir / "mygame/lua/login/lib/startup.lua") << game;
+  return game;
+}
+
+// The README's first game, played as its reader would. The last frame must show the cube in
+// its colour, lit, on an opaque screen.
+TEST(Play, TheReadmesFirstGameShowsItsCube) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("corvath-first-game-" + std::to_string(getpid()));
+  const std::string game = WriteFirstGame(dir);
+  ASSERT_FALSE(game.empty());
+  EXPECT_LE(std::count(game.begin(), game.end(), '\n'), 10) << game;
   const fs::path shot = dir / "shot.png";
   const int status =
       Wait(Spawn({Corvath().string(), "play", (dir / "mygame").string(), "--headless", "--size",
@@ -189,6 +196,38 @@ end
     EXPECT_NE(out.find(std::string(label) + refused), std::string::npos) << label << "\n" << out;
   EXPECT_NE(out.find("sampler: done"), std::string::npos) << out;
   EXPECT_NE(out.find("still playing: true"), std::string::npos) << out << err;
+}
+
+// CORVATH_FRAME_TIMES=N ends the run with the draws a frame by pass beside the phases' times:
+// the first game's cube is drawn by its camera (once a frame) and into the shadow atlas's
+// cascades, and nothing is drawn by a reflection it does not have.
+TEST(Play, FrameTimesCountTheDrawsOfEachPass) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("corvath-draw-counts-" + std::to_string(getpid()));
+  ASSERT_FALSE(WriteFirstGame(dir).empty());
+  setenv("CORVATH_FRAME_TIMES", "5", 1);
+  const int status = Wait(Spawn(
+      {Corvath().string(), "play", (dir / "mygame").string(), "--headless", "--size", "160x90",
+       "--frames", "10", "--fixed-dt", "0.033", "--data-dir", (dir / "data").string()},
+      dir / "out.txt", dir / "err.txt"));
+  unsetenv("CORVATH_FRAME_TIMES");
+  const std::string err = ReadAll(dir / "err.txt");
+  fs::remove_all(dir);
+  ASSERT_EQ(status, 0) << err;
+  ASSERT_NE(err.find("draws a frame, by pass, over 5 frames:"), std::string::npos) << err;
+  auto mean = [&](const std::string& pass) {
+    std::smatch m;
+    const std::regex line("\\n  " + pass + " +([0-9.]+) +([0-9]+)\\n");
+    return std::regex_search(err, m, line) ? std::stod(m[1]) : -1.0;
+  };
+  EXPECT_GE(mean("main"), 1.0) << err;
+  EXPECT_GE(mean("cascade 1"), 0.0) << err;
+  EXPECT_EQ(mean("reflection"), 0.0) << err;
+  EXPECT_GE(mean("UI"), 0.0) << err;
+  EXPECT_GE(mean("other"), 0.0) << err;
+  std::smatch total;
+  ASSERT_TRUE(std::regex_search(err, total, std::regex("\\n  whole frame +([0-9.]+)\\n"))) << err;
+  EXPECT_GE(std::stod(total[1]), mean("main"));
 }
 
 // How often `text` occurs in `in`.

@@ -89,10 +89,9 @@ Mesh* SkinnedMeshRenderer::MeshFor(const Camera* camera) {
   boneTexture_->SetTexels(texels_);
   static const int32_t texId = PropertyIds::Get("kesto_BoneMatrices");
   static const int32_t bonesId = PropertyIds::Get("kesto_SkinBones");
-  MaterialPropertyBlock block = PropertyBlock() ? *PropertyBlock() : MaterialPropertyBlock();
+  MaterialPropertyBlock& block = OwnPropertyBlock();
   block.SetTexture(texId, boneTexture_);
   block.SetFloat(bonesId, static_cast<float>(BonesPerVertex()));
-  SetPropertyBlock(block);
   return m;
 }
 

@@ -1,5 +1,6 @@
 #include "render/passes/DrawPass.h"
 
+#include "kesto/gfx/device/DrawCounts.h"
 #include "kesto/gfx/pipeline/Camera.h"
 #include "render/PipelineContext.h"
 #include "render/features/Features.h"
@@ -40,6 +41,9 @@ bool DrawPass::IsApplyDiffMainTransparentResolution(PipelineContext& context) {
 void DrawPass::Execute(ProcessStep step, PipelineContext& context) {
   if (step != ProcessStep::CamerRender) return;
   RenderTarget::Instance().SetFinalBlit(this);
+  const bool ui =
+      context.cameraTag == CameraTag::UISceneCamera || context.cameraTag == CameraTag::UICamera;
+  DrawCounts::Scope counted(ui ? DrawCounts::UI : DrawCounts::Main);
   switch (context.cameraTag) {
     case CameraTag::UISceneCamera:
       DrawOpaque(context);

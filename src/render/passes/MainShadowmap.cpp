@@ -1,6 +1,7 @@
 #include "render/passes/MainShadowmap.h"
 
 #include "kesto/gfx/device/Capabilities.h"
+#include "kesto/gfx/device/DrawCounts.h"
 #include "kesto/gfx/lighting/Light.h"
 #include "kesto/gfx/shaders/ShaderProperties.h"
 #include "kesto/scene/Application.h"
@@ -176,7 +177,10 @@ void MainShadowmap::RenderCSM(PipelineContext& context) {
     cmd->Clear();
     v.light->renderingLayerMask = s.renderingLayerMask;
     settings.useRenderingLayerMaskTest = true;
-    context.context->DrawShadows(settings);
+    {
+      DrawCounts::Scope counted(static_cast<DrawCounts::Pass>(DrawCounts::Cascade0 + i));
+      context.context->DrawShadows(settings);
+    }
     cmd->DisableScissorRect();
     context.context->ExecuteCommandBuffer(*cmd);
     CommandBufferPool::Release(std::move(cmd));

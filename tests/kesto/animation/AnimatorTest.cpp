@@ -26,6 +26,7 @@
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "kesto/scene/frame/FrameLoop.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 namespace gfx_test {
@@ -369,6 +370,50 @@ TEST_F(AnimatorTest, AnObjectShownByATimelineMayStopItsDirector) {
 }
 
 constexpr const char* kSimpleSkin = "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf";
+
+// A skinned renderer in view sets its pose into its own values each frame: a warm frame that
+// draws it, posed anew, allocates nothing.
+TEST_F(AnimatorTest, AWarmFrameOfASkinInViewAllocatesNothing) {
+  Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
+  auto root = SceneObject::Create("model");
+  auto white = MakeRef<Material>(Shader::Parse(R"(@shader Test/White
+@pass P
+@cull Off
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(1); }
+)",
+                                               "test/white.shader"));
+  std::vector<SceneObject*> nodes = ModelInstance::Build(*model, white.get(), root->GetTransform());
+  auto* skin = nodes[0]->GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(skin, nullptr);
+  auto* anim = root->AddComponent<Animation>();
+  anim->model = model;
+  ASSERT_EQ(anim->GetClipCount(), 1);
+  anim->Play(anim->States()[0]->GetName());
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
+  auto cam = SceneObject::Create("cam");
+  cam->AddComponent<Camera>();
+  cam->GetTransform()->SetPosition({0, 1, -6});
+  auto frame = [] {
+    FrameLoop::Tick();
+    RenderPipelineManager::RenderFrame();
+  };
+  for (int i = 0; i < 4; ++i) frame();
+  const int64_t draws = GpuDraw::Stats().draws;
+  FrameLoop::Tick();
+  long allocations;
+  {
+    corvath_test::AllocationCounter count;
+    RenderPipelineManager::RenderFrame();
+    allocations = count.Count();
+  }
+  EXPECT_GT(GpuDraw::Stats().draws, draws);
+  EXPECT_EQ(allocations, 0);
+}
 
 TEST_F(AnimatorTest, TheTestModelsSkinBendsAsItsKeysSay) {
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);

@@ -6,6 +6,7 @@
 #include <glm/matrix.hpp>
 
 #include "kesto/base/Shutdown.h"
+#include "kesto/gfx/device/DrawCounts.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/gfx/mesh/InstanceBuffer.h"
 #include "kesto/gfx/mesh/Mesh.h"
@@ -392,6 +393,7 @@ bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Mate
   SetBuiltins(*program, objectToWorld);
   mesh.Draw(subMesh, instances);
   ++G().stats.draws;
+  DrawCounts::Count1();
   return true;
 }
 
@@ -416,6 +418,7 @@ bool GpuDraw::DrawInstanced(Mesh& mesh, int subMesh, InstanceBuffer& instances, 
   SetBuiltins(*program, instances.Matrices()[0]);
   mesh.Draw(subMesh, instances.Count(), &instances);
   ++G().stats.draws;
+  DrawCounts::Count1();
   return true;
 }
 

@@ -83,6 +83,9 @@ class Renderer : public Behaviour {
 
  protected:
   Renderer() = default;
+  // The renderer's own values, edited where they lie: what a draw sets every frame (a pose) so
+  // costs no copy of the block.
+  MaterialPropertyBlock& OwnPropertyBlock() noexcept { return block_; }
   // The box of what the renderer draws, which WorldBounds and BoundsOf give unless it was set.
   virtual Bounds ComputeWorldBounds();
   virtual Bounds ComputeBoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);

@@ -267,8 +267,7 @@ void RenderContext::DrawShadows(const ShadowDrawingSettings& settings) {
     if (!(layer & culling.parameters.cullingMask) || !(layer & light->cullingMask)) continue;
     if (settings.useRenderingLayerMaskTest && !(r->renderingLayerMask & light->renderingLayerMask))
       continue;
-    Mesh* mesh = r->MeshFor(culling.parameters.camera);
-    if (!mesh) continue;
+    // Outside the cascade's volume first: a skinned caster works out its pose in MeshFor.
     Bounds b = r->WorldBounds();
     bool inside = true;
     for (int i = 0; i < split.cullingPlaneCount && i < 10 && inside; ++i) {
@@ -277,6 +276,8 @@ void RenderContext::DrawShadows(const ShadowDrawingSettings& settings) {
         inside = false;
     }
     if (!inside) continue;
+    Mesh* mesh = r->MeshFor(culling.parameters.camera);
+    if (!mesh) continue;
     RenderStateBlock twoSided;
     twoSided.mask = kStateRaster;
     twoSided.cull = CullMode::Off;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "kesto/base/Shutdown.h"
+#include "kesto/gfx/device/DrawCounts.h"
 #include "kesto/gfx/device/GpuDraw.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/gfx/pipeline/Camera.h"
@@ -68,6 +69,7 @@ RenderPipeline* RenderPipelineManager::Current() noexcept { return M().pipeline.
 void RenderPipelineManager::RenderFrame() {
   Manager& m = M();
   Graphics::BeginFrame();
+  DrawCounts::BeginFrame();
   GpuDraw::InvalidateState();
   Camera::GetAllCameras(m.cameras);
   if (m.pipeline) {
@@ -88,6 +90,7 @@ void RenderPipelineManager::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   if (m.overlay) {
+    DrawCounts::Scope ui(DrawCounts::UI);
     GpuDraw::InvalidateState();
     m.overlay();
   }

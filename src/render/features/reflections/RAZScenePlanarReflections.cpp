@@ -1,6 +1,7 @@
 #include "render/features/reflections/RAZScenePlanarReflections.h"
 
 #include "kesto/base/Log.h"
+#include "kesto/gfx/device/DrawCounts.h"
 #include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/gfx/pipeline/CommandBuffer.h"
 #include "kesto/scene/SceneObject.h"
@@ -131,6 +132,7 @@ void RAZScenePlanarReflections::SkyReflectionPass(PipelineContext& context) {
   CommandBufferPool::Release(std::move(cmd));
   RenderTarget& rt = RenderTarget::Instance();
   rt.PushColorRt(context, skyReflectionRtHandle.Identifier(), RenderBufferAction::ColorOnlyStore());
+  DrawCounts::Scope counted(DrawCounts::Reflection);
   ISkybox* o = Features::Instance().GetOVerrideSkybox();
   if (o)
     o->Draw(context);
@@ -162,6 +164,7 @@ void RAZScenePlanarReflections::ReflectionPass(PipelineContext& context, PlanarR
   color.AddClear(kClearColor, {1, 1, 1, 1});
   rt.PushColorRt(context, RenderTargetIdentifier::Of(item.reflectionTexture.get()), color,
                  RenderBufferAction::DepthMemoryless());
+  DrawCounts::Scope counted(DrawCounts::Reflection);
   DrawingSettings opaque = RenderPipelineUtil::CreateDrawingSettings(
       context, {ShaderTagIds::BaseOnly()}, kSortCommonOpaque);
   // Lightmaps, and probe light for what has none: the reflected pass is lit by one or the other.
