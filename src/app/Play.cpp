@@ -3,33 +3,46 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "app/Pack.h"
 #include "app/RenderSetup.h"
 #include "app/serve/ContentServer.h"
 #include "core/scheduler/Scheduler.h"
+#include "engine/FramePacer.h"
 #include "host/GameRoot.h"
 #include "kesto/assets/Content.h"
+#include "kesto/audio/AudioSystem.h"
 #include "kesto/base/Debug.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/StoredSettings.h"
 #include "kesto/base/Time.h"
+#include "kesto/base/maths/Random.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/input/InputScript.h"
+#include "kesto/java/DesktopJava.h"
 #include "kesto/scene/Application.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/frame/FrameLoop.h"
 #include "kesto/scene/frame/FrameTimes.h"
+#include "net/ClientWebSocket.h"
+#include "platform/sdk/LocalPage.h"
+#include "platform/web/DesktopMiniGame.h"
+#include "platform/web/WebGLChannelAgent.h"
+#include "platform/web/WebGLPlatSetting.h"
 
 namespace Corvath::App {
 
@@ -66,6 +79,72 @@ struct LocalServer {
 // hundreds of kB a game with no more of it in use.
 void MapLargeBuffersApart() { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
 
+// Cache-busters, sound shuffles, random picks and callback ids all draw from the shared generator:
+// a fixed step or a given seed repeats a run, and otherwise each launch draws anew.
+void SeedRandom(const PlayOptions& o) {
+  const uint32_t seed = o.seed ? *o.seed : o.fixedDt > 0 ? 0u : std::random_device{}();
+  KestoEngine::Random::Seed(seed);
+  Log::Info("the shared random seed is {} (--seed repeats it)", seed);
+}
+
+using RazEngine::WebGL::WebGLPlatType;
+
+// "web", "weixin[:NAME]", "android" or "ios"; ContentException for anything else.
+std::optional<WebGLPlatType> PlatformType(const std::string& text, std::string& wxPlatform) {
+  if (text.empty()) return std::nullopt;
+  const std::string name = text.substr(0, text.find(':'));
+  if (name == "weixin") {
+    if (name.size() < text.size()) wxPlatform = text.substr(name.size() + 1);
+    if (wxPlatform.empty())
+      throw KestoEngine::ContentException("--platform weixin:NAME needs a platform name");
+    return WebGLPlatType::Weixin;
+  }
+  if (name.size() == text.size()) {
+    if (name == "web") return WebGLPlatType::Web;
+    if (name == "android") return WebGLPlatType::Android;
+    if (name == "ios") return WebGLPlatType::IOS;
+  }
+  throw KestoEngine::ContentException(
+      "--platform is web, weixin, weixin:NAME, android or ios, not " + text);
+}
+
+std::optional<std::array<float, 4>> SafeArea(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  std::array<float, 4> r{};
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r[0], &r[1], &r[2], &r[3], &end) != 4 ||
+      r[2] <= 0 || r[3] <= 0)
+    throw KestoEngine::ContentException(
+        "--safe-area takes X,Y,W,H in screen pixels from the bottom left, such as 0,34,1280,686");
+  return r;
+}
+
+// The platform the game sees on this desktop: the chosen branch, the device's safe area (as the
+// Java bridge's notch and the mini-game host's), and the mini-game SDK's stand-in, with a local
+// page for its publisher SDK when that branch is taken.
+void SetUpPlatform(const PlayOptions& o) {
+  std::string wxPlatform = "windows";
+  const auto type = PlatformType(o.platform, wxPlatform);
+  const auto safeArea = SafeArea(o.safeArea);
+  Corvath::WebGLChannelAgent::SetPlatTypeOverride(type);
+  const auto& screen = KestoEngine::Graphics::Device();
+  if (safeArea)
+    KestoEngine::DesktopJava::SetNotchInfo(
+        fmt::format("{}_{}_{}_{}_{}_{}", (*safeArea)[0], (*safeArea)[1], (*safeArea)[2],
+                    (*safeArea)[3], screen.Width(), screen.Height()));
+  RazEngine::WebGL::DesktopMiniGame::Options mini;
+  mini.platform = wxPlatform;
+  mini.safeArea = safeArea;
+  mini.launchQuery = RazEngine::WebGL::DesktopMiniGame::ParseQuery(o.launchQuery);
+  RazEngine::WebGL::MiniGameSdk::Install(
+      std::make_unique<RazEngine::WebGL::DesktopMiniGame>(std::move(mini)));
+  bool weixin = type == WebGLPlatType::Weixin;
+  if (!type)
+    if (auto setting = RazEngine::WebGL::WebGLPlatSetting::LoadPackaged())
+      weixin = setting->platType == WebGLPlatType::Weixin;
+  if (weixin) KQSDK::PublisherHost::Install(std::make_unique<KQSDK::LocalPage>());
+}
+
 }  // namespace
 
 int Play(const PlayOptions& o) {
@@ -96,7 +175,10 @@ int Play(const PlayOptions& o) {
   // The scripts' stored settings live with the rest of the persistent data.
   KestoEngine::StoredSettings::SetDirectory(KestoEngine::Application::PersistentDataPath());
   if (o.fixedDt > 0) KestoEngine::Time::SetFrameStep(static_cast<float>(o.fixedDt));
+  SeedRandom(o);
+  RazEngine::WebGL::ClientWebSocket::SetSilenceLimit(o.netTimeout);
   KestoEngine::Graphics::Open({o.headless, o.width, o.height, "Corvath"});
+  SetUpPlatform(o);
   SetUpRendering(content.string());
 
   KestoEngine::Content::LoadLayerNames((content / "settings/layers.json").string());
@@ -106,15 +188,27 @@ int Play(const PlayOptions& o) {
   Scheduler::Instance();  // the main scheduler exists from the start: restarts depend on it
   if (input) KestoEngine::InputScript::Play(std::move(*input));
 
-  // Frames keep real time (60 a second) unless every clock steps by --fixed-dt.
-  using Clock = std::chrono::steady_clock;
-  const auto frameTime = std::chrono::microseconds(16667);
-  auto next = Clock::now();
+  // Frames keep real time, paced to the engine's target frame rate, unless every clock steps by
+  // --fixed-dt. In the background (paused) no frames run: the window is still heard, sound is
+  // held, and the input script's clock goes on so that it can bring the program back. On real
+  // time the first frame back is one long frame, as after any stall (its game delta clamped to
+  // the maximum delta time); stepped clocks never see the time away.
+  RazEngine::FramePacer pacer;
+  const bool stepped = o.fixedDt > 0;
+  bool wasPaused = false;
   int after = -1;
   while (!KestoEngine::Graphics::QuitRequested() && !KestoEngine::Application::QuitRequested()) {
-    if (o.fixedDt <= 0) {
-      std::this_thread::sleep_until(next);
-      next = std::max(next + frameTime, Clock::now() - frameTime);
+    const double waited =
+        stepped ? o.fixedDt : pacer.Wait(KestoEngine::Application::TargetFrameRate());
+    if (KestoEngine::Application::IsPaused() != wasPaused) {
+      wasPaused = !wasPaused;
+      KestoEngine::AudioSystem::SetPaused(wasPaused);
+      if (!wasPaused) KestoEngine::InputScript::EndIdle(!stepped);
+    }
+    if (wasPaused) {
+      KestoEngine::Graphics::Device().PollEvents();
+      KestoEngine::InputScript::Idle(waited);
+      continue;
     }
     KestoEngine::Graphics::BeginFrame();
     KestoEngine::FrameLoop::Tick();
