@@ -117,6 +117,8 @@ class GameRoot final : public KestoEngine::ScriptComponent {
   static int CreateCfgUD(lua_State* L);
 
  private:
+  // The first frame's work: the platform layer, the loader and the Lua state, then the load.
+  void StartPlatformAndLoader();
   void OnLoadComplete(const RazEngine::WebGL::WebGLLoader::LoadResult& result);
   // The Lua set-up up to the start of the state.
   void SetUpLuaState();
