@@ -123,7 +123,7 @@ std::optional<std::array<float, 4>> SafeArea(const std::string& text) {
 // Java bridge's notch and the mini-game host's), and the mini-game SDK's stand-in, with a local
 // page for its publisher SDK when that branch is taken.
 void SetUpPlatform(const PlayOptions& o) {
-  std::string wxPlatform = "windows";
+  std::string wxPlatform = "WxDevTools";
   const auto type = PlatformType(o.platform, wxPlatform);
   const auto safeArea = SafeArea(o.safeArea);
   Corvath::WebGLChannelAgent::SetPlatTypeOverride(type);

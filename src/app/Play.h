@@ -27,8 +27,8 @@ struct PlayOptions {
   // closed.
   int netTimeout = 30;
   // The platform type in place of the settings asset's: "web", "weixin", "android" or "ios";
-  // "" keeps the asset's. "weixin:NAME" also names the mini-game host's platform ("windows",
-  // its desktop client, by default).
+  // "" keeps the asset's. "weixin:NAME" also names the mini-game host's platform ("WxDevTools",
+  // its developer tools, by default).
   std::string platform;
   // The device's safe area, "X,Y,W,H" in screen pixels from the bottom left: the Java bridge's
   // notch and the mini-game host's safe area. "": the whole screen.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,8 @@ class Game {
   fs::path Data() const { return dir_ / "data"; }
   fs::path Path(const std::string& file) const { return dir_ / file; }
 
-  // `corvath play` on the game, headless on its data folder, with `args` after; a run that has
+  // `corvath play` on the game, headless on its data folder (320 x 180 unless `args` give a
+  // size), with `args` after; a run that has
   // not ended after two minutes is stopped and counts as a hang.
   Outcome Play(std::vector<std::string> args) const {
     std::vector<std::string> all = {
@@ -58,10 +60,10 @@ class Game {
         "play",
         (dir_ / "game").string(),
         "--headless",
-        "--size",
-        "320x180",
         "--data-dir",
         Data().string()};
+    if (std::find(args.begin(), args.end(), "--size") == args.end())
+      all.insert(all.end(), {"--size", "320x180"});
     all.insert(all.end(), args.begin(), args.end());
     all = corvath_test::UnderEmulator(std::move(all));
     std::vector<char*> argv;
@@ -264,6 +266,107 @@ TEST(PlatformPlay, WhatStandsWhereTheCacheWritesIsClearedInsideTheCacheOnly) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cached))) << again.err;
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(cached.parent_path())));
     EXPECT_EQ(Game::Read(game.Path("outside.txt")), "not the cache's");
+  }
+}
+
+// ---- the mini-game branch
+// ------------------------------------------------------------------------
+
+// Prints what the platform layer answers, counts the launches in the platform's storage, and
+// reports where the safe-area adapter puts a full-screen panel under a 750 x 1334 canvas.
+const char* kPlatformProbe = R"(
+local E = KestoEngine
+local root = E.SceneObject.New("SafeRoot")
+root:AddComponent(typeof(E.UIRect))
+root:AddComponent(typeof(E.Canvas))
+root:AddComponent(typeof(E.UI.CanvasScaler)).referenceResolution = Vector2(750, 1334)
+local panel = E.SceneObject.New("Panel")
+local rect = panel:AddComponent(typeof(E.UIRect))
+panel.transform:SetParent(root.transform)
+rect.anchorMin = Vector2(0, 0)
+rect.anchorMax = Vector2(1, 1)
+rect.sizeDelta = Vector2(0, 0)
+SafeAreaAdpater.Bind(panel)
+local runs = WebGLPlayerPrefs.GetInt("runs") + 1
+WebGLPlayerPrefs.SetInt("runs", runs)
+print(string.format("platform weixin=%s name=%s bench=%d query=%s runs=%d",
+  tostring(WebGLChannelAgent.IsWeixin()), WebGLDevice.GetWxPlatform(),
+  WebGLDevice.GetBenchmarkLevel(), WebGLDevice.GetQueryOptionsStrSync(), runs))
+local frames = 0
+function GameUpdate()
+  frames = frames + 1
+  if frames == 3 then
+    print(string.format("panel %.0f %.0f %.0f %.0f", rect.offsetMin.x, rect.offsetMin.y,
+      rect.offsetMax.x, rect.offsetMax.y))
+  end
+end
+)";
+
+TEST(PlatformPlay, TheMiniGameBranchPlaysOnTheDesktopStandIn) {
+  struct Case {
+    const char* platform;
+    int status;
+    const char* device;  // the platform layer's start-up line, from "platform="
+  };
+  // On 1125 x 2436 with 88 pixels kept clear at the bottom: the host's safe area is left 0,
+  // top 0, height 2348. Its desktop client asks for compressed textures, which this packed game
+  // has not: its start-up fails, and says so, rather than waiting.
+  for (const Case c : {Case{"weixin", 0,
+                            "WxDevTools, (x:30.00, y:0.00, width:1095.00, height:2348.00), 1125, "
+                            "2436, dxt=False, lowmen=False"},
+                       Case{"weixin:ios", 0,
+                            "ios, (x:30.00, y:0.00, width:1095.00, height:2348.00), 1125, "
+                            "2436, dxt=False, lowmen=True"},
+                       Case{"weixin:windows", 1,
+                            "windows, (x:0.00, y:0.00, width:1125.00, height:2348.00), "
+                            "1125, 2436, dxt=True, lowmen=True"}}) {
+    Game game("minigame");
+    game.Startup(kPlatformProbe);
+    const auto play = [&] {
+      return game.Play({"--size", "1125x2436", "--fixed-dt", "0.05", "--frames", "4", "--platform",
+                        c.platform, "--safe-area", "0,88,1125,2348", "--launch-query", "a=1&b=2"});
+    };
+    const Outcome r = play();
+    ASSERT_EQ(r.status, c.status) << c.platform << r.err;
+    EXPECT_NE(r.err.find("[WebGLDevice] Weixin Initialize, platform=" + std::string(c.device)),
+              std::string::npos)
+        << r.err;
+    if (c.status != 0) {
+      EXPECT_NE(r.err.find("LoadVersionTxt Fail"), std::string::npos) << r.err;
+      continue;
+    }
+    const std::string name = std::string(c.platform).size() > 6 ? c.platform + 7 : "WxDevTools";
+    EXPECT_EQ(
+        Lines(r.out, "platform "),
+        std::vector<std::string>{"weixin=true name=" + name + " bench=-1 query=a=1&b=2 runs=1"});
+    // The panel keeps 30 units' worth clear at the left, as the layer's rule for a
+    // non-desktop host says, and the top inset (none) at the bottom.
+    EXPECT_EQ(Lines(r.out, "panel "), std::vector<std::string>{"20 0 0 -49"});
+    // The host's storage lasts from launch to launch, and is not the engine's.
+    const auto second = Lines(play().out, "platform ");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_TRUE(second[0].ends_with(" runs=2")) << second[0];
+    const Outcome web = game.Play({"--fixed-dt", "0.05", "--frames", "1", "--platform", "web"});
+    EXPECT_EQ(Lines(web.out, "platform "),
+              std::vector<std::string>{"weixin=false name=WxDevTools bench=0 query= runs=1"});
+  }
+}
+
+TEST(PlatformPlay, TheSafeAreaOfTheCommandLineMovesTheUIOnTheJavaBranch) {
+  struct Case {
+    const char* safeArea;
+    const char* panel;
+  };
+  // A device whose safe area is the screen leaves the panel alone; 88 of 2436 pixels kept clear
+  // at the bottom move its bottom edge by floor(1334 / 2436 * 88) = 48 units.
+  for (const Case c : {Case{"", "0 0 0 0"}, Case{"0,88,1125,2348", "0 48 0 -1"}}) {
+    Game game("safe-area");
+    game.Startup(kPlatformProbe);
+    std::vector<std::string> args = {"--size", "1125x2436", "--fixed-dt", "0.05", "--frames", "4"};
+    if (*c.safeArea) args.insert(args.end(), {"--safe-area", c.safeArea});
+    const Outcome r = game.Play(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out, "panel "), std::vector<std::string>{c.panel}) << c.safeArea;
   }
 }
 

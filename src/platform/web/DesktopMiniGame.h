@@ -21,9 +21,9 @@ namespace RazEngine::WebGL {
 class DesktopMiniGame final : public MiniGameSdk {
  public:
   struct Options {
-    // The system information's platform: "windows" (the host's desktop client), "ios",
-    // "android", "devtools", ...
-    std::string platform = "windows";
+    // The system information's platform: "WxDevTools" (the host's developer tools, which is
+    // what a desktop runs), or "windows", "ios", "android", ... to play as one of those.
+    std::string platform = "WxDevTools";
     // The safe area in screen pixels from the bottom left (x, y, width, height); none: the
     // whole screen.
     std::optional<std::array<float, 4>> safeArea;
