@@ -198,8 +198,11 @@ int Play(const PlayOptions& o) {
   bool wasPaused = false;
   int after = -1;
   while (!KestoEngine::Graphics::QuitRequested() && !KestoEngine::Application::QuitRequested()) {
+    // Stepped frames don't wait; nor does a stepped pause that an input script will end, but one
+    // that waits for the window waits at the platform's rate rather than spinning.
+    const bool idleWait = wasPaused && KestoEngine::InputScript::Pending() == 0;
     const double waited =
-        stepped ? o.fixedDt : pacer.Wait(KestoEngine::Application::TargetFrameRate());
+        stepped && !idleWait ? o.fixedDt : pacer.Wait(KestoEngine::Application::TargetFrameRate());
     if (KestoEngine::Application::IsPaused() != wasPaused) {
       wasPaused = !wasPaused;
       KestoEngine::AudioSystem::SetPaused(wasPaused);
