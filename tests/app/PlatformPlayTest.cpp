@@ -125,12 +125,19 @@ TEST(PlatformPlay, RealFramesKeepToTheScriptsTargetFrameRate) {
   Game game("pacing");
   game.Startup(R"(
 WebGLChannelAgent.SetTargetFramerate(15)
+local E = KestoEngine
+local o = E.SceneObject.New("Overlay")
+local overlay = o:AddComponent(typeof(ShowFPS))
+overlay.text = o:AddComponent(typeof(E.UI.UIText))
 local frames, first = 0, nil
 function GameUpdate()
   frames = frames + 1
-  local now = KestoEngine.Time.realtimeSinceStartup
+  local now = E.Time.realtimeSinceStartup
   if frames == 1 then first = now end
-  if frames == 31 then print(string.format("thirty frames took %.3f", now - first)) end
+  if frames == 31 then
+    print(string.format("thirty frames took %.3f", now - first))
+    print("overlay " .. overlay.text.text)
+  end
 end
 )");
   const Outcome r = game.Play({"--frames", "40"});
@@ -139,6 +146,12 @@ end
   ASSERT_EQ(took.size(), 1u) << r.out;
   // At 15 a second, thirty frames are two seconds; at 60 they would be half of one.
   EXPECT_GT(std::stod(took[0]), 1.6);
+  // The developers' overlay (on for the development channel) shows about 15.
+  const auto overlay = Lines(r.out, "overlay fps:");
+  ASSERT_EQ(overlay.size(), 1u) << r.out;
+  const int fps = std::stoi(overlay[0]);
+  EXPECT_GE(fps, 12);
+  EXPECT_LE(fps, 15);
 }
 
 // ---- the background ---------------------------------------------------------------------------
