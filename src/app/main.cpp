@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
       ->add_option("--net-timeout", play.netTimeout,
                    "seconds a game server may leave a WebSocket unanswered (its handshake, "
                    "or pings) before the connection is reported closed")
-      ->check(CLI::Range(1, 65535));
+      ->check(CLI::Range(2, 65535));
   playCmd->add_option("--platform", play.platform,
                       "the platform branch in place of the setting's: web, weixin (the mini-game "
                       "SDK, weixin:NAME for its platform name), android or ios");

@@ -47,7 +47,7 @@ class ClientWebSocket {
   // A PEM file of authorities trusted for wss in place of the system's; empty: the system's.
   static void SetTrustedAuthorities(std::string pemFile);
 
-  // Whole seconds (1 or more; 30 by default) that a connection may wait for the server's
+  // Whole seconds (2 or more; 30 by default) that a connection may wait for the server's
   // handshake, and that an open one may go without hearing from its peer, before it fails: the
   // connect with "...did not answer the WebSocket handshake...", the receive as a connection
   // lost. An open connection pings its peer after a third of that without traffic, so a peer
