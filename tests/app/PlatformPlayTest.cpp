@@ -383,4 +383,49 @@ TEST(PlatformPlay, TheSafeAreaOfTheCommandLineMovesTheUIOnTheJavaBranch) {
   }
 }
 
+// ---- connections that go silent
+// ------------------------------------------------------------------
+
+// A game server that never answers the handshake, and one that goes silent after it, both of the
+// test's own: each is reported as a disconnect within the program's silence limit.
+TEST(PlatformPlay, SilentGameServersAreReportedAsDisconnects) {
+  const std::string server = std::string(CORVATH_SOURCE_DIR) + "/tests/net/ws_server.py ";
+  FILE* mute = popen(("exec /usr/bin/python3 " + server + "mute").c_str(), "r");
+  FILE* silent = popen(("exec /usr/bin/python3 " + server + "silent").c_str(), "r");
+  int mutePort = 0, mutePid = 0, silentPort = 0, silentPid = 0;
+  ASSERT_EQ(fscanf(mute, "%d %d", &mutePort, &mutePid), 2);
+  ASSERT_EQ(fscanf(silent, "%d %d", &silentPort, &silentPid), 2);
+  Game game("silent");
+  game.Startup(R"(
+local dropped = 0
+local function connect(name, port)
+  local c = WebSocketNetClient.New()
+  c:ListenDisconnect(RazEngine.WebGL.WebSocketNetClient.DisconnectDelegate(function()
+    print(name .. " dropped")
+    dropped = dropped + 1
+    if dropped == 2 then DeviceTool.Quit() end
+  end))
+  c:Connect("127.0.0.1", port, false, RazEngine.WebGL.WebSocketNetClient.ConnectDelegate(
+    function(ok)
+      print(name .. " open " .. tostring(ok))
+      if ok then for _ = 1, 20 do c:SendMsg("are you there") end end
+    end))
+  return c
+end
+clients = {connect("mute", )" +
+               std::to_string(mutePort) + R"(), connect("silent", )" + std::to_string(silentPort) +
+               R"()}
+function GameUpdate() end
+)");
+  // The game quits once both are reported; the frame count only bounds a run that never is.
+  const Outcome r = game.Play({"--net-timeout", "2", "--frames", "6000"});
+  kill(mutePid, SIGTERM);
+  kill(silentPid, SIGTERM);
+  pclose(mute);
+  pclose(silent);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out, "mute "), std::vector<std::string>{"dropped"}) << r.out;
+  EXPECT_EQ(Lines(r.out, "silent "), (std::vector<std::string>{"open true", "dropped"})) << r.out;
+}
+
 }  // namespace
