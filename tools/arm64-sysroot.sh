@@ -10,11 +10,12 @@ dir=$(mkdir -p "$1" && cd "$1" && pwd)
 apt_dir="$dir.apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/etc"
 : > "$apt_dir/status"
-cat > "$apt_dir/etc/sources.list" <<LIST
-deb [arch=arm64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-deb [arch=arm64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
-deb [arch=arm64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
-LIST
+# The machine's own Debian sources, for arm64.
+"$root/tools/apt-sources.sh" | awk '{
+    opts = "arch=arm64"; n = NF
+    if ($NF ~ /^signed-by=/) { opts = opts " " $NF; n-- }
+    line = "deb [" opts "]"; for (i = 1; i <= n; i++) line = line " " $i; print line
+  }' >"$apt_dir/etc/sources.list"
 opts=(-o APT::Architecture=arm64 -o APT::Architectures=arm64
       -o Dir::State="$apt_dir" -o Dir::State::Lists="$apt_dir/lists"
       -o Dir::State::status="$apt_dir/status" -o Dir::Cache="$apt_dir/cache"

@@ -2,16 +2,25 @@
 # Checks that a new minimal Debian 12 system needs nothing but the two commands: makes one with
 # debootstrap in DIR (default build/debian12), clones this tree's HEAD into it, and runs
 # ./run.sh and then ./test.sh there as root, with a clean environment and no display.
-# Needs root and debootstrap; the new system reaches Debian's mirror for its packages.
+# Needs root and debootstrap; the new system takes its packages from this machine's own apt
+# sources (tools/apt-sources.sh), and keeps them as its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(realpath -m "${1:-$root/build/debian12}")
 jobs=${CORVATH_JOBS:-$(nproc)}
 [ "$(id -u)" -eq 0 ] || { echo "fresh-debian: run as root" >&2; exit 2; }
 command -v debootstrap >/dev/null || "$root/tools/install-deps.sh" debootstrap
+sources=$("$root/tools/apt-sources.sh")
 if [ ! -x "$dir/bin/bash" ]; then
-  debootstrap --variant=minbase bookworm "$dir" http://deb.debian.org/debian
+  # The main suite's archive bootstraps the system; the rest come in with its sources below.
+  mirror=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$sources")
+  [ -n "$mirror" ] || { echo "fresh-debian: no apt source of this machine has bookworm" >&2; exit 2; }
+  debootstrap --variant=minbase bookworm "$dir" "$mirror"
 fi
+rm -f "$dir/etc/apt/sources.list.d/"*.sources
+awk '{ signed = ""; n = NF; if ($NF ~ /^signed-by=/) { signed = " [" $NF "]"; n-- }
+       line = "deb" signed; for (i = 1; i <= n; i++) line = line " " $i; print line }' \
+  <<<"$sources" >"$dir/etc/apt/sources.list"
 mounts=(proc sys dev dev/pts)
 cleanup() { for ((i=${#mounts[@]}-1; i>=0; i--)); do umount "$dir/${mounts[$i]}" 2>/dev/null || true; done; }
 trap cleanup EXIT

@@ -10,20 +10,25 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "app/Pack.h"
+#include "app/PlatformSetup.h"
 #include "app/RenderSetup.h"
 #include "app/serve/ContentServer.h"
 #include "core/scheduler/Scheduler.h"
+#include "engine/FramePacer.h"
 #include "host/GameRoot.h"
 #include "kesto/assets/Content.h"
+#include "kesto/audio/AudioSystem.h"
 #include "kesto/base/Debug.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/StoredSettings.h"
 #include "kesto/base/Time.h"
+#include "kesto/base/maths/Random.h"
 #include "kesto/gfx/device/DrawCounts.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/input/InputScript.h"
@@ -31,6 +36,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/frame/FrameLoop.h"
 #include "kesto/scene/frame/FrameTimes.h"
+#include "net/ClientWebSocket.h"
 
 namespace Corvath::App {
 
@@ -67,6 +73,14 @@ struct LocalServer {
 // hundreds of kB a game with no more of it in use.
 void MapLargeBuffersApart() { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
 
+// Cache-busters, sound shuffles, random picks and callback ids all draw from the shared generator:
+// a fixed step or a given seed repeats a run, and otherwise each launch draws anew.
+void SeedRandom(const PlayOptions& o) {
+  const uint32_t seed = o.seed ? *o.seed : o.fixedDt > 0 ? 0u : std::random_device{}();
+  KestoEngine::Random::Seed(seed);
+  Log::Info("the shared random seed is {} (--seed repeats it)", seed);
+}
+
 }  // namespace
 
 int Play(const PlayOptions& o) {
@@ -97,7 +111,10 @@ int Play(const PlayOptions& o) {
   // The scripts' stored settings live with the rest of the persistent data.
   KestoEngine::StoredSettings::SetDirectory(KestoEngine::Application::PersistentDataPath());
   if (o.fixedDt > 0) KestoEngine::Time::SetFrameStep(static_cast<float>(o.fixedDt));
+  SeedRandom(o);
+  RazEngine::WebGL::ClientWebSocket::SetSilenceLimit(o.netTimeout);
   KestoEngine::Graphics::Open({o.headless, o.width, o.height, "Corvath"});
+  SetUpPlatform(o);
   SetUpRendering(content.string());
 
   KestoEngine::Content::LoadLayerNames((content / "settings/layers.json").string());
@@ -107,15 +124,30 @@ int Play(const PlayOptions& o) {
   Scheduler::Instance();  // the main scheduler exists from the start: restarts depend on it
   if (input) KestoEngine::InputScript::Play(std::move(*input));
 
-  // Frames keep real time (60 a second) unless every clock steps by --fixed-dt.
-  using Clock = std::chrono::steady_clock;
-  const auto frameTime = std::chrono::microseconds(16667);
-  auto next = Clock::now();
+  // Frames keep real time, paced to the engine's target frame rate, unless every clock steps by
+  // --fixed-dt. In the background (paused) no frames run: the window is still heard, sound is
+  // held, and the input script's clock goes on so that it can bring the program back. On real
+  // time the first frame back is one long frame, as after any stall (its game delta clamped to
+  // the maximum delta time); stepped clocks never see the time away.
+  RazEngine::FramePacer pacer;
+  const bool stepped = o.fixedDt > 0;
+  bool wasPaused = false;
   int after = -1;
   while (!KestoEngine::Graphics::QuitRequested() && !KestoEngine::Application::QuitRequested()) {
-    if (o.fixedDt <= 0) {
-      std::this_thread::sleep_until(next);
-      next = std::max(next + frameTime, Clock::now() - frameTime);
+    // Stepped frames don't wait; nor does a stepped pause that an input script will end, but one
+    // that waits for the window waits at the platform's rate rather than spinning.
+    const bool idleWait = wasPaused && KestoEngine::InputScript::Pending() == 0;
+    const double waited =
+        stepped && !idleWait ? o.fixedDt : pacer.Wait(KestoEngine::Application::TargetFrameRate());
+    if (KestoEngine::Application::IsPaused() != wasPaused) {
+      wasPaused = !wasPaused;
+      KestoEngine::AudioSystem::SetPaused(wasPaused);
+      if (!wasPaused) KestoEngine::InputScript::EndIdle(!stepped);
+    }
+    if (wasPaused) {
+      KestoEngine::Graphics::Device().PollEvents();
+      KestoEngine::InputScript::Idle(waited);
+      continue;
     }
     KestoEngine::Graphics::BeginFrame();
     KestoEngine::FrameLoop::Tick();

@@ -3,6 +3,8 @@
 // after the start-up has ended.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Corvath::App {
@@ -18,6 +20,21 @@ struct PlayOptions {
   std::string input;   // timed input, fed in where real input arrives
   std::string screenshot;
   bool debug = false;
+  // The shared generator's seed. Unset: 0 with fixedDt (a run repeats), else the system's
+  // entropy, so launches differ.
+  std::optional<uint32_t> seed;
+  // Seconds a WebSocket may wait for its handshake or go unanswered before it is reported
+  // closed.
+  int netTimeout = 30;
+  // The platform type in place of the settings asset's: "web", "weixin", "android" or "ios";
+  // "" keeps the asset's. "weixin:NAME" also names the mini-game host's platform ("WxDevTools",
+  // its developer tools, by default).
+  std::string platform;
+  // The device's safe area, "X,Y,W,H" in screen pixels from the bottom left: the Java bridge's
+  // notch and the mini-game host's safe area. "": the whole screen.
+  std::string safeArea;
+  // The mini-game host's launch query, "a=1&b=2".
+  std::string launchQuery;
 };
 
 // The exit status: 0; 1 when the start-up failed, or with frames when an exception or Lua error

@@ -104,6 +104,21 @@ int main(int argc, char** argv) {
   playCmd->add_option("--fixed-dt", play.fixedDt, "every clock advances S a frame");
   playCmd->add_option("--input", play.input, "timed touches, keys and text from a file");
   playCmd->add_option("--screenshot", play.screenshot, "the last frame, as PNG");
+  playCmd->add_option("--seed", play.seed,
+                      "the random seed; by default one a launch, or 0 with "
+                      "--fixed-dt");
+  playCmd
+      ->add_option("--net-timeout", play.netTimeout,
+                   "seconds a game server may leave a WebSocket unanswered (its handshake, "
+                   "or pings) before the connection is reported closed")
+      ->check(CLI::Range(2, 65535));
+  playCmd->add_option("--platform", play.platform,
+                      "the platform branch in place of the setting's: web, weixin (the mini-game "
+                      "SDK, weixin:NAME for its platform name), android or ios");
+  playCmd->add_option("--safe-area", play.safeArea,
+                      "the device's safe area, X,Y,W,H screen pixels from the bottom left");
+  playCmd->add_option("--launch-query", play.launchQuery,
+                      "the mini-game's launch query, such as a=1&b=2");
   playCmd->add_flag("--debug", play.debug, "a debug build, as far as scripts and logs can tell");
 
   std::string game, out;

@@ -183,6 +183,18 @@ void GameRoot::UpdateLogEnable(bool isForceClose) {
 }
 
 void GameRoot::OnFirstFrame() {
+  try {
+    StartPlatformAndLoader();
+  } catch (const std::exception& e) {
+    // A platform that cannot start (a missing or failing SDK) ends the start-up here, badly,
+    // rather than leaving it waiting for a loader that never comes.
+    ++S().endedStartups;
+    S().lastStartupOk = false;
+    Log::Error("【游戏启动失败】 the platform did not start: {}", e.what());
+  }
+}
+
+void GameRoot::StartPlatformAndLoader() {
   WebGLChannelAgent::Initialize();
   WebGLDevice::Initialize();
   webGLLoader = KestoEngine::MakeRef<WebGLLoader>();
@@ -263,7 +275,6 @@ void GameRoot::StartGame() {
   MaterialMgrSingleton::Instance()->OnGameStartup();
   SetUpLuaState();
   RunStartScript();
-  if (webGLLuaExcuter && luaState) webGLLuaExcuter->Initialize(*luaState);
 }
 
 void GameRoot::SetUpLuaState() {
@@ -295,6 +306,9 @@ void GameRoot::RunStartScript() {
     Log::Info("lib/startup lua");
     luaState->DoFile(kStartScript);
     FetchFunctions();
+    // Last in the guarded block: after an error in the start script nothing calls the scripts'
+    // render hook.
+    if (webGLLuaExcuter) webGLLuaExcuter->Initialize(*luaState);
   } catch (const tolk::LuaException& e) {
     Log::Exception(e);
   }

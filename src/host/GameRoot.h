@@ -119,6 +119,8 @@ class GameRoot final : public KestoEngine::ScriptComponent {
  private:
   // The Lua state's destroy guard: throws for the objects a script must not end.
   static void RefuseScriptDestruction(KestoEngine::Object* object);
+  // The first frame's work: the platform layer, the loader and the Lua state, then the load.
+  void StartPlatformAndLoader();
   void OnLoadComplete(const RazEngine::WebGL::WebGLLoader::LoadResult& result);
   // The Lua set-up up to the start of the state.
   void SetUpLuaState();

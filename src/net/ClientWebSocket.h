@@ -46,6 +46,15 @@ class ClientWebSocket {
   static std::shared_ptr<ClientWebSocket> Make();
   // A PEM file of authorities trusted for wss in place of the system's; empty: the system's.
   static void SetTrustedAuthorities(std::string pemFile);
+
+  // Whole seconds (2 or more; 30 by default) that a connection may wait for the server's
+  // handshake, and that an open one may go without hearing from its peer, before it fails: the
+  // connect with "...did not answer the WebSocket handshake...", the receive as a connection
+  // lost. An open connection pings its peer after a third of that without traffic, so a peer
+  // that answers pings is never dropped. Applies to connections made after the call.
+  static constexpr int kDefaultSilenceSeconds = 30;
+  static void SetSilenceLimit(int seconds);
+  static int SilenceLimit();
 };
 
 }  // namespace RazEngine::WebGL

@@ -1,9 +1,12 @@
 // The platform client WebSocket on libwebsockets: each connection has its own context and
 // service thread; the blocking operations meet that thread under one mutex and wake it with
-// lws_cancel_service. Pings are answered by the library.
+// lws_cancel_service. Pings are answered by the library, which also pings a quiet peer and hangs
+// up on one that stays silent (its idle policy); the handshake has a bound of our own.
 #include <libwebsockets.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -19,6 +22,8 @@ namespace {
 // Received bytes held for the reader before the socket stops reading (flow control).
 constexpr size_t kPauseAbove = 4u << 20;
 constexpr size_t kResumeBelow = 1u << 20;
+
+std::atomic<int> silenceLimit{ClientWebSocket::kDefaultSilenceSeconds};
 
 std::mutex& AuthorityMutex() {
   static std::mutex m;
@@ -82,6 +87,8 @@ class LwsClientWebSocket final : public ClientWebSocket {
   bool outPending_ = false;
   uint64_t written_ = 0;  // messages handed to the library whole
   bool closePending_ = false;
+  lws_retry_bo_t idlePolicy_{};  // read by the library for as long as the connection lives
+  std::chrono::steady_clock::time_point heard_{};  // the peer's last message or pong
 };
 
 const lws_protocols kProtocols[] = {
@@ -109,7 +116,9 @@ int LwsClientWebSocket::OnEvent(lws* wsi, lws_callback_reasons reason, void* in,
   std::lock_guard lock(m_);
   switch (reason) {
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
+      if (state_ != State::Connecting) return -1;  // too late: the connect gave up
       state_ = State::Open;
+      heard_ = std::chrono::steady_clock::now();
       wsi_ = wsi;
       cv_.notify_all();
       break;
@@ -118,6 +127,7 @@ int LwsClientWebSocket::OnEvent(lws* wsi, lws_callback_reasons reason, void* in,
                       : std::string(in ? static_cast<const char*>(in) : "connection failed"));
       break;
     case LWS_CALLBACK_CLIENT_RECEIVE: {
+      heard_ = std::chrono::steady_clock::now();
       Part part;
       part.bytes.assign(static_cast<uint8_t*>(in), static_cast<uint8_t*>(in) + len);
       part.final = lws_is_final_fragment(wsi) != 0;
@@ -142,8 +152,17 @@ int LwsClientWebSocket::OnEvent(lws* wsi, lws_callback_reasons reason, void* in,
     }
     case LWS_CALLBACK_CLIENT_WRITEABLE:
       return OnWritable(wsi);
+    case LWS_CALLBACK_CLIENT_RECEIVE_PONG:
+      heard_ = std::chrono::steady_clock::now();
+      break;
     case LWS_CALLBACK_CLIENT_CLOSED:
-      Ended("connection closed");
+      // The library hangs up on a peer that went silent; say so rather than "closed".
+      Ended(!peerClosed_ && state_ == State::Open &&
+                    std::chrono::steady_clock::now() - heard_ >=
+                        std::chrono::seconds(idlePolicy_.secs_since_valid_hangup)
+                ? "the peer did not answer for " +
+                      std::to_string(idlePolicy_.secs_since_valid_hangup) + " s"
+                : "connection closed");
       break;
     case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
       if (wsi_ && (outPending_ || closePending_)) lws_callback_on_writable(wsi_);
@@ -236,6 +255,10 @@ void LwsClientWebSocket::Connect(const std::string& uri) {
   cc.origin = address;
   cc.ssl_connection = tls ? LCCSCF_USE_SSL : 0;
   cc.local_protocol_name = kProtocols[0].name;
+  const int limit = silenceLimit.load();
+  idlePolicy_.secs_since_valid_ping = static_cast<uint16_t>(std::max(1, limit / 3));
+  idlePolicy_.secs_since_valid_hangup = static_cast<uint16_t>(limit);
+  cc.retry_and_idle_policy = &idlePolicy_;
   if (!lws_client_connect_via_info(&cc)) {
     std::lock_guard lock(m_);
     Ended("Unable to connect to " + uri);
@@ -247,7 +270,11 @@ void LwsClientWebSocket::Connect(const std::string& uri) {
   });
   setup.unlock();
   std::unique_lock lock(m_);
-  cv_.wait(lock, [&] { return state_ != State::Connecting || stop_; });
+  // A server that takes the connection and never answers the handshake fails the connect.
+  if (!cv_.wait_for(lock, std::chrono::seconds(limit),
+                    [&] { return state_ != State::Connecting || stop_; }))
+    Ended("the server did not answer the WebSocket handshake within " + std::to_string(limit) +
+          " s");
   if (state_ != State::Open)
     throw WebSocketFailure("Unable to connect to " + uri + ": " + (stop_ ? "disposed" : cause_));
 }
@@ -331,6 +358,10 @@ void LwsClientWebSocket::Dispose() {
 std::shared_ptr<ClientWebSocket> ClientWebSocket::Make() {
   return std::make_shared<LwsClientWebSocket>();
 }
+
+void ClientWebSocket::SetSilenceLimit(int seconds) { silenceLimit = std::clamp(seconds, 1, 65535); }
+
+int ClientWebSocket::SilenceLimit() { return silenceLimit.load(); }
 
 void ClientWebSocket::SetTrustedAuthorities(std::string pemFile) {
   std::lock_guard lock(AuthorityMutex());

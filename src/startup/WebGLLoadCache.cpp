@@ -66,6 +66,34 @@ bool WriteAtomically(const std::string& path, std::span<const uint8_t> bytes) {
   return true;
 }
 
+// Clears what stands in the way of a cache file at `path`, inside `root` and nowhere else: a
+// directory (or anything but a file) at the path itself, and anything but a directory where one
+// of its parent directories belongs. Links are removed, not followed. False when something in
+// the way stays.
+bool ClearWayTo(const std::string& root, const std::string& path) {
+  if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+      path[root.size()] != '/')
+    return false;
+  std::error_code ec;
+  fs::path at(root);
+  const fs::path rest = fs::path(path.substr(root.size() + 1));
+  bool cleared = true;
+  for (auto step = rest.begin(); step != rest.end(); ++step) {
+    at /= *step;
+    const bool last = std::next(step) == rest.end();
+    const fs::file_status st = fs::symlink_status(at, ec);
+    if (ec || !fs::exists(st)) break;  // nothing further down can be in the way
+    const bool fits = last ? fs::is_regular_file(st) : fs::is_directory(st);
+    if (fits) continue;
+    Log::Error("[WebGLLoadCache] removing what stands where the cache needs {}: {}",
+               last ? "a file" : "a directory", at.string());
+    fs::remove_all(at, ec);
+    cleared = cleared && !ec;
+    break;
+  }
+  return cleared;
+}
+
 }  // namespace
 
 void WebGLLoadCache::Initialize(const std::string& updateUrl) {
@@ -189,10 +217,18 @@ void WebGLLoadCache::WriteCache(WriteCacheItem& item) {
     }
     std::copy(body.begin(), body.end(), s.writeMemBuffer.begin());
     const std::span<const uint8_t> bytes(s.writeMemBuffer.data(), body.size());
-    if (WriteAtomically(item.path, bytes))
+    const bool written =
+        WriteAtomically(item.path, bytes) ||
+        (ClearWayTo(s.cacheRootDir, item.path) && WriteAtomically(item.path, bytes));
+    if (written) {
       bundle = AssetBundle::LoadFromMemory(bytes, 0, item.path);
-    else
-      Log::Error("[WebGLLoadCache] WriteCache: cannot write {}", item.path);
+    } else {
+      // The download is good; only the copy failed. The game starts from memory, and the next
+      // start downloads the bundle again.
+      Log::Error("[WebGLLoadCache] WriteCache: cannot write {}; using the download uncached",
+                 item.path);
+      bundle = AssetBundle::LoadFromMemory(body, 0, item.www->GetUrl());
+    }
   }
   auto complete = std::move(item.writeComplete);
   item.www = nullptr;

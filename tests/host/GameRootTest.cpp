@@ -163,6 +163,16 @@ TEST_F(GameRootTest, StartsTheScriptsAndReportsTheSteps) {
   EXPECT_EQ(Requests()[0].rfind("/init-query.php?os=webGL&plat=dev&pkg=&data=&device=", 0), 0u);
 }
 
+TEST_F(GameRootTest, AMissingMiniGameSdkEndsTheStartUpBadly) {
+  std::ofstream(base / "settings" / "WebGLPlatSetting.json")
+      << R"({"kind": "data", "type": "WebGLPlatSetting", "channelId": "dev", "platType": "Weixin"})";
+  corvath_test::LogCapture log;
+  SceneManager::LoadSceneNow(first);
+  ASSERT_TRUE(FramesUntil([] { return GameRoot::EndedStartups() > 0; }));
+  EXPECT_FALSE(GameRoot::LastStartupSucceeded());
+  EXPECT_EQ(log.Count("the platform did not start: the mini-game SDK is not in this build"), 1);
+}
+
 TEST_F(GameRootTest, FiftyRestartsWithWorkPendingGiveFreshStatesTickingOnceAFrame) {
   SceneManager::LoadSceneNow(first);
   GameRoot* root = Playing();

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/RAZEngine.h"
 #include "kesto/base/Shutdown.h"
@@ -33,18 +35,23 @@ class NetTest : public ::testing::Test {
   }
   void TearDown() override {
     Shutdown::Run();  // ends every connection and joins the socket tasks
-    if (serverPid > 0) kill(serverPid, SIGTERM);
-    if (server) pclose(server);
+    for (auto& [file, pid] : earlier) StopServer(file, pid);
+    StopServer(server, serverPid);
   }
 
-  // Starts the peer in `mode`; returns its port.
+  // Starts the peer in `mode`; returns its port. `server` is the last one started.
   int StartServer(const std::string& mode, const std::string& certDir = "") {
+    if (server) earlier.emplace_back(server, serverPid);
     const std::string cmd = "exec /usr/bin/python3 " + std::string(CORVATH_SOURCE_DIR) +
                             "/tests/net/ws_server.py " + mode + " " + certDir;
     server = popen(cmd.c_str(), "r");
     int port = 0;
     if (!server || fscanf(server, "%d %d", &port, &serverPid) != 2) ADD_FAILURE() << cmd;
     return port;
+  }
+  static void StopServer(FILE* file, int pid) {
+    if (pid > 0) kill(pid, SIGTERM);
+    if (file) pclose(file);
   }
 
   void Frame() {
@@ -64,6 +71,7 @@ class NetTest : public ::testing::Test {
 
   FILE* server = nullptr;
   int serverPid = 0;
+  std::vector<std::pair<FILE*, int>> earlier;  // servers started before `server`
   FrameClock clock;
 };
 

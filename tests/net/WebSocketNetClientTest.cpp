@@ -206,6 +206,33 @@ TEST_F(NetTest, ASocketReportsFailuresAsAnErrorThenA1006CloseAndPassesTheServers
   EXPECT_EQ(WebSocketManager::Instance()->Count(), 0u);  // a delivered close leaves the pump
 }
 
+// A server that never answers the handshake fails the connect; one that goes silent after it is
+// dropped once it stops answering pings; one that answers pings but says nothing stays.
+TEST_F(NetTest, SilentServersAreReportedAndOnesThatAnswerPingsStay) {
+  ClientWebSocket::SetSilenceLimit(2);
+  const std::string mute = "ws://127.0.0.1:" + std::to_string(StartServer("mute"));
+  const std::string answers = "ws://127.0.0.1:" + std::to_string(StartServer("stall"));
+  const std::string silent = "ws://127.0.0.1:" + std::to_string(StartServer("silent"));
+  SocketEvents noHandshake(mute), pinged(answers), gone(silent);
+  ASSERT_TRUE(FramesUntil([&] { return gone.seen.size() == 1; }));
+  for (int i = 0; i < 50; ++i) gone.socket->SendAsync({1, 2, 3});  // sends pile up unanswered
+  ASSERT_TRUE(FramesUntil([&] { return noHandshake.seen.size() >= 2 && gone.seen.size() >= 3; }));
+  const std::string handshake = "did not answer the WebSocket handshake within 2 s";
+  ASSERT_EQ(noHandshake.seen.size(), 2u);
+  EXPECT_NE(noHandshake.seen[0].find(handshake), std::string::npos) << noHandshake.seen[0];
+  EXPECT_EQ(noHandshake.seen[1], "close:1006:" + noHandshake.seen[0].substr(6));
+  ASSERT_EQ(gone.seen.size(), 3u);
+  EXPECT_EQ(gone.seen[0], "open");
+  EXPECT_NE(gone.seen[1].find("the peer did not answer for 2 s"), std::string::npos)
+      << gone.seen[1];
+  EXPECT_EQ(gone.seen[2], "close:1006:" + gone.seen[1].substr(6));
+  // Another silent stretch as long again: the peer that answers pings is still there.
+  SocketEvents later(silent);
+  ASSERT_TRUE(FramesUntil([&] { return later.seen.size() >= 3; }));
+  EXPECT_EQ(pinged.seen, std::vector<std::string>{"open"});
+  ClientWebSocket::SetSilenceLimit(ClientWebSocket::kDefaultSilenceSeconds);
+}
+
 TEST_F(NetTest, EveryProtocolViolationEndsInOneDisconnect) {
   FILE* count = popen(
       ("/usr/bin/python3 " + std::string(CORVATH_SOURCE_DIR) + "/tests/net/ws_server.py count")

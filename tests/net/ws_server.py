@@ -9,6 +9,9 @@ parent process ends. Modes:
   stall      accepts and never reads again
   closer     answers the first message with a close frame 4001 "bye"
   violate:N  completes the handshake by hand, then breaks the protocol in way N
+  mute       takes the TCP connection and reads the handshake, but never answers it
+  silent     completes the handshake by hand, then reads everything and answers nothing,
+             pings included
 """
 import asyncio
 import base64
@@ -131,10 +134,37 @@ async def violate(index, reader, writer):
     writer.close()
 
 
+def accept_key(request):
+    key = b""
+    for line in request.split(b"\r\n"):
+        if line.lower().startswith(b"sec-websocket-key:"):
+            key = line.split(b":", 1)[1].strip()
+    return base64.b64encode(hashlib.sha1(key + b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11").digest())
+
+
+async def quiet(handshake, reader, writer):
+    request = await reader.readuntil(b"\r\n\r\n")
+    if handshake:
+        writer.write(b"HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
+                     b"Connection: Upgrade\r\nSec-WebSocket-Accept: " + accept_key(request) +
+                     b"\r\n\r\n")
+        await writer.drain()
+    try:
+        while await reader.read(4096):
+            pass
+    except ConnectionError:
+        pass
+    print("hung up", flush=True)
+    writer.close()
+
+
 async def main():
     mode = sys.argv[1]
     asyncio.ensure_future(watch_parent())
-    if mode.startswith("violate:"):
+    if mode in ("mute", "silent"):
+        server = await asyncio.start_server(
+            tracked(lambda r, w: quiet(mode == "silent", r, w)), "127.0.0.1", 0)
+    elif mode.startswith("violate:"):
         index = int(mode.split(":")[1])
         server = await asyncio.start_server(tracked(lambda r, w: violate(index, r, w)),
                                             "127.0.0.1", 0)

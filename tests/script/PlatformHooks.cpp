@@ -14,6 +14,7 @@
 #include "kesto/scene/Application.h"
 #include "platform/java/SdkScheduler.h"
 #include "platform/sdk/KQSDKManagerHandler.h"
+#include "platform/sdk/LocalPage.h"
 #include "platform/sdk/PublisherHost.h"
 #include "platform/web/MiniGameSdk.h"
 #include "platform/web/WebGLChannelAgent.h"
@@ -249,6 +250,10 @@ void Add(lua_State* L) {
   reg("publisher_page", [](lua_State*) -> int {
     PublisherLog().clear();
     KQSDK::PublisherHost::Install(std::make_unique<SimulatedPage>());
+    return 0;
+  });
+  reg("local_page", [](lua_State*) -> int {
+    KQSDK::PublisherHost::Install(std::make_unique<KQSDK::LocalPage>());
     return 0;
   });
   reg("publisher_calls", [](lua_State* L) -> int {

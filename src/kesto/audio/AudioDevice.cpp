@@ -22,6 +22,12 @@ class PlaybackDevice final : public AudioDevice {
   void Render(std::span<float>) override {
     throw InvalidOperationException("only the loopback audio device renders into memory");
   }
+  void SetPaused(bool paused) override {
+    if (!alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+    const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    if (auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, name)))
+      call(device_);
+  }
 
  private:
   std::chrono::steady_clock::time_point opened_ = std::chrono::steady_clock::now();

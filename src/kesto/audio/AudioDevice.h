@@ -33,6 +33,9 @@ class AudioDevice {
   // Loopback only (others throw InvalidOperationException): mixes out.size() / 2 frames of
   // interleaved left and right samples into out.
   virtual void Render(std::span<float> out) = 0;
+  // Holds the output (the app went to the background) or lets it go on. A playback device stops
+  // mixing where it is; a loopback device mixes only when asked anyway.
+  virtual void SetPaused(bool /*paused*/) {}
   // Buffers may hold float samples; otherwise they take 16-bit ones.
   bool FloatBuffers() const noexcept { return floatBuffers_; }
 

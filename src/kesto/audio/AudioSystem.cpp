@@ -206,6 +206,10 @@ void AudioSystem::RefreshAll() {
   ForEachSource([](AudioSource* source) { source->Refresh(); });
 }
 
+void AudioSystem::SetPaused(bool paused) {
+  if (S().device) S().device->SetPaused(paused);
+}
+
 void AudioSystem::Close() {
   auto& s = S();
   auto sources = std::move(s.sources);

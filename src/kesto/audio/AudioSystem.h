@@ -42,6 +42,8 @@ class AudioSystem {
   static void Render(std::span<float> out);
   // The frame's work: places sources, starts due ones, pumps the loopback device.
   static void Update();
+  // Holds the output while the app is in the background, and lets it go on after.
+  static void SetPaused(bool paused);
   // Applies every tracked source's settings again (after a mixer volume changed).
   static void RefreshAll();
   // Stops every source and closes the output; kesto's shutdown calls it.

@@ -8,6 +8,7 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
+#include "kesto/scene/Application.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/frame/FrameLoop.h"
 
@@ -21,6 +22,8 @@ struct Player {
   std::vector<InputScript::Timed> items;
   size_t next = 0;
   double start = 0;
+  double idle = 0;    // seconds of past pauses that no game clock counts
+  double paused = 0;  // seconds of the pause going on
   int work = -1;
 };
 
@@ -48,7 +51,7 @@ Vector2 Xy(const Json& j, const std::string& name, size_t index) {
 }
 
 void Add(std::vector<InputScript::Timed>& out, double at, InputEvent e) {
-  out.push_back({at, std::move(e), {}});
+  out.push_back({at, std::move(e), {}, {}});
 }
 
 void ParseItem(const Json& j, size_t index, const std::string& name,
@@ -135,22 +138,30 @@ void ParseItem(const Json& j, size_t index, const std::string& name,
   } else if (j.contains("wait")) {
     if (!j["wait"].is_string() || j["wait"].get<std::string>().empty())
       Bad(name, index, "\"wait\" is the name or path of an object");
-    out.push_back({at, e, j["wait"].get<std::string>()});
+    out.push_back({at, e, j["wait"].get<std::string>(), {}});
+  } else if (j.contains("pause")) {
+    if (!j["pause"].is_boolean())
+      Bad(name, index, "\"pause\" is true (to the background) or false (back)");
+    out.push_back({at, e, {}, j["pause"].get<bool>()});
   } else if (j.contains("scroll")) {
     if (!j["scroll"].is_number()) Bad(name, index, "\"scroll\" must be a number");
     e.kind = InputEvent::Kind::Scroll;
     e.scroll = {0, j["scroll"].get<float>()};
     Add(out, at, e);
   } else {
-    Bad(name, index, "needs one of touch, mouse, click, drag, key, text, scroll, wait");
+    Bad(name, index, "needs one of touch, mouse, click, drag, key, text, scroll, wait, pause");
   }
 }
 
 void Feed() {
   auto& p = P();
-  double now = Time::UnscaledTime() - p.start;
+  double now = Time::UnscaledTime() + p.idle + p.paused - p.start;
   for (; p.next < p.items.size() && p.items[p.next].at <= now; ++p.next) {
     const InputScript::Timed& item = p.items[p.next];
+    if (item.pause) {
+      Application::SetPaused(*item.pause);
+      continue;
+    }
     if (item.waitFor.empty()) {
       Input::Push(item.event);
       continue;
@@ -196,9 +207,21 @@ void InputScript::Play(InputScript script) {
   Input::Start();
   p.items = std::move(script.items_);
   p.next = 0;
+  p.idle = p.paused = 0;
   p.start = Time::UnscaledTime();
   // Before Input applies the frame's events, so that items are seen in the frame they fall due.
   if (p.work < 0) p.work = FrameLoop::AddWork(FramePhase::Input, -2000, Feed);
+}
+
+void InputScript::Idle(double seconds) {
+  P().paused += seconds;
+  Feed();
+}
+
+void InputScript::EndIdle(bool realTime) {
+  auto& p = P();
+  if (!realTime) p.idle += p.paused;
+  p.paused = 0;
 }
 
 size_t InputScript::Pending() { return P().items.size() - P().next; }

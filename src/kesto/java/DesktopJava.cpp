@@ -46,6 +46,16 @@ std::string& UrlOpener() {
   return program;
 }
 
+// Set by the program before the game starts; read on the bridge's callers' threads.
+std::mutex& NotchLock() {
+  static std::mutex m;
+  return m;
+}
+std::string& NotchInfo() {
+  static std::string info;
+  return info;
+}
+
 Ref<Obj> New(const std::string& cls) { return MakeRef<Obj>(cls); }
 
 void Expect(Args args, size_t n, const std::string& what) {
@@ -121,6 +131,11 @@ std::string FailureJson(const std::string& what) {
 
 void DesktopJava::SetUrlOpener(std::string program) { UrlOpener() = std::move(program); }
 
+void DesktopJava::SetNotchInfo(std::string info) {
+  std::lock_guard lock(NotchLock());
+  NotchInfo() = std::move(info);
+}
+
 bool DesktopJava::NetworkReachable(std::string* interfaceName) {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
@@ -175,10 +190,12 @@ DesktopJava::DesktopJava() {
     Application::Quit();
     return {};
   };
-  // A desktop is no emulator and has no notch; nor does it update its own package.
+  // A desktop is no emulator, and has no notch but the one the command line gives it; nor does
+  // it update its own package.
   m[device + "isEmulator"] = [](DesktopJava&, Obj*, Args) -> JavaValue { return false; };
   m[device + "getNotchScreenInfo"] = [](DesktopJava&, Obj*, Args) -> JavaValue {
-    return JavaText();
+    std::lock_guard lock(NotchLock());
+    return NotchInfo().empty() ? JavaValue(JavaText()) : JavaValue(NotchInfo());
   };
   m[device + "UpdateApk"] = [](DesktopJava&, Obj*, Args a) -> JavaValue {
     Expect(a, 1, "UpdateApk");

@@ -39,6 +39,9 @@ class DesktopJava final : public JavaBackend {
   // The program that opens web addresses, found on PATH; it gets the address as its only
   // argument.
   static void SetUrlOpener(std::string program);
+  // The notch, as the device reports it: "x_y_w_h_screenW_screenH" (the safe area in screen
+  // pixels from the bottom left, then the screen); empty, the default: a desktop has none.
+  static void SetNotchInfo(std::string info);
   // Whether some interface other than loopback is up with an address.
   static bool NetworkReachable(std::string* interfaceName = nullptr);
 

@@ -10,9 +10,35 @@ void Application::RunQuit() {
   quit_ = false;
 }
 
+void Application::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    FrameLoop::SendFocus(false);
+    FrameLoop::SendPause(true);
+  } else {
+    FrameLoop::SendPause(false);
+    FrameLoop::SendFocus(true);
+  }
+  const auto listeners = pauseListeners_;  // a listener may add or remove one
+  for (auto& [id, listener] : listeners) listener(paused);
+}
+
+int Application::AddPauseListener(std::function<void(bool)> listener) {
+  pauseListeners_.emplace_back(nextPauseListener_, std::move(listener));
+  return nextPauseListener_++;
+}
+
+void Application::RemovePauseListener(int id) {
+  std::erase_if(pauseListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 namespace {
 const bool registered = [] {
-  Shutdown::Register([] { Application::ClearQuit(); });
+  Shutdown::Register([] {
+    Application::ClearQuit();
+    Application::ClearPaused();
+  });
   return true;
 }();
 }  // namespace

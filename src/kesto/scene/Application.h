@@ -2,7 +2,10 @@
 // stops after the frame in which Quit was asked for, sends the quit hook, and shuts down.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kesto/base/Callback.h"
 #include "kesto/base/Log.h"
@@ -52,6 +55,20 @@ class Application {
   static int TargetFrameRate() noexcept { return targetFrameRate_; }
   static void SetTargetFrameRate(int fps) noexcept { targetFrameRate_ = fps; }
 
+  // Paused: the app is in the background (a minimised window, a phone's other app), and the
+  // program runs no frames until it comes back. A change tells every active component: going
+  // away, focus is lost and then pause sent; coming back, pause ends and then focus returns.
+  static bool IsPaused() noexcept { return paused_; }
+  static void SetPaused(bool paused);
+  // Told of each pause change after the components; ids for RemovePauseListener.
+  static int AddPauseListener(std::function<void(bool)> listener);
+  static void RemovePauseListener(int id);
+  // Forgets a pause and the listeners without telling anyone (kesto's shutdown).
+  static void ClearPaused() noexcept {
+    paused_ = false;
+    pauseListeners_.clear();
+  }
+
   static void Quit() noexcept { quit_ = true; }
   static bool QuitRequested() noexcept { return quit_; }
   // Sends the quit hook to every active component and forgets the request.
@@ -60,6 +77,9 @@ class Application {
 
  private:
   static inline bool quit_ = false;
+  static inline bool paused_ = false;
+  static inline std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
+  static inline int nextPauseListener_ = 1;
   static inline int targetFrameRate_ = -1;
   static inline std::string dataPath_, streamingAssetsPath_, persistentDataPath_;
   static inline std::string version_ = "0.1.0";

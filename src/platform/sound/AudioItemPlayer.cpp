@@ -37,7 +37,7 @@ void AudioItemPlayer::Play() {
 void AudioItemPlayer::Stop() {
   if (!source_.TryGet()) return;
   if (fadeoutTime_ > 0) {
-    if (stopTime_ <= 0) stopTime_ = Time::RealtimeSinceStartup();
+    stopTime_ = Time::RealtimeSinceStartup();  // each call starts the fade-out again
     return;
   }
   StopSource();

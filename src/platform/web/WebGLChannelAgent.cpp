@@ -23,11 +23,17 @@ WebGLChannelAgent::LoginCallback WebGLChannelAgent::LogoutEvent;
 
 namespace {
 
+std::optional<WebGLChannelAgent::WebGLPlatType>& PlatTypeOverride() {
+  static std::optional<WebGLChannelAgent::WebGLPlatType> type;
+  return type;
+}
+
 KestoEngine::Ref<WebGLPlatSetting>& Setting() {
   static KestoEngine::Ref<WebGLPlatSetting> setting;
   static const bool registered = [] {
     KestoEngine::Shutdown::Register([] {
       setting = nullptr;
+      PlatTypeOverride().reset();
       WebGLChannelAgent::LoginEvent = {};
       WebGLChannelAgent::LoginEvent2 = {};
       WebGLChannelAgent::LogoutEvent = {};
@@ -55,12 +61,18 @@ void WebGLChannelAgent::UsePlatSetting(KestoEngine::Ref<WebGLPlatSetting> settin
   Setting() = std::move(setting);
 }
 
+void WebGLChannelAgent::SetPlatTypeOverride(std::optional<WebGLPlatType> type) {
+  Setting();  // the override ends with the engine, like the setting
+  PlatTypeOverride() = type;
+}
+
 void WebGLChannelAgent::Initialize() {
   Setting() = WebGLPlatSetting::LoadPackaged();
   if (!Setting()) {
     KestoEngine::Log::Error("[WebGLChannelAgent] Error! 没有找到WebGLPlatSetting");
     return;
   }
+  if (PlatTypeOverride()) Setting()->platType = *PlatTypeOverride();
   KestoEngine::Log::Info("[WebGLChannelAgent] Initialize Scucess! {}", Setting()->GetInfo());
   KQSDK::KQSDKManagerHandler::Instance()->SetNavigaCallBack(
       [](std::string info) { OnNavigaCallBack(std::move(info)); });

@@ -7,6 +7,7 @@
 // InvalidOperationException.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class WebGLChannelAgent final : public KestoEngine::Object {
   static const RazEngine::WebGL::WebGLPlatSetting& PlatSetting();
   static bool HasPlatSetting();
   static void UsePlatSetting(KestoEngine::Ref<RazEngine::WebGL::WebGLPlatSetting> setting);
+  // The platform type that Initialize puts in place of the settings asset's (the command line's
+  // choice); none: the asset's own. Kept until the engine shuts down.
+  static void SetPlatTypeOverride(std::optional<WebGLPlatType> type);
 
   static WebGLPlatType GetPlatType();
   static bool IsWeixin();

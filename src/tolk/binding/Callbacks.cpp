@@ -245,15 +245,22 @@ void RememberDelegate(lua_State* L, ScriptDelegate* d, bool flag) {
 void CreateCallback(lua_State* L, const CallbackType& type, Ref<LuaRef> func, Ref<LuaRef> self,
                     bool flag, void* out) {
   const bool live = func && func->IsAlive();
-  // A function that already backs a live delegate of the same operation is reused, also for a
-  // type that has no creator of its own. Reused only while it still holds this very function
-  // (numbers are reused after release); otherwise a new delegate replaces it in the cache.
+  // A function that already backs a live delegate is reused, also for a type that has no
+  // creator of its own. The cache is keyed by the function, not the type: a delegate made for
+  // other parameters or another result cannot serve this type, and the binding fails with the
+  // cache as it was. Reused only while it still holds this very function (numbers are reused
+  // after release); otherwise a new delegate replaces it in the cache.
   if (live) {
     StateData& data = Data(L);
     auto it = data.delegates.find(CacheKey(func, self, flag));
-    if (it != data.delegates.end()) {
+    if (it != data.delegates.end() && it->second->Func() == func) {
       ScriptDelegate* d = it->second;
-      if (d->Func() == func && d->Signature() == type.signature && type.bind(out, d)) return;
+      if (d->Signature() != type.signature || !type.bind(out, d))
+        throw KestoEngine::ArgumentException(
+            std::string("[tolk] this function is already a callback of other parameters or "
+                        "result; it cannot also be a ") +
+            type.type->name + ": wrap it in a new function for this type");
+      return;
     }
   }
   const CallbackHooks* hooks = FindCallbackHooks(type.type);

@@ -45,26 +45,25 @@ TEST_F(ControllerTest, ADelayedFadeInIsSilentThenRampsToTheFullVolume) {
   c->FinshAudio();
 }
 
-TEST_F(ControllerTest, StopEveryFrameStillLetsTheFadeOutEnd) {
-  auto sub = Sub(Sine(440, 4.0f));
-  sub.fadeOutTime = 0.5f;
+TEST_F(ControllerTest, ASecondStopStartsTheFadeOutAgain) {
+  auto sub = Sub(Sine(440, 6.0f));
+  sub.fadeOutTime = 2.0f;
   auto item = Item(Mode::SequencePick, {sub});
   auto c = item->Play(pool_.get());
   c->Play();
-  Frames(0.4, {c.get()});
-  const float full = Rms(mixed, 0.1, 0.4);
-  // Stopped at 0.4 s and again every frame after.
-  double took = 0;
-  while (c->IsPlaying() && took < 2.0) {
-    c->Stop();
-    Frame({c.get()});
-    took += kStep;
-  }
+  Frames(0.5, {c.get()});
+  const float full = Rms(mixed, 0.1, 0.5);
+  ASSERT_GT(full, 0.1f);
+  // Stopped at 0.5 s and again at 1.5 s: the fade runs from 1.5 s to 3.5 s.
+  c->Stop();
+  Frames(1.0, {c.get()});
+  EXPECT_NEAR(Rms(mixed, 1.4, 1.48) / full, 0.53f, 0.08f) << "halfway down the first fade";
+  c->Stop();
+  const double took = RunOut(*this, c.get(), 4.0, &ControllerTest::Frame);
   EXPECT_FALSE(c->IsPlaying());
-  EXPECT_NEAR(took, 0.5, 0.05);
-  EXPECT_NEAR(Rms(mixed, 0.64, 0.66) / full, 0.5f, 0.08f) << "halfway down the fade";
-  Frames(0.2, {c.get()});
-  EXPECT_EQ(Rms(mixed, 0.96, 1.1), 0.0f);
+  EXPECT_NEAR(took, 2.0, 0.05);
+  EXPECT_NEAR(Rms(mixed, 1.52, 1.6) / full, 0.98f, 0.06f) << "back at the top of the fade";
+  EXPECT_NEAR(Rms(mixed, 2.48, 2.52) / full, 0.5f, 0.08f) << "halfway down the second fade";
   c->FinshAudio();
   EXPECT_EQ(item->PlayingCount(), 0);
 }

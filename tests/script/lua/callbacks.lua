@@ -29,3 +29,16 @@ test("a callback type without a row is not made", function()
   local ok, err = pcall(function() return System.Action_int(function() end) end)
   assert(ok, err)
 end)
+
+test("a function keeps the adapter of its first callback type", function()
+  local f = function() end
+  local first = System.Action(f)
+  -- Same parameters and result: the second type rides on the first adapter.
+  assert(KestoEngine.Events.KestoAction(f) ~= nil)
+  -- Other parameters: refused, and the cache still gives the first adapter.
+  local ok, err = pcall(System.Action_int, f)
+  assert(not ok and tostring(err):find("other parameters", 1, true), tostring(err))
+  assert(System.Action(f) == first)
+  local ok2 = pcall(System.Action_string, f)
+  assert(not ok2)
+end)

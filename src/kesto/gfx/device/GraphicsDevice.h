@@ -33,6 +33,9 @@ class GraphicsDevice {
   virtual void Present() = 0;
   // Changes the size of an offscreen screen; a window ignores it (its user sizes it).
   virtual void Resize(int width, int height) = 0;
+  // Keeps the display from blanking or locking while the game runs (or lets it again); false
+  // when the device cannot. An offscreen screen has no display to keep.
+  virtual bool KeepScreenOn(bool /*on*/) { return true; }
 };
 
 class Graphics {

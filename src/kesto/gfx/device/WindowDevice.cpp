@@ -11,6 +11,7 @@
 #include "kesto/gfx/device/GpuObjects.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/input/Input.h"
+#include "kesto/scene/Application.h"
 #include "kesto/scene/frame/FrameLoop.h"
 
 namespace KestoEngine {
@@ -49,6 +50,10 @@ class WindowDevice final : public GraphicsDevice {
   uint32_t ScreenFramebuffer() const override { return 0; }
   void Resize(int, int) override {}
   void Present() override { SDL_GL_SwapWindow(window_); }
+  bool KeepScreenOn(bool on) override {
+    on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    return SDL_IsScreenSaverEnabled() == (on ? SDL_FALSE : SDL_TRUE);
+  }
 
   void PollEvents() override {
     SDL_Event e;
@@ -58,6 +63,10 @@ class WindowDevice final : public GraphicsDevice {
         FrameLoop::SendQuit();
       } else if (e.type == SDL_WINDOWEVENT) {
         Window(e.window);
+      } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+        Application::SetPaused(true);
+      } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+        Application::SetPaused(false);
       } else {
         ToInput(e);
       }
@@ -225,6 +234,14 @@ class WindowDevice final : public GraphicsDevice {
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         FrameLoop::SendFocus(false);
+        break;
+      // A minimised window is an app in the background, as on a phone.
+      case SDL_WINDOWEVENT_MINIMIZED:
+        Application::SetPaused(true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        Application::SetPaused(false);
         break;
       default:
         break;

@@ -47,6 +47,7 @@ struct Work {
 struct State {
   PhaseList lists[3];
   std::vector<Handle<Component>> firstFrame;
+  bool focused = true;  // the last focus sent
   std::vector<Work> work[static_cast<int>(FramePhase::Count)];
   int nextWorkId = 1;
 };
@@ -246,7 +247,12 @@ void FrameLoop::RunRest(double time) {
 }
 
 void FrameLoop::SendFocus(bool focused) {
+  if (S().focused == focused) return;
+  S().focused = focused;
   Broadcast(kHookFocus, [focused](Component* c) { c->OnFocus(focused); });
+}
+void FrameLoop::SendPause(bool paused) {
+  Broadcast(kHookPause, [paused](Component* c) { c->OnPause(paused); });
 }
 void FrameLoop::SendQuit() {
   Broadcast(kHookQuit, [](Component* c) { c->OnQuit(); });
@@ -263,6 +269,7 @@ void FrameLoop::Reset() {
   for (auto& l : s.lists) l.buckets.clear();
   s.firstFrame.clear();
   for (auto& w : s.work) w.clear();
+  s.focused = true;
 }
 
 }  // namespace KestoEngine

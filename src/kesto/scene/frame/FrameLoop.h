@@ -52,8 +52,10 @@ class FrameLoop {
   static int AddWork(FramePhase phase, int order, std::function<void()> work);
   static void RemoveWork(int id);
 
-  // Sent to every active and enabled component with the hook.
+  // Sent to every active and enabled component with the hook. Focus goes out only when it
+  // changes (the window and a pause may both report one loss); the app starts focused.
   static void SendFocus(bool focused);
+  static void SendPause(bool paused);
   static void SendQuit();
 
   // Components listed in each phase (for tests and the debug overlay).
