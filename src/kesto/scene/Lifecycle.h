@@ -3,7 +3,10 @@
 // frame ends, so that code still running inside a destroyed object's hook stays valid.
 #pragma once
 
+#include <vector>
+
 #include "kesto/base/objects/Object.h"
+#include "kesto/base/objects/Ref.h"
 
 namespace KestoEngine {
 
@@ -38,6 +41,9 @@ class Lifecycle {
 
  private:
   static void Refresh(SceneObject* object, bool parentActive);
+  static void MarkTree(SceneObject* object, bool parentActive,
+                       std::vector<Ref<SceneObject>>& changed);
+  static void RunHooks(SceneObject* object);
   static void BecameActive(Component* c);
   static void BecameInactive(Component* c);
   static void EndComponent(Component* c);
