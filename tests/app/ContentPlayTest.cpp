@@ -64,10 +64,11 @@ class ContentPlay : public ::testing::Test {
 // Scene distance culling, an image's type, a bundle's font, the name tables' nil names and a
 // component's text form, each checked by the game's script and printed.
 TEST_F(ContentPlay, AStudiosSceneAndFontLoadAndBehaveAsBuilt) {
-  const int status = Run({Corvath().string(), "play", std::string(CORVATH_SOURCE_DIR) + "/tests/app/studio",
-                          "--headless", "--size", "160x90", "--frames", "30", "--fixed-dt", "0.05",
-                          "--data-dir", (dir_ / "data").string()},
-                         dir_ / "out.txt", dir_ / "err.txt");
+  const int status =
+      Run({Corvath().string(), "play", std::string(CORVATH_SOURCE_DIR) + "/tests/app/studio",
+           "--headless", "--size", "160x90", "--frames", "30", "--fixed-dt", "0.05", "--data-dir",
+           (dir_ / "data").string()},
+          dir_ / "out.txt", dir_ / "err.txt");
   const std::string out = ReadAll(dir_ / "out.txt");
   const std::string err = ReadAll(dir_ / "err.txt");
   EXPECT_EQ(status, 0) << err;
@@ -101,9 +102,10 @@ TEST_F(ContentPlay, TheReferenceNamesTypesAsScriptsKnowThem) {
   EXPECT_EQ(found, "");
   EXPECT_NE(api.find("- `type`: KestoEngine.UI.UIImage.Type (rw)"), std::string::npos);
   EXPECT_NE(api.find("tweenType"), std::string::npos);
-  for (const char* shape : {".RequestGet(string url, int timeout)",
-                            ".RequestGet(string url, System_Action_bool_string complete, int timeout)",
-                            ".RequestPost(string url, string postData, int timeout)"})
+  for (const char* shape :
+       {".RequestGet(string url, int timeout)",
+        ".RequestGet(string url, System_Action_bool_string complete, int timeout)",
+        ".RequestPost(string url, string postData, int timeout)"})
     EXPECT_NE(api.find(shape), std::string::npos) << shape;
   EXPECT_EQ(api.find("int complete"), std::string::npos);
 }

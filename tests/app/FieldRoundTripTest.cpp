@@ -143,7 +143,9 @@ class RoundTrip {
         return true;
       }
       case FieldKind::Curve:
-        out = {{"keys", {{0, 0.5, 0, 1}, {1, 2, 1, 0}}}, {"preWrap", "Loop"}, {"postWrap", "PingPong"}};
+        out = {{"keys", {{0, 0.5, 0, 1}, {1, 2, 1, 0}}},
+               {"preWrap", "Loop"},
+               {"postWrap", "PingPong"}};
         return true;
       case FieldKind::Array: {
         if (c.TypeName() == "Matrix4x4") {
@@ -169,8 +171,8 @@ class RoundTrip {
         }
         out = json::object();
         for (const FieldInfo& f : t->All()) {
-          const json inner = current.is_object() && current.contains(f.name) ? current[f.name]
-                                                                            : json();
+          const json inner =
+              current.is_object() && current.contains(f.name) ? current[f.name] : json();
           json v;
           if (!Make(*f.codec, inner, v, why)) {
             why = f.name + ": " + why;
@@ -205,7 +207,8 @@ class RoundTrip {
         return false;
       }
       case FieldKind::Event:
-        out = json::array({{{"target", "#" + Target("SceneObject")}, {"method", "SetActive"},
+        out = json::array({{{"target", "#" + Target("SceneObject")},
+                            {"method", "SetActive"},
                             {"argument", true}}});
         return true;
     }
@@ -261,9 +264,8 @@ class RoundTrip {
 bool Same(const FieldCodec& c, const json& authored, const json& loaded, RoundTrip& rt) {
   switch (c.Kind()) {
     case FieldKind::Float:
-      return loaded.is_number() &&
-             std::abs(loaded.get<double>() - authored.get<double>()) <=
-                 1e-5 * std::max(1.0, std::abs(authored.get<double>()));
+      return loaded.is_number() && std::abs(loaded.get<double>() - authored.get<double>()) <=
+                                       1e-5 * std::max(1.0, std::abs(authored.get<double>()));
     case FieldKind::Vector:
     case FieldKind::Color: {
       if (!loaded.is_array() || loaded.size() != authored.size()) return false;
@@ -366,8 +368,9 @@ TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
     holders.push_back({{"name", std::string("c_") + a.type->name}, {"components", {c}}});
   }
   for (const json& o : rt.TargetObjects()) holders.push_back(o);
-  const json scene = {{"kind", "scene"},
-                      {"objects", {{{"name", "Fields"}, {"active", false}, {"children", holders}}}}};
+  const json scene = {
+      {"kind", "scene"},
+      {"objects", {{{"name", "Fields"}, {"active", false}, {"children", holders}}}}};
 
   const fs::path dir = fs::temp_directory_path() / ("corvath-fields-" + std::to_string(getpid()));
   fs::remove_all(dir);

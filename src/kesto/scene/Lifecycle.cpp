@@ -61,7 +61,8 @@ void Lifecycle::Refresh(SceneObject* o, bool parentActive) {
   for (const Ref<SceneObject>& object : changed) RunHooks(object.get());
 }
 
-void Lifecycle::MarkTree(SceneObject* o, bool parentActive, std::vector<Ref<SceneObject>>& changed) {
+void Lifecycle::MarkTree(SceneObject* o, bool parentActive,
+                         std::vector<Ref<SceneObject>>& changed) {
   if (o->IsDestroyed()) return;
   const bool active = parentActive && o->activeSelf_;
   if (active == o->activeInHierarchy_) return;  // its subtree follows from it, unchanged too

@@ -40,7 +40,9 @@ void UtilK3dWrap::Register(tolk::Binder& b) {
                 [](std::string url, C complete) { U::RequestGet(url, complete); },
                 [](std::string url, C complete, int32_t timeout) {
                   U::RequestGet(url, complete, timeout);
-                }>("RequestGet", {{"url"}, {"url", "timeout"}, {"url", "complete"}, {"url", "complete", "timeout"}})
+                }>(
+          "RequestGet",
+          {{"url"}, {"url", "timeout"}, {"url", "complete"}, {"url", "complete", "timeout"}})
       .Function<[](std::string url, std::string data) { U::RequestPost(url, data); },
                 [](std::string url, std::string data, int32_t timeout) {
                   U::RequestPost(url, data, timeout);

@@ -134,9 +134,8 @@ class ClassBinder {
     ApiTable::Function f{name, {}};
     auto args = argsPerShape.begin();
     (f.shapes.push_back(bind::ShapeText(
-         name, bind::ShapeKinds<T, F>::Params(),
-         args != argsPerShape.end() ? *args++ : ArgNames{}, bind::ShapeKinds<T, F>::Result(),
-         bind::Shape<T, F>::instance)),
+         name, bind::ShapeKinds<T, F>::Params(), args != argsPerShape.end() ? *args++ : ArgNames{},
+         bind::ShapeKinds<T, F>::Result(), bind::Shape<T, F>::instance)),
      ...);
     AddFunction(std::move(f));
     return *this;

@@ -104,7 +104,8 @@ Cache& C() {
 
 // Content names the default UI shader "builtin:UI/Default" (the first scene's game root does).
 const bool kRegistered = [] {
-  AssetBundle::RegisterBuiltin("UI/Default", [] { return Ref<Asset>(UIMaterials::DefaultShader()); });
+  AssetBundle::RegisterBuiltin("UI/Default",
+                               [] { return Ref<Asset>(UIMaterials::DefaultShader()); });
   return true;
 }();
 

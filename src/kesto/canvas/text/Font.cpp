@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "kesto/base/Exceptions.h"
 #include "kesto/assets/AssetBundle.h"
+#include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
 
 namespace KestoEngine {

@@ -424,7 +424,7 @@ void RegisterUIEventTableTable(tolk::Binder& b) {
         return e.ListenEvent(KeyArg(name), call);
       }>("ListenEvent", {"eventName", "callback"})
       .Function<[](E& e, const char* name) { e.ClearEvent(KeyArg(name)); }>("ClearEvent",
-                                                                               {"eventName"})
+                                                                            {"eventName"})
       .Function<&E::ClearAllEvents>("ClearAllEvents")
       .Equality();
 }
