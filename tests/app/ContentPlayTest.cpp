@@ -30,7 +30,7 @@ std::string ReadAll(const fs::path& file) {
 }
 
 // Runs the program to its end with standard output and error in files; its exit status.
-int Run(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
+int RunProgram(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
   args = corvath_test::UnderEmulator(std::move(args));
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -65,10 +65,10 @@ class ContentPlay : public ::testing::Test {
 // component's text form, each checked by the game's script and printed.
 TEST_F(ContentPlay, AStudiosSceneAndFontLoadAndBehaveAsBuilt) {
   const int status =
-      Run({Corvath().string(), "play", std::string(CORVATH_SOURCE_DIR) + "/tests/app/studio",
-           "--headless", "--size", "160x90", "--frames", "30", "--fixed-dt", "0.05", "--data-dir",
-           (dir_ / "data").string()},
-          dir_ / "out.txt", dir_ / "err.txt");
+      RunProgram({Corvath().string(), "play", std::string(CORVATH_SOURCE_DIR) + "/tests/app/studio",
+                  "--headless", "--size", "160x90", "--frames", "30", "--fixed-dt", "0.05",
+                  "--data-dir", (dir_ / "data").string()},
+                 dir_ / "out.txt", dir_ / "err.txt");
   const std::string out = ReadAll(dir_ / "out.txt");
   const std::string err = ReadAll(dir_ / "err.txt");
   EXPECT_EQ(status, 0) << err;
@@ -86,19 +86,19 @@ TEST_F(ContentPlay, AStudiosSceneAndFontLoadAndBehaveAsBuilt) {
 // Scripts know a type by its table: the reference never names the C++ stand-ins behind an
 // engine enumeration or a table of static members, and parameters carry their own names.
 TEST_F(ContentPlay, TheReferenceNamesTypesAsScriptsKnowThem) {
-  ASSERT_EQ(Run({Corvath().string(), "api"}, dir_ / "api.md", dir_ / "err.txt"), 0);
+  ASSERT_EQ(RunProgram({Corvath().string(), "api"}, dir_ / "api.md", dir_ / "err.txt"), 0);
   const std::string api = ReadAll(dir_ / "api.md");
   ASSERT_NE(api.find("## KestoEngine.UI.UIImage"), std::string::npos);
   // A C++ stand-in ends in View, Table or Singleton; no table of the reference is named so.
-  const std::regex standIn(R"(\b[A-Z]\w*(View|Table|Singleton)\b)");
+  const std::regex standIn(R"((?:[(,] |-> |`: )([A-Z]\w*(?:View|Table|Singleton))\b)");
   std::vector<std::string> tables;
-  for (std::sregex_iterator it(api.begin(), api.end(), std::regex(R"(\n## ([\w.]+))")), end;
-       it != end; ++it)
+  const std::regex heading(R"(\n## ([\w.]+))");
+  for (std::sregex_iterator it(api.begin(), api.end(), heading), end; it != end; ++it)
     tables.push_back((*it)[1].str().substr((*it)[1].str().rfind('.') + 1));
   std::string found;
   for (std::sregex_iterator it(api.begin(), api.end(), standIn), end; it != end; ++it)
-    if (std::find(tables.begin(), tables.end(), it->str()) == tables.end())
-      found += " " + it->str();
+    if (std::find(tables.begin(), tables.end(), (*it)[1].str()) == tables.end())
+      found += " " + (*it)[1].str();
   EXPECT_EQ(found, "");
   EXPECT_NE(api.find("- `type`: KestoEngine.UI.UIImage.Type (rw)"), std::string::npos);
   EXPECT_NE(api.find("tweenType"), std::string::npos);

@@ -19,6 +19,7 @@
 #include "kesto/assets/Content.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/objects/Fields.h"
+#include "kesto/canvas/graphics/UIMaterials.h"
 #include "kesto/gfx/textures/Image.h"
 #include "kesto/scene/Component.h"
 #include "kesto/scene/Scene.h"
@@ -31,8 +32,19 @@ using namespace KestoEngine;
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
+// Asset types content has no file for: a field of one of these can only be null in a file.
+const std::map<std::string, std::string> kNoContentFile = {
+    {"Sprite", "sprites are cut from textures by code; no file loads as one"},
+    {"RenderTexture", "render targets are made at run time"},
+    {"PhysicMaterial", "no file loads as a physics material"},
+    {"AnimationClip", "clips come inside models; no file loads as a clip of its own"},
+    {"AudioMixerGroup", "no file loads as a mixer group"},
+};
+
 // "Class.field" -> why it cannot round-trip.
-const std::map<std::string, std::string> kCannotRoundTrip = {};
+const std::map<std::string, std::string> kCannotRoundTrip = {
+    {"QualityConfig.levels", "each level names a pipeline asset the program loaded"},
+};
 
 // An asset of each referenced type, as a bundle file (path, bytes) or a built-in name.
 struct AssetFile {
@@ -96,6 +108,9 @@ class RoundTrip {
          {"fields:tpl.json", "tpl", "tpl.json", R"({"kind": "template", "root": {"name": "T"}})"}},
         {"TextAsset", {"fields:note.txt", "note", "note.txt", "a note"}},
         {"AudioClip", {"fields:beep.wav", "beep", "beep.wav", TinyWav()}},
+        {"ComputeShader",
+         {"fields:copydepth.compute", "", "copydepth.compute",
+          ReadFile(src + "/content/shaders/CopyDepth.compute")}},
         {"GltfModel",
          {"fields:block.gltf", "block", "block.gltf",
           ReadFile(src + "/sample/assets/common/block.gltf")}},
@@ -104,14 +119,26 @@ class RoundTrip {
 
   // A value other than `current` (the default's text form, parsed) for a field of codec c;
   // false with a reason when there is none to make.
-  bool Make(const FieldCodec& c, const json& current, json& out, std::string& why) {
+  bool Make(const FieldCodec& c, const json& current, json& out, std::string& why, int depth = 0) {
     switch (c.Kind()) {
       case FieldKind::Bool:
         out = !(current.is_boolean() && current.get<bool>());
         return true;
-      case FieldKind::Integer:
-        out = (current.is_number() ? current.get<int64_t>() : 0) + 1;
+      case FieldKind::Integer: {
+        // One more, or one less at the top of the type's range ("uint32": 2^32 - 1).
+        const std::string t = c.TypeName();
+        const bool isUnsigned = t[0] == 'u';
+        const int bits = std::stoi(t.substr(isUnsigned ? 4 : 3));
+        const double top = std::ldexp(1.0, isUnsigned ? bits : bits - 1) - 1;
+        const double now = current.is_number() ? current.get<double>() : 0;
+        if (now + 1 <= top)
+          out = current.is_number_unsigned()
+                    ? json(current.get<uint64_t>() + 1)
+                    : json((current.is_number() ? current.get<int64_t>() : 0) + 1);
+        else
+          out = current.get<uint64_t>() - 1;
         return true;
+      }
       case FieldKind::Float:
         out = (current.is_number() ? current.get<double>() : 0.0) + 0.25;
         return true;
@@ -129,10 +156,14 @@ class RoundTrip {
         return true;
       case FieldKind::Vector:
       case FieldKind::Color: {
-        if (!current.is_array()) {
-          why = "no text form of its default";
-          return false;
+        json base = current;
+        if (!base.is_array()) {  // an element or record of its own: start from zeros
+          const std::string t = c.TypeName();
+          const size_t n = t == "Vector2" ? 2 : t == "Vector3" || t == "Rotation" ? 3 : 4;
+          base = json::array();
+          for (size_t i = 0; i < n; ++i) base.push_back(0.0);
         }
+        const json& current = base;
         out = json::array();
         float step = c.TypeName() == "Rotation" ? 10.0f : 0.125f;
         for (size_t i = 0; i < current.size(); ++i) {
@@ -153,17 +184,27 @@ class RoundTrip {
           for (int i = 0; i < 16; ++i) out.push_back(i + 1);
           return true;
         }
+        // A record may hold an array of its own kind (a track's child tracks): one level deep.
+        if (depth > 1) {
+          out = json::array();
+          return true;
+        }
         const FieldCodec* e = c.Element();
         if (!e) {
           why = "an array without an element type (" + c.TypeName() + ")";
           return false;
         }
         json one;
-        if (!Make(*e, json(), one, why)) return false;
+        if (!Make(*e, json(), one, why, depth + 1)) return false;
         out = json::array({one});
         return true;
       }
       case FieldKind::Record: {
+        if (c.TypeName() == "Gradient") {
+          out = {{"colorKeys", {{0, 0.25, 0.5, 0.75}, {1, 1, 0.5, 0}}},
+                 {"alphaKeys", {{0, 0.5}, {1, 1}}}};
+          return true;
+        }
         const FieldTable* t = c.Nested();
         if (!t) {
           why = "a record without a field list (" + c.TypeName() + ")";
@@ -174,7 +215,7 @@ class RoundTrip {
           const json inner =
               current.is_object() && current.contains(f.name) ? current[f.name] : json();
           json v;
-          if (!Make(*f.codec, inner, v, why)) {
+          if (!Make(*f.codec, inner, v, why, depth + 1)) {
             why = f.name + ": " + why;
             return false;
           }
@@ -192,15 +233,22 @@ class RoundTrip {
         return true;
       }
       case FieldKind::AssetRef: {
-        auto it = assets_.find(c.TypeName());
-        if (it != assets_.end()) {
-          out = it->second.ref;
-          used_.insert(c.TypeName());
-          return true;
+        const TypeInfo* want = TypeRegistry::Find(c.TypeName());
+        for (auto& [type, a] : assets_) {
+          const TypeInfo* have = TypeRegistry::Find(type);
+          if (have && want && have->IsA(*want)) {
+            out = a.ref;
+            return true;
+          }
         }
-        const TypeInfo* t = TypeRegistry::Find(c.TypeName());
-        if (t && t->IsA(TypeOf<DataAsset>()) && t->create) {
-          out = "fields:" + c.TypeName() + ".json";
+        // A settings class, or a base of one: the round trip's own data file of that class.
+        for (const TypeInfo* t : TypeRegistry::All())
+          if (want && t->IsA(*want) && t->IsA(TypeOf<DataAsset>()) && t->create) {
+            out = std::string("fields:") + t->name + ".json";
+            return true;
+          }
+        if (kNoContentFile.count(c.TypeName())) {
+          out = nullptr;  // the only value content can give it
           return true;
         }
         why = "no asset of type " + c.TypeName() + " in the test bundle";
@@ -250,13 +298,16 @@ class RoundTrip {
 
   // What an asset reference's text form starts with.
   std::string AssetName(const std::string& type) const {
-    auto it = assets_.find(type);
-    return it == assets_.end() ? type : it->second.name;
+    const TypeInfo* want = TypeRegistry::Find(type);
+    for (auto& [have, a] : assets_) {
+      const TypeInfo* t = TypeRegistry::Find(have);
+      if (t && want && t->IsA(*want)) return a.name;
+    }
+    return "";  // a data file: named after its class, which the text form gives anyway
   }
 
  private:
   std::map<std::string, AssetFile> assets_;
-  std::set<std::string> used_;
   std::map<std::string, std::pair<std::string, json>> targets_;
 };
 
@@ -296,6 +347,15 @@ bool Same(const FieldCodec& c, const json& authored, const json& loaded, RoundTr
       return true;
     }
     case FieldKind::Record: {
+      if (c.TypeName() == "Gradient") {
+        for (const char* keys : {"colorKeys", "alphaKeys"}) {
+          if (!loaded.is_object() || loaded[keys].size() != authored[keys].size()) return false;
+          for (size_t i = 0; i < authored[keys].size(); ++i)
+            if (!Same(CodecOf<std::vector<float>>(), authored[keys][i], loaded[keys][i], rt))
+              return false;
+        }
+        return true;
+      }
       if (!loaded.is_object() || !c.Nested()) return false;
       for (const FieldInfo& f : c.Nested()->All())
         if (!loaded.contains(f.name) || !Same(*f.codec, authored[f.name], loaded[f.name], rt))
@@ -307,6 +367,7 @@ bool Same(const FieldCodec& c, const json& authored, const json& loaded, RoundTr
       return loaded.is_string() &&
              loaded.get<std::string>().rfind(authored.get<std::string>().substr(1) + " (", 0) == 0;
     case FieldKind::AssetRef:
+      if (authored.is_null()) return loaded.is_null();
       return loaded.is_string() &&
              loaded.get<std::string>().find(rt.AssetName(c.TypeName())) != std::string::npos;
     case FieldKind::Event:
@@ -325,6 +386,7 @@ struct Authored {
 
 TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
   Content::LoadLayerNames(std::string(CORVATH_SOURCE_DIR) + "/content/settings/layers.json");
+  UIMaterials::DefaultShader();  // the test material's shader
   RoundTrip rt;
   std::vector<Authored> components, data;
   std::vector<std::string> problems;
@@ -344,6 +406,12 @@ TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
       std::string why;
       if (kCannotRoundTrip.count(key)) {
         listedSeen.insert(key);
+        continue;
+      }
+      const bool reserved = f.name == "type" || (isComponent ? f.name == "id" : f.name == "kind");
+      if (reserved) {
+        problems.push_back(key + ": content cannot set it, the entry's own \"" + f.name +
+                           "\" takes its name");
         continue;
       }
       if (text.empty()) {
@@ -392,8 +460,10 @@ TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
   for (auto& r : SceneManager::GetActiveScene()->Roots())
     if (r->GetName() == "Fields") root = r.get();
   ASSERT_TRUE(root);
+  size_t checked = 0;
   auto check = [&](const Authored& a, Object* loaded) {
     for (auto& [name, value] : a.values) {
+      ++checked;
       const FieldInfo* f = a.type->Fields().Find(name);
       const std::string text = f->codec->Text(f->address(loaded));
       const json back = json::parse(text, nullptr, false);
@@ -412,7 +482,13 @@ TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
     check(a, c);
   }
   for (const Authored& a : data) {
-    Ref<Asset> asset = bundle->LoadAsset(std::string(a.type->name) + ".json");
+    Ref<Asset> asset;
+    try {
+      asset = bundle->LoadAsset(std::string(a.type->name) + ".json");
+    } catch (const std::exception& e) {
+      problems.push_back(std::string(a.type->name) + ": " + e.what());
+      continue;
+    }
     if (!asset || !asset->Type().IsA(*a.type)) {
       problems.push_back(std::string(a.type->name) + ": its data file did not load");
       continue;
@@ -422,9 +498,11 @@ TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
   for (auto& [key, why] : kCannotRoundTrip)
     if (!listedSeen.count(key)) problems.push_back(key + ": listed as unable, but no such field");
 
+  EXPECT_GT(checked, 1000u);
   std::string list;
   for (const std::string& p : problems) list += "\n  " + p;
-  EXPECT_TRUE(problems.empty()) << problems.size() << " fields do not round-trip:" << list;
+  EXPECT_TRUE(problems.empty()) << problems.size() << " of " << checked
+                                << " fields do not round-trip:" << list;
   bundle->Unload(true);
   Shutdown::Run();
 }

@@ -71,9 +71,13 @@ namespace {
 class HostTypeNames {
  public:
   explicit HostTypeNames(const std::deque<ApiTable>& tables) {
+    std::map<std::string, int> claims;  // a name two tables claim (an unnamed "enum") is kept
+    for (const auto& t : tables)
+      if (t.hostType) ++claims[static_cast<const KestoEngine::TypeInfo*>(t.hostType)->name];
     for (const auto& t : tables) {
       if (!t.hostType) continue;
       const std::string name = static_cast<const KestoEngine::TypeInfo*>(t.hostType)->name;
+      if (claims[name] > 1) continue;
       paths_.emplace(name, t.path);
       const std::string own = t.path.substr(t.path.rfind('.') + 1);
       if (name.find("::") == std::string::npos && name != own) bare_.emplace(name, t.path);

@@ -26,20 +26,20 @@ WebGLLoadUtility.DownloadAssetBundle(GameRoot.GetUpdateUrl() .. "/studio_" .. in
   end)
 
 local function Checks()
-  local near = E.SceneObject.Find("Main/Models/Near"):GetComponent(typeof(E.MeshRenderer))
-  local far = E.SceneObject.Find("Main/Models/Far"):GetComponent(typeof(E.MeshRenderer))
+  local near = E.SceneObject.Find("Main/Models/Near"):GetComponent("MeshRenderer")
+  local far = E.SceneObject.Find("Main/Models/Far"):GetComponent("MeshRenderer")
   check("the scene's optimiser culls the far cube", near.isVisible and not far.isVisible,
     tostring(near.isVisible) .. " " .. tostring(far.isVisible))
 
-  local image = E.SceneObject.Find("Ui/Frame"):GetComponent(typeof(E.UI.UIImage))
+  local image = E.SceneObject.Find("Ui/Frame"):GetComponent("UIImage")
   check("an image's type is set by the file", image.type == E.UI.UIImage.Type.Sliced, image.type)
-  local label = E.SceneObject.Find("Ui/Label"):GetComponent(typeof(E.UI.UIText))
+  local label = E.SceneObject.Find("Ui/Label"):GetComponent("UIText")
   check("a text draws with the bundle's font", tostring(label.font):find("free.ttf", 1, true),
     tostring(label.font))
 
   local ui = E.SceneObject.Find("Ui")
-  local names = ui:GetComponent(typeof(UINameTable))
-  local events = ui:GetComponent(typeof(UIEventTable))
+  local names = ui:GetComponent("UINameTable")
+  local events = ui:GetComponent("UIEventTable")
   local f = function() end
   check("Find(nil) is refused", refuses(names.Find, names, nil))
   check("Add(nil, obj) is refused", refuses(names.Add, names, nil, ui))
@@ -48,7 +48,7 @@ local function Checks()
   check("ClearEvent(nil) is refused", refuses(events.ClearEvent, events, nil))
   check("Find of an absent name gives nil", names:Find("absent") == nil)
 
-  local canvas = ui:GetComponent(typeof(E.Canvas))
+  local canvas = ui:GetComponent("Canvas")
   check("a component prints with its object's name", tostring(canvas) == "Ui (Canvas)",
     tostring(canvas))
   print("studio: done")
