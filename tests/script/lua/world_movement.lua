@@ -126,7 +126,7 @@ end)
 -- and stand on the ground, not land in mid-air at the top.
 test("the sample's leap lands on the ground", function()
   build_world("ramp")
-  local m, o = actor("Hero", 0, 0, 0)
+  local m, o = actor("Hero", -30, 0, -30)  -- clear of the other tests' actors, which run beside
   m.enableQingGong = true
   local states = {}
   m:SetStateChangeCallBack(System.Action_QingGongState(function(s) states[#states + 1] = s end))
