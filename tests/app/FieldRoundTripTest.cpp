@@ -1,11 +1,13 @@
 // Every authored field of every class, through content as a game ships it: one scene file (and
-// one data file a settings class) sets each field to a value other than its default, a bundle
-// carries them, and each field is read back through its class's own field list. A field that
+// one data file a settings class) sets each field to a value other than its default, `corvath
+// pack` makes the game's asset bundle of them, the bundle loads and the scene with it, and each
+// field is read back through its class's own field list. A field that
 // content cannot set (its name taken by the entry's own keys, say) fails here; the few that
 // cannot round-trip are listed below with their reasons.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,6 +27,7 @@
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
+#include "support/Emulator.h"
 
 namespace {
 
@@ -440,8 +443,10 @@ TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
       {"kind", "scene"},
       {"objects", {{{"name", "Fields"}, {"active", false}, {"children", holders}}}}};
 
-  const fs::path dir = fs::temp_directory_path() / ("corvath-fields-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  // A game folder whose asset bundle "fields" holds the files, packed by `corvath pack`.
+  const fs::path game = fs::temp_directory_path() / ("corvath-fields-" + std::to_string(getpid()));
+  const fs::path dir = game / "assets/fields";
+  fs::remove_all(game);
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes/fields.json") << scene.dump(1);
   for (const Authored& a : data) {
@@ -450,9 +455,21 @@ TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
     std::ofstream(dir / (std::string(a.type->name) + ".json")) << d.dump(1);
   }
   rt.WriteAssets(dir);
-  Ref<AssetBundle> bundle =
-      AssetBundle::LoadFromMemory(BundleWriter::PackFolder(dir, "fields"), 0, "fields");
-  fs::remove_all(dir);
+  fs::create_directories(game / "lua/login/lib");
+  std::ofstream(game / "lua/login/lib/startup.lua") << "-- a game needs a start\n";
+  const fs::path packed = game.string() + "-packed";
+  std::string command;
+  for (const std::string& arg : corvath_test::UnderEmulator(
+           {(fs::read_symlink("/proc/self/exe").parent_path() / "corvath").string(), "pack",
+            game.string(), packed.string()}))
+    command += "'" + arg + "' ";
+  ASSERT_EQ(std::system((command + "> /dev/null").c_str()), 0) << command;
+  fs::path file;
+  for (const auto& e : fs::directory_iterator(packed))
+    if (e.path().filename().string().rfind("fields_", 0) == 0) file = e.path();
+  Ref<AssetBundle> bundle = AssetBundle::LoadFromFile(file.string());
+  fs::remove_all(game);
+  fs::remove_all(packed);
   ASSERT_TRUE(bundle);
   ASSERT_NO_THROW(SceneManager::LoadSceneNow("fields"));
 
