@@ -52,6 +52,13 @@ void Lifecycle::Refresh(SceneObject* o) {
   Refresh(o, parentActive);
 }
 
+void Lifecycle::RefreshRoots(const std::vector<Ref<SceneObject>>& roots) {
+  std::vector<Ref<SceneObject>> changed;
+  for (const Ref<SceneObject>& root : roots)
+    MarkTree(root.get(), root->scene_ && root->scene_->IsLoaded(), changed);
+  for (const Ref<SceneObject>& object : changed) RunHooks(object.get());
+}
+
 // Two passes: first the whole subtree takes its new state, then the hooks run, object by object
 // in depth-first order. So a creation or enable hook sees its children already active (a lookup
 // of active objects finds them), and a disable hook sees them already inactive.

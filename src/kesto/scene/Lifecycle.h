@@ -24,6 +24,9 @@ class Lifecycle {
   // Brings the hierarchy state of object's subtree up to date and runs the hooks of every
   // component whose activity changed.
   static void Refresh(SceneObject* object);
+  // The same for the roots a scene load places together: all of them change state before any
+  // of their hooks run.
+  static void RefreshRoots(const std::vector<Ref<SceneObject>>& roots);
   static void ComponentAdded(Component* c);
   static void EnabledChanged(Component* c);
 

@@ -79,6 +79,26 @@ TEST_F(SceneTest, AHierarchyChangesStateBeforeItsHooksRun) {
   };
   parent->SetActive(true);
   EXPECT_EQ(Journal(), (Lines{"p:Enable"}));
+  hooks->onHook = nullptr;  // the teardown's hooks outlive this test's locals
+}
+
+// A scene load places its roots together: the first root's hooks find the last one active.
+TEST_F(SceneTest, AScenesRootsAreAllActiveBeforeTheirHooksRun) {
+  static Lines seen;  // the teardown's hooks outlive this test's locals
+  seen.clear();
+  SceneManager::Register("two roots", [] {
+    auto first = SceneObject::CreateDetached("first");
+    auto last = SceneObject::CreateDetached("last");
+    auto* hooks = first->AddComponent<Recorder>();
+    Handle<SceneObject> other = last.get();
+    hooks->onHook = [other](const char* hook) {
+      if (!other) return;
+      seen.push_back(std::string(hook) + (other->IsActiveInHierarchy() ? " on" : " off"));
+    };
+    return std::vector<Ref<SceneObject>>{first, last};
+  });
+  SceneManager::LoadSceneNow("two roots", LoadSceneMode::Additive);
+  EXPECT_EQ(seen, (Lines{"Create on", "Enable on"}));
 }
 
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndEndsHandles) {
