@@ -77,7 +77,7 @@ void Collect(const fs::path& root, const std::string& prefix, std::vector<Script
     if (e.is_regular_file() && e.path().extension() == ".lua") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (const auto& f : files)
-    out.push_back({f, prefix + fs::relative(f, root).generic_string() + ".bytes",
+    out.push_back({f, prefix + f.lexically_relative(root).generic_string() + ".bytes",
                    Lower(f.filename().string())});
 }
 

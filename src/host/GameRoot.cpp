@@ -26,6 +26,7 @@
 #include "kesto/base/Debug.h"
 #include "kesto/base/Log.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/canvas/graphics/UIMaterials.h"
 #include "kesto/gfx/device/GpuObjects.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/scene/Application.h"
@@ -115,6 +116,10 @@ GameRoot::~GameRoot() = default;
 
 void GameRoot::Describe(KestoEngine::Fields<GameRoot>& fields) {
   fields.Add("loadingPrefab", &GameRoot::loadingPrefab, "the loading screen's template")
+      .Add("defaultUIShader", &GameRoot::defaultUIShader,
+           "the shader of the UI's default material, set on the first frame")
+      .Add("defaultFont", &GameRoot::defaultFont,
+           "the font of every UI text whose own font is unset")
       .Add("loadingPrefabFile", &GameRoot::loadingPrefabFile,
            "the loading screen's built-in template file, below the application's data path")
       .Add("crashReporterAppId", &GameRoot::crashReporterAppId,
@@ -153,6 +158,7 @@ void GameRoot::RefuseScriptDestruction(KestoEngine::Object* object) {
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
   tolk::LuaState::SetDestroyGuard(&GameRoot::RefuseScriptDestruction);
+  if (defaultFont) KestoEngine::Font::SetDefault(defaultFont);
   if (!loadingPrefab && !loadingPrefabFile.empty())
     loadingPrefab = ReadTemplateFile(loadingPrefabFile);
   UpdateLogEnable(false);
@@ -183,6 +189,7 @@ void GameRoot::UpdateLogEnable(bool isForceClose) {
 }
 
 void GameRoot::OnFirstFrame() {
+  if (defaultUIShader) KestoEngine::UIMaterials::DefaultMaterial()->SetShader(defaultUIShader);
   try {
     StartPlatformAndLoader();
   } catch (const std::exception& e) {

@@ -21,6 +21,8 @@
 #include "host/scripts/LuaLooper.h"
 #include "kesto/assets/Content.h"
 #include "kesto/base/Callback.h"
+#include "kesto/canvas/text/Font.h"
+#include "kesto/gfx/shaders/Shader.h"
 #include "kesto/scene/Component.h"
 #include "platform/web/WebGLLuaExcuter.h"
 #include "startup/WebGLLoader.h"
@@ -101,6 +103,10 @@ class GameRoot final : public KestoEngine::ScriptComponent {
 
   // Authored.
   KestoEngine::Ref<KestoEngine::Template> loadingPrefab;
+  // Given to the engine's default UI material on the first frame; none keeps its own shader.
+  KestoEngine::Ref<KestoEngine::Shader> defaultUIShader;
+  // Made the process-wide default UI font on creation; none leaves the built-in font.
+  KestoEngine::Ref<KestoEngine::Font> defaultFont;
   // The loading screen's built-in template, below the application's data path, used when no
   // loadingPrefab is set; empty for none.
   std::string loadingPrefabFile;

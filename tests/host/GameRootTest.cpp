@@ -363,5 +363,37 @@ TEST_F(GameRootTest, HotUpdateAndQuickRestartSendTheChangedModules) {
   fs::remove_all(lua);
 }
 
+// The shipped first scene names the UI's default shader and font; the game root makes that font
+// the one every text without its own draws with, as it is created.
+TEST(FirstScene, TheGameRootTakesTheDefaultUIShaderAndFontFromTheFile) {
+  const fs::path file = fs::path(CORVATH_SOURCE_DIR) / "content/scenes/first.json";
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<Ref<SceneObject>> roots = Content::ReadScene("first.json", text);
+  ASSERT_FALSE(roots.empty());
+  auto* root = roots[0]->GetComponent<GameRoot>();
+  ASSERT_TRUE(root);
+  ASSERT_TRUE(root->defaultUIShader);
+  EXPECT_EQ(root->defaultUIShader->GetName(), "UI/Default");
+  ASSERT_TRUE(root->defaultFont);
+  EXPECT_EQ(root->defaultFont->GetName(), KestoEngine::Font::kBuiltInName);
+  // Another font in the field is the one texts get once the game root is created.
+  Ref<KestoEngine::Font> other = KestoEngine::Font::FromBytes(
+      [] {
+        std::ifstream f("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)),
+                                    std::istreambuf_iterator<char>());
+      }(),
+      "dejavusans.ttf");
+  root->defaultFont = other;
+  const LogLevel filter = Log::Filter();
+  SceneManager::Register("first-file", [roots] { return roots; });
+  SceneManager::LoadSceneNow("first-file");
+  EXPECT_EQ(KestoEngine::Font::Default(), other.get());
+  Log::SetFilter(filter);
+  Log::SetEnabled(true);
+  Shutdown::Run();
+}
+
 }  // namespace
 }  // namespace startup_test

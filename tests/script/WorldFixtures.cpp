@@ -6,8 +6,11 @@
 //   "water"  walkable ground at 0; a water surface at 1.5 for x >= 5.
 #include "WorldFixtures.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "kesto/assets/Content.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/gfx/mesh/Mesh.h"
 #include "kesto/input/Input.h"
@@ -116,6 +119,16 @@ int LeapAsset(lua_State* L) {
   return 1;
 }
 
+// sample_leap(): the sample's own leap, read from its bundle folder as the game ships it.
+int SampleLeap(lua_State* L) {
+  const std::string path = std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/leap.json";
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Ref<DataAsset> leap = Content::ReadData("leap.json", text);
+  tolk::PushObject(L, leap.get());
+  return 1;
+}
+
 // touch(phase, finger, x, y): a raw pointer event, as the window would give it ("down", "move",
 // "up"), in screen pixels from the bottom left.
 int Touch(lua_State* L) {
@@ -140,6 +153,8 @@ void OpenWorldFixtures(lua_State* L) {
   lua_setglobal(L, "build_world");
   lua_pushcfunction(L, &LeapAsset);
   lua_setglobal(L, "leap_asset");
+  lua_pushcfunction(L, &SampleLeap);
+  lua_setglobal(L, "sample_leap");
 }
 
 }  // namespace script_test

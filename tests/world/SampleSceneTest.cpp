@@ -6,6 +6,7 @@
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/BundleWriter.h"
 #include "kesto/gfx/lighting/RenderSettings.h"
+#include "kesto/scene/frame/FrameLoop.h"
 #include "render/RenderFixture.h"
 #include "render/modules/instancing/GPUInstances.h"
 
@@ -44,6 +45,31 @@ TEST_F(RenderTest, TheSampleSceneShowsLitShadowedTerrainSkyGrassAndWater) {
   EXPECT_GT(sky.b, sky.g);
   EXPECT_GT(sky.b, 150);
   EXPECT_EQ(RazEngine::Modules::GPUInstances::Instance().Count(), 2u);
+  bundle->Unload(true);
+}
+
+// The scene optimiser on the terrain's "Main": seen from the camera, with the terrain's culling
+// distance of 40 for small things, the beacon 33 units off draws and the far corner's marker
+// 55 units off does not.
+TEST_F(RenderTest, TheSampleTerrainStopsDrawingItsFarSmallThings) {
+  Content::LoadLayerNames(std::string(CORVATH_SOURCE_DIR) + "/content/settings/layers.json");
+  const std::string dir = std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common";
+  Ref<AssetBundle> bundle =
+      AssetBundle::LoadFromMemory(BundleWriter::PackFolder(dir, "common"), 0, "common");
+  SceneManager::LoadSceneNow("terrain");
+  FrameClock clock;
+  for (int i = 0; i < 3; ++i) {
+    clock.time += 0.05;
+    clock.unscaledTime += 0.05;
+    clock.realTime += 0.05;
+    FrameLoop::RunFrame(clock);
+  }
+  auto culled = [](const char* path) {
+    return SceneObject::Find(path)->GetComponent<MeshRenderer>()->forceRenderingOff;
+  };
+  EXPECT_FALSE(culled("Main/Models/Beacon"));
+  EXPECT_FALSE(culled("Main/Models/Marker1"));
+  EXPECT_TRUE(culled("Main/Models/Marker4"));
   bundle->Unload(true);
 }
 

@@ -144,7 +144,8 @@ std::vector<uint8_t> BundleWriter::PackFolder(const std::filesystem::path& folde
   fs::recursive_directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::string relative = fs::relative(it->path(), folder, ec).generic_string();
+    // By name below the folder: a linked file keeps its place there, not its target's.
+    std::string relative = it->path().lexically_relative(folder).generic_string();
     std::ifstream in(it->path(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof())

@@ -60,4 +60,13 @@ void FieldCodecFor<AuthoredEvent>::Copy(void* d, const void* s, const CloneMap& 
   dst.listeners_ = AuthoredEvent::Listener();  // code-added listeners belong to the original
 }
 
+std::string FieldCodecFor<AuthoredEvent>::Text(const void* v) const {
+  std::string out = "[";
+  for (const AuthoredEvent::Call& c : static_cast<const AuthoredEvent*>(v)->calls_)
+    out += (out.size() > 1 ? "," : "") + std::string("{\"target\":") +
+           detail::ObjectText(c.target.TryGet()) + ",\"method\":" + detail::QuotedText(c.method) +
+           "}";
+  return out + "]";
+}
+
 }  // namespace KestoEngine

@@ -43,6 +43,8 @@ struct FieldCodecFor<AuthoredEvent> : FieldCodec {
   std::string TypeName() const override { return "event"; }
   void Read(void* v, FieldReader& in) const override;
   void Copy(void* d, const void* s, const CloneMap& map) const override;
+  // [{"target": its text form, "method": "Name"}, ...]; arguments are not kept apart.
+  std::string Text(const void* v) const override;
 };
 
 }  // namespace KestoEngine

@@ -11,6 +11,10 @@
 namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(Component)
+
+std::string Component::ToString() const {
+  return (owner_ ? owner_->GetName() : GetName()) + " (" + Type().name + ")";
+}
 KESTO_DEFINE_TYPE(Behaviour)
 KESTO_DEFINE_TYPE(ScriptComponent)
 

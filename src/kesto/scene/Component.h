@@ -48,6 +48,8 @@ class Component : public EngineObject {
   Transform* GetTransform() const;
   // The owner without a check; null once destroyed.
   SceneObject* OwnerOrNull() const noexcept { return owner_; }
+  // "name (Type)", with its scene object's name; a component on none has no name.
+  std::string ToString() const override;
 
   // Components that cannot be switched off answer true; Behaviour overrides.
   virtual bool IsEnabled() const { return true; }

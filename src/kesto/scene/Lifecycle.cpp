@@ -52,13 +52,36 @@ void Lifecycle::Refresh(SceneObject* o) {
   Refresh(o, parentActive);
 }
 
+void Lifecycle::RefreshRoots(const std::vector<Ref<SceneObject>>& roots) {
+  std::vector<Ref<SceneObject>> changed;
+  for (const Ref<SceneObject>& root : roots)
+    MarkTree(root.get(), root->scene_ && root->scene_->IsLoaded(), changed);
+  for (const Ref<SceneObject>& object : changed) RunHooks(object.get());
+}
+
+// Two passes: first the whole subtree takes its new state, then the hooks run, object by object
+// in depth-first order. So a creation or enable hook sees its children already active (a lookup
+// of active objects finds them), and a disable hook sees them already inactive.
 void Lifecycle::Refresh(SceneObject* o, bool parentActive) {
+  std::vector<Ref<SceneObject>> changed;
+  MarkTree(o, parentActive, changed);
+  for (const Ref<SceneObject>& object : changed) RunHooks(object.get());
+}
+
+void Lifecycle::MarkTree(SceneObject* o, bool parentActive,
+                         std::vector<Ref<SceneObject>>& changed) {
   if (o->IsDestroyed()) return;
-  Ref<SceneObject> keep(o);
   const bool active = parentActive && o->activeSelf_;
-  if (active == o->activeInHierarchy_) return;
+  if (active == o->activeInHierarchy_) return;  // its subtree follows from it, unchanged too
   o->activeInHierarchy_ = active;
-  // Index loops: hooks may add or remove components and children while we walk.
+  changed.emplace_back(o);
+  for (const Ref<SceneObject>& child : o->children_) MarkTree(child.get(), active, changed);
+}
+
+void Lifecycle::RunHooks(SceneObject* o) {
+  if (o->IsDestroyed()) return;
+  const bool active = o->activeInHierarchy_;
+  // Index loop: hooks may add or remove components while we walk.
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Ref<Component> c = o->components_[i];
     if (o->activeInHierarchy_ != active) return;  // a hook switched the object again
@@ -66,10 +89,6 @@ void Lifecycle::Refresh(SceneObject* o, bool parentActive) {
       BecameActive(c.get());
     else
       BecameInactive(c.get());
-  }
-  for (size_t i = 0; i < o->children_.size(); ++i) {
-    Ref<SceneObject> child = o->children_[i];
-    Refresh(child.get(), o->activeInHierarchy_);
   }
 }
 

@@ -3,7 +3,10 @@
 // frame ends, so that code still running inside a destroyed object's hook stays valid.
 #pragma once
 
+#include <vector>
+
 #include "kesto/base/objects/Object.h"
+#include "kesto/base/objects/Ref.h"
 
 namespace KestoEngine {
 
@@ -21,6 +24,9 @@ class Lifecycle {
   // Brings the hierarchy state of object's subtree up to date and runs the hooks of every
   // component whose activity changed.
   static void Refresh(SceneObject* object);
+  // The same for the roots a scene load places together: all of them change state before any
+  // of their hooks run.
+  static void RefreshRoots(const std::vector<Ref<SceneObject>>& roots);
   static void ComponentAdded(Component* c);
   static void EnabledChanged(Component* c);
 
@@ -38,6 +44,9 @@ class Lifecycle {
 
  private:
   static void Refresh(SceneObject* object, bool parentActive);
+  static void MarkTree(SceneObject* object, bool parentActive,
+                       std::vector<Ref<SceneObject>>& changed);
+  static void RunHooks(SceneObject* object);
   static void BecameActive(Component* c);
   static void BecameInactive(Component* c);
   static void EndComponent(Component* c);

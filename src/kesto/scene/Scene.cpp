@@ -175,7 +175,7 @@ Scene* SceneManager::Load(int index, LoadSceneMode mode) {
   Scene* previous = s.active;
   if (mode == LoadSceneMode::Single || !s.active) s.active = scene.get();
   for (auto& root : roots) ScenePlacement::Place(scene.get(), root);
-  for (auto& root : roots) Lifecycle::Refresh(root.get());
+  Lifecycle::RefreshRoots(roots);
   if (sceneLoaded) Lifecycle::Guard([&] { sceneLoaded(scene.get(), mode); });
   if (s.active != previous && activeSceneChanged)
     Lifecycle::Guard([&] { activeSceneChanged(previous, s.active); });

@@ -49,6 +49,9 @@ struct FieldCodecFor<UIEvent<Tag, Args...>> : FieldCodecFor<AuthoredEvent> {
     FieldCodecFor<AuthoredEvent>::Copy(&static_cast<E*>(d)->Authored(),
                                        &static_cast<const E*>(s)->Authored(), map);
   }
+  std::string Text(const void* v) const override {
+    return FieldCodecFor<AuthoredEvent>::Text(&static_cast<const E*>(v)->Authored());
+  }
 };
 
 struct BoolEventTag;

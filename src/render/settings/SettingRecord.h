@@ -68,5 +68,9 @@ struct FieldCodecFor<RazEngine::SettingRecord<R>> : FieldCodec {
         *static_cast<const RazEngine::SettingRecord<R>*>(s);
   }
   const FieldTable* Nested() const override { return CodecOf<R>().Nested(); }
+  std::string Text(const void* v) const override {
+    const auto& rec = *static_cast<const RazEngine::SettingRecord<R>*>(v);
+    return rec.TryGet() ? CodecOf<R>().Text(rec.TryGet()) : "null";
+  }
 };
 }  // namespace KestoEngine

@@ -40,7 +40,9 @@ void UtilK3dWrap::Register(tolk::Binder& b) {
                 [](std::string url, C complete) { U::RequestGet(url, complete); },
                 [](std::string url, C complete, int32_t timeout) {
                   U::RequestGet(url, complete, timeout);
-                }>("RequestGet", {"url", "complete", "timeout"})
+                }>(
+          "RequestGet",
+          {{"url"}, {"url", "timeout"}, {"url", "complete"}, {"url", "complete", "timeout"}})
       .Function<[](std::string url, std::string data) { U::RequestPost(url, data); },
                 [](std::string url, std::string data, int32_t timeout) {
                   U::RequestPost(url, data, timeout);
@@ -50,7 +52,10 @@ void UtilK3dWrap::Register(tolk::Binder& b) {
                 },
                 [](std::string url, std::string data, C complete, int32_t timeout) {
                   U::RequestPost(url, data, complete, timeout);
-                }>("RequestPost", {"url", "postData", "complete", "timeout"})
+                }>("RequestPost", {{"url", "postData"},
+                                   {"url", "postData", "timeout"},
+                                   {"url", "postData", "complete"},
+                                   {"url", "postData", "complete", "timeout"}})
       .Function<[](std::string url, std::string path, C complete) {
         U::Download(url, path, complete);
       },

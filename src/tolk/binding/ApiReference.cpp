@@ -63,25 +63,40 @@ std::string ApiReference::Json() {
 
 namespace {
 
-// Shapes and kinds are written as tables are bound, some naming a host type by its C++ name
-// before its table exists: each such name becomes the table's path, or, for a type without a
-// table, its own name without the namespaces.
+// Shapes and kinds are written as tables are bound, naming a host type by its C++ name, some
+// before its table exists. Scripts know a type by its table: a qualified name, or a bare one
+// that is not its table's own name (a view type standing in for an engine enumeration, a
+// table class of static members), becomes the table's path; any other qualified name loses
+// its namespaces.
 class HostTypeNames {
  public:
   explicit HostTypeNames(const std::deque<ApiTable>& tables) {
+    std::map<std::string, int> claims;  // a name two tables claim (an unnamed "enum") is kept
     for (const auto& t : tables)
-      if (t.hostType)
-        paths_.emplace(static_cast<const KestoEngine::TypeInfo*>(t.hostType)->name, t.path);
+      if (t.hostType) ++claims[static_cast<const KestoEngine::TypeInfo*>(t.hostType)->name];
+    for (const auto& t : tables) {
+      if (!t.hostType) continue;
+      const std::string name = static_cast<const KestoEngine::TypeInfo*>(t.hostType)->name;
+      if (claims[name] > 1) continue;
+      paths_.emplace(name, t.path);
+      const std::string own = t.path.substr(t.path.rfind('.') + 1);
+      if (name.find("::") == std::string::npos && name != own) bare_.emplace(name, t.path);
+    }
   }
   std::string operator()(const std::string& text) const {
-    static const std::regex qualified(R"([A-Za-z_]\w*(::\w+)+)");
+    static const std::regex word(R"([A-Za-z_]\w*(::\w+)*)");
     std::string out;
     auto last = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), qualified), end; it != end; ++it) {
+    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it) {
       out.append(last, text.cbegin() + it->position());
       const std::string name = it->str();
-      auto found = paths_.find(name);
-      out += found != paths_.end() ? found->second : name.substr(name.rfind("::") + 2);
+      if (name.find("::") != std::string::npos) {
+        auto found = paths_.find(name);
+        out += found != paths_.end() ? found->second : name.substr(name.rfind("::") + 2);
+      } else {
+        auto found = bare_.find(name);
+        out += found != bare_.end() ? found->second : name;
+      }
       last = text.cbegin() + it->position() + it->length();
     }
     out.append(last, text.cend());
@@ -90,6 +105,7 @@ class HostTypeNames {
 
  private:
   std::map<std::string, std::string> paths_;
+  std::map<std::string, std::string> bare_;  // bare C++ names scripts don't know
 };
 
 }  // namespace

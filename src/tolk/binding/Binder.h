@@ -124,6 +124,24 @@ class ClassBinder {
     return *this;
   }
 
+  // Overloads whose parameters differ in meaning at one place take one name list each, in the
+  // order of F: `{{"url", "timeout"}, {"url", "complete"}}`.
+  template <auto... F>
+  ClassBinder& Function(const char* name, std::initializer_list<ArgNames> argsPerShape) {
+    static_assert(sizeof...(F) > 1, "one shape takes one name list");
+    constexpr lua_CFunction w = &bind::Method<T, F...>;
+    bind::SetWrapperText(w, hostName_ + "." + name);
+    Reg(name, w);
+    ApiTable::Function f{name, {}};
+    auto args = argsPerShape.begin();
+    (f.shapes.push_back(bind::ShapeText(
+         name, bind::ShapeKinds<T, F>::Params(), args != argsPerShape.end() ? *args++ : ArgNames{},
+         bind::ShapeKinds<T, F>::Result(), bind::Shape<T, F>::instance)),
+     ...);
+    AddFunction(std::move(f));
+    return *this;
+  }
+
   // "New": shapes are functions that return the new object, such as &bind::New<T, int>.
   // Registered after the functions, wherever it is declared (see FlushSpecial).
   template <auto... F>
@@ -320,7 +338,7 @@ class Binder {
   void Enum(const char* luaName = nullptr) {
     const auto& type = bind::EnumTypeOf<E>();
     const char* name = luaName ? luaName : ShortName(type.name);
-    ApiTable& api = OpenTable(ApiTable::Kind::Enum, name, "");
+    ApiTable& api = OpenTable(ApiTable::Kind::Enum, name, "", &type);
     state_.BeginEnum(&type, name);
     if constexpr (requires { KestoEngine::EnumNames<E>::Entries(); }) {
       for (auto& e : KestoEngine::EnumNames<E>::Entries())
@@ -335,7 +353,7 @@ class Binder {
   void Enum(const char* luaName, std::initializer_list<const char*> exported) {
     const auto& type = bind::EnumTypeOf<E>();
     const char* name = luaName ? luaName : ShortName(type.name);
-    ApiTable& api = OpenTable(ApiTable::Kind::Enum, name, "");
+    ApiTable& api = OpenTable(ApiTable::Kind::Enum, name, "", &type);
     state_.BeginEnum(&type, name);
     for (const char* value : exported) {
       bool found = false;

@@ -31,6 +31,11 @@ struct KestoEngine::FieldCodecFor<Corvath::ActorRender::ItemList> : FieldCodec {
     static_cast<List*>(d)->Assign(to);
   }
   const FieldTable* Nested() const override { return CodecOf<Records>().Nested(); }
+  std::string Text(const void* v) const override {
+    const Records items = static_cast<const List*>(v)->Records();
+    return CodecOf<Records>().Text(&items);
+  }
+  const FieldCodec* Element() const override { return CodecOf<Records>().Element(); }
 };
 
 namespace Corvath {

@@ -51,6 +51,56 @@ TEST_F(SceneTest, ActivationFollowsTheParent) {
   EXPECT_EQ(Journal(), (Lines{"c:Disable", "c:Enable"}));
 }
 
+// A parent's hooks see its children as they will be: active on the way in, inactive on the way
+// out; a child a hook switches off before its turn keeps its hooks.
+TEST_F(SceneTest, AHierarchyChangesStateBeforeItsHooksRun) {
+  auto parent = SceneObject::Create("p");
+  parent->SetActive(false);
+  auto child = SceneObject::Create("c");
+  child->GetTransform()->SetParent(parent->GetTransform());
+  auto* hooks = parent->AddComponent<Recorder>();
+  child->AddComponent<Recorder>();
+  Lines seen;
+  hooks->onHook = [&](const char* hook) {
+    seen.push_back(std::string(hook) + (child->IsActiveInHierarchy() ? " on" : " off"));
+  };
+  parent->SetActive(true);
+  EXPECT_EQ(seen, (Lines{"Create on", "Enable on"}));
+  EXPECT_EQ(Journal(), (Lines{"p:Create", "p:Enable", "c:Create", "c:Enable"}));
+  seen.clear();
+  Journal().clear();
+  parent->SetActive(false);
+  EXPECT_EQ(seen, (Lines{"Disable off"}));
+  EXPECT_EQ(Journal(), (Lines{"p:Disable", "c:Disable"}));
+
+  Journal().clear();
+  hooks->onHook = [&](const char* hook) {
+    if (std::string(hook) == "Enable") child->SetActive(false);
+  };
+  parent->SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"p:Enable"}));
+  hooks->onHook = nullptr;  // the teardown's hooks outlive this test's locals
+}
+
+// A scene load places its roots together: the first root's hooks find the last one active.
+TEST_F(SceneTest, AScenesRootsAreAllActiveBeforeTheirHooksRun) {
+  static Lines seen;  // the teardown's hooks outlive this test's locals
+  seen.clear();
+  SceneManager::Register("two roots", [] {
+    auto first = SceneObject::CreateDetached("first");
+    auto last = SceneObject::CreateDetached("last");
+    auto* hooks = first->AddComponent<Recorder>();
+    Handle<SceneObject> other = last.get();
+    hooks->onHook = [other](const char* hook) {
+      if (!other) return;
+      seen.push_back(std::string(hook) + (other->IsActiveInHierarchy() ? " on" : " off"));
+    };
+    return std::vector<Ref<SceneObject>>{first, last};
+  });
+  SceneManager::LoadSceneNow("two roots", LoadSceneMode::Additive);
+  EXPECT_EQ(seen, (Lines{"Create on", "Enable on"}));
+}
+
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndEndsHandles) {
   auto o = SceneObject::Create("a");
   Handle<Recorder> h = o->AddComponent<Recorder>();

@@ -41,8 +41,10 @@ class Recorder : public ScriptComponent {
   void OnParentChanged() override { Note("Parent"); }
   void Note(const char* hook) {
     Journal().push_back(OwnerOrNull() ? OwnerOrNull()->GetName() + ":" + hook : hook);
+    if (onHook) onHook(hook);
   }
   std::function<void(Recorder*)> onUpdate;
+  std::function<void(const char* hook)> onHook;  // after the note
 };
 
 // Has no hooks at all.

@@ -122,6 +122,21 @@ test("a leap rises, falls and lands; one into a wall stops at the wall", functio
   assert(not ok and err:find("qinggongObject"), err)
 end)
 
+-- The sample's leap ends its upward curve at a speed of exactly 0: the hero must fall from there
+-- and stand on the ground, not land in mid-air at the top.
+test("the sample's leap lands on the ground", function()
+  build_world("ramp")
+  local m, o = actor("Hero", -30, 0, -30)  -- clear of the other tests' actors, which run beside
+  m.enableQingGong = true
+  local states = {}
+  m:SetStateChangeCallBack(System.Action_QingGongState(function(s) states[#states + 1] = s end))
+  m:Jump(sample_leap())
+  wait_until(function() return states[#states] == QingGongState.OnGround end, 400)
+  assert(math.abs(o.transform.position.y) < 0.1, tostring(o.transform.position))
+  frames(30)
+  assert(math.abs(o.transform.position.y) < 0.1, tostring(o.transform.position))
+end)
+
 test("with nothing below, an offset actor keeps its height while it walks, leaps on or off", function()
   build_world("ramp") -- the ground ends at x 50
   for _, leaps in ipairs({false, true}) do

@@ -177,6 +177,10 @@ function World.Enter(bundle)
   -- The skinned hero and its cast's target, a few steps ahead on the ground.
   look.Attach(hero, shapes, V.New(3, mover:Height(WALKABLE, V.New(3, 0, 4)) + 0.8, 4))
 
+  -- The terrain's small things (the beacon, the corner markers) stop drawing past the camera's
+  -- culling distance from the hero.
+  SceneOptimizeMgr.SetCenterPoint(hero.transform)
+
   local camera = E.Camera.main
   mainCamera = camera
   follow = camera.sceneObject:AddComponent(typeof(CameraFollow))

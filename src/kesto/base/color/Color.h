@@ -63,6 +63,11 @@ struct FieldCodecFor<Color> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<Color*>(d) = *static_cast<const Color*>(s);
   }
+  std::string Text(const void* v) const override {
+    const auto& c = *static_cast<const Color*>(v);
+    const float f[4] = {c.r, c.g, c.b, c.a};
+    return detail::FloatsText(f, 4);
+  }
 };
 
 }  // namespace KestoEngine

@@ -81,4 +81,19 @@ void FieldCodecFor<Gradient>::Read(void* v, FieldReader& in) const {
   static_cast<Gradient*>(v)->SetKeys(std::move(colors), std::move(alphas));
 }
 
+std::string FieldCodecFor<Gradient>::Text(const void* v) const {
+  const auto& g = *static_cast<const Gradient*>(v);
+  std::string out = "{\"colorKeys\":[";
+  for (const GradientColorKey& k : g.ColorKeys()) {
+    const float f[4] = {k.time, k.color.r, k.color.g, k.color.b};
+    out += (out.back() == '[' ? "" : ",") + detail::FloatsText(f, 4);
+  }
+  out += "],\"alphaKeys\":[";
+  for (const GradientAlphaKey& k : g.AlphaKeys()) {
+    const float f[2] = {k.time, k.alpha};
+    out += (out.back() == '[' ? "" : ",") + detail::FloatsText(f, 2);
+  }
+  return out + "]}";
+}
+
 }  // namespace KestoEngine

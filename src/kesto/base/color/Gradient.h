@@ -42,6 +42,7 @@ struct FieldCodecFor<Gradient> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<Gradient*>(d) = *static_cast<const Gradient*>(s);
   }
+  std::string Text(const void* v) const override;
 };
 
 }  // namespace KestoEngine

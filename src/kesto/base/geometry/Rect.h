@@ -65,6 +65,11 @@ struct FieldCodecFor<Rect> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<Rect*>(d) = *static_cast<const Rect*>(s);
   }
+  std::string Text(const void* v) const override {
+    const auto& r = *static_cast<const Rect*>(v);
+    const float f[4] = {r.x, r.y, r.width, r.height};
+    return detail::FloatsText(f, 4);
+  }
 };
 
 }  // namespace KestoEngine

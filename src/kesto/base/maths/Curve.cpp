@@ -71,8 +71,12 @@ float Curve::EvaluateInside(float time) const {
   float span = b.time - a.time;
   if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;
   float s = (time - a.time) / span;  // span > 0: upper_bound skips keys at equal times
-  float s2 = s * s, s3 = s2 * s;
-  float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
+  // The Hermite basis in factored form: each factor keeps its sign over [0, 1], so a segment
+  // that falls flat onto a key of 0 reaches it from above instead of dipping a rounding error
+  // below it (the expanded 2s³ - 3s² + 1 gives -1.2e-7 just before s = 1).
+  const float r = 1 - s;
+  const float h00 = r * r * (1 + 2 * s), h10 = s * r * r, h01 = s * s * (3 - 2 * s),
+              h11 = -s * s * r;
   return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
 }
 
@@ -109,6 +113,17 @@ void FieldCodecFor<Curve>::Read(void* v, FieldReader& in) const {
   curve.preWrap = pre;
   curve.postWrap = post;
   *static_cast<Curve*>(v) = std::move(curve);
+}
+
+std::string FieldCodecFor<Curve>::Text(const void* v) const {
+  const auto& curve = *static_cast<const Curve*>(v);
+  std::string out = "{\"keys\":[";
+  for (const Keyframe& k : curve.Keys()) {
+    const float f[4] = {k.time, k.value, k.inTangent, k.outTangent};
+    out += (out.back() == '[' ? "" : ",") + detail::FloatsText(f, 4);
+  }
+  return out + "],\"preWrap\":" + CodecOf<CurveWrap>().Text(&curve.preWrap) +
+         ",\"postWrap\":" + CodecOf<CurveWrap>().Text(&curve.postWrap) + "}";
 }
 
 }  // namespace KestoEngine

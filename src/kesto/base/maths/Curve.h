@@ -66,6 +66,7 @@ struct FieldCodecFor<Curve> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<Curve*>(d) = *static_cast<const Curve*>(s);
   }
+  std::string Text(const void* v) const override;
 };
 
 }  // namespace KestoEngine

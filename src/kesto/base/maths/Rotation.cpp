@@ -120,4 +120,9 @@ void FieldCodecFor<Rotation>::Read(void* v, FieldReader& in) const {
   *static_cast<Rotation*>(v) = Rotation::Euler(degrees[0], degrees[1], degrees[2]);
 }
 
+std::string FieldCodecFor<Rotation>::Text(const void* v) const {
+  const Vector3 e = static_cast<const Rotation*>(v)->EulerAngles();
+  return detail::FloatsText(&e[0], 3);
+}
+
 }  // namespace KestoEngine

@@ -56,6 +56,7 @@ struct FieldCodecFor<Rotation> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<Rotation*>(d) = *static_cast<const Rotation*>(s);
   }
+  std::string Text(const void* v) const override;  // Euler degrees
 };
 
 }  // namespace KestoEngine

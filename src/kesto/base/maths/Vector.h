@@ -40,6 +40,9 @@ struct FieldCodecFor<glm::vec<N, float, glm::defaultp>> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<V*>(d) = *static_cast<const V*>(s);
   }
+  std::string Text(const void* v) const override {
+    return detail::FloatsText(&(*static_cast<const V*>(v))[0], N);
+  }
 };
 
 }  // namespace KestoEngine

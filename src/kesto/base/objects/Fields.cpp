@@ -1,6 +1,8 @@
 #include "kesto/base/objects/Fields.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace KestoEngine {
@@ -49,7 +51,64 @@ void FieldTable::CopyAll(void* dst, const void* src, const CloneMap& map) const 
   for (auto& f : fields_) f.codec->Copy(f.address(dst), f.address(const_cast<void*>(src)), map);
 }
 
+std::string FieldTable::Text(const void* owner) const {
+  std::string out = "{";
+  for (auto& f : fields_) {
+    const std::string value = f.codec->Text(f.address(const_cast<void*>(owner)));
+    out += (out.size() > 1 ? "," : "") + detail::QuotedText(f.name) + ":" +
+           (value.empty() ? "null" : value);
+  }
+  return out + "}";
+}
+
 namespace detail {
+
+std::string NumberText(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : "null";
+}
+
+std::string QuotedText(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ObjectText(const Object* object) {
+  return object ? QuotedText(object->ToString()) : "null";
+}
+
+std::string EnumText(int64_t value, std::span<const EnumEntry> entries) {
+  for (auto& e : entries)
+    if (e.value == value) return QuotedText(e.name);
+  return std::to_string(value);
+}
+
+std::vector<std::string> EnumValueNames(std::span<const EnumEntry> entries) {
+  std::vector<std::string> names;
+  for (auto& e : entries) names.emplace_back(e.name);
+  return names;
+}
+
+std::string FloatsText(const float* values, size_t count) {
+  std::string out = "[";
+  for (size_t i = 0; i < count; ++i) out += (i ? "," : "") + NumberText(values[i]);
+  return out + "]";
+}
 
 int64_t ReadInteger(FieldReader& in, int64_t min, int64_t max, const char* type) {
   if (int64_t exact = 0; in.ReadExactInteger(exact)) {

@@ -96,6 +96,17 @@ class FieldCodec {
   virtual void Copy(void* dst, const void* src, const CloneMap& map) const = 0;
   // The nested table of a record, or of an array's element; null otherwise.
   virtual const class FieldTable* Nested() const { return nullptr; }
+  // The value written back as content would author it (JSON text; a reference as the text
+  // form of what it names), so tools and tests can read a loaded field through its own list.
+  // Empty for a type without that form.
+  virtual std::string Text(const void* value) const {
+    (void)value;
+    return {};
+  }
+  // An enumeration's value names in declaration order; empty for other kinds.
+  virtual std::vector<std::string> ValueNames() const { return {}; }
+  // An array's element type; null for other kinds.
+  virtual const FieldCodec* Element() const { return nullptr; }
 };
 
 template <class V, class = void>
@@ -142,6 +153,8 @@ class FieldTable {
   void ReadMembers(void* owner, FieldReader& in) const;
   // Copies every field from src to dst.
   void CopyAll(void* dst, const void* src, const CloneMap& map) const;
+  // Every field of owner as a JSON object's text, in list order (FieldCodec::Text).
+  std::string Text(const void* owner) const;
 
  private:
   std::string ownerName_;
@@ -226,6 +239,13 @@ namespace detail {
 int64_t ReadEnum(FieldReader& in, std::span<const EnumEntry> entries, const char* type);
 int64_t ReadInteger(FieldReader& in, int64_t min, int64_t max, const char* type);
 std::string ShortTypeName(const char* qualified);
+// Text forms: a number as JSON writes it, a JSON string, a reference's target, a list.
+std::string NumberText(double value);
+std::string QuotedText(std::string_view text);
+std::string ObjectText(const Object* object);
+std::string EnumText(int64_t value, std::span<const EnumEntry> entries);
+std::vector<std::string> EnumValueNames(std::span<const EnumEntry> entries);
+std::string FloatsText(const float* values, size_t count);
 }  // namespace detail
 
 template <class E>
@@ -239,6 +259,13 @@ struct FieldCodecFor<E, std::enable_if_t<std::is_enum_v<E>>> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<E*>(d) = *static_cast<const E*>(s);
   }
+  std::string Text(const void* v) const override {
+    return detail::EnumText(static_cast<int64_t>(*static_cast<const E*>(v)),
+                            EnumNames<E>::Entries());
+  }
+  std::vector<std::string> ValueNames() const override {
+    return detail::EnumValueNames(EnumNames<E>::Entries());
+  }
 };
 
 // ---- numbers and strings --------------------------------------------------------------------
@@ -250,6 +277,9 @@ struct FieldCodecFor<bool> : FieldCodec {
   void Read(void* v, FieldReader& in) const override { *static_cast<bool*>(v) = in.ReadBool(); }
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<bool*>(d) = *static_cast<const bool*>(s);
+  }
+  std::string Text(const void* v) const override {
+    return *static_cast<const bool*>(v) ? "true" : "false";
   }
 };
 
@@ -269,6 +299,9 @@ struct FieldCodecFor<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<I*>(d) = *static_cast<const I*>(s);
   }
+  std::string Text(const void* v) const override {
+    return std::to_string(*static_cast<const I*>(v));
+  }
 };
 
 template <class F>
@@ -281,6 +314,9 @@ struct FieldCodecFor<F, std::enable_if_t<std::is_floating_point_v<F>>> : FieldCo
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<F*>(d) = *static_cast<const F*>(s);
   }
+  std::string Text(const void* v) const override {
+    return detail::NumberText(static_cast<double>(*static_cast<const F*>(v)));
+  }
 };
 
 template <>
@@ -292,6 +328,9 @@ struct FieldCodecFor<std::string> : FieldCodec {
   }
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<std::string*>(d) = *static_cast<const std::string*>(s);
+  }
+  std::string Text(const void* v) const override {
+    return detail::QuotedText(*static_cast<const std::string*>(v));
   }
 };
 
@@ -315,6 +354,13 @@ struct FieldCodecFor<std::vector<V>> : FieldCodec {
     for (size_t i = 0; i < src.size(); ++i) CodecOf<V>().Copy(&dst[i], &src[i], map);
   }
   const FieldTable* Nested() const override { return CodecOf<V>().Nested(); }
+  std::string Text(const void* v) const override {
+    std::string out = "[";
+    for (const V& e : *static_cast<const std::vector<V>*>(v))
+      out += (out.size() > 1 ? "," : "") + CodecOf<V>().Text(&e);
+    return out + "]";
+  }
+  const FieldCodec* Element() const override { return &CodecOf<V>(); }
 };
 
 template <class R>
@@ -348,6 +394,7 @@ struct FieldCodecFor<R> : FieldCodec {
     detail::RecordTable<R>().CopyAll(d, s, map);
   }
   const FieldTable* Nested() const override { return &detail::RecordTable<R>(); }
+  std::string Text(const void* v) const override { return detail::RecordTable<R>().Text(v); }
 };
 
 // ---- references -----------------------------------------------------------------------------
@@ -386,6 +433,9 @@ struct FieldCodecFor<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> : F
     T* src = static_cast<const Ref<T>*>(s)->get();
     *static_cast<Ref<T>*>(d) = static_cast<T*>(map.Map(src));
   }
+  std::string Text(const void* v) const override {
+    return detail::ObjectText(static_cast<const Ref<T>*>(v)->get());
+  }
 };
 
 template <class T>
@@ -399,6 +449,9 @@ struct FieldCodecFor<Handle<T>> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap& map) const override {
     T* src = static_cast<const Handle<T>*>(s)->TryGet();
     *static_cast<Handle<T>*>(d) = static_cast<T*>(map.Map(src));
+  }
+  std::string Text(const void* v) const override {
+    return detail::ObjectText(static_cast<const Handle<T>*>(v)->TryGet());
   }
 };
 

@@ -37,7 +37,7 @@ Vector4 OuterUV(const Sprite* s) {
 
 void UIImage::Describe(Fields<UIImage>& fields) {
   fields.Add("sprite", &UIImage::sprite_, "the image drawn; none: a plain rectangle of the colour")
-      .Add("type", &UIImage::type_, "Simple, Sliced, Tiled or Filled")
+      .Add("imageType", &UIImage::type_, "Simple, Sliced, Tiled or Filled")
       .Add("fillAmount", &UIImage::fillAmount_, "the shown fraction of a Filled image, 0-1")
       .Add("fillMethod", &UIImage::fillMethod, "Horizontal, Vertical or Radial360 filling")
       .Add("fillOrigin", &UIImage::fillOrigin,

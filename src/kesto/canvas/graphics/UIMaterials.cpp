@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "kesto/assets/AssetBundle.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/textures/Texture.h"
 
@@ -100,6 +101,13 @@ Cache& C() {
   }();
   return *c;
 }
+
+// Content names the default UI shader "builtin:UI/Default" (the first scene's game root does).
+const bool kRegistered = [] {
+  AssetBundle::RegisterBuiltin("UI/Default",
+                               [] { return Ref<Asset>(UIMaterials::DefaultShader()); });
+  return true;
+}();
 
 }  // namespace
 

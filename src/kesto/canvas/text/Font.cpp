@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "kesto/assets/AssetBundle.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
 
@@ -62,23 +63,46 @@ Ref<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string_view name) {
   return f;
 }
 
-Font* Font::Default() {
-  static Ref<Font>* font = nullptr;
-  if (!font) {
+namespace {
+struct Defaults {
+  Ref<Font> builtIn;  // read from kDefaultFontPath on first use
+  Ref<Font> chosen;   // SetDefault's; none: the built-in one
+};
+
+Defaults& D() {
+  static Defaults* d = [] {
+    auto* made = new Defaults();
+    Shutdown::Register([made] {
+      made->builtIn = nullptr;
+      made->chosen = nullptr;
+    });
+    return made;
+  }();
+  return *d;
+}
+}  // namespace
+
+Font* Font::BuiltIn() {
+  Defaults& d = D();
+  if (!d.builtIn) {
     std::ifstream in(kDefaultFontPath, std::ios::binary);
     if (!in)
       throw ContentException(std::string(kDefaultFontPath) +
                              ": the default font is missing; install fonts-wqy-microhei");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    font = new Ref<Font>(FromBytes(std::move(bytes), "wqy-microhei"));
-    Shutdown::Register([] {
-      delete font;
-      font = nullptr;
-    });
+    d.builtIn = FromBytes(std::move(bytes), kBuiltInName);
   }
-  return font->get();
+  return d.builtIn.get();
 }
+
+Font* Font::Default() {
+  Defaults& d = D();
+  if (d.chosen && !d.chosen->IsDestroyed()) return d.chosen.get();
+  return BuiltIn();
+}
+
+void Font::SetDefault(Ref<Font> font) { D().chosen = std::move(font); }
 
 void Font::RegisterLoaders() {
   auto load = [](const AssetSource& src) -> Ref<Asset> {
@@ -87,7 +111,16 @@ void Font::RegisterLoaders() {
   AssetLoaders::Register(".ttf", load);
   AssetLoaders::Register(".otf", load);
   AssetLoaders::Register(".ttc", load);
+  AssetBundle::RegisterBuiltin(kBuiltInName, [] { return Ref<Asset>(BuiltIn()); });
 }
+
+namespace {
+// Fonts in bundles load as fonts, and content names the built-in one as "builtin:wqy-microhei".
+const bool kRegistered = [] {
+  Font::RegisterLoaders();
+  return true;
+}();
+}  // namespace
 
 void Font::Reset(int size) {
   glyphs_.clear();

@@ -40,8 +40,15 @@ class Font : public Asset {
   // A font from TrueType or OpenType bytes (collections: the first face). Throws
   // ContentException naming the file when FreeType cannot read it.
   static Ref<Font> FromBytes(std::vector<uint8_t> bytes, std::string_view name);
-  // The built-in CJK font; throws ContentException when it is not installed.
+  // The font of every UI text whose own font is unset: the one SetDefault chose, else the
+  // built-in CJK font. Throws ContentException when that is needed and not installed.
   static Font* Default();
+  // Process-wide until shutdown; none goes back to the built-in font.
+  static void SetDefault(Ref<Font> font);
+  // The built-in CJK font, content's "builtin:wqy-microhei".
+  static Font* BuiltIn();
+  static constexpr const char* kBuiltInName = "wqy-microhei";
+  // Loaders for ".ttf", ".otf" and ".ttc" files in bundles; registered at start-up.
   static void RegisterLoaders();
 
   // The glyph of a code point at a pixel size; false when the face has none (the caller draws

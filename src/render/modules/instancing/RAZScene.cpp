@@ -18,6 +18,9 @@ struct FieldCodecFor<glm::mat4> : FieldCodec {
   void Copy(void* d, const void* s, const CloneMap&) const override {
     *static_cast<glm::mat4*>(d) = *static_cast<const glm::mat4*>(s);
   }
+  std::string Text(const void* v) const override {
+    return detail::FloatsText(&(*static_cast<const glm::mat4*>(v))[0][0], 16);
+  }
 };
 }  // namespace KestoEngine
 

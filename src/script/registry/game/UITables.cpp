@@ -1,6 +1,7 @@
 // The UI framework's own tables (global module): the joystick and its modes, the name and event
 // tables of templates, the pointer-event relay, and the frame-rate components.
 #include <list>
+#include <optional>
 
 #include "host/devtools/FrameRate.h"
 #include "script/registry/LuaBinder.h"
@@ -391,12 +392,20 @@ void RegisterUIJoystickTable(tolk::Binder& b) {
       .Variable<&J::dontStopRaycast>("DontStopRaycast");
 }
 
+// The tables key dictionaries by name: nil is refused as a dictionary refuses a null key.
+static std::string KeyArg(const std::optional<std::string>& key) {
+  if (!key) throw ArgumentNullException("Value cannot be null. (Parameter 'key')");
+  return *key;
+}
+
 void RegisterUINameTableTable(tolk::Binder& b) {
   using N = UINameTable;
   b.Class<N, ScriptComponent>("UINameTable", "Corvath.UINameTable")
-      .Function<[](N& n, std::string key) { return n.Find(key); }>("Find", {"key"})
-      .Function<[](N& n, std::string key, SceneObject* o) { return n.Add(key, o); }>("Add",
-                                                                                     {"key", "obj"})
+      .Function<[](N& n, std::optional<std::string> key) { return n.Find(KeyArg(key)); }>("Find",
+                                                                                          {"key"})
+      .Function<[](N& n, std::optional<std::string> key, SceneObject* o) {
+        return n.Add(KeyArg(key), o);
+      }>("Add", {"key", "obj"})
       .Function<&N::GetCount>("GetCount")
       .Function<&N::GetBindPair>("GetBindPair", {"index"})
       .Equality()
@@ -414,10 +423,11 @@ void RegisterBindPairTable(tolk::Binder& b) {
 void RegisterUIEventTableTable(tolk::Binder& b) {
   using E = UIEventTable;
   b.Class<E, ScriptComponent>("UIEventTable", "Corvath.UIEventTable")
-      .Function<[](E& e, std::string name, SignalDelegate call) {
-        return e.ListenEvent(name, call);
+      .Function<[](E& e, std::optional<std::string> name, SignalDelegate call) {
+        return e.ListenEvent(KeyArg(name), call);
       }>("ListenEvent", {"eventName", "callback"})
-      .Function<[](E& e, std::string name) { e.ClearEvent(name); }>("ClearEvent", {"eventName"})
+      .Function<[](E& e, std::optional<std::string> name) { e.ClearEvent(KeyArg(name)); }>(
+          "ClearEvent", {"eventName"})
       .Function<&E::ClearAllEvents>("ClearAllEvents")
       .Equality();
 }

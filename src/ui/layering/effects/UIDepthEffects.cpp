@@ -51,7 +51,7 @@ void UIDepthEffect::Describe(Fields<UIDepthEffect>& fields) {
       .Add("depthPerspectiveStrength", &UIDepthEffect::depthPerspectiveStrength,
            "how far the extrusion fans out from the text's centre; 0: parallel")
       .Add("onlyInitialCharactersGenerateDepth", &UIDepthEffect::onlyInitialCharactersGenerateDepth,
-           "only the first character of each part casts depth")
+           "only the text's own glyph quads cast depth, not what earlier effects added")
       .Add("useGraphicAlpha", &UIDepthEffect::useGraphicAlpha,
            "the layers' alpha is multiplied by the graphic's");
 }

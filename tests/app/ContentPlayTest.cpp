@@ -1,0 +1,113 @@
+// Content as a studio ships it, through `corvath play`: a game whose asset bundle holds a scene
+// file and a font (tests/app/studio), and the API reference scripts read, through `corvath api`.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/Emulator.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Corvath() { return fs::read_symlink("/proc/self/exe").parent_path() / "corvath"; }
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the program to its end with standard output and error in files; its exit status.
+int RunProgram(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
+  args = corvath_test::UnderEmulator(std::move(args));
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0].c_str(), &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ContentPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("corvath-content-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+// Scene distance culling, an image's type, a bundle's font, the name tables' nil names and a
+// component's text form, each checked by the game's script and printed.
+TEST_F(ContentPlay, AStudiosSceneAndFontLoadAndBehaveAsBuilt) {
+  const int status =
+      RunProgram({Corvath().string(), "play", std::string(CORVATH_SOURCE_DIR) + "/tests/app/studio",
+                  "--headless", "--size", "160x90", "--frames", "30", "--fixed-dt", "0.05",
+                  "--data-dir", (dir_ / "data").string()},
+                 dir_ / "out.txt", dir_ / "err.txt");
+  const std::string out = ReadAll(dir_ / "out.txt");
+  const std::string err = ReadAll(dir_ / "err.txt");
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_NE(out.find("studio: done"), std::string::npos) << out << err;
+  EXPECT_EQ(out.find("studio: FAIL"), std::string::npos) << out;
+  for (const char* check :
+       {"a font in a bundle loads as a font", "the scene's optimiser culls the far cube",
+        "an image's type is set by the file", "a text draws with the bundle's font",
+        "Find(nil) is refused", "Add(nil, obj) is refused", "ListenEvent(nil, f) is refused",
+        "ClearEvent(nil) is refused", "a component prints with its object's name"})
+    EXPECT_NE(out.find(std::string("studio: ok ") + check), std::string::npos) << check;
+  EXPECT_EQ(err.find("找不到节点"), std::string::npos) << err;
+}
+
+// Scripts know a type by its table: the reference never names the C++ stand-ins behind an
+// engine enumeration or a table of static members, and parameters carry their own names.
+TEST_F(ContentPlay, TheReferenceNamesTypesAsScriptsKnowThem) {
+  ASSERT_EQ(RunProgram({Corvath().string(), "api"}, dir_ / "api.md", dir_ / "err.txt"), 0);
+  const std::string api = ReadAll(dir_ / "api.md");
+  ASSERT_NE(api.find("## KestoEngine.UI.UIImage"), std::string::npos);
+  // A C++ stand-in ends in View, Table or Singleton; no table of the reference is named so.
+  const std::regex standIn(R"((?:[(,] |-> |`: )([A-Z]\w*(?:View|Table|Singleton))\b)");
+  std::vector<std::string> tables;
+  const std::regex heading(R"(\n## ([\w.]+))");
+  for (std::sregex_iterator it(api.begin(), api.end(), heading), end; it != end; ++it)
+    tables.push_back((*it)[1].str().substr((*it)[1].str().rfind('.') + 1));
+  std::string found;
+  for (std::sregex_iterator it(api.begin(), api.end(), standIn), end; it != end; ++it)
+    if (std::find(tables.begin(), tables.end(), (*it)[1].str()) == tables.end())
+      found += " " + (*it)[1].str();
+  EXPECT_EQ(found, "");
+  EXPECT_NE(api.find("- `type`: KestoEngine.UI.UIImage.Type (rw)"), std::string::npos);
+  EXPECT_NE(api.find("tweenType"), std::string::npos);
+  for (const char* shape :
+       {".RequestGet(string url, int timeout)",
+        ".RequestGet(string url, System_Action_bool_string complete, int timeout)",
+        ".RequestPost(string url, string postData, int timeout)"})
+    EXPECT_NE(api.find(shape), std::string::npos) << shape;
+  EXPECT_EQ(api.find("int complete"), std::string::npos);
+}
+
+}  // namespace
