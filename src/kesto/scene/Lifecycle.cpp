@@ -152,6 +152,7 @@ void Lifecycle::EndTree(SceneObject* o) {
   o->EndLife();
   S().graveyard.emplace_back(o);
   o->components_.clear();
+  o->transform_ = nullptr;
   o->children_.clear();
 }
 

@@ -44,6 +44,7 @@ Ref<SceneObject> SceneObject::CreateDetached(std::string name) {
   Ref<Component> t(new Transform());
   t->owner_ = o.get();
   o->components_.push_back(t);
+  o->transform_ = static_cast<Transform*>(t.get());
   return o;
 }
 
@@ -55,11 +56,6 @@ Ref<SceneObject> SceneObject::Create(std::string name) {
   o->scene_ = scene;
   Lifecycle::Refresh(o.get());
   return o;
-}
-
-Transform* SceneObject::GetTransform() const {
-  if (components_.empty()) return nullptr;  // only after destruction
-  return static_cast<Transform*>(components_.front().get());
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -106,6 +102,7 @@ Transform* SceneObject::PromoteTransform(const TypeInfo& type) {
   t->started_ = old->started_;
   Ref<Component> keep = components_.front();
   components_.front() = made;
+  transform_ = t;
   for (auto& child : children_)
     if (Transform* ct = child->GetTransform()) ct->parent_ = t;
   keep->owner_ = nullptr;

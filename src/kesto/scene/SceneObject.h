@@ -29,7 +29,7 @@ class SceneObject final : public EngineObject {
   // hooks until it is placed in a loaded scene.
   static Ref<SceneObject> CreateDetached(std::string name);
 
-  Transform* GetTransform() const;
+  Transform* GetTransform() const noexcept { return transform_; }  // null only once destroyed
 
   // 0 to 31; other values throw ArgumentOutOfRangeException.
   int GetLayer() const noexcept { return layer_; }
@@ -98,6 +98,8 @@ class SceneObject final : public EngineObject {
 
   std::vector<Ref<Component>> components_;  // [0] is the Transform
   std::vector<Ref<SceneObject>> children_;
+  // components_[0], kept beside the children: a dirty mark walks a subtree through the two.
+  Transform* transform_ = nullptr;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::string tag_ = "Untagged";

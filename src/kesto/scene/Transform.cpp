@@ -176,6 +176,13 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
   LocalPositionSet();
 }
 
+void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const KestoEngine::Rotation& r) {
+  localPosition_ = p;
+  localRotation_ = r.Normalized();
+  MarkDirty();
+  LocalPositionSet();
+}
+
 void Transform::SetLocalPositionOnly(const glm::vec3& p) {
   localPosition_ = p;
   MarkDirty();

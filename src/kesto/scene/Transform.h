@@ -49,6 +49,8 @@ class Transform : public Component {
   const glm::vec3& LocalScale() const noexcept { return localScale_; }
   void SetLocalPosition(const glm::vec3& p);
   void SetLocalRotation(const Rotation& r);
+  // Both at once, as SetLocalPosition then SetLocalRotation would leave them, with one dirty mark.
+  void SetLocalPositionAndRotation(const glm::vec3& p, const Rotation& r);
   // Euler degrees, applied Z, X, Y; read in [0, 360).
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Rotation::Euler(degrees)); }
@@ -109,13 +111,15 @@ class Transform : public Component {
   void SetLocalPositionOnly(const glm::vec3& p);
 
  private:
+  // What a write and a dirty mark touch lies together, after hasChanged: the flags, the parent
+  // and the local values, then the cached matrix.
+  bool dirty_ = true;
+  uint32_t version_ = 0;
+  Transform* parent_ = nullptr;  // mirrors the owner's parent; valid while both live
   glm::vec3 localPosition_{0.0f};
   KestoEngine::Rotation localRotation_;
   glm::vec3 localScale_{1.0f};
   glm::mat4 localToWorld_{1.0f};
-  Transform* parent_ = nullptr;  // mirrors the owner's parent; valid while both live
-  bool dirty_ = true;
-  uint32_t version_ = 0;
 };
 
 }  // namespace KestoEngine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kesto/base/Time.h"
+#include "kesto/base/maths/Matrix4.h"
 #include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
@@ -69,14 +70,15 @@ void RavelboneCollider::Describe(Fields<RavelboneCollider>& f) {
       .Add("m_Bound", &RavelboneCollider::m_Bound, "keeps the bones Outside or Inside the shape");
 }
 
-void RavelboneCollider::Collide(Vector3& p, float particleRadius) {
+RavelboneCollider::Shape RavelboneCollider::WorldShape() {
   Transform* t = GetTransform();
-  const float R = m_Radius * std::abs(t->LossyScale().x);
+  Shape s;
+  s.radius = m_Radius * std::abs(t->LossyScale().x);
+  s.outside = m_Bound == Bound::Outside;
   const float h = m_Height * 0.5f - m_Radius;
-  const bool outside = m_Bound == Bound::Outside;
   if (h <= 0) {
-    const Vector3 c = t->TransformPoint(m_Center);
-    return outside ? OutsideSphere(p, particleRadius, c, R) : InsideSphere(p, particleRadius, c, R);
+    s.c0 = s.c1 = t->TransformPoint(m_Center);
+    return s;
   }
   Vector3 c0 = m_Center, c1 = m_Center;
   const int axis = static_cast<int>(m_Direction);
@@ -84,12 +86,20 @@ void RavelboneCollider::Collide(Vector3& p, float particleRadius) {
     c0[axis] -= h;
     c1[axis] += h;
   }
-  c0 = t->TransformPoint(c0);
-  c1 = t->TransformPoint(c1);
+  s.c0 = t->TransformPoint(c0);
+  s.c1 = t->TransformPoint(c1);
+  s.capsule = true;
+  return s;
+}
+
+void RavelboneCollider::Shape::Collide(Vector3& p, float particleRadius) const {
+  if (!capsule)
+    return outside ? OutsideSphere(p, particleRadius, c0, radius)
+                   : InsideSphere(p, particleRadius, c0, radius);
   if (outside)
-    OutsideCapsule(p, particleRadius, c0, c1, R);
+    OutsideCapsule(p, particleRadius, c0, c1, radius);
   else
-    InsideCapsule(p, particleRadius, c0, c1, R);
+    InsideCapsule(p, particleRadius, c0, c1, radius);
 }
 
 // ---- Ravelbone: set-up --------------------------------------------------------------------------
@@ -370,10 +380,8 @@ void Ravelbone::CheckChains() {
 void Ravelbone::InitTransforms() {
   for (Chain& chain : m_ParticleDir)
     for (Particle& p : chain.particles)
-      if (Transform* t = p.m_Transform.TryGet()) {
-        t->SetLocalPosition(p.m_InitLocalPosition);
-        t->SetLocalRotation(p.m_InitLocalRotation);
-      }
+      if (Transform* t = p.m_Transform.TryGet())
+        t->SetLocalPositionAndRotation(p.m_InitLocalPosition, p.m_InitLocalRotation);
 }
 
 void Ravelbone::ResetParticlesPosition() {
@@ -452,30 +460,52 @@ void Ravelbone::Integrate() {
 
 // The animated pose does not change between the steps of a frame: it is read once, in the same
 // walk that tells which chains can be used this frame (see CheckChains).
+//
+// Below its root a chain's world matrices are worked out here, as each bone's own would be (its
+// parent's times its local one, the same products in the same order), rather than read from the
+// bones: that would clean them only for the write-back to mark them changed again, walking each
+// chain's subtree a second time.
 void Ravelbone::TakePose() {
   for (Chain& chain : m_ParticleDir) {
     chain.usable = true;
-    for (Particle& p : chain.particles) {
+    m_World.resize(chain.particles.size());
+    for (size_t i = 0; i < chain.particles.size(); ++i) {
+      Particle& p = chain.particles[i];
       Transform* t = p.m_Transform.TryGet();
       p.bone = t;
       if (p.hasBone && !t) {
         chain.usable = false;
         break;
       }
-      if (t) p.bonePosition = t->Position();
-      if (p.m_ParentIndex < 0) continue;
-      // Parents come first in the list: the parent's bone is known.
+      if (p.m_ParentIndex < 0) {
+        if (t) m_World[i] = t->LocalToWorld();
+        p.bonePosition = Vector3(m_World[i][3]);
+        continue;
+      }
+      // Parents come first in the list: the parent's bone and matrix are known.
       Transform* pb = chain.particles[static_cast<size_t>(p.m_ParentIndex)].bone;
       if (!pb || (t && t->GetParent() != pb)) {
         chain.usable = false;
         break;
       }
-      p.parentMatrix = pb->LocalToWorld();
-      p.restLocal = t ? t->LocalPosition() : p.m_EndOffset;
-      p.restLength = t ? glm::distance(glm::vec3(p.parentMatrix[3]), p.bonePosition)
-                       : glm::length(glm::vec3(p.parentMatrix * glm::vec4(p.m_EndOffset, 0)));
+      const glm::mat4& m = m_World[static_cast<size_t>(p.m_ParentIndex)];
+      if (t) {
+        m_World[i] = m * Matrix4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).m;
+        p.bonePosition = Vector3(m_World[i][3]);
+      }
+      const Vector3 rest = t ? t->LocalPosition() : p.m_EndOffset;
+      p.restXY = Vector3(m[0] * rest.x + m[1] * rest.y);
+      p.restZ = Vector3(m[2] * rest.z);
+      p.restLength = t ? glm::distance(glm::vec3(m[3]), p.bonePosition)
+                       : glm::length(glm::vec3(m * glm::vec4(p.m_EndOffset, 0)));
+      if (m_FreezeAxis != FreezeAxis::None)
+        p.freezeNormal = glm::normalize(Vector3(m[static_cast<int>(m_FreezeAxis) - 1]));
     }
   }
+  m_Shapes.clear();
+  for (const auto& h : Colliders)
+    if (RavelboneCollider* c = h.TryGet(); c && c->IsActiveAndEnabled())
+      m_Shapes.push_back(c->WorldShape());
 }
 
 // Pulls p towards where its parent's bone would put it (with `pull`, by the elasticity) and
@@ -483,9 +513,7 @@ void Ravelbone::TakePose() {
 void Ravelbone::KeepNearRest(Particle& p, const Particle& parent, bool pull) const {
   const float s = 1 + (p.m_Stiffness - 1) * std::clamp(m_Weight, 0.0f, 1.0f);
   if (!(s > 0 || (pull && p.m_Elasticity > 0))) return;
-  glm::mat4 m0 = p.parentMatrix;
-  m0[3] = glm::vec4(parent.m_Position, 1);
-  const Vector3 rest = Vector3(m0 * glm::vec4(p.restLocal, 1));
+  const Vector3 rest = p.restXY + (p.restZ + parent.m_Position);
   if (pull) p.m_Position += (rest - p.m_Position) * p.m_Elasticity;
   if (s > 0) {
     const Vector3 e = rest - p.m_Position;
@@ -505,12 +533,9 @@ void Ravelbone::Constrain() {
       const float restLength = p.restLength;
       KeepNearRest(p, parent, true);
       const float radius = p.m_Radius * m_ObjectScale;
-      for (const auto& h : Colliders)
-        if (RavelboneCollider* c = h.TryGet(); c && c->IsActiveAndEnabled())
-          c->Collide(p.m_Position, radius);
+      for (const RavelboneCollider::Shape& shape : m_Shapes) shape.Collide(p.m_Position, radius);
       if (m_FreezeAxis != FreezeAxis::None) {
-        const int axis = static_cast<int>(m_FreezeAxis) - 1;
-        const Vector3 n = glm::normalize(Vector3(p.parentMatrix[axis]));
+        const Vector3& n = p.freezeNormal;
         p.m_Position -= n * glm::dot(p.m_Position - parent.m_Position, n);
       }
       // The rest length last: what the colliders pushed may overlap them slightly again.

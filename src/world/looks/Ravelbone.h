@@ -36,8 +36,19 @@ class RavelboneCollider final : public KestoEngine::ScriptComponent {
   Direction m_Direction = Direction::X;
   Bound m_Bound = Bound::Outside;
 
+  // The shape in world space as the collider's transform places it now: a sphere when the two
+  // ends are one point.
+  struct Shape {
+    KestoEngine::Vector3 c0{0}, c1{0};
+    float radius = 0;
+    bool capsule = false, outside = true;
+    void Collide(KestoEngine::Vector3& p, float particleRadius) const;
+  };
+  Shape WorldShape();
   // Moves a particle at p of radius particleRadius out of (or into) the shape.
-  void Collide(KestoEngine::Vector3& p, float particleRadius);
+  void Collide(KestoEngine::Vector3& p, float particleRadius) {
+    WorldShape().Collide(p, particleRadius);
+  }
 };
 
 class Ravelbone final : public KestoEngine::ScriptComponent {
@@ -48,20 +59,23 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   enum class FreezeAxis : int32_t { None = 0, X = 1, Y = 2, Z = 3 };
 
   struct Particle {
+    // First, together: what putting the bones back to rest reads, in a pass of its own.
     KestoEngine::Handle<KestoEngine::Transform> m_Transform;  // none for a virtual end point
+    KestoEngine::Vector3 m_InitLocalPosition{0};
+    KestoEngine::Rotation m_InitLocalRotation;
     int m_ParentIndex = -1;
     float m_Damping = 0, m_Elasticity = 0, m_Stiffness = 0, m_Inert = 0, m_Radius = 0;
     float m_BoneLength = 0;
     KestoEngine::Vector3 m_Position{0}, m_PrevPosition{0};  // world
     KestoEngine::Vector3 m_EndOffset{0};                    // in the parent bone's space
-    KestoEngine::Vector3 m_InitLocalPosition{0};
-    KestoEngine::Rotation m_InitLocalRotation;
     bool hasBone = false;
     // This frame's animated pose, the same for all its steps: the bone's position, the rest
-    // length to the parent, the parent bone's matrix and where in it this particle rests.
-    KestoEngine::Vector3 bonePosition{0}, restLocal{0};
+    // length to the parent, and where the parent bone's matrix puts this particle, less the
+    // parent's position (kept as the sum of the first two columns' terms and the third's, so
+    // that adding the parent's position rounds as the whole product did). With a frozen axis,
+    // that axis of the parent's matrix, normalised.
+    KestoEngine::Vector3 bonePosition{0}, restXY{0}, restZ{0}, freezeNormal{0};
     float restLength = 0;
-    glm::mat4 parentMatrix{1};
     // Within one frame's update, where no script runs: the bone (null for an end point) and the
     // bone's world rotation as the write-back leaves it.
     KestoEngine::Transform* bone = nullptr;
@@ -103,6 +117,10 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   KestoEngine::Handle<RavelboneCollider> LThighRavelboneCollider, RThighRavelboneCollider;
   std::vector<Chain> m_ParticleDir;
   std::vector<Particle> m_Particles;  // stays empty
+  // This frame's live colliders in world space, for all its steps (no script runs between them).
+  std::vector<RavelboneCollider::Shape> m_Shapes;
+  // This frame's world matrix of each bone of the chain being posed, by particle.
+  std::vector<glm::mat4> m_World;
 
   const std::vector<std::string> manBoneRoots, manCJBoneRoots, womanBoneRoots, womanCJBoneRoots;
 
