@@ -103,6 +103,20 @@ test("a tween's setter and getter replaced while it runs are held until it lets 
     inner.setter = Core.Setter_float(function() end)
     collectgarbage("collect")
   end), 1, 1)
+  -- The running setter replaces itself, lets go of the last reference to itself, and re-enters
+  -- the tween, which calls the new setter while the old one is still running.
+  local reentered, after = 0, 0
+  local again
+  again = T.To(Core.Getter_float(function() return 0 end), Core.Setter_float(function(value)
+    reentered = reentered + 1
+    if reentered == 2 then
+      again.setter = Core.Setter_float(function() after = after + 1 end)
+      collectgarbage("collect")
+      collectgarbage("collect")
+      again:Goto(0.5)
+      collectgarbage("collect")
+    end
+  end), 1, 1)
   frames(1)
   own.setter = function() end
   own.getter = nil
@@ -111,7 +125,9 @@ test("a tween's setter and getter replaced while it runs are held until it lets 
   assert(calls >= 1, "the tween's own setter never ran")
   -- The replaced setters failed their tweens cleanly; the replacing one ran.
   for _, t in ipairs(made) do assert(not t:IsPlaying()) end
+  assert(reentered == 2 and after == 1, reentered .. " " .. after)
   own:Kill()
   inner:Kill()
+  again:Kill()
   destroy_now(o)
 end)
