@@ -24,27 +24,38 @@ local function refused(label, f, ...)
   end
 end
 
-test("grid queries take coordinates and ranges a grid can hold", function()
-  local g = GridFindWay.New(1, 1)
-  local big, small = 2 ^ 31, -2 ^ 31 - 1
-  refused("GetTargetXY", function() g:GetTargetXY(small, 1, 1, 1, 1, nil, nil, nil) end,
-          "GridFindWay.GetTargetXY", "x takes -65534 to 65534", "or less")
-  refused("GetLineEndXY", function() g:GetLineEndXY(small, 1, 1, 1, nil, nil) end,
-          "GridFindWay.GetLineEndXY", "x takes")
-  refused("GetLineEndXY2", function() g:GetLineEndXY2(big, 1, 1, 1, nil, nil) end,
-          "GridFindWay.GetLineEndXY2", "x takes", "or more")
-  refused("IsWayLine", function() g:IsWayLine(1, 1, 1, -2 ^ 40) end, "endY takes")
-  refused("FindNearestValidPoint", function() g:FindNearestValidPoint(big, 1, 1, nil, nil) end,
-          "GridFindWay.FindNearestValidPoint", "x takes")
+-- Lines and searches take any 32-bit cell: what lies outside the grid is blocked, so a far end
+-- answers as a near one in the same direction would, and at once.
+test("grid lines and searches take any cell, and outside the grid is blocked", function()
+  local e = require("lib.grid_cases").edges
+  local g = GridFindWay.New(e.width, e.height)
+  g:LoadData(e.width, e.height, e.mask)
+  local big, small = 2 ^ 31 - 1, -2 ^ 31
+  local function same(label, far, near)
+    assert(far[1] == near[1] and far[2] == near[2],
+           label .. ": " .. far[1] .. ", " .. far[2] .. " against " .. near[1] .. ", " .. near[2])
+  end
+  assert(not g:IsWayLine(1, 0, 70000, 0) and not g:IsWayLine(small, 0, 1, 0))
+  assert(g:IsWayLine(0, 0, 1, 0))
+  same("GetLineEndXY", {g:GetLineEndXY(0, 0, big, 0, nil, nil)}, {g:GetLineEndXY(0, 0, 9, 0, nil, nil)})
+  same("GetLineEndXY from outside", {g:GetLineEndXY(small, 0, 0, 0, nil, nil)}, {small, 0})
+  same("GetLineEndXY2", {g:GetLineEndXY2(0, 0, big, 0, nil, nil)}, {g:GetLineEndXY2(0, 0, 9, 0, nil, nil)})
+  same("GetLineEndXY2 across", {g:GetLineEndXY2(small, 0, big, 0, nil, nil)},
+       {g:GetLineEndXY2(-2, 0, 9, 0, nil, nil)})
+  same("GetLineEndXY2 past the grid", {g:GetLineEndXY2(small, 100, big, 100, nil, nil)}, {small, 100})
+  local dx, dy = g:GetLineEndXY2(small, small, big, big, nil, nil)
+  assert(not g:IsBlock(dx, dy), dx .. ", " .. dy)
+  local tx, ty, range = g:GetTargetXY(0, 0, big, 0, 5, nil, nil, nil)
+  assert(tx == big and ty == 0 and range == 5, tx .. ", " .. ty .. ", " .. range)
+  tx, ty, range = g:GetTargetXY(small, 0, 1, 0, big, nil, nil, nil)
+  assert(tx == 0 and ty == 0 and range == big - 1, tx .. ", " .. ty .. ", " .. range)
+  tx, ty, range = g:GetTargetXY(small, small, big, big, big, nil, nil, nil)
+  assert(tx == big and ty == big and range == big)
+  same("FindNearestValidPoint", {g:FindNearestValidPoint(big, 0, big, nil, nil)}, {7, 0})
+  same("FindNearestValidPoint corner", {g:FindNearestValidPoint(small + 1, small + 1, big, nil, nil)}, {0, 0})
+  same("FindNearestValidPoint short", {g:FindNearestValidPoint(small, small, big, nil, nil)}, {small, small})
+  same("FindNearestValidPoint wide", {g:FindNearestValidPoint(1, 1, 2 ^ 53, nil, nil)}, {1, 1})
   refused("GetPathPoint", function() g:GetPathPoint(0, nil, nil) end, "GetPathPoint", "index")
-  -- A range far wider than the grid ends at the grid's edge, with the answer unchanged.
-  local x, y = g:FindNearestValidPoint(1, 1, 2 ^ 53, nil, nil)
-  assert(x == 1 and y == 1, x .. ", " .. y)
-  -- The longest line there is, from one corner of the allowed square to the other.
-  local ex, ey = g:GetLineEndXY2(-65534, -65534, 65534, 65534, nil, nil)
-  assert(ex == -65534 and ey == -65534, ex .. ", " .. ey)
-  local tx, ty, range = g:GetTargetXY(0, 0, 65534, -65534, 2 ^ 31, nil, nil, nil)
-  assert(tx == 0 and ty == 0 and range == 0)
 end)
 
 test("counts, scales and indices beyond what a member can do are argument errors", function()
