@@ -65,11 +65,13 @@ test("counts, scales and indices beyond what a member can do are argument errors
           "DOJump", "numJumps takes 0 to 1000")
   refused("DOLocalJump", function() tr:DOLocalJump(Vector3.New(1, 1, 1), 1, 2 ^ 31, 1) end,
           "DOLocalJump", "numJumps takes")
-  -- A shake of every vibration a second for ever holds a bounded path.
-  local shake = tr:DOShakePosition(1e30, 1, 2 ^ 31)
+  -- A long shake of many vibrations a second holds a bounded path: made whole, ten thousand a
+  -- second for a day would be a billion offsets.
+  local shake = tr:DOShakePosition(1e5, 1, 10000)
+  assert(shake:IsPlaying())
   shake:Kill()
   refused("timeScale", function() E.Time.timeScale = 2 ^ 31 end,
-          "KestoEngine.Time.timeScale", "timeScale takes 0 to 100")
+          "KestoEngine.Time.timeScale", "timeScale takes 0 to 100, not 2147483648")
   refused("NaN timeScale", function() E.Time.timeScale = 0 / 0 end, "timeScale takes")
   assert(E.Time.timeScale == 1)
   refused("LoadSceneAsync", function() E.SceneManagement.SceneManager.LoadSceneAsync(-1) end,
