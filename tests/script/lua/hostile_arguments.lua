@@ -78,6 +78,15 @@ test("counts, scales and indices beyond what a member can do are argument errors
           "LoadSceneAsync", "scene takes 0 to")
   refused("LoadScene", function() E.SceneManagement.SceneManager.LoadScene(2 ^ 31) end,
           "LoadScene", "scene takes 0 to")
+  refused("GridFindWay.New", function() GridFindWay.New(2 ^ 31, 1) end,
+          "GridFindWay.New", "width takes 0 to 32767, not 2147483647 or more")
+  refused("LoadData", function() GridFindWay.New(1, 1):LoadData(1, -1, "") end,
+          "LoadData", "height takes 0 to 32767, not -1")
+  local line = o:AddComponent(typeof(E.LineRenderer))
+  refused("positionCount", function() line.positionCount = 2 ^ 31 end,
+          "LineRenderer.positionCount", "positionCount takes 0 to 1048576")
+  refused("SetPosition", function() line:SetPosition(0, Vector3.New(0, 0, 0)) end,
+          "SetPosition", "index takes no value while there is nothing to reach, not 0")
   frames(1)
   destroy_now(o)
 end)
