@@ -140,24 +140,31 @@ void GameRoot::SetLoadingViewFactory(LoadingViewFactory factory) {
 // Scripts may not end the game root, the script beats on its object, or that object or any
 // object above it: the root owns the Lua state those scripts are running in. Restart is how a
 // script starts over. Other components on the object (the frame-rate sampler, what scripts
-// added) may go.
-void GameRoot::RefuseScriptDestruction(KestoEngine::Object* object) {
+// added) may go. Nor may a script move that object or one above it to another parent: under an
+// object that is being destroyed, or one that a scene load ends, it would end with it.
+void GameRoot::RefuseScriptDestruction(KestoEngine::Object* object,
+                                       tolk::LuaState::HostChange change) {
   GameRoot* root = Instance();
   if (!root || !object) return;
+  using Change = tolk::LuaState::HostChange;
   KestoEngine::SceneObject* home = root->GetSceneObject();
-  bool refused = object == root || object == root->looper.TryGet();
+  bool refused = change == Change::Destroy && (object == root || object == root->looper.TryGet());
   for (KestoEngine::Transform* t = home ? home->GetTransform() : nullptr; t && !refused;
        t = t->GetParent())
     refused = object == t->GetSceneObject() || object == t;
-  if (refused)
+  if (!refused) return;
+  if (change == Change::Reparent)
     throw KestoEngine::InvalidOperationException(
-        "GameRoot: a script cannot destroy the game root, its object or an object above it; "
-        "call GameRoot.Instance:Restart() to start the game over");
+        "GameRoot: a script cannot move the game root's object or an object above it to "
+        "another parent");
+  throw KestoEngine::InvalidOperationException(
+      "GameRoot: a script cannot destroy the game root, its object or an object above it; "
+      "call GameRoot.Instance:Restart() to start the game over");
 }
 
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
-  tolk::LuaState::SetDestroyGuard(&GameRoot::RefuseScriptDestruction);
+  tolk::LuaState::SetHostGuard(&GameRoot::RefuseScriptDestruction);
   if (defaultFont) KestoEngine::Font::SetDefault(defaultFont);
   if (!loadingPrefab && !loadingPrefabFile.empty())
     loadingPrefab = ReadTemplateFile(loadingPrefabFile);

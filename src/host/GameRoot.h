@@ -123,8 +123,9 @@ class GameRoot final : public KestoEngine::ScriptComponent {
   static int CreateCfgUD(lua_State* L);
 
  private:
-  // The Lua state's destroy guard: throws for the objects a script must not end.
-  static void RefuseScriptDestruction(KestoEngine::Object* object);
+  // The Lua state's host guard: throws for the objects a script must not end or move.
+  static void RefuseScriptDestruction(KestoEngine::Object* object,
+                                      tolk::LuaState::HostChange change);
   // The first frame's work: the platform layer, the loader and the Lua state, then the load.
   void StartPlatformAndLoader();
   void OnLoadComplete(const RazEngine::WebGL::WebGLLoader::LoadResult& result);

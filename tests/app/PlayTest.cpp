@@ -146,9 +146,18 @@ TEST(Play, TheReadmesFirstGameShowsItsCube) {
 }
 
 // A start script that tries to end the objects the host runs the scripts on, and the other host
-// objects it can reach. Each refused try is a Lua error that says why; what the scripts may end
-// goes; the game plays on, and nothing touches freed memory (the sanitized build runs this too).
+// objects it can reach, by every path a script has: destroying them, or moving them under an
+// object that is being destroyed or that a scene load ends. Each refused try is a Lua
+// error that says why; what the scripts may end goes; then every singleton of the live registry
+// is destroyed both ways and its table's functions called; the game plays on, and nothing
+// touches freed memory (the sanitized build runs this too).
 TEST(Play, HostObjectsOutliveScriptsThatDestroyThem) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("corvath-host-objects-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "game/lua/login/lib");
+  ASSERT_EQ(Wait(Spawn({Corvath().string(), "api", "--json"}, dir / "api.json", dir / "api.err")),
+            0);
   const std::string game = R"(
 local O = KestoEngine.Object
 local root = GameRoot.Instance
@@ -161,10 +170,12 @@ try("root now", function() O.DestroyImmediate(root) end)
 try("root later", function() O.Destroy(root) end)
 try("object now", function() O.DestroyImmediate(go) end)
 try("object later", function() O.Destroy(go, 0.01) end)
-local above = KestoEngine.SceneObject.New("above")
-go.transform:SetParent(above.transform, false)
-try("above", function() O.DestroyImmediate(above) end)
-go.transform:SetParent(nil, false)
+local doomed = KestoEngine.SceneObject.New("doomed")
+O.Destroy(doomed)
+try("under a destroyed object", function() go.transform:SetParent(doomed.transform, false) end)
+local plain = KestoEngine.SceneObject.New("plain")
+try("under a scene object", function() go.transform.parent = plain.transform end)
+try("to the top", function() go.transform:SetParent(nil) end)
 try("sampler", function() O.DestroyImmediate(root:GetFPSSampler()) end)
 local all = go:GetComponentsInChildren(typeof(KestoEngine.Component))
 local gone = 0
@@ -172,29 +183,79 @@ for i = 0, all.Length - 1 do
   if pcall(O.DestroyImmediate, all[i]) then gone = gone + 1 end
 end
 print("components destroyed: " .. gone .. " of " .. all.Length)
+
+-- Every singleton of the registry, destroyed now and later, and its table used after.
+local api = require("cjson").decode(API_JSON)
+local skip = {Restart = true, Quit = true, LoadScene = true, LoadSceneAsync = true}
+local function resolve(path)
+  local t = _G
+  for part in path:gmatch("[^%.]+") do
+    if type(t) ~= "table" then return nil end
+    t = t[part]
+  end
+  return t
+end
+local reached = 0
+local sweep = coroutine.wrap(function()
+  for _, t in ipairs(api) do
+    local tbl = resolve(t.path)
+    if type(tbl) == "table" then
+      for _, name in ipairs({"Instance", "instance", "GetInstance", "Get", "Current"}) do
+        local ok, o = pcall(function()
+          local v = tbl[name]
+          if type(v) == "function" then return v() end
+          return v
+        end)
+        if ok and type(o) == "userdata" then
+          reached = reached + 1
+          pcall(O.DestroyImmediate, o)
+          pcall(O.Destroy, o)
+          coroutine.yield()
+          for _, fn in ipairs(t.functions or {}) do
+            local f = not skip[fn] and tbl[fn]
+            if type(f) == "function" then
+              pcall(f)
+              pcall(f, o)
+            end
+          end
+          coroutine.yield()
+        end
+      end
+    end
+  end
+  print("host objects reached: " .. reached)
+  while true do coroutine.yield(true) end
+end)
 local updates = 0
 function GameUpdate()
   updates = updates + 1
-  if updates == 3 then print("still playing: " .. tostring(GameRoot.Instance == root)) end
+  if sweep() and updates < 100000 then
+    updates = 100000
+    print("still playing: " .. tostring(GameRoot.Instance == root and root.sceneObject == go))
+  end
 end
 )";
-  const fs::path dir =
-      fs::temp_directory_path() / ("corvath-host-objects-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "game/lua/login/lib");
-  std::ofstream(dir / "game/lua/login/lib/startup.lua") << game;
+  std::ofstream(dir / "game/lua/login/lib/startup.lua")
+      << "API_JSON = [==[" << ReadAll(dir / "api.json") << "]==]\n"
+      << game;
   const int status = Wait(
       Spawn({Corvath().string(), "play", (dir / "game").string(), "--headless", "--size", "64x64",
-             "--frames", "6", "--fixed-dt", "0.05", "--data-dir", (dir / "data").string()},
+             "--frames", "400", "--fixed-dt", "0.05", "--data-dir", (dir / "data").string()},
             dir / "out.txt", dir / "err.txt"));
   const std::string out = ReadAll(dir / "out.txt");
   const std::string err = ReadAll(dir / "err.txt");
   fs::remove_all(dir);
   EXPECT_EQ(status, 0) << err;
   const std::string refused = ": GameRoot: a script cannot destroy the game root";
-  for (const char* label : {"root now", "root later", "object now", "object later", "above"})
+  for (const char* label : {"root now", "root later", "object now", "object later"})
     EXPECT_NE(out.find(std::string(label) + refused), std::string::npos) << label << "\n" << out;
+  const std::string unmoved = ": GameRoot: a script cannot move the game root's object";
+  for (const char* label : {"under a destroyed object", "under a scene object", "to the top"})
+    EXPECT_NE(out.find(std::string(label) + unmoved), std::string::npos) << label << "\n" << out;
   EXPECT_NE(out.find("sampler: done"), std::string::npos) << out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out, m, std::regex("host objects reached: (\\d+)"))) << out << err;
+  EXPECT_GT(std::stoi(m[1]), 5) << out;
   EXPECT_NE(out.find("still playing: true"), std::string::npos) << out << err;
 }
 

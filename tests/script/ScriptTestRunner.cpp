@@ -91,7 +91,8 @@ std::vector<ScriptResult> ScriptRuntime::RunFile(const std::string& file, int ma
   lua_State* L = state_->L();
   // Every frame advances the engine's clocks by a thirtieth of a second, without waiting.
   KestoEngine::Time::SetFrameStep(1.0f / 30);
-  for (int frame = 0; frame < maxFrames; ++frame) {
+  int frame = 0;
+  for (; frame < maxFrames; ++frame) {
     KestoEngine::FrameLoop::Tick();
     state_->Update(KestoEngine::Time::DeltaTime(), KestoEngine::Time::UnscaledDeltaTime());
     state_->Collect();
@@ -101,6 +102,9 @@ std::vector<ScriptResult> ScriptRuntime::RunFile(const std::string& file, int ma
     lua_pop(L, 1);
     if (!running) break;
   }
+  lua_getglobal(L, "__tests_stop");
+  lua_pushinteger(L, frame);
+  lua_call(L, 1, 0);
   std::vector<ScriptResult> results;
   lua_getglobal(L, "__tests_results");
   const int n = static_cast<int>(lua_objlen(L, -1));

@@ -67,13 +67,14 @@ bool Time::InFixedStep() { return State().inFixedStep; }
 float Time::TimeScale() { return State().scale; }
 float Time::MaximumDeltaTime() { return State().maximumDelta; }
 
-void Time::SetTimeScale(float scale) {
+void Time::SetTimeScale(double scale) {
   // Each frame runs as many fixed steps as the scaled time holds: past this a frame would run
-  // thousands of them, and at the top of the float range it would never end.
-  constexpr float kMaxScale = 100.0f;
-  if (!(scale >= 0.0f && scale <= kMaxScale))
+  // thousands of them, and at the top of the float range it would never end. The error shows
+  // the value as it was given, before any rounding to float.
+  constexpr double kMaxScale = 100.0;
+  if (!(scale >= 0.0 && scale <= kMaxScale))
     throw ArgumentRangeException("timeScale takes 0 to 100, not " + FormatNumber(scale, "G"));
-  State().scale = scale;
+  State().scale = static_cast<float>(scale);
 }
 
 void Time::SetMaximumDeltaTime(float seconds) {

@@ -41,7 +41,7 @@ class Time {
   // Multiplies the scaled clocks; 0 pauses them (and stops fixed steps). 0 to 100; anything
   // else (NaN too) throws ArgumentRangeException.
   static float TimeScale();
-  static void SetTimeScale(float scale);
+  static void SetTimeScale(double scale);
   // The most a frame's delta may count for the scaled clocks, so a stall does not make the fixed
   // phase run dozens of steps. Seconds, above 0 (else ArgumentException); 1/3 at start-up.
   static float MaximumDeltaTime();

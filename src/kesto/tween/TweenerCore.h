@@ -407,8 +407,12 @@ class TweenerCore final : public Tweener {
 
   // A lone entry is called straight, without holding its list for each call: the list is
   // held here instead, so the entry lives on when a script replaces `setter`, even while the
-  // entry runs. A replaced setter is taken again at the next step.
+  // entry runs. A replaced setter is taken again at the next step. A setter that re-enters the
+  // tween (Goto, Complete) after replacing itself takes the new one while the old entry is still
+  // running further up the stack: that list waits in retiredSetters_ until the outermost call
+  // has returned.
   void TakeSetter() {
+    if (runningSetter_ > 0 && heldSetter_) retiredSetters_.push_back(std::move(heldSetter_));
     heldSetter_ = setter;
     const auto entries = setter.Entries();
     setThunk_ = entries.size() == 1 ? entries[0].thunk : nullptr;
@@ -416,11 +420,24 @@ class TweenerCore final : public Tweener {
   }
 
   void Set(const T& v) {
-    if (setThunk_ && setter.Entries().data() == heldSetter_.Entries().data()) [[likely]]
+    if (setThunk_ && setter.Entries().data() == heldSetter_.Entries().data()) [[likely]] {
+      const RunningSetter running(*this);
       setThunk_(setTarget_, v);
-    else
+    } else {
       CallSetter(v);
+    }
   }
+  // Counts the straight calls on the stack; the last one to return lets retired setters go.
+  struct RunningSetter {
+    explicit RunningSetter(TweenerCore& t) : tween(t) { ++tween.runningSetter_; }
+    ~RunningSetter() {
+      if (--tween.runningSetter_ == 0 && !tween.retiredSetters_.empty()) [[unlikely]]
+        tween.retiredSetters_.clear();
+    }
+    RunningSetter(const RunningSetter&) = delete;
+    RunningSetter& operator=(const RunningSetter&) = delete;
+    TweenerCore& tween;
+  };
   // Out of line, so that the steady step saves no registers for it.
   [[gnu::noinline]] void CallSetter(const T& v) {
     TakeSetter();
@@ -459,7 +476,9 @@ class TweenerCore final : public Tweener {
     return {};
   }
 
-  Setter heldSetter_;  // the list setThunk_ came from
+  Setter heldSetter_;                   // the list setThunk_ came from
+  int runningSetter_ = 0;               // straight setter calls now on the stack
+  std::vector<Setter> retiredSetters_;  // lists replaced while one of them ran
   // Rotation tweens keep the rotation they started from, for the adding modes.
   Rotation startRotation_;
   std::vector<float> lengths_;  // path length at the end of each segment

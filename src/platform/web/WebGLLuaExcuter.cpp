@@ -17,7 +17,9 @@ void WebGLLuaExcuter::Execute(RazEngine::ProcessStep step, RazEngine::PipelineCo
   if (step != RazEngine::ProcessStep::MonitorRenderBegin) return;
   // Registered without a function (or with one of a closed state): nothing to call.
   if (!luaPipelineMonitorRenderBegin || !luaPipelineMonitorRenderBegin->IsAlive()) return;
-  luaPipelineMonitorRenderBegin->Call();
+  // Held for the call: the function may replace itself.
+  const KestoEngine::Ref<tolk::LuaRef> fn = luaPipelineMonitorRenderBegin;
+  fn->Call();
 }
 
 }  // namespace Corvath

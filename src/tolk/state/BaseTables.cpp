@@ -78,7 +78,7 @@ int Destroy(lua_State* L) {
     Object* o = lua_isnil(L, 1) ? nullptr : CheckObject(L, 1, Object::StaticType());
     const double delay = n == 2 ? CheckNumber(L, 2) : 0;
     if (!KestoEngine::Alive(o)) return 0;
-    if (auto guard = LuaState::GetDestroyGuard()) guard(o);
+    if (auto guard = LuaState::GetHostGuard()) guard(o, LuaState::HostChange::Destroy);
     KestoEngine::Destroy(o, static_cast<float>(delay));
     return 0;
   } catch (const std::exception& e) {
@@ -93,7 +93,7 @@ int DestroyImmediate(lua_State* L) {
     CheckArgCount(L, 1);
     Object* o = lua_isnil(L, 1) ? nullptr : CheckObject(L, 1, Object::StaticType());
     if (!KestoEngine::Alive(o)) return 0;
-    if (auto guard = LuaState::GetDestroyGuard()) guard(o);
+    if (auto guard = LuaState::GetHostGuard()) guard(o, LuaState::HostChange::Destroy);
     KestoEngine::DestroyImmediate(o);
     return 0;
   } catch (const std::exception& e) {

@@ -128,11 +128,11 @@ StateData* DataOf(lua_State* L) noexcept {
 }
 
 namespace {
-LuaState::DestroyGuard destroyGuard = nullptr;
+LuaState::HostGuard hostGuard = nullptr;
 }  // namespace
 
-void LuaState::SetDestroyGuard(DestroyGuard guard) noexcept { destroyGuard = guard; }
-LuaState::DestroyGuard LuaState::GetDestroyGuard() noexcept { return destroyGuard; }
+void LuaState::SetHostGuard(HostGuard guard) noexcept { hostGuard = guard; }
+LuaState::HostGuard LuaState::GetHostGuard() noexcept { return hostGuard; }
 
 LuaState* LuaState::From(lua_State* L) noexcept {
   StateData* d = L ? DataOf(L) : nullptr;

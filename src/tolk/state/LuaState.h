@@ -36,11 +36,13 @@ class LuaState {
   // The state that owns `L` (any of its threads); null when none does.
   static LuaState* From(lua_State* L) noexcept;
   // Called with every object a script asks Object.Destroy or Object.DestroyImmediate to end,
-  // before anything happens to it; it throws to refuse (the host keeps the objects that run the
-  // scripts). Process-wide; null (the default) refuses nothing.
-  using DestroyGuard = void (*)(KestoEngine::Object* object);
-  static void SetDestroyGuard(DestroyGuard guard) noexcept;
-  static DestroyGuard GetDestroyGuard() noexcept;
+  // and every transform a script moves to another parent, before anything happens to it; it
+  // throws to refuse (the host keeps the objects that run the scripts, and a moved object
+  // would end with its new parent). Process-wide; null (the default) refuses nothing.
+  enum class HostChange { Destroy, Reparent };
+  using HostGuard = void (*)(KestoEngine::Object* object, HostChange change);
+  static void SetHostGuard(HostGuard guard) noexcept;
+  static HostGuard GetHostGuard() noexcept;
 
   // Logs "LuaState start", runs "tolk.lua" through the reader and takes the references its
   // value constructors need. Throws LuaException on a Lua error.

@@ -1,5 +1,6 @@
 #include "ui/lists/LoopScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kesto/base/Log.h"
@@ -80,8 +81,13 @@ void LoopScrollView::InitContent() {
   childSize = prefabRect ? prefabRect->GetRect().Size()[axis] : 0;
   UIRect* view = s->viewport.TryGet() ? s->viewport.TryGet() : s->GetUIRect();
   viewSize = view ? view->GetRect().Size()[axis] : 0;
-  // Items without extent cannot cover anything: the ring stays empty.
-  showChildCount = childSize > 0 ? static_cast<int>(std::ceil(viewSize / childSize)) : 0;
+  // Items without extent cannot cover anything: the ring stays empty. A template's sizes are
+  // outside data: a tiny item in a large view makes a ring of at most kMaxShownItems.
+  constexpr double kMaxShownItems = 1024;
+  showChildCount =
+      childSize > 0 && viewSize > 0
+          ? static_cast<int>(std::min(std::ceil(double(viewSize) / childSize), kMaxShownItems))
+          : 0;
   childCount = childSize > 0 ? showChildCount + 4 : 0;
   for (int i = 0; i < childCount; ++i) {
     Ref<SceneObject> item = Instantiate(prefab);

@@ -104,11 +104,16 @@ void CameraShake::OnLateUpdate() {
     }
     // One shake is one swing out and back: half a period of the sine.
     const float period = r.settings.speed > 0 ? 1 / r.settings.speed : 0;
-    while (period > 0 && r.time >= period && r.shake < r.settings.numberOfShakes) {
-      r.time -= period;
-      ++r.shake;
-      r.strength *= 1 - std::clamp(r.settings.decay, 0.0f, 1.0f);
-      r.direction = -r.direction;
+    // The swings this step completed, counted at once: a script may ask for any count at any
+    // speed, and a tiny period is no longer taken off the time one swing after another.
+    if (period > 0 && r.time >= period && r.shake < r.settings.numberOfShakes) {
+      const double left = double(r.settings.numberOfShakes) - r.shake;
+      const auto swings = static_cast<int32_t>(std::min(std::floor(double(r.time) / period), left));
+      r.time = static_cast<float>(std::fmod(double(r.time), double(period)));
+      r.shake += swings;
+      r.strength *= static_cast<float>(
+          std::pow(1.0 - std::clamp(r.settings.decay, 0.0f, 1.0f), double(swings)));
+      if (swings % 2 != 0) r.direction = -r.direction;
       r.tilt = RandomDirection();
     }
     const bool over = r.shake >= r.settings.numberOfShakes || period <= 0 || fade <= 0;

@@ -26,9 +26,8 @@ constexpr int kMaxStaleInARow = 10000;
 constexpr int kMaxLinks = 9999;
 
 void CheckSize(int32_t width, int32_t height) {
-  if (width < 0 || height < 0 || width > GridFindWay::kMaxSide || height > GridFindWay::kMaxSide)
-    throw ArgumentOutOfRangeException("a grid is 0 to 32767 cells on a side, not " +
-                                      std::to_string(width) + " x " + std::to_string(height));
+  CheckRange(width, 0, GridFindWay::kMaxSide, "width");
+  CheckRange(height, 0, GridFindWay::kMaxSide, "height");
 }
 
 int Base64Value(char c) {
@@ -74,25 +73,30 @@ inline void Sample(int32_t px, int32_t py, int32_t qx, int32_t qy, double length
   sy = KestoEngine::Mathf::ToInt(KestoEngine::Mathf::RoundHalfEven(py + f * (double(qy) - py)));
 }
 
-// The end points of lines and the centre of a nearest-point search: a cell at most a whole
-// grid beyond either edge, so that every line and search stays a few hundred thousand cells
-// long and its arithmetic in range.
-constexpr int32_t kCoordinateLimit = 2 * GridFindWay::kMaxSide;
-
-void CheckPoint(int32_t x, int32_t y, const char* xName, const char* yName) {
-  KestoEngine::CheckRange(x, -kCoordinateLimit, kCoordinateLimit, xName);
-  KestoEngine::CheckRange(y, -kCoordinateLimit, kCoordinateLimit, yName);
-}
-
-void CheckLine(int32_t x, int32_t y, int32_t endX, int32_t endY) {
-  CheckPoint(x, y, "x", "y");
-  CheckPoint(endX, endY, "endX", "endY");
-}
+// Lines and searches take any 32-bit cell, and their maths is done in double or 64 bits. A
+// walk that stops at the first blocked sample leaves the grid (everything outside it is
+// blocked) within a grid's length of samples; the walks that pass blocked samples are first
+// cut to the part of the line that lies in the grid.
 
 inline double Distance(int32_t px, int32_t py, int32_t qx, int32_t qy) {
-  const double dx = qx - px;
-  const double dy = qy - py;
+  const double dx = double(qx) - px;
+  const double dy = double(qy) - py;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// Narrows [lo, hi] to the fractions f at which p + f * (q - p), on one axis, lies within a cell
+// of the cells 0 .. side - 1 (the cell of slack covers rounding to the nearest cell).
+void ClipAxis(int32_t p, int32_t q, int32_t side, double& lo, double& hi) {
+  const double from = -1.0, to = double(side);
+  const double d = double(q) - p;
+  if (d == 0) {
+    if (p < from || p > to) hi = lo - 1;
+    return;
+  }
+  double a = (from - p) / d, b = (to - p) / d;
+  if (a > b) std::swap(a, b);
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
 }
 
 }  // namespace
@@ -377,7 +381,6 @@ GridPoint GridFindWay::GetPathPoint(int32_t index) const {
 
 bool GridFindWay::IsWayLine(int32_t x, int32_t y, int32_t endX, int32_t endY, bool ignoreHighArea,
                             bool ignoreBlock) const {
-  CheckLine(x, y, endX, endY);
   if (IsBlock(endX, endY, ignoreHighArea, ignoreBlock)) return false;
   if (x == endX && y == endY) return true;
   const double length = Distance(x, y, endX, endY);
@@ -391,7 +394,6 @@ bool GridFindWay::IsWayLine(int32_t x, int32_t y, int32_t endX, int32_t endY, bo
 
 void GridFindWay::GetLineEndXY(int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t& targetX,
                                int32_t& targetY, bool ignoreHighArea, bool ignoreBlock) const {
-  CheckLine(x, y, endX, endY);
   targetX = x;
   targetY = y;
   const double length = Distance(x, y, endX, endY);
@@ -406,11 +408,17 @@ void GridFindWay::GetLineEndXY(int32_t x, int32_t y, int32_t endX, int32_t endY,
 
 void GridFindWay::GetLineEndXY2(int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t& targetX,
                                 int32_t& targetY, bool ignoreHighArea, bool ignoreBlock) const {
-  CheckLine(x, y, endX, endY);
   targetX = x;
   targetY = y;
+  // This walk passes blocked samples: only the samples in the grid can end it.
   const double length = Distance(x, y, endX, endY);
-  for (int64_t k = 0; k < length; ++k) {
+  double lo = 0, hi = 1;
+  ClipAxis(endX, x, width_, lo, hi);
+  ClipAxis(endY, y, height_, lo, hi);
+  if (lo > hi) return;
+  const auto first = static_cast<int64_t>(std::floor(lo * length));
+  const auto last = static_cast<int64_t>(std::ceil(hi * length));
+  for (int64_t k = first; k <= last && k < length; ++k) {
     int32_t sx, sy;
     Sample(endX, endY, x, y, length, k, sx, sy);
     if (!IsBlock(sx, sy, ignoreHighArea, ignoreBlock)) {
@@ -423,10 +431,9 @@ void GridFindWay::GetLineEndXY2(int32_t x, int32_t y, int32_t endX, int32_t endY
 
 void GridFindWay::GetTargetXY(int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t range,
                               int32_t& targetX, int32_t& targetY, int32_t& targetRange) const {
-  CheckLine(x, y, endX, endY);
-  const int64_t dx = int64_t{endX} - x;
-  const int64_t dy = int64_t{endY} - y;
-  if (static_cast<int64_t>(range) * range >= dx * dx + dy * dy) {
+  const double dx = double(endX) - x;
+  const double dy = double(endY) - y;
+  if (double(range) * range >= dx * dx + dy * dy) {
     targetX = x;
     targetY = y;
     targetRange = 0;
@@ -448,21 +455,24 @@ void GridFindWay::GetTargetXY(int32_t x, int32_t y, int32_t endX, int32_t endY, 
 
 void GridFindWay::FindNearestValidPoint(int32_t x, int32_t y, int32_t range, int32_t& outX,
                                         int32_t& outY) const {
-  CheckPoint(x, y, "x", "y");
   outX = x;
   outY = y;
-  if (!IsBlock(x, y)) return;
-  // Past the distance from (x, y) to the farthest edge every tried cell lies outside the grid,
-  // so a wider range finds nothing more.
-  const int32_t reach = std::max({width_ - x, x + 1, height_ - y, y + 1});
-  range = std::min(range, reach);
-  for (int32_t i = 1; i <= range; ++i) {
-    const int32_t tries[8][2] = {{x + i, y},     {x + i, y + i}, {x, y + i},     {x - i, y},
-                                 {x - i, y - i}, {x, y - i},     {x + i, y - i}, {x - i, y + i}};
+  if (!IsBlock(x, y) || width_ <= 0 || height_ <= 0) return;
+  // The ring of radius i can touch the grid only from the ring through the grid's nearest cell
+  // to the ring through its farthest, at most a grid's side apart.
+  const int64_t px = x, py = y, w = width_, h = height_;
+  const int64_t nearest = std::max({int64_t{1}, -px, px - (w - 1), -py, py - (h - 1)});
+  const int64_t farthest = std::max({px, (w - 1) - px, py, (h - 1) - py});
+  const int64_t last = std::min<int64_t>(range, farthest);
+  for (int64_t i = nearest; i <= last; ++i) {
+    const int64_t tries[8][2] = {{px + i, py},     {px + i, py + i}, {px, py + i},
+                                 {px - i, py},     {px - i, py - i}, {px, py - i},
+                                 {px + i, py - i}, {px - i, py + i}};
     for (const auto& t : tries)
-      if (!IsBlock(t[0], t[1])) {
-        outX = t[0];
-        outY = t[1];
+      if (t[0] >= 0 && t[0] < w && t[1] >= 0 && t[1] < h &&
+          !IsBlock(static_cast<int32_t>(t[0]), static_cast<int32_t>(t[1]))) {
+        outX = static_cast<int32_t>(t[0]);
+        outY = static_cast<int32_t>(t[1]);
         return;
       }
   }

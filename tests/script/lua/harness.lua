@@ -35,3 +35,11 @@ function __tests_step()
   running = still
   return #running > 0
 end
+
+-- The tests still running when the runner stops stepping fail, by name.
+function __tests_stop(frames)
+  for _, t in ipairs(running) do
+    __tests_results[#__tests_results + 1] = {name = t.name, failure = "still running after " .. frames .. " frames"}
+  end
+  running = {}
+end

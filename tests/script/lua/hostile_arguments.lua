@@ -24,27 +24,38 @@ local function refused(label, f, ...)
   end
 end
 
-test("grid queries take coordinates and ranges a grid can hold", function()
-  local g = GridFindWay.New(1, 1)
-  local big, small = 2 ^ 31, -2 ^ 31 - 1
-  refused("GetTargetXY", function() g:GetTargetXY(small, 1, 1, 1, 1, nil, nil, nil) end,
-          "GridFindWay.GetTargetXY", "x takes -65534 to 65534", "or less")
-  refused("GetLineEndXY", function() g:GetLineEndXY(small, 1, 1, 1, nil, nil) end,
-          "GridFindWay.GetLineEndXY", "x takes")
-  refused("GetLineEndXY2", function() g:GetLineEndXY2(big, 1, 1, 1, nil, nil) end,
-          "GridFindWay.GetLineEndXY2", "x takes", "or more")
-  refused("IsWayLine", function() g:IsWayLine(1, 1, 1, -2 ^ 40) end, "endY takes")
-  refused("FindNearestValidPoint", function() g:FindNearestValidPoint(big, 1, 1, nil, nil) end,
-          "GridFindWay.FindNearestValidPoint", "x takes")
+-- Lines and searches take any 32-bit cell: what lies outside the grid is blocked, so a far end
+-- answers as a near one in the same direction would, and at once.
+test("grid lines and searches take any cell, and outside the grid is blocked", function()
+  local e = require("lib.grid_cases").edges
+  local g = GridFindWay.New(e.width, e.height)
+  g:LoadData(e.width, e.height, e.mask)
+  local big, small = 2 ^ 31 - 1, -2 ^ 31
+  local function same(label, far, near)
+    assert(far[1] == near[1] and far[2] == near[2],
+           label .. ": " .. far[1] .. ", " .. far[2] .. " against " .. near[1] .. ", " .. near[2])
+  end
+  assert(not g:IsWayLine(1, 0, 70000, 0) and not g:IsWayLine(small, 0, 1, 0))
+  assert(g:IsWayLine(0, 0, 1, 0))
+  same("GetLineEndXY", {g:GetLineEndXY(0, 0, big, 0, nil, nil)}, {g:GetLineEndXY(0, 0, 9, 0, nil, nil)})
+  same("GetLineEndXY from outside", {g:GetLineEndXY(small, 0, 0, 0, nil, nil)}, {small, 0})
+  same("GetLineEndXY2", {g:GetLineEndXY2(0, 0, big, 0, nil, nil)}, {g:GetLineEndXY2(0, 0, 9, 0, nil, nil)})
+  same("GetLineEndXY2 across", {g:GetLineEndXY2(small, 0, big, 0, nil, nil)},
+       {g:GetLineEndXY2(-2, 0, 9, 0, nil, nil)})
+  same("GetLineEndXY2 past the grid", {g:GetLineEndXY2(small, 100, big, 100, nil, nil)}, {small, 100})
+  local dx, dy = g:GetLineEndXY2(small, small, big, big, nil, nil)
+  assert(not g:IsBlock(dx, dy), dx .. ", " .. dy)
+  local tx, ty, range = g:GetTargetXY(0, 0, big, 0, 5, nil, nil, nil)
+  assert(tx == big and ty == 0 and range == 5, tx .. ", " .. ty .. ", " .. range)
+  tx, ty, range = g:GetTargetXY(small, 0, 1, 0, big, nil, nil, nil)
+  assert(tx == 0 and ty == 0 and range == big - 1, tx .. ", " .. ty .. ", " .. range)
+  tx, ty, range = g:GetTargetXY(small, small, big, big, big, nil, nil, nil)
+  assert(tx == big and ty == big and range == big)
+  same("FindNearestValidPoint", {g:FindNearestValidPoint(big, 0, big, nil, nil)}, {7, 0})
+  same("FindNearestValidPoint corner", {g:FindNearestValidPoint(small + 1, small + 1, big, nil, nil)}, {0, 0})
+  same("FindNearestValidPoint short", {g:FindNearestValidPoint(small, small, big, nil, nil)}, {small, small})
+  same("FindNearestValidPoint wide", {g:FindNearestValidPoint(1, 1, 2 ^ 53, nil, nil)}, {1, 1})
   refused("GetPathPoint", function() g:GetPathPoint(0, nil, nil) end, "GetPathPoint", "index")
-  -- A range far wider than the grid ends at the grid's edge, with the answer unchanged.
-  local x, y = g:FindNearestValidPoint(1, 1, 2 ^ 53, nil, nil)
-  assert(x == 1 and y == 1, x .. ", " .. y)
-  -- The longest line there is, from one corner of the allowed square to the other.
-  local ex, ey = g:GetLineEndXY2(-65534, -65534, 65534, 65534, nil, nil)
-  assert(ex == -65534 and ey == -65534, ex .. ", " .. ey)
-  local tx, ty, range = g:GetTargetXY(0, 0, 65534, -65534, 2 ^ 31, nil, nil, nil)
-  assert(tx == 0 and ty == 0 and range == 0)
 end)
 
 test("counts, scales and indices beyond what a member can do are argument errors", function()
@@ -54,17 +65,28 @@ test("counts, scales and indices beyond what a member can do are argument errors
           "DOJump", "numJumps takes 0 to 1000")
   refused("DOLocalJump", function() tr:DOLocalJump(Vector3.New(1, 1, 1), 1, 2 ^ 31, 1) end,
           "DOLocalJump", "numJumps takes")
-  -- A shake of every vibration a second for ever holds a bounded path.
-  local shake = tr:DOShakePosition(1e30, 1, 2 ^ 31)
+  -- A long shake of many vibrations a second holds a bounded path: made whole, ten thousand a
+  -- second for a day would be a billion offsets.
+  local shake = tr:DOShakePosition(1e5, 1, 10000)
+  assert(shake:IsPlaying())
   shake:Kill()
   refused("timeScale", function() E.Time.timeScale = 2 ^ 31 end,
-          "KestoEngine.Time.timeScale", "timeScale takes 0 to 100")
+          "KestoEngine.Time.timeScale", "timeScale takes 0 to 100, not 2147483648")
   refused("NaN timeScale", function() E.Time.timeScale = 0 / 0 end, "timeScale takes")
   assert(E.Time.timeScale == 1)
   refused("LoadSceneAsync", function() E.SceneManagement.SceneManager.LoadSceneAsync(-1) end,
           "LoadSceneAsync", "scene takes 0 to")
   refused("LoadScene", function() E.SceneManagement.SceneManager.LoadScene(2 ^ 31) end,
           "LoadScene", "scene takes 0 to")
+  refused("GridFindWay.New", function() GridFindWay.New(2 ^ 31, 1) end,
+          "GridFindWay.New", "width takes 0 to 32767, not 2147483647 or more")
+  refused("LoadData", function() GridFindWay.New(1, 1):LoadData(1, -1, "") end,
+          "LoadData", "height takes 0 to 32767, not -1")
+  local line = o:AddComponent(typeof(E.LineRenderer))
+  refused("positionCount", function() line.positionCount = 2 ^ 31 end,
+          "LineRenderer.positionCount", "positionCount takes 0 to 1048576")
+  refused("SetPosition", function() line:SetPosition(0, Vector3.New(0, 0, 0)) end,
+          "SetPosition", "index takes no value while there is nothing to reach, not 0")
   frames(1)
   destroy_now(o)
 end)
@@ -103,6 +125,20 @@ test("a tween's setter and getter replaced while it runs are held until it lets 
     inner.setter = Core.Setter_float(function() end)
     collectgarbage("collect")
   end), 1, 1)
+  -- The running setter replaces itself, lets go of the last reference to itself, and re-enters
+  -- the tween, which calls the new setter while the old one is still running.
+  local reentered, after = 0, 0
+  local again
+  again = T.To(Core.Getter_float(function() return 0 end), Core.Setter_float(function(value)
+    reentered = reentered + 1
+    if reentered == 2 then
+      again.setter = Core.Setter_float(function() after = after + 1 end)
+      collectgarbage("collect")
+      collectgarbage("collect")
+      again:Goto(0.5)
+      collectgarbage("collect")
+    end
+  end), 1, 1)
   frames(1)
   own.setter = function() end
   own.getter = nil
@@ -111,7 +147,9 @@ test("a tween's setter and getter replaced while it runs are held until it lets 
   assert(calls >= 1, "the tween's own setter never ran")
   -- The replaced setters failed their tweens cleanly; the replacing one ran.
   for _, t in ipairs(made) do assert(not t:IsPlaying()) end
+  assert(reentered == 2 and after == 1, reentered .. " " .. after)
   own:Kill()
   inner:Kill()
+  again:Kill()
   destroy_now(o)
 end)

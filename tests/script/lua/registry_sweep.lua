@@ -383,6 +383,44 @@ test("every writable callback and handler replaced on a live object, then frames
   noLibraryText()
 end)
 
+-- Handlers a member sets or adds: each is given a function that, when it runs, sets the handler
+-- again through the same member (leaving the last reference to itself to the collector), then
+-- frames run so that whatever calls it next does.
+local function handlerSetter(name)
+  return name:find("Callback") or name:find("Listener") or name:find("^Listen") or
+         name:find("Handler") or name:find("^Set.*Action") or name:find("^On[A-Z]")
+end
+test("every handler set through a member, replaced from inside itself, then frames", function()
+  local tables = cjson.decode(API_JSON)
+  local all = members(tables)
+  local objects, holders = liveObjects(tables, all)
+  local set = 0
+  for _, o in ipairs(objects) do
+    local t = tableFor(tables, o)
+    for _, name in ipairs(t and all[t.path].functions or {}) do
+      local f = handlerSetter(name) and o[name]
+      if type(f) == "function" then
+        local function again(...)
+          pcall(f, o, function() end)
+          pcall(f, o, "x", function() end)
+          collectgarbage("collect")
+        end
+        -- The handler alone, or after a name (events and listeners keyed by one).
+        for _, args in ipairs({{again}, {"x", again}, {again, again}}) do
+          set = set + 1
+          note("a handler set by " .. name, pcall(f, o, unpack(args)))
+        end
+      end
+    end
+  end
+  collectgarbage("collect")
+  frames(3)
+  for _, h in ipairs(holders) do pcall(destroy_now, h) end
+  frames(1)
+  assert(set > 30, "the sweep set too few handlers: " .. set)
+  noLibraryText()
+end)
+
 test("every host object a script can reach, destroyed, and its table used after", function()
   local tables = cjson.decode(API_JSON)
   local all = members(tables)

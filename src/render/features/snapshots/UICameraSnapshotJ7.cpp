@@ -94,7 +94,8 @@ void UICameraSnapshotJ7::OnUpdate() {
   UnregisterBlur();
   if (GetSceneObject()->GetTag() == "MainCamera" && tryCloseMainCamera &&
       tryCloseMainCamera->IsAlive() && tryCloseMainCamera->L()) {
-    tryCloseMainCamera->Call();
+    const KestoEngine::Ref<tolk::LuaRef> fn = tryCloseMainCamera;  // it may replace itself
+    fn->Call();
   }
 }
 

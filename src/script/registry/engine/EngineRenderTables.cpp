@@ -2,6 +2,7 @@
 // scene's fog settings).
 #include <algorithm>
 
+#include "kesto/base/ArgumentRange.h"
 #include "kesto/base/geometry/Rect.h"
 #include "kesto/gfx/lighting/Light.h"
 #include "kesto/gfx/lighting/RenderSettings.h"
@@ -505,15 +506,13 @@ void KestoEngine_LineRendererWrap::Register(tolk::Binder& b) {
   b.Class<LineRenderer, Renderer>("LineRenderer", "KestoEngine.LineRenderer")
       .Constructor<&tolk::bind::New<LineRenderer>>()
       .Function<[](LineRenderer& l, int32_t i, Vector3 p) {
-        if (i < 0 || static_cast<size_t>(i) >= l.positions.size())
-          throw IndexOutOfRangeException("line position " + std::to_string(i));
+        CheckRange(i, 0, static_cast<int32_t>(l.positions.size()) - 1, "index");
         l.positions[static_cast<size_t>(i)] = p;
       }>("SetPosition", {"index", "position"})
       .Equality()
       .Variable<[](LineRenderer& l) { return static_cast<int32_t>(l.positions.size()); },
                 [](LineRenderer& l, int32_t n) {
-                  if ((n < 0) || (n > kMaxLinePositions))
-                    throw ArgumentOutOfRangeException("positionCount");
+                  CheckRange(n, 0, kMaxLinePositions, "positionCount");
                   l.positions.resize(static_cast<size_t>(n));
                 }>("positionCount");
 }

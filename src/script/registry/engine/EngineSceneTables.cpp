@@ -15,6 +15,7 @@
 #include "tolk/Collections.h"
 #include "tolk/binding/Binder.h"
 #include "tolk/state/LuaRef.h"
+#include "tolk/state/LuaState.h"
 #include "tolk/values/Records.h"
 #include "tolk/values/Values.h"
 #include "tolk/values/Variant.h"
@@ -57,6 +58,13 @@ namespace {
 
 using namespace KestoEngine;
 using Type = const TypeInfo*;
+
+// A script's reparenting passes the host's guard first: the host keeps its own objects where
+// they are.
+void SetParentFromScript(Transform& t, Transform* parent, bool worldPositionStays = true) {
+  if (auto guard = tolk::LuaState::GetHostGuard()) guard(&t, tolk::LuaState::HostChange::Reparent);
+  t.SetParent(parent, worldPositionStays);
+}
 
 // The scene's root objects still alive, in their order.
 std::vector<SceneObject*> RootsOf(const Scene& s) {
@@ -176,8 +184,8 @@ void KestoEngine_TransformWrap::Register(tolk::Binder& b) {
   using X = TransformExtensions;
   namespace TT = TransformTweens;
   b.Class<T, Component>("Transform", "KestoEngine.Transform")
-      .Function<[](T& t, T* parent) { t.SetParent(parent); },
-                [](T& t, T* parent, bool stays) { t.SetParent(parent, stays); }>(
+      .Function<[](T& t, T* parent) { SetParentFromScript(t, parent); },
+                [](T& t, T* parent, bool stays) { SetParentFromScript(t, parent, stays); }>(
           "SetParent", {"parent", "worldPositionStays"})
       .Function<&T::SetPositionAndRotation>("SetPositionAndRotation", {"position", "rotation"})
       .Function<[](T& t, Vector3 v) { t.Translate(v); },
@@ -379,7 +387,7 @@ void KestoEngine_TransformWrap::Register(tolk::Binder& b) {
       .Variable<&T::WorldRotation, &T::SetRotation>("rotation")
       .Variable<&T::LocalRotation, &T::SetLocalRotation>("localRotation")
       .Variable<&T::LocalScale, &T::SetLocalScale>("localScale")
-      .Variable<&T::GetParent, [](T& t, T* parent) { t.SetParent(parent); }>("parent")
+      .Variable<&T::GetParent, [](T& t, T* parent) { SetParentFromScript(t, parent); }>("parent")
       .Variable<&T::Root>("root")
       .Variable<&T::ChildCount>("childCount")
       .Variable<&T::LossyScale>("lossyScale")
