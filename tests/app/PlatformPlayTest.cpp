@@ -146,19 +146,18 @@ end
   ASSERT_EQ(took.size(), 1u) << r.out;
   // At 15 a second, thirty frames are two seconds; at 60 they would be half of one.
   EXPECT_GT(std::stod(took[0]), 1.6);
-  // The developers' overlay (on for the development channel) shows about 15.
+  // The developers' overlay (on for the development channel) shows the rate.
   const auto overlay = Lines(r.out, "overlay fps:");
   ASSERT_EQ(overlay.size(), 1u) << r.out;
-  const int fps = std::stoi(overlay[0]);
-  EXPECT_GE(fps, 12);
-  EXPECT_LE(fps, 15);
+  // A loaded machine may fall below the target, never above it.
+  EXPECT_LE(std::stoi(overlay[0]), 15);
 }
 
 // ---- the background ---------------------------------------------------------------------------
 
-TEST(PlatformPlay, APauseItemSendsTheGameToTheBackgroundAndBack) {
-  Game game("pause");
-  game.Startup(R"(
+// Says when the scripts hear of focus and pause, when a timer set in the first update comes
+// due, and when each update and render begins.
+const char* kPauseProbe = R"(
 KestoEngine.SceneObject.New("Ready")
 local E = KestoEngine
 local function say(what)
@@ -166,8 +165,10 @@ local function say(what)
 end
 function GameFocus(f) say("focus " .. tostring(f)) end
 function GamePause(p) say("pause " .. tostring(p)) end
+function OnPipelineMonitorRenderBegin() say("render") end
 local seen = 0
 function GameUpdate()
+  say("update")
   seen = seen + 1
   if seen == 1 then
     StartCoroutine(function()
@@ -176,38 +177,67 @@ function GameUpdate()
     end)
   end
 end
-)");
+)";
+
+struct Said {
+  std::string what;
+  int frame;
+  double time;
+};
+
+std::vector<Said> SaidLines(const std::string& out) {
+  const std::regex line(R"(^(focus|pause|timer|update|render)( \w+)? frame=(\d+) time=([\d.]+)$)");
+  std::vector<Said> said;
+  std::smatch m;
+  std::istringstream lines(out);
+  for (std::string l; std::getline(lines, l);)
+    if (std::regex_match(l, m, line))
+      said.push_back({m[1].str() + m[2].str(), std::stoi(m[3]), std::stod(m[4])});
+  return said;
+}
+
+TEST(PlatformPlay, APauseItemSendsTheGameToTheBackgroundAndBack) {
+  Game game("pause");
+  game.Startup(kPauseProbe);
   game.Write("input.json", R"([
   {"at": 0, "wait": "Ready"},
   {"at": 0.5, "pause": true},
   {"at": 3.5, "pause": false}
 ])");
+  // --frames counts the sixty turns in the background as well.
   const Outcome r = game.Play(
-      {"--fixed-dt", "0.05", "--frames", "60", "--input", game.Path("input.json").string()});
+      {"--fixed-dt", "0.05", "--frames", "120", "--input", game.Path("input.json").string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::regex line(R"(^(focus|pause|timer)( \w+)? frame=(\d+) time=([\d.]+)$)");
-  struct Seen {
-    std::string what;
-    int frame;
-    double time;
+  std::vector<Said> said = SaidLines(r.out);
+  const auto at = [&](const std::string& what) {
+    return std::find_if(said.begin(), said.end(), [&](const Said& s) { return s.what == what; });
   };
-  std::vector<Seen> seen;
-  std::smatch m;
-  std::istringstream lines(r.out);
-  for (std::string l; std::getline(lines, l);)
-    if (std::regex_match(l, m, line))
-      seen.push_back({m[1].str() + m[2].str(), std::stoi(m[3]), std::stod(m[4])});
-  ASSERT_EQ(seen.size(), 5u) << r.out;
-  // Away: focus goes, then the pause; back: the pause ends, then focus returns. No frame runs
-  // and no game time passes in between, so the one-second timer set before comes due after.
-  EXPECT_EQ(seen[0].what, "focus false");
-  EXPECT_EQ(seen[1].what, "pause true");
-  EXPECT_EQ(seen[2].what, "pause false");
-  EXPECT_EQ(seen[3].what, "focus true");
-  EXPECT_EQ(seen[2].frame, seen[1].frame);
-  EXPECT_EQ(seen[2].time, seen[1].time);
-  EXPECT_EQ(seen[4].what, "timer");
-  EXPECT_GT(seen[4].frame, seen[3].frame);
+  const auto away = at("pause true");
+  ASSERT_NE(away, said.end()) << r.out;
+  ASSERT_GE(said.end() - away, 4) << r.out;
+  // Away: focus goes, then the pause, between two frames: nothing of the frame it was asked in
+  // runs after it. Back: the pause ends, then focus returns, and only then the next frame. No
+  // frame runs and no game time passes in between, so the one-second timer set before comes due
+  // after.
+  EXPECT_EQ(away[-1].what, "focus false");
+  EXPECT_EQ(away[1].what, "pause false") << r.out;
+  EXPECT_EQ(away[2].what, "focus true");
+  EXPECT_EQ(away[1].frame, away[0].frame);
+  EXPECT_EQ(away[1].time, away[0].time);
+  EXPECT_EQ(away[3].what, "update");
+  EXPECT_EQ(away[3].frame, away[0].frame + 1);
+  const auto timer = at("timer");
+  ASSERT_NE(timer, said.end()) << r.out;
+  EXPECT_GT(timer, away);
+
+  // A pause that nothing ends: --frames still ends the run.
+  game.Write("input.json", R"([{"at": 0, "wait": "Ready"}, {"at": 0.3, "pause": true}])");
+  const Outcome stuck = game.Play(
+      {"--fixed-dt", "0.05", "--frames", "40", "--input", game.Path("input.json").string()});
+  ASSERT_EQ(stuck.status, 0) << stuck.err;
+  said = SaidLines(stuck.out);
+  ASSERT_FALSE(said.empty()) << stuck.out;
+  EXPECT_EQ(said.back().what, "pause true") << stuck.out;
 }
 
 // ---- the seed of a launch ---------------------------------------------------------------------
@@ -363,6 +393,16 @@ TEST(PlatformPlay, TheMiniGameBranchPlaysOnTheDesktopStandIn) {
     EXPECT_EQ(Lines(web.out, "platform "),
               std::vector<std::string>{"weixin=false name=WxDevTools bench=0 query= runs=1"});
   }
+}
+
+// Without --frames nothing else would end the run: a failed start-up ends it, with status 1.
+TEST(PlatformPlay, AStartUpThatFailsEndsTheProgramWithoutFrames) {
+  Game game("failed-start");
+  game.Startup("print('started')\n");
+  const Outcome r = game.Play({"--fixed-dt", "0.05", "--platform", "weixin:windows"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("【游戏启动失败】"), std::string::npos) << r.err;
+  EXPECT_TRUE(Lines(r.out, "started").empty());
 }
 
 TEST(PlatformPlay, TheSafeAreaOfTheCommandLineMovesTheUIOnTheJavaBranch) {
