@@ -283,9 +283,12 @@ TEST(PlatformPlay, AStartScriptThatFailsLeavesNoRenderHook) {
 // ---- the bundle cache ---------------------------------------------------------------------------
 
 TEST(PlatformPlay, WhatStandsWhereTheCacheWritesIsClearedInsideTheCacheOnly) {
-  // In the way of the cached login bundle: a folder where its file belongs, or a link to a file
-  // outside the cache where its folder belongs.
-  for (const bool link : {false, true}) {
+  // In the way of the cached login bundle: a folder where its file belongs, or a link where its
+  // folder belongs, to a file outside the cache, to an outside folder holding a bad copy of the
+  // bundle, or to an empty outside folder. Nothing outside is read, removed or written.
+  enum class Way { FolderForFile, LinkToFile, LinkToBadCopy, LinkToEmptyFolder };
+  for (const Way way :
+       {Way::FolderForFile, Way::LinkToFile, Way::LinkToBadCopy, Way::LinkToEmptyFolder}) {
     Game game("cache");
     game.Startup("print('started')\n");
     const Outcome first = game.Play({"--fixed-dt", "0.05", "--frames", "1"});
@@ -295,20 +298,37 @@ TEST(PlatformPlay, WhatStandsWhereTheCacheWritesIsClearedInsideTheCacheOnly) {
       if (e.is_regular_file() && e.path().filename().string().rfind("login_ab", 0) == 0)
         cached = e.path();
     ASSERT_FALSE(cached.empty()) << "the first start caches the login bundle";
-    game.Write("outside.txt", "not the cache's");
-    if (link) {
-      fs::remove_all(cached.parent_path());
-      fs::create_symlink(game.Path("outside.txt"), cached.parent_path());
-    } else {
+    const fs::path outside = game.Path("outside");
+    fs::create_directories(outside);
+    game.Write("outside/note.txt", "not the cache's");
+    if (way == Way::FolderForFile) {
       fs::remove(cached);
       fs::create_directories(cached / "in the way");
+    } else {
+      fs::remove_all(cached.parent_path());
+      if (way == Way::LinkToFile) {
+        fs::create_symlink(outside / "note.txt", cached.parent_path());
+      } else {
+        if (way == Way::LinkToBadCopy) game.Write("outside/" + cached.filename().string(), "junk");
+        fs::create_directory_symlink(outside, cached.parent_path());
+      }
     }
     const Outcome again = game.Play({"--fixed-dt", "0.05", "--frames", "1"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(Lines(again.out, "started").size(), 1u);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cached))) << again.err;
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(cached.parent_path())));
-    EXPECT_EQ(Game::Read(game.Path("outside.txt")), "not the cache's");
+    EXPECT_EQ(Game::Read(outside / "note.txt"), "not the cache's");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(outside)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want = {"note.txt"};
+    if (way == Way::LinkToBadCopy) want.insert(want.begin(), cached.filename().string());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want) << static_cast<int>(way);
+    if (way == Way::LinkToBadCopy) {
+      EXPECT_EQ(Game::Read(outside / cached.filename()), "junk");
+    }
   }
 }
 
