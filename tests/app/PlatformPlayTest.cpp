@@ -441,6 +441,15 @@ TEST(PlatformPlay, TheSafeAreaOfTheCommandLineMovesTheUIOnTheJavaBranch) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out, "panel "), std::vector<std::string>{c.panel}) << c.safeArea;
   }
+  // Not numbers, not finite, of no size, or off the 320 x 180 screen: bad usage.
+  for (const char* bad : {"nan,0,100,100", "0,0,inf,100", "0,0,-inf,100", "0,0,100", "0,0,0,100",
+                          "-1,0,100,100", "0,0,321,100", "100,100,100,100", "0,0,100,100x"}) {
+    Game game("safe-area");
+    game.Startup(kPlatformProbe);
+    const Outcome r = game.Play({"--fixed-dt", "0.05", "--frames", "1", "--safe-area", bad});
+    EXPECT_EQ(r.status, 2) << bad << r.err;
+    EXPECT_NE(r.err.find("--safe-area takes X,Y,W,H"), std::string::npos) << bad << r.err;
+  }
 }
 
 // ---- connections that go silent
