@@ -4,8 +4,15 @@
 # read from /etc/apt/sources.list, its .list parts (one-line form) and its .sources parts
 # (deb822 form). The tools that make systems or sysroots of their own take their packages from
 # wherever this machine takes its own, so the tree names no host.
+# With --into ROOT it writes them instead as ROOT/etc/apt/sources.list, for a system made in
+# ROOT, and copies each keyring they are signed by to the same place under ROOT; a source whose
+# keyring this machine lacks keeps no signed-by, and the new system's own keyrings check it.
 set -euo pipefail
 etc=${APT_ETC:-/etc/apt}
+into=""
+if [ "${1:-}" = "--into" ]; then
+  into=${2:?apt-sources: --into needs the root folder of the new system}
+fi
 one_line() {
   # deb [opts] URI SUITE COMPONENTS...
   awk '$1 == "deb" {
@@ -52,4 +59,23 @@ parts=("$etc"/sources.list.d/*.sources)
 out=$( { for f in "${lists[@]}"; do [ -f "$f" ] && one_line "$f"; done
          for f in "${parts[@]}"; do deb822 "$f"; done; } )
 [ -n "$out" ] || { echo "apt-sources: $etc has no enabled Debian 12 (bookworm) source" >&2; exit 1; }
-printf '%s\n' "$out"
+if [ -z "$into" ]; then
+  printf '%s\n' "$out"
+  exit 0
+fi
+mkdir -p "$into/etc/apt/sources.list.d"
+rm -f "$into/etc/apt/sources.list.d/"*.sources
+while read -r -a words; do
+  options=""
+  last=${words[${#words[@]}-1]}
+  if [[ $last == signed-by=* ]]; then
+    unset 'words[${#words[@]}-1]'
+    keyring=${last#signed-by=}
+    if [ -f "$keyring" ]; then
+      mkdir -p "$into/$(dirname "$keyring")"
+      cp "$keyring" "$into/$keyring"
+      options=" [$last]"
+    fi
+  fi
+  echo "deb$options ${words[*]}"
+done <<<"$out" >"$into/etc/apt/sources.list"

@@ -17,10 +17,8 @@ if [ ! -x "$dir/bin/bash" ]; then
   [ -n "$mirror" ] || { echo "fresh-debian: no apt source of this machine has bookworm" >&2; exit 2; }
   debootstrap --variant=minbase bookworm "$dir" "$mirror"
 fi
-rm -f "$dir/etc/apt/sources.list.d/"*.sources
-awk '{ signed = ""; n = NF; if ($NF ~ /^signed-by=/) { signed = " [" $NF "]"; n-- }
-       line = "deb" signed; for (i = 1; i <= n; i++) line = line " " $i; print line }' \
-  <<<"$sources" >"$dir/etc/apt/sources.list"
+# The same sources, with the keyrings they are signed by.
+"$root/tools/apt-sources.sh" --into "$dir"
 mounts=(proc sys dev dev/pts)
 cleanup() { for ((i=${#mounts[@]}-1; i>=0; i--)); do umount "$dir/${mounts[$i]}" 2>/dev/null || true; done; }
 trap cleanup EXIT

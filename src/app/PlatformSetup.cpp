@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -41,14 +43,20 @@ std::optional<WebGLPlatType> PlatformType(const std::string& text, std::string& 
       "--platform is web, weixin, weixin:NAME, android or ios, not " + text);
 }
 
-std::optional<std::array<float, 4>> SafeArea(const std::string& text) {
+// X,Y,W,H in pixels from the bottom left: finite, of some size, and inside the screen.
+std::optional<std::array<float, 4>> SafeArea(const std::string& text, int width, int height) {
   if (text.empty()) return std::nullopt;
   std::array<float, 4> r{};
   char end = 0;
-  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r[0], &r[1], &r[2], &r[3], &end) != 4 ||
-      r[2] <= 0 || r[3] <= 0)
-    throw KestoEngine::ContentException(
-        "--safe-area takes X,Y,W,H in screen pixels from the bottom left, such as 0,34,1280,686");
+  const bool read =
+      std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r[0], &r[1], &r[2], &r[3], &end) == 4 &&
+      std::all_of(r.begin(), r.end(), [](float v) { return std::isfinite(v); });
+  if (!read || r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > width ||
+      r[1] + r[3] > height)
+    throw KestoEngine::ContentException(fmt::format(
+        "--safe-area takes X,Y,W,H in screen pixels from the bottom left, inside the {}x{} "
+        "screen, such as 0,34,{},{}; not {}",
+        width, height, width, std::max(1, height - 34), text));
   return r;
 }
 
@@ -57,9 +65,9 @@ std::optional<std::array<float, 4>> SafeArea(const std::string& text) {
 void SetUpPlatform(const PlayOptions& o) {
   std::string wxPlatform = "WxDevTools";
   const auto type = PlatformType(o.platform, wxPlatform);
-  const auto safeArea = SafeArea(o.safeArea);
-  Corvath::WebGLChannelAgent::SetPlatTypeOverride(type);
   const auto& screen = KestoEngine::Graphics::Device();
+  const auto safeArea = SafeArea(o.safeArea, screen.Width(), screen.Height());
+  Corvath::WebGLChannelAgent::SetPlatTypeOverride(type);
   if (safeArea)
     KestoEngine::DesktopJava::SetNotchInfo(
         fmt::format("{}_{}_{}_{}_{}_{}", (*safeArea)[0], (*safeArea)[1], (*safeArea)[2],

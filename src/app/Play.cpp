@@ -128,33 +128,41 @@ int Play(const PlayOptions& o) {
   // --fixed-dt. In the background (paused) no frames run: the window is still heard, sound is
   // held, and the input script's clock goes on so that it can bring the program back. On real
   // time the first frame back is one long frame, as after any stall (its game delta clamped to
-  // the maximum delta time); stepped clocks never see the time away.
+  // the maximum delta time); stepped clocks never see the time away. A pause starts and ends
+  // between frames, whenever in a frame it was asked for.
+  // --frames counts the loop's turns, in the background too, from the end of start-up (or from a
+  // pause that came first, since start-up stands still in it), so that a run with --frames ends
+  // whatever pauses it. Without --frames, a start-up that ends badly ends the program after its
+  // frame; there is nothing left to play.
   RazEngine::FramePacer pacer;
   const bool stepped = o.fixedDt > 0;
   bool wasPaused = false;
   int after = -1;
+  const auto startupFailed = [] {
+    return GameRoot::EndedStartups() > 0 && !GameRoot::LastStartupSucceeded();
+  };
   while (!KestoEngine::Graphics::QuitRequested() && !KestoEngine::Application::QuitRequested()) {
     // Stepped frames don't wait; nor does a stepped pause that an input script will end, but one
     // that waits for the window waits at the platform's rate rather than spinning.
     const bool idleWait = wasPaused && KestoEngine::InputScript::Pending() == 0;
     const double waited =
         stepped && !idleWait ? o.fixedDt : pacer.Wait(KestoEngine::Application::TargetFrameRate());
-    if (KestoEngine::Application::IsPaused() != wasPaused) {
-      wasPaused = !wasPaused;
+    if (KestoEngine::Application::ApplyPause()) {
+      wasPaused = KestoEngine::Application::IsPaused();
       KestoEngine::AudioSystem::SetPaused(wasPaused);
       if (!wasPaused) KestoEngine::InputScript::EndIdle(!stepped);
     }
     if (wasPaused) {
       KestoEngine::Graphics::Device().PollEvents();
       KestoEngine::InputScript::Idle(waited);
-      continue;
+    } else {
+      KestoEngine::Graphics::BeginFrame();
+      KestoEngine::FrameLoop::Tick();
+      KestoEngine::Graphics::EndFrame();
+      KestoEngine::FrameTimes::Mark(KestoEngine::FrameTimes::Present);
     }
-    KestoEngine::Graphics::BeginFrame();
-    KestoEngine::FrameLoop::Tick();
-    KestoEngine::Graphics::EndFrame();
-    KestoEngine::FrameTimes::Mark(KestoEngine::FrameTimes::Present);
-    if (o.frames >= 0 && (after >= 0 || GameRoot::EndedStartups() > 0) && ++after >= o.frames)
-      break;
+    const bool counting = after >= 0 || wasPaused || GameRoot::EndedStartups() > 0;
+    if (o.frames >= 0 ? counting && ++after >= o.frames : startupFailed()) break;
   }
   if (!o.screenshot.empty()) {
     // What the player saw: the screen has no transparency, whatever alpha the cameras cleared to.
@@ -172,7 +180,7 @@ int Play(const PlayOptions& o) {
     const auto draws = KestoEngine::DrawCounts::Summarize(std::max(1, std::atoi(n)));
     std::fputs(KestoEngine::DrawCounts::Format(draws).c_str(), stderr);
   }
-  const bool failed = GameRoot::EndedStartups() > 0 && !GameRoot::LastStartupSucceeded();
+  const bool failed = startupFailed();
   const bool guarded = o.frames >= 0 && Log::ExceptionCount() > 0;
   KestoEngine::Application::RunQuit();
   KestoEngine::Shutdown::Run();

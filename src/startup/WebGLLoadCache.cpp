@@ -48,16 +48,43 @@ std::vector<uint8_t> ReadWhole(const std::string& path, bool& ok) {
   return bytes;
 }
 
+// The part of `path` below `root` ("a/b" of "ROOT/a/b"); empty when the path is not below it.
+fs::path Below(const std::string& root, const std::string& path) {
+  if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+      path[root.size()] != '/')
+    return {};
+  return fs::path(path.substr(root.size() + 1));
+}
+
+// True when `path` lies below `root` and no step of the way there that exists is a link: what the
+// cache reads, writes or removes there stays inside the cache, wherever a link would lead.
+bool PlainWay(const std::string& root, const std::string& path) {
+  const fs::path rest = Below(root, path);
+  if (rest.empty()) return false;
+  std::error_code ec;
+  fs::path at(root);
+  for (const auto& step : rest) {
+    at /= step;
+    const fs::file_status st = fs::symlink_status(at, ec);
+    if (ec || !fs::exists(st)) return true;  // nothing further down exists
+    if (fs::is_symlink(st)) return false;
+  }
+  return true;
+}
+
 // Writes under a temporary name beside the file and renames it into place; false on any error,
-// leaving no file of that name behind.
-bool WriteAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+// leaving no file of that name behind, and false without writing when a link is on the way.
+bool WriteAtomically(const std::string& root, const std::string& path,
+                     std::span<const uint8_t> bytes) {
+  if (!PlainWay(root, path)) return false;
   FilesUtility::InsureDirectory(path);
   const std::string temp = path + ".part";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  std::error_code ec;
+  fs::remove(temp, ec);  // a leftover, or a link: the write below makes a new file or fails
+  std::FILE* f = std::fopen(temp.c_str(), "wbx");
   if (!f) return false;
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
   if (ok) fs::rename(temp, path, ec);
   if (!ok || ec) {
     fs::remove(temp, ec);
@@ -71,12 +98,10 @@ bool WriteAtomically(const std::string& path, std::span<const uint8_t> bytes) {
 // of its parent directories belongs. Links are removed, not followed. False when something in
 // the way stays.
 bool ClearWayTo(const std::string& root, const std::string& path) {
-  if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
-      path[root.size()] != '/')
-    return false;
+  const fs::path rest = Below(root, path);
+  if (rest.empty()) return false;
   std::error_code ec;
   fs::path at(root);
-  const fs::path rest = fs::path(path.substr(root.size() + 1));
   bool cleared = true;
   for (auto step = rest.begin(); step != rest.end(); ++step) {
     at /= *step;
@@ -157,7 +182,8 @@ bool WebGLLoadCache::TryReadCacheAsync(const std::string& url, const BundleCompl
                                        const BundleCheck& check) {
   std::string path = ConvertUrlToCachePath(url);
   if (path.empty()) return false;
-  const bool packaged = !FilesUtility::IsFileExists(path);
+  // A copy reached through a link is not the cache's: the download replaces the link.
+  const bool packaged = !PlainWay(S().cacheRootDir, path) || !FilesUtility::IsFileExists(path);
   if (packaged) {
     if (!S().streamingAssetsSet.count(ConvertUrlToStreamingKey(url))) return false;
     path = ConvertUrlToSteamingPath(url);
@@ -208,7 +234,7 @@ void WebGLLoadCache::WriteCache(WriteCacheItem& item) {
   if (item.path.empty()) {
     bundle = AssetBundle::LoadFromMemory(body, 0, item.www->GetUrl());
   } else {
-    if (FilesUtility::IsFileExists(item.path))
+    if (PlainWay(s.cacheRootDir, item.path) && FilesUtility::IsFileExists(item.path))
       Log::Error("[WebGLLoadCache] WriteCache BigBugg!!! Write File Repeat {}", item.path);
     if (s.writeMemBuffer.empty()) s.writeMemBuffer.resize(kWriteBufferSize);
     if (body.size() > s.writeMemBuffer.size()) {
@@ -217,9 +243,9 @@ void WebGLLoadCache::WriteCache(WriteCacheItem& item) {
     }
     std::copy(body.begin(), body.end(), s.writeMemBuffer.begin());
     const std::span<const uint8_t> bytes(s.writeMemBuffer.data(), body.size());
-    const bool written =
-        WriteAtomically(item.path, bytes) ||
-        (ClearWayTo(s.cacheRootDir, item.path) && WriteAtomically(item.path, bytes));
+    const bool written = WriteAtomically(s.cacheRootDir, item.path, bytes) ||
+                         (ClearWayTo(s.cacheRootDir, item.path) &&
+                          WriteAtomically(s.cacheRootDir, item.path, bytes));
     if (written) {
       bundle = AssetBundle::LoadFromMemory(bytes, 0, item.path);
     } else {

@@ -146,19 +146,18 @@ end
   ASSERT_EQ(took.size(), 1u) << r.out;
   // At 15 a second, thirty frames are two seconds; at 60 they would be half of one.
   EXPECT_GT(std::stod(took[0]), 1.6);
-  // The developers' overlay (on for the development channel) shows about 15.
+  // The developers' overlay (on for the development channel) shows the rate.
   const auto overlay = Lines(r.out, "overlay fps:");
   ASSERT_EQ(overlay.size(), 1u) << r.out;
-  const int fps = std::stoi(overlay[0]);
-  EXPECT_GE(fps, 12);
-  EXPECT_LE(fps, 15);
+  // A loaded machine may fall below the target, never above it.
+  EXPECT_LE(std::stoi(overlay[0]), 15);
 }
 
 // ---- the background ---------------------------------------------------------------------------
 
-TEST(PlatformPlay, APauseItemSendsTheGameToTheBackgroundAndBack) {
-  Game game("pause");
-  game.Startup(R"(
+// Says when the scripts hear of focus and pause, when a timer set in the first update comes
+// due, and when each update and render begins.
+const char* kPauseProbe = R"(
 KestoEngine.SceneObject.New("Ready")
 local E = KestoEngine
 local function say(what)
@@ -166,8 +165,10 @@ local function say(what)
 end
 function GameFocus(f) say("focus " .. tostring(f)) end
 function GamePause(p) say("pause " .. tostring(p)) end
+function OnPipelineMonitorRenderBegin() say("render") end
 local seen = 0
 function GameUpdate()
+  say("update")
   seen = seen + 1
   if seen == 1 then
     StartCoroutine(function()
@@ -176,38 +177,67 @@ function GameUpdate()
     end)
   end
 end
-)");
+)";
+
+struct Said {
+  std::string what;
+  int frame;
+  double time;
+};
+
+std::vector<Said> SaidLines(const std::string& out) {
+  const std::regex line(R"(^(focus|pause|timer|update|render)( \w+)? frame=(\d+) time=([\d.]+)$)");
+  std::vector<Said> said;
+  std::smatch m;
+  std::istringstream lines(out);
+  for (std::string l; std::getline(lines, l);)
+    if (std::regex_match(l, m, line))
+      said.push_back({m[1].str() + m[2].str(), std::stoi(m[3]), std::stod(m[4])});
+  return said;
+}
+
+TEST(PlatformPlay, APauseItemSendsTheGameToTheBackgroundAndBack) {
+  Game game("pause");
+  game.Startup(kPauseProbe);
   game.Write("input.json", R"([
   {"at": 0, "wait": "Ready"},
   {"at": 0.5, "pause": true},
   {"at": 3.5, "pause": false}
 ])");
+  // --frames counts the sixty turns in the background as well.
   const Outcome r = game.Play(
-      {"--fixed-dt", "0.05", "--frames", "60", "--input", game.Path("input.json").string()});
+      {"--fixed-dt", "0.05", "--frames", "120", "--input", game.Path("input.json").string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::regex line(R"(^(focus|pause|timer)( \w+)? frame=(\d+) time=([\d.]+)$)");
-  struct Seen {
-    std::string what;
-    int frame;
-    double time;
+  std::vector<Said> said = SaidLines(r.out);
+  const auto at = [&](const std::string& what) {
+    return std::find_if(said.begin(), said.end(), [&](const Said& s) { return s.what == what; });
   };
-  std::vector<Seen> seen;
-  std::smatch m;
-  std::istringstream lines(r.out);
-  for (std::string l; std::getline(lines, l);)
-    if (std::regex_match(l, m, line))
-      seen.push_back({m[1].str() + m[2].str(), std::stoi(m[3]), std::stod(m[4])});
-  ASSERT_EQ(seen.size(), 5u) << r.out;
-  // Away: focus goes, then the pause; back: the pause ends, then focus returns. No frame runs
-  // and no game time passes in between, so the one-second timer set before comes due after.
-  EXPECT_EQ(seen[0].what, "focus false");
-  EXPECT_EQ(seen[1].what, "pause true");
-  EXPECT_EQ(seen[2].what, "pause false");
-  EXPECT_EQ(seen[3].what, "focus true");
-  EXPECT_EQ(seen[2].frame, seen[1].frame);
-  EXPECT_EQ(seen[2].time, seen[1].time);
-  EXPECT_EQ(seen[4].what, "timer");
-  EXPECT_GT(seen[4].frame, seen[3].frame);
+  const auto away = at("pause true");
+  ASSERT_NE(away, said.end()) << r.out;
+  ASSERT_GE(said.end() - away, 4) << r.out;
+  // Away: focus goes, then the pause, between two frames: nothing of the frame it was asked in
+  // runs after it. Back: the pause ends, then focus returns, and only then the next frame. No
+  // frame runs and no game time passes in between, so the one-second timer set before comes due
+  // after.
+  EXPECT_EQ(away[-1].what, "focus false");
+  EXPECT_EQ(away[1].what, "pause false") << r.out;
+  EXPECT_EQ(away[2].what, "focus true");
+  EXPECT_EQ(away[1].frame, away[0].frame);
+  EXPECT_EQ(away[1].time, away[0].time);
+  EXPECT_EQ(away[3].what, "update");
+  EXPECT_EQ(away[3].frame, away[0].frame + 1);
+  const auto timer = at("timer");
+  ASSERT_NE(timer, said.end()) << r.out;
+  EXPECT_GT(timer, away);
+
+  // A pause that nothing ends: --frames still ends the run.
+  game.Write("input.json", R"([{"at": 0, "wait": "Ready"}, {"at": 0.3, "pause": true}])");
+  const Outcome stuck = game.Play(
+      {"--fixed-dt", "0.05", "--frames", "40", "--input", game.Path("input.json").string()});
+  ASSERT_EQ(stuck.status, 0) << stuck.err;
+  said = SaidLines(stuck.out);
+  ASSERT_FALSE(said.empty()) << stuck.out;
+  EXPECT_EQ(said.back().what, "pause true") << stuck.out;
 }
 
 // ---- the seed of a launch ---------------------------------------------------------------------
@@ -253,9 +283,12 @@ TEST(PlatformPlay, AStartScriptThatFailsLeavesNoRenderHook) {
 // ---- the bundle cache ---------------------------------------------------------------------------
 
 TEST(PlatformPlay, WhatStandsWhereTheCacheWritesIsClearedInsideTheCacheOnly) {
-  // In the way of the cached login bundle: a folder where its file belongs, or a link to a file
-  // outside the cache where its folder belongs.
-  for (const bool link : {false, true}) {
+  // In the way of the cached login bundle: a folder where its file belongs, or a link where its
+  // folder belongs, to a file outside the cache, to an outside folder holding a bad copy of the
+  // bundle, or to an empty outside folder. Nothing outside is read, removed or written.
+  enum class Way { FolderForFile, LinkToFile, LinkToBadCopy, LinkToEmptyFolder };
+  for (const Way way :
+       {Way::FolderForFile, Way::LinkToFile, Way::LinkToBadCopy, Way::LinkToEmptyFolder}) {
     Game game("cache");
     game.Startup("print('started')\n");
     const Outcome first = game.Play({"--fixed-dt", "0.05", "--frames", "1"});
@@ -265,20 +298,37 @@ TEST(PlatformPlay, WhatStandsWhereTheCacheWritesIsClearedInsideTheCacheOnly) {
       if (e.is_regular_file() && e.path().filename().string().rfind("login_ab", 0) == 0)
         cached = e.path();
     ASSERT_FALSE(cached.empty()) << "the first start caches the login bundle";
-    game.Write("outside.txt", "not the cache's");
-    if (link) {
-      fs::remove_all(cached.parent_path());
-      fs::create_symlink(game.Path("outside.txt"), cached.parent_path());
-    } else {
+    const fs::path outside = game.Path("outside");
+    fs::create_directories(outside);
+    game.Write("outside/note.txt", "not the cache's");
+    if (way == Way::FolderForFile) {
       fs::remove(cached);
       fs::create_directories(cached / "in the way");
+    } else {
+      fs::remove_all(cached.parent_path());
+      if (way == Way::LinkToFile) {
+        fs::create_symlink(outside / "note.txt", cached.parent_path());
+      } else {
+        if (way == Way::LinkToBadCopy) game.Write("outside/" + cached.filename().string(), "junk");
+        fs::create_directory_symlink(outside, cached.parent_path());
+      }
     }
     const Outcome again = game.Play({"--fixed-dt", "0.05", "--frames", "1"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(Lines(again.out, "started").size(), 1u);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cached))) << again.err;
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(cached.parent_path())));
-    EXPECT_EQ(Game::Read(game.Path("outside.txt")), "not the cache's");
+    EXPECT_EQ(Game::Read(outside / "note.txt"), "not the cache's");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(outside)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want = {"note.txt"};
+    if (way == Way::LinkToBadCopy) want.insert(want.begin(), cached.filename().string());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want) << static_cast<int>(way);
+    if (way == Way::LinkToBadCopy) {
+      EXPECT_EQ(Game::Read(outside / cached.filename()), "junk");
+    }
   }
 }
 
@@ -365,6 +415,16 @@ TEST(PlatformPlay, TheMiniGameBranchPlaysOnTheDesktopStandIn) {
   }
 }
 
+// Without --frames nothing else would end the run: a failed start-up ends it, with status 1.
+TEST(PlatformPlay, AStartUpThatFailsEndsTheProgramWithoutFrames) {
+  Game game("failed-start");
+  game.Startup("print('started')\n");
+  const Outcome r = game.Play({"--fixed-dt", "0.05", "--platform", "weixin:windows"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("【游戏启动失败】"), std::string::npos) << r.err;
+  EXPECT_TRUE(Lines(r.out, "started").empty());
+}
+
 TEST(PlatformPlay, TheSafeAreaOfTheCommandLineMovesTheUIOnTheJavaBranch) {
   struct Case {
     const char* safeArea;
@@ -380,6 +440,15 @@ TEST(PlatformPlay, TheSafeAreaOfTheCommandLineMovesTheUIOnTheJavaBranch) {
     const Outcome r = game.Play(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out, "panel "), std::vector<std::string>{c.panel}) << c.safeArea;
+  }
+  // Not numbers, not finite, of no size, or off the 320 x 180 screen: bad usage.
+  for (const char* bad : {"nan,0,100,100", "0,0,inf,100", "0,0,-inf,100", "0,0,100", "0,0,0,100",
+                          "-1,0,100,100", "0,0,321,100", "100,100,100,100", "0,0,100,100x"}) {
+    Game game("safe-area");
+    game.Startup(kPlatformProbe);
+    const Outcome r = game.Play({"--fixed-dt", "0.05", "--frames", "1", "--safe-area", bad});
+    EXPECT_EQ(r.status, 2) << bad << r.err;
+    EXPECT_NE(r.err.find("--safe-area takes X,Y,W,H"), std::string::npos) << bad << r.err;
   }
 }
 

@@ -46,6 +46,33 @@ TEST(Tools, AptSourcesAreTheMachinesOwnInBothForms) {
   fs::remove_all(etc);
 }
 
+// A new system gets the sources with the keyrings they name; one whose keyring this machine
+// lacks is left to the new system's own keyrings rather than pointing at a file it has not.
+TEST(Tools, ANewSystemGetsTheSourcesAndTheirKeyrings) {
+  const fs::path dir = fs::temp_directory_path() / ("corvath-apt-into-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "etc");
+  fs::create_directories(dir / "keys");
+  std::ofstream(dir / "keys" / "k.gpg") << "the key";
+  const std::string key = (dir / "keys" / "k.gpg").string();
+  std::ofstream(dir / "etc" / "sources.list")
+      << "deb [signed-by=" << key << "] http://mirror.test/debian bookworm main\n"
+      << "deb [signed-by=" << (dir / "keys" / "gone.gpg").string()
+      << "] http://more.test/debian bookworm-updates main contrib\n";
+  const fs::path into = dir / "new";
+  const std::string tool = std::string(CORVATH_SOURCE_DIR) + "/tools/apt-sources.sh";
+  EXPECT_EQ(Output("APT_ETC=" + (dir / "etc").string() + " " + tool + " --into " + into.string()),
+            "");
+  std::ifstream in(into / "etc/apt/sources.list");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "deb [signed-by=" + key +
+                "] http://mirror.test/debian bookworm main\n"
+                "deb http://more.test/debian bookworm-updates main contrib\n");
+  std::ifstream copied(into / key.substr(1));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "the key");
+  fs::remove_all(dir);
+}
+
 TEST(Tools, NoScriptNamesAnArchiveHost) {
   for (const auto& e : fs::directory_iterator(std::string(CORVATH_SOURCE_DIR) + "/tools")) {
     if (e.path().extension() != ".sh") continue;

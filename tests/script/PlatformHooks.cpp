@@ -256,6 +256,12 @@ void Add(lua_State* L) {
     KQSDK::PublisherHost::Install(std::make_unique<KQSDK::LocalPage>());
     return 0;
   });
+  // publisher_waiting(): how many callbacks wait in the bridge's table.
+  reg("publisher_waiting", [](lua_State* L) -> int {
+    const auto& table = KQSDK::KQSDKManagerHandler::Instance()->Table();
+    lua_pushinteger(L, table ? static_cast<lua_Integer>(table->size()) : 0);
+    return 1;
+  });
   reg("publisher_calls", [](lua_State* L) -> int {
     std::string s = PublisherLog();
     PublisherLog().clear();

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kesto/base/Exceptions.h"
@@ -43,15 +44,21 @@ class LoopbackDevice final : public AudioDevice {
     return static_cast<double>(frames_) / static_cast<double>(Frequency());
   }
   void Render(std::span<float> out) override {
+    if (paused_) {
+      std::fill(out.begin(), out.end(), 0.0f);
+      return;
+    }
     const auto frames = static_cast<ALCsizei>(out.size() / 2);
     if (frames <= 0) return;
     render_(device_, out.data(), frames);
     frames_ += frames;
   }
+  void SetPaused(bool paused) override { paused_ = paused; }
 
  private:
   LPALCRENDERSAMPLESSOFT render_;
   int64_t frames_ = 0;
+  bool paused_ = false;  // held: renders silence, and neither the mix nor the clock moves
 };
 
 // A context on the device made current, or null (the device is then closed).

@@ -34,7 +34,8 @@ class AudioDevice {
   // interleaved left and right samples into out.
   virtual void Render(std::span<float> out) = 0;
   // Holds the output (the app went to the background) or lets it go on. A playback device stops
-  // mixing where it is; a loopback device mixes only when asked anyway.
+  // mixing where it is; a loopback device renders silence while held, its sounds and clock
+  // standing where they were.
   virtual void SetPaused(bool /*paused*/) {}
   // Buffers may hold float samples; otherwise they take 16-bit ones.
   bool FloatBuffers() const noexcept { return floatBuffers_; }

@@ -207,7 +207,10 @@ void AudioSystem::RefreshAll() {
 }
 
 void AudioSystem::SetPaused(bool paused) {
-  if (S().device) S().device->SetPaused(paused);
+  auto& s = S();
+  if (s.device) s.device->SetPaused(paused);
+  // The time away is not mixed late on the first frame back.
+  if (!paused && s.pumped) s.pumpedTo = Time::RealtimeSinceStartup();
 }
 
 void AudioSystem::Close() {

@@ -10,9 +10,9 @@ void Application::RunQuit() {
   quit_ = false;
 }
 
-void Application::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
+bool Application::ApplyPause() {
+  if (wantPaused_ == paused_) return false;
+  const bool paused = paused_ = wantPaused_;
   if (paused) {
     FrameLoop::SendFocus(false);
     FrameLoop::SendPause(true);
@@ -22,6 +22,7 @@ void Application::SetPaused(bool paused) {
   }
   const auto listeners = pauseListeners_;  // a listener may add or remove one
   for (auto& [id, listener] : listeners) listener(paused);
+  return true;
 }
 
 int Application::AddPauseListener(std::function<void(bool)> listener) {

@@ -56,16 +56,20 @@ class Application {
   static void SetTargetFrameRate(int fps) noexcept { targetFrameRate_ = fps; }
 
   // Paused: the app is in the background (a minimised window, a phone's other app), and the
-  // program runs no frames until it comes back. A change tells every active component: going
-  // away, focus is lost and then pause sent; coming back, pause ends and then focus returns.
+  // program runs no frames until it comes back. SetPaused asks for a change, wherever it is
+  // noticed (an input item, the window's events); ApplyPause makes it between two frames, so that
+  // no frame runs half in the background, and tells every active component: going away, focus is
+  // lost and then pause sent; coming back, pause ends and then focus returns. True when the
+  // state changed.
   static bool IsPaused() noexcept { return paused_; }
-  static void SetPaused(bool paused);
+  static void SetPaused(bool paused) noexcept { wantPaused_ = paused; }
+  static bool ApplyPause();
   // Told of each pause change after the components; ids for RemovePauseListener.
   static int AddPauseListener(std::function<void(bool)> listener);
   static void RemovePauseListener(int id);
   // Forgets a pause and the listeners without telling anyone (kesto's shutdown).
   static void ClearPaused() noexcept {
-    paused_ = false;
+    paused_ = wantPaused_ = false;
     pauseListeners_.clear();
   }
 
@@ -78,6 +82,7 @@ class Application {
  private:
   static inline bool quit_ = false;
   static inline bool paused_ = false;
+  static inline bool wantPaused_ = false;
   static inline std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
   static inline int nextPauseListener_ = 1;
   static inline int targetFrameRate_ = -1;

@@ -25,7 +25,8 @@ void LocalPage::JS_KQ_SetNavigaCallBack(const std::string& callbackId) { navigat
 
 void LocalPage::JS_KQ_PostFunMessage(const std::string& type, const std::string& arg,
                                      const std::string& callbackId) {
-  if (!callbackId.empty()) Answer(callbackId, "complete", "");
+  // A message's answer is its last ("complete" would keep its callback waiting for good).
+  if (!callbackId.empty()) Answer(callbackId, "success", "");
   std::string name;
   if (type == "call_login")
     name = "LoginCallBack";  // the user the game names is logged in: the page echoes it

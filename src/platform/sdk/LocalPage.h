@@ -1,7 +1,8 @@
 // The publisher SDK's host page as a local page gives it, for builds that run on the desktop's
 // mini-game stand-in: the built-in configuration, a login that succeeds for the user the game
 // names, and a logout. Answers come on a later frame, as a page's do, through the navigation
-// callback; a message that waits for an answer gets a "complete" one.
+// callback, which stays; a message that waits for an answer gets one final answer, which drops
+// its callback.
 #pragma once
 
 #include <string>

@@ -228,6 +228,22 @@ TEST_F(AudioTest, PauseHoldsThePlayPositionAndStopRewinds) {
   EXPECT_FLOAT_EQ(source->Time(), 0.0f);
 }
 
+// The app in the background: the output is held, whatever plays, and goes on where it was.
+TEST_F(AudioTest, TheBackgroundHoldsTheOutputAndItsClock) {
+  auto* source = MakeSource(SineClip(440, 1.0f));
+  source->Play();
+  Render(0.3);
+  const float at = source->Time();
+  const double clock = AudioSystem::Clock();
+  AudioSystem::SetPaused(true);
+  EXPECT_EQ(Peak(Render(0.2)), 0.0f);
+  EXPECT_FLOAT_EQ(source->Time(), at);
+  EXPECT_EQ(AudioSystem::Clock(), clock);
+  AudioSystem::SetPaused(false);
+  EXPECT_GT(Rms(Channel(Render(0.1), 0)), 0.1f);
+  EXPECT_TRUE(source->IsPlaying());
+}
+
 TEST_F(AudioTest, AStereoClipPlaysUnpannedWhenFlatAndMixedDownWhenSpatial) {
   // A tone on the left channel only.
   auto wave = Sine(440, 1.0f, 2);

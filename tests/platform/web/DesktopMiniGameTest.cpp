@@ -120,8 +120,10 @@ TEST_F(DesktopMiniGameTest, ComingBackShowsTheGameAndTheFrameRateIsTheEnginesTar
   DesktopMiniGame sdk(Options());
   sdk.OnShow(&Shown);
   Application::SetPaused(true);
+  Application::ApplyPause();
   EXPECT_TRUE(seen.empty());
   Application::SetPaused(false);
+  Application::ApplyPause();
   EXPECT_EQ(seen, std::vector<std::string>{"show desk"});
   EXPECT_EQ(sdk.GetLaunchOptionsSync().query,
             (std::vector<std::pair<std::string, std::string>>{{"from", "desk"}, {"b", ""}}));

@@ -13,10 +13,14 @@ test("a local page logs in the user the game names, and logs out", function()
   WebGLChannelAgent.Logout("{}")
   frames(3)
   assert(table.concat(got, ",") == 'in {"name": "u1"},out ', table.concat(got, ","))
-  -- A message that waits for an answer gets a complete one.
-  local answered
-  KQSDK.KQSDKManagerHandler.Instance:PostFunMessage("call_share", "{}",
-    System.Action_string(function(t) answered = t end))
-  frames(3)
-  assert(answered == "", tostring(answered))
+  -- A message that waits for an answer gets one, its last: only the navigation callback stays.
+  for _ = 1, 2 do
+    local answered
+    KQSDK.KQSDKManagerHandler.Instance:PostFunMessage("call_share", "{}",
+      System.Action_string(function(t) answered = t end))
+    assert(publisher_waiting() == 2, publisher_waiting())
+    frames(3)
+    assert(answered == "", tostring(answered))
+    assert(publisher_waiting() == 1, publisher_waiting())
+  end
 end)
