@@ -165,7 +165,8 @@ void GameRoot::RefuseScriptDestruction(KestoEngine::Object* object,
 void GameRoot::OnCreate() {
   Log::Info("game root awake");
   tolk::LuaState::SetHostGuard(&GameRoot::RefuseScriptDestruction);
-  if (defaultFont) KestoEngine::Font::SetDefault(defaultFont);
+  // No font named: texts without their own draw with the built-in one, not the last game's.
+  KestoEngine::Font::SetDefault(defaultFont);
   if (!loadingPrefab && !loadingPrefabFile.empty())
     loadingPrefab = ReadTemplateFile(loadingPrefabFile);
   UpdateLogEnable(false);
@@ -196,7 +197,10 @@ void GameRoot::UpdateLogEnable(bool isForceClose) {
 }
 
 void GameRoot::OnFirstFrame() {
-  if (defaultUIShader) KestoEngine::UIMaterials::DefaultMaterial()->SetShader(defaultUIShader);
+  // A material cannot go without a shader: no shader named gives the UI its built-in one.
+  KestoEngine::UIMaterials::DefaultMaterial()->SetShader(
+      defaultUIShader ? defaultUIShader
+                      : Ref<KestoEngine::Shader>(KestoEngine::UIMaterials::DefaultShader()));
   try {
     StartPlatformAndLoader();
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 // cannot round-trip are listed below with their reasons.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -35,24 +36,37 @@ using namespace KestoEngine;
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-// Asset types content has no file for: a field of one of these can only be null in a file.
+// Asset types no file loads as: a field of one of these is listed below by name.
 const std::map<std::string, std::string> kNoContentFile = {
-    {"Sprite", "sprites are cut from textures by code; no file loads as one"},
     {"RenderTexture", "render targets are made at run time"},
-    {"PhysicMaterial", "no file loads as a physics material"},
-    {"AnimationClip", "clips come inside models; no file loads as a clip of its own"},
-    {"AudioMixerGroup", "no file loads as a mixer group"},
+    {"PhysicMaterial", "no file format for a physics material"},
+    {"AnimationClip", "clips come inside models; no file format for a clip of its own"},
+    {"AudioMixerGroup", "no file format for a mixer group"},
 };
 
 // "Class.field" -> why it cannot round-trip.
 const std::map<std::string, std::string> kCannotRoundTrip = {
     {"QualityConfig.levels", "each level names a pipeline asset the program loaded"},
+    {"Camera.targetTexture", "a render texture: no file format for one"},
+    {"BoxCollider.sharedMaterial", "a physics material: no file format for one"},
+    {"CapsuleCollider.sharedMaterial", "a physics material: no file format for one"},
+    {"CharacterController.sharedMaterial", "a physics material: no file format for one"},
+    {"MeshCollider.sharedMaterial", "a physics material: no file format for one"},
+    {"SphereCollider.sharedMaterial", "a physics material: no file format for one"},
+    {"AudioItem.outputAudioMixerGroup", "a mixer group: no file format for one"},
+    {"AudioSubItem.outputAudioMixerGroup",
+     "a mixer group: no file format for one (the rest of "
+     "AudioItem.subItems is set)"},
+    {"AnimatorController.clips", "clips: no file format for a clip of its own"},
+    {"AnimatorOverrideController.clips", "clips: no file format for a clip of its own"},
+    {"TimelineAsset.clips", "clips: no file format for a clip of its own"},
+    {"WebGLAssetPreloadRef.animationClips", "clips: no file format for a clip of its own"},
 };
 
 // An asset of each referenced type, as a bundle file (path, bytes) or a built-in name.
 struct AssetFile {
   std::string ref;    // how content names it
-  std::string name;   // what its text form starts with
+  std::string name;   // the loaded asset's name
   std::string path;   // the file to write into the bundle; empty for a built-in
   std::string bytes;  // its contents
 };
@@ -101,18 +115,19 @@ class RoundTrip {
     const std::string src = CORVATH_SOURCE_DIR;
     assets_ = {
         {"Texture2D", {"fields:tex.png", "tex", "tex.png", TinyPng()}},
-        {"Mesh", {"builtin:Cube", "", "", ""}},
+        {"Mesh", {"builtin:Cube", "Cube", "", ""}},
+        {"Sprite", {"fields:tex.png", "tex", "", ""}},  // the picture above, named as a sprite
         {"Shader", {"builtin:UI/Default", "UI/Default", "", ""}},
         {"Material", {"fields:mat.mat", "mat", "mat.mat", R"({"shader": "UI/Default"})"}},
         {"Font",
-         {"fields:font.ttf", "font", "font.ttf",
+         {"fields:font.ttf", "font.ttf", "font.ttf",
           ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}},
         {"Template",
          {"fields:tpl.json", "tpl", "tpl.json", R"({"kind": "template", "root": {"name": "T"}})"}},
-        {"TextAsset", {"fields:note.txt", "note", "note.txt", "a note"}},
+        {"TextAsset", {"fields:note.txt", "a note", "note.txt", "a note"}},
         {"AudioClip", {"fields:beep.wav", "beep", "beep.wav", TinyWav()}},
         {"ComputeShader",
-         {"fields:copydepth.compute", "", "copydepth.compute",
+         {"fields:copydepth.compute", "CopyDepthCS", "copydepth.compute",
           ReadFile(src + "/content/shaders/CopyDepth.compute")}},
         {"GltfModel",
          {"fields:block.gltf", "block", "block.gltf",
@@ -219,6 +234,13 @@ class RoundTrip {
               current.is_object() && current.contains(f.name) ? current[f.name] : json();
           json v;
           if (!Make(*f.codec, inner, v, why, depth + 1)) {
+            // A field of a kind no file holds stays at its default; the list below names it.
+            if (f.codec->Kind() == FieldKind::AssetRef &&
+                kNoContentFile.count(f.codec->TypeName())) {
+              unset.insert(c.TypeName() + "." + f.name);
+              why.clear();
+              continue;
+            }
             why = f.name + ": " + why;
             return false;
           }
@@ -250,11 +272,10 @@ class RoundTrip {
             out = std::string("fields:") + t->name + ".json";
             return true;
           }
-        if (kNoContentFile.count(c.TypeName())) {
-          out = nullptr;  // the only value content can give it
-          return true;
-        }
-        why = "no asset of type " + c.TypeName() + " in the test bundle";
+        auto none = kNoContentFile.find(c.TypeName());
+        why = none != kNoContentFile.end()
+                  ? none->second
+                  : "no asset of type " + c.TypeName() + " in the test bundle";
         return false;
       }
       case FieldKind::Event:
@@ -299,15 +320,22 @@ class RoundTrip {
       if (!a.path.empty()) std::ofstream(dir / a.path, std::ios::binary) << a.bytes;
   }
 
-  // What an asset reference's text form starts with.
-  std::string AssetName(const std::string& type) const {
-    const TypeInfo* want = TypeRegistry::Find(type);
-    for (auto& [have, a] : assets_) {
-      const TypeInfo* t = TypeRegistry::Find(have);
-      if (t && want && t->IsA(*want)) return a.name;
+  // The name of the asset that `ref` (as Make wrote it) loads as.
+  std::string NameOf(const std::string& ref) const {
+    for (auto& [type, a] : assets_)
+      if (a.ref == ref) return a.name;
+    // A data file, named after its class as the bundle keeps its path: in lower case.
+    const std::string data = "fields:";
+    if (ref.rfind(data, 0) == 0 && ref.ends_with(".json")) {
+      std::string name = ref.substr(data.size(), ref.size() - data.size() - 5);
+      for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      return name;
     }
-    return "";  // a data file: named after its class, which the text form gives anyway
+    ADD_FAILURE() << "no name known for " << ref;
+    return "?";
   }
+
+  std::set<std::string> unset;  // "Record.field" left at its default inside a record
 
  private:
   std::map<std::string, AssetFile> assets_;
@@ -361,7 +389,8 @@ bool Same(const FieldCodec& c, const json& authored, const json& loaded, RoundTr
       }
       if (!loaded.is_object() || !c.Nested()) return false;
       for (const FieldInfo& f : c.Nested()->All())
-        if (!loaded.contains(f.name) || !Same(*f.codec, authored[f.name], loaded[f.name], rt))
+        if (authored.contains(f.name) &&
+            (!loaded.contains(f.name) || !Same(*f.codec, authored[f.name], loaded[f.name], rt)))
           return false;
       return true;
     }
@@ -370,9 +399,11 @@ bool Same(const FieldCodec& c, const json& authored, const json& loaded, RoundTr
       return loaded.is_string() &&
              loaded.get<std::string>().rfind(authored.get<std::string>().substr(1) + " (", 0) == 0;
     case FieldKind::AssetRef:
-      if (authored.is_null()) return loaded.is_null();
-      return loaded.is_string() &&
-             loaded.get<std::string>().find(rt.AssetName(c.TypeName())) != std::string::npos;
+      // "fields:tex.png" loads as the asset "tex", whose text form is "tex (Texture2D)"; a text
+      // asset's text form is its text.
+      if (!loaded.is_string()) return false;
+      if (c.TypeName() == "TextAsset") return loaded == rt.NameOf(authored.get<std::string>());
+      return loaded.get<std::string>().rfind(rt.NameOf(authored.get<std::string>()) + " (", 0) == 0;
     case FieldKind::Event:
       return loaded.is_array() && loaded.size() == 1 && loaded[0]["method"] == "SetActive" &&
              loaded[0]["target"].get<std::string>().rfind(
@@ -511,6 +542,11 @@ TEST(FieldRoundTrip, EveryAuthoredFieldOfEveryClassLoadsFromABundleAsWritten) {
       continue;
     }
     check(a, asset.get());
+  }
+  for (const std::string& key : rt.unset) {
+    listedSeen.insert(key);
+    if (!kCannotRoundTrip.count(key))
+      problems.push_back(key + ": left at its default inside its record, and not listed");
   }
   for (auto& [key, why] : kCannotRoundTrip)
     if (!listedSeen.count(key)) problems.push_back(key + ": listed as unable, but no such field");

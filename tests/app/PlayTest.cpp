@@ -448,7 +448,9 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   for (const char* step :
        {"sample: Corvath sample, login at", "sample: login clicked by 李逍遥",
         "sample: windows open", "sample: walking to", "sample: leap OnGround",
-        "sample: the hero casts", "sample: the hero mounts the steed", "sample: chat name ",
+        "sample: the hero stands on the ground after the leap",
+        "sample: the bag label draws with fonts/dejavusans.ttf (Font)", "sample: the hero casts",
+        "sample: the hero mounts the steed", "sample: chat name ",
         "sample: said 王小虎, 一起去江湖?", "sample: an item was dropped on the slot",
         "sample: 王小虎 came into view", "sample: logging out"})
     EXPECT_GE(Count(walked, step), 2) << step << "\n" << walked;

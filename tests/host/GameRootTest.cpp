@@ -5,6 +5,8 @@
 
 #include "host/devtools/DeveloperTools.h"
 #include "kesto/base/StoredSettings.h"
+#include "kesto/canvas/graphics/UIMaterials.h"
+#include "kesto/gfx/shaders/Shader.h"
 
 #include "core/scheduler/Scheduler.h"
 #include "host/EventDispatcher.h"
@@ -361,6 +363,44 @@ TEST_F(GameRootTest, HotUpdateAndQuickRestartSendTheChangedModules) {
     EXPECT_EQ(log.Count("Hotupdate Error"), 1);
   }
   fs::remove_all(lua);
+}
+
+// A first scene that names another UI shader and font hands both to the UI: the font as the game
+// root is created, the shader on its first frame. A game root whose file names neither hands back
+// the built-in ones, so a restart into it keeps nothing of the game before.
+TEST_F(GameRootTest, TheFirstScenesUIShaderAndFontReachTheUIAndEmptyFieldsMeanTheBuiltIns) {
+  const fs::path content = fs::path(CORVATH_SOURCE_DIR) / "content";
+  std::ifstream shaderFile(content / "shaders/SpriteMesh.shader");
+  const std::string source((std::istreambuf_iterator<char>(shaderFile)), {});
+  Ref<KestoEngine::Shader> shader = KestoEngine::Shader::Parse(source, "SpriteMesh.shader");
+  std::ifstream fontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  Ref<KestoEngine::Font> font = KestoEngine::Font::FromBytes(
+      std::vector<uint8_t>((std::istreambuf_iterator<char>(fontFile)), {}), "dejavusans.ttf");
+  AssetBundle::RegisterBuiltin("test/other-ui", [shader] { return Ref<Asset>(shader.get()); });
+  AssetBundle::RegisterBuiltin("test/other-font", [font] { return Ref<Asset>(font.get()); });
+  int loads = 0;
+  SceneManager::Register(first, [&loads] {
+    const std::string fields = loads++ == 0 ? R"(, "defaultUIShader": "builtin:test/other-ui",
+                                                   "defaultFont": "builtin:test/other-font")"
+                                            : "";
+    return Content::ReadScene("first.json", R"({"kind": "scene", "objects": [
+      {"name": "GameRoot", "components": [{"type": "GameRoot")" +
+                                                fields + R"(},
+                                           {"type": "EventDispatcher"}],
+       "children": [{"name": "UILayer"}]},
+      {"name": "SdkScheduler", "components": [{"type": "SdkScheduler"}]}]})");
+  });
+  Material* ui = KestoEngine::UIMaterials::DefaultMaterial();
+  SceneManager::LoadSceneNow(first);
+  GameRoot* root = Playing();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(ui->GetShader(), shader.get());
+  EXPECT_EQ(KestoEngine::Font::Default(), font.get());
+  root->Restart();
+  ASSERT_NE(Playing(root), nullptr);
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(ui->GetShader(), KestoEngine::UIMaterials::DefaultShader());
+  EXPECT_EQ(KestoEngine::Font::Default(), KestoEngine::Font::BuiltIn());
 }
 
 // The shipped first scene names the UI's default shader and font; the game root makes that font

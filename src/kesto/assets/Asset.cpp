@@ -1,6 +1,8 @@
 #include "kesto/assets/Asset.h"
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "kesto/assets/AssetBundle.h"
 #include "kesto/assets/Content.h"
@@ -28,6 +30,11 @@ struct Buffer final : RefCounted {
 std::unordered_map<std::string, AssetLoaders::Loader>& Table() {
   static std::unordered_map<std::string, AssetLoaders::Loader> table;
   return table;
+}
+
+std::vector<std::pair<const TypeInfo*, AssetLoaders::View>>& Views() {
+  static std::vector<std::pair<const TypeInfo*, AssetLoaders::View>> views;
+  return views;
 }
 
 std::string_view Ending(std::string_view path) {
@@ -75,6 +82,24 @@ Ref<Asset> AssetLoaders::Load(const AssetSource& source) {
   asset->path_ = std::string(source.path);
   if (auto* data = As<DataAsset>(asset.get())) data->OnEnable();
   return asset;
+}
+
+void AssetLoaders::RegisterView(const TypeInfo& want, View make) {
+  Views().emplace_back(&want, std::move(make));
+}
+
+Ref<Asset> AssetLoaders::ViewAs(const Ref<Asset>& from, const TypeInfo& want) {
+  if (!from) return nullptr;
+  for (auto& [type, make] : Views()) {
+    if (!type->IsA(want)) continue;
+    if (Ref<Asset> view = make(from)) {
+      view->SetName(from->GetName());
+      view->bundle_ = from->bundle_;
+      view->path_ = from->path_;
+      return view;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace KestoEngine

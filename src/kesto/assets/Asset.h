@@ -84,6 +84,14 @@ class AssetLoaders {
   static void Register(std::string ending, Loader loader);
   // The asset for the file, named after the file's bare name without its ending.
   static Ref<Asset> Load(const AssetSource& source);
+
+  // How a file's asset stands in for an asset of another type when content asks for that type
+  // (a picture named as a sprite is a sprite of the whole picture). `make` returns null when
+  // `from` cannot stand for it.
+  using View = std::function<Ref<Asset>(const Ref<Asset>& from)>;
+  static void RegisterView(const TypeInfo& want, View make);
+  // `from` as a `want`, or null when no view makes one of it.
+  static Ref<Asset> ViewAs(const Ref<Asset>& from, const TypeInfo& want);
 };
 
 }  // namespace KestoEngine

@@ -251,7 +251,7 @@ void AssetBundle::ReadDirectory() {
       throw Refusal{fmt::format("'{}' would expand {} times, more than the {} allowed", path,
                                 st.size / std::max<uint64_t>(st.comp_size, 1),
                                 BundleLimits::kMaxRatio)};
-    entries_.push_back(Entry{std::move(path), i, st.size, nullptr, false});
+    entries_.push_back(Entry{std::move(path), i, st.size, nullptr, nullptr, false});
   }
   std::sort(entries_.begin(), entries_.end(),
             [](const Entry& a, const Entry& b) { return a.path < b.path; });
@@ -340,24 +340,34 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   return names;
 }
 
+Ref<Asset> AssetBundle::AsType(uint32_t i, const Ref<Asset>& asset, const TypeInfo* type) {
+  if (!asset || !type || asset->Type().IsA(*type)) return asset;
+  if (IsDestroyed()) return nullptr;
+  Entry& e = entries_[i];
+  if (!e.view || e.view->IsDestroyed() || !e.view->Type().IsA(*type))
+    e.view = AssetLoaders::ViewAs(asset, *type);
+  return e.view;
+}
+
 Ref<Asset> AssetBundle::LoadAsset(std::string_view name, const TypeInfo* type) {
   CheckAlive();
   Ref<AssetBundle> keep(this);  // a loader may unload us
   std::string lower = Lower(name);
-  auto fits = [type](const Ref<Asset>& a) { return a && (!type || a->Type().IsA(*type)); };
   if (int exact = Exact(lower); exact >= 0) {
-    Ref<Asset> asset = LoadEntry(static_cast<uint32_t>(exact));
-    return fits(asset) ? asset : nullptr;
+    auto i = static_cast<uint32_t>(exact);
+    return AsType(i, LoadEntry(i), type);
   }
   const std::vector<uint32_t>* bare = Bare(lower);
   if (!bare) return nullptr;
   std::vector<uint32_t> candidates = *bare;  // the table goes if a loader unloads us
+  Ref<Asset> standIn;
   for (uint32_t i : candidates) {
     if (IsDestroyed()) return nullptr;
     Ref<Asset> asset = LoadEntry(i);
-    if (fits(asset)) return asset;
+    if (asset && (!type || asset->Type().IsA(*type))) return asset;
+    if (!standIn) standIn = AsType(i, asset, type);
   }
-  return nullptr;
+  return standIn;
 }
 
 std::vector<Ref<Asset>> AssetBundle::LoadAllAssets(const TypeInfo* type) {
@@ -459,11 +469,16 @@ void AssetBundle::Forget(Asset* asset) noexcept {
   if (it == byPath_.end()) return;
   Entry& e = entries_[it->second];
   if (e.asset.get() == asset) e.asset.reset();
+  if (e.view.get() == asset) e.view.reset();
 }
 
 bool AssetBundle::UnloadUnused() {
   bool any = false;
   for (auto& e : entries_) {
+    if (e.view && e.view->RefCount() == 1) {  // it holds the file's asset
+      e.view->bundle_ = nullptr;
+      e.view.reset();
+    }
     if (!e.asset || e.asset->RefCount() > 1) continue;
     Ref<Asset> asset = std::move(e.asset);
     asset->bundle_ = nullptr;
@@ -479,9 +494,11 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   std::erase_if(R().loaded, [this](const Ref<AssetBundle>& b) { return b.get() == this; });
   std::vector<Ref<Asset>> assets;
   for (auto& e : entries_) {
-    if (!e.asset) continue;
-    e.asset->bundle_ = nullptr;
-    assets.push_back(std::move(e.asset));
+    for (Ref<Asset>* a : {&e.view, &e.asset}) {
+      if (!*a) continue;
+      (*a)->bundle_ = nullptr;
+      assets.push_back(std::move(*a));
+    }
   }
   entries_.clear();
   byPath_.clear();

@@ -107,12 +107,15 @@ class AssetBundle final : public EngineObject {
     uint64_t index = 0;  // in the archive
     uint64_t size = 0;   // declared, uncompressed
     Ref<Asset> asset;    // the cache; null until loaded and after the asset's unload
+    Ref<Asset> view;     // the asset standing in for another type (a picture's sprite)
     bool loading = false;
   };
 
   AssetBundle();
   static Ref<AssetBundle> Open(std::vector<uint8_t> bytes, uint32_t crc, std::string_view origin);
   void ReadDirectory();
+  // Entry i's asset if it is a `type` (null: any), else what stands for one of it.
+  Ref<Asset> AsType(uint32_t i, const Ref<Asset>& asset, const TypeInfo* type);
   // Makes each "scenes/NAME.json" loadable as the scene NAME while the bundle is loaded.
   void RegisterScenes() const;
   int Exact(std::string_view lowerName) const;  // the entry's index, or -1

@@ -59,6 +59,17 @@ void Lifecycle::RefreshRoots(const std::vector<Ref<SceneObject>>& roots) {
   for (const Ref<SceneObject>& object : changed) RunHooks(object.get());
 }
 
+void Lifecycle::DeactivateRoots(const std::vector<Ref<SceneObject>>& roots) {
+  std::vector<Ref<SceneObject>> changed;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    SceneObject* root = it->get();
+    if (root->IsDestroyed() || !root->activeInHierarchy_) continue;
+    root->activeSelf_ = false;
+    MarkTree(root, false, changed);
+  }
+  for (const Ref<SceneObject>& object : changed) RunHooks(object.get());
+}
+
 // Two passes: first the whole subtree takes its new state, then the hooks run, object by object
 // in depth-first order. So a creation or enable hook sees its children already active (a lookup
 // of active objects finds them), and a disable hook sees them already inactive.

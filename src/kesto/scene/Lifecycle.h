@@ -27,6 +27,9 @@ class Lifecycle {
   // The same for the roots a scene load places together: all of them change state before any
   // of their hooks run.
   static void RefreshRoots(const std::vector<Ref<SceneObject>>& roots);
+  // Its mirror for a scene unload: every active root is switched off, and its subtree with it,
+  // before any disable hook runs; the last root's hooks run first.
+  static void DeactivateRoots(const std::vector<Ref<SceneObject>>& roots);
   static void ComponentAdded(Component* c);
   static void EnabledChanged(Component* c);
 

@@ -70,6 +70,7 @@ struct ScenePlacement {
     return s;
   }
   static void DestroyRoots(Scene* scene) {
+    Lifecycle::DeactivateRoots(std::vector<Ref<SceneObject>>(scene->roots_));
     while (!scene->roots_.empty()) {
       Ref<SceneObject> root = scene->roots_.back();
       Lifecycle::DestroyObjectNow(root.get());

@@ -26,7 +26,7 @@ struct Arg<Corvath::AssetID> {
     PushString(L, v.assetName);
     lua_setfield(L, -2, "assetName");
   }
-  static const char* Name() { return "AssetID"; }
+  static const char* Name() { return "table"; }  // an AssetID record
 
  private:
   static std::string Name(lua_State* L, int table, const char* key) {

@@ -11,6 +11,7 @@
 #include "net/RuntimeAssetHelper.h"
 #include "net/UtilK3d.h"
 #include "platform/web/WebGLPlatSetting.h"
+#include "script/registry/DictionaryKey.h"
 #include "script/registry/Wraps.h"
 #include "startup/FilesUtility.h"
 #include "startup/WebGLLoadUtility.h"
@@ -33,8 +34,11 @@ void UtilK3dWrap::Register(tolk::Binder& b) {
   using U = UtilK3d;
   using C = U::Complete;
   b.Static<U>("UtilK3d", "UtilK3d")
-      .Function<&U::CacheData>("CacheData", {"key", "value"})
-      .Function<&U::GetCacheData>("GetCacheData", {"key"})
+      .Function<[](std::optional<std::string> key, tolk::Variant value) {
+        U::CacheData(DictionaryKey(key), std::move(value));
+      }>("CacheData", {"key", "value"})
+      .Function<[](std::optional<std::string> key) { return U::GetCacheData(DictionaryKey(key)); }>(
+          "GetCacheData", {"key"})
       .Function<[](std::string url) { U::RequestGet(url); },
                 [](std::string url, int32_t timeout) { U::RequestGet(url, timeout); },
                 [](std::string url, C complete) { U::RequestGet(url, complete); },

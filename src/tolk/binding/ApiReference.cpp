@@ -1,10 +1,13 @@
 #include "tolk/binding/ApiReference.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 
 #include "kesto/base/objects/Type.h"
+#include "tolk/binding/BindCallbacks.h"
 
 namespace tolk {
 
@@ -67,7 +70,9 @@ namespace {
 // before its table exists. Scripts know a type by its table: a qualified name, or a bare one
 // that is not its table's own name (a view type standing in for an engine enumeration, a
 // table class of static members), becomes the table's path; any other qualified name loses
-// its namespaces.
+// its namespaces. A callback type ("System_Action_int") is named by its constructor's path
+// ("System.Action_int"), and a host class no table describes (a listener handle, a settings
+// record) by the Lua type scripts see, "userdata".
 class HostTypeNames {
  public:
   explicit HostTypeNames(const std::deque<ApiTable>& tables) {
@@ -82,6 +87,19 @@ class HostTypeNames {
       const std::string own = t.path.substr(t.path.rfind('.') + 1);
       if (name.find("::") == std::string::npos && name != own) bare_.emplace(name, t.path);
     }
+    for (const CallbackRow& row : CallbackTable()) {
+      std::string name = row.luaPath;
+      std::replace(name.begin(), name.end(), '.', '_');
+      bare_.emplace(name, row.luaPath);
+    }
+    for (const KestoEngine::TypeInfo* type : KestoEngine::TypeRegistry::All()) {
+      const std::string name = type->name;
+      if (paths_.count(name) || bare_.count(name) || claims.count(name)) continue;
+      const std::string bare = name.substr(name.rfind(':') + 1);
+      bool tabled = false;
+      for (const auto& t : tables) tabled = tabled || t.path.substr(t.path.rfind('.') + 1) == bare;
+      if (!tabled) opaque_.insert(name);
+    }
   }
   std::string operator()(const std::string& text) const {
     static const std::regex word(R"([A-Za-z_]\w*(::\w+)*)");
@@ -90,7 +108,13 @@ class HostTypeNames {
     for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it) {
       out.append(last, text.cbegin() + it->position());
       const std::string name = it->str();
-      if (name.find("::") != std::string::npos) {
+      // A function's name or a path's part is not a type.
+      const size_t at = static_cast<size_t>(it->position()), after = at + name.size();
+      const bool named = (at > 0 && (text[at - 1] == '.' || text[at - 1] == ':')) ||
+                         (after < text.size() && text[after] == '(');
+      if (!named && opaque_.count(name)) {
+        out += "userdata";
+      } else if (name.find("::") != std::string::npos) {
         auto found = paths_.find(name);
         out += found != paths_.end() ? found->second : name.substr(name.rfind("::") + 2);
       } else {
@@ -106,6 +130,7 @@ class HostTypeNames {
  private:
   std::map<std::string, std::string> paths_;
   std::map<std::string, std::string> bare_;  // bare C++ names scripts don't know
+  std::set<std::string> opaque_;             // host classes without a table
 };
 
 }  // namespace

@@ -23,6 +23,23 @@ namespace {
 
 using namespace KestoEngine;
 
+// Notes, as its object is switched off, which of the unload scene's objects are still active.
+class RootWatch : public ScriptComponent {
+  KESTO_TYPE(RootWatch, ScriptComponent)
+ public:
+  void OnDisable() override {
+    std::string line = GetSceneObject()->GetName() + " off, active:";
+    for (const char* path : {"First", "First/Inner", "Last"})
+      if (SceneObject::Find(path)) line += std::string(" ") + path;
+    Seen().push_back(line);
+  }
+  static std::vector<std::string>& Seen() {
+    static std::vector<std::string> seen;
+    return seen;
+  }
+};
+KESTO_DEFINE_TYPE(RootWatch)
+
 class ActivationOrder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,6 +100,18 @@ TEST_F(ActivationOrder, ATemplateAndAParentSwitchedOnStartTheirPartsTheSameWay) 
   ASSERT_TRUE(hidden);
   hidden->SetActive(true);
   ExpectPartSeesItsChildren(hidden->GetTransform()->Find("Part")->GetSceneObject());
+}
+
+// An unload mirrors the load: every root goes inactive before any disable hook runs, so no hook
+// sees another root of the scene still active; the last root's hooks run first.
+TEST_F(ActivationOrder, AnUnloadSwitchesEveryRootOffBeforeAnyDisableHookRuns) {
+  SceneManager::Register("nothing", [] { return std::vector<Ref<SceneObject>>{}; });
+  SceneManager::LoadSceneNow("unload");
+  ASSERT_TRUE(SceneObject::Find("First/Inner"));
+  RootWatch::Seen().clear();
+  SceneManager::LoadSceneNow("nothing");
+  EXPECT_EQ(RootWatch::Seen(),
+            (std::vector<std::string>{"Last off, active:", "First off, active:"}));
 }
 
 }  // namespace

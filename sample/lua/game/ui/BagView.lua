@@ -65,7 +65,9 @@ function BagView.Open()
     cell.name = "Item " .. i
     local icon = Child(cell, "Icon")
     icon:GetComponent(typeof(UI.UIImage)).color = ItemColour(i)
-    icon.transform:GetChild(0):GetComponent(typeof(UI.UIText)).text = tostring(i + 1)
+    local label = icon.transform:GetChild(0):GetComponent(typeof(UI.UIText))
+    label.text = tostring(i + 1)
+    if i == 0 then print("sample: the bag label draws with " .. tostring(label.font)) end
   end)
   list:JumpToIndex(0)
   list:Reload()

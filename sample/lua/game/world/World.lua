@@ -172,6 +172,12 @@ function World.Enter(bundle)
     end
     status = "leap " .. name
     print("sample: " .. status)
+    if name == "OnGround" then
+      local at = hero.transform.position
+      local above = at.y - mover:Height(WALKABLE, V.New(at.x, 0, at.z))
+      print(math.abs(above) < 0.05 and "sample: the hero stands on the ground after the leap"
+        or string.format("sample: the hero landed %.2f above the ground", above))
+    end
   end))
   PlaceRocks()
   -- The skinned hero and its cast's target, a few steps ahead on the ground.

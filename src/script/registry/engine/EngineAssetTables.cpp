@@ -40,7 +40,7 @@ struct tolk::bind::Arg<KestoEngine::ShaderVariant> {
     return v;
   }
   static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
-  static const char* Name() { return "ShaderVariant"; }
+  static const char* Name() { return "table"; }  // a ShaderVariant record
 };
 
 namespace Corvath {

@@ -230,7 +230,7 @@ struct tolk::bind::Arg<Corvath::ShaderKeyword> {
     return k;
   }
   static bool Is(lua_State* L, int i) { return IsRecord(L, i); }
-  static const char* Name() { return "LocalKeyword"; }
+  static const char* Name() { return "table"; }  // a LocalKeyword record
 };
 
 // A render texture descriptor reaches the host as a record: {width = 256, height = 128,
@@ -261,7 +261,7 @@ struct tolk::bind::Arg<KestoEngine::RenderTextureDescriptor> {
     return d;
   }
   static bool Is(lua_State* L, int i) { return IsRecord(L, i); }
-  static const char* Name() { return "RenderTextureDescriptor"; }
+  static const char* Name() { return "table"; }  // a RenderTextureDescriptor record
 };
 
 namespace Corvath {

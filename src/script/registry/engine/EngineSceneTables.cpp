@@ -523,7 +523,7 @@ struct tolk::bind::Arg<Corvath::LoadParameters> {
     return {static_cast<LoadSceneMode>(mode)};
   }
   static bool Is(lua_State* L, int i) { return tolk::IsRecord(L, i); }
-  static const char* Name() { return "LoadSceneParameters"; }
+  static const char* Name() { return "table"; }  // a LoadSceneParameters record
 };
 
 namespace Corvath {

@@ -71,7 +71,7 @@ struct tolk::bind::Arg<KestoEngine::ColorBlock> {
       lua_setfield(L, -2, f.name);
     }
   }
-  static const char* Name() { return "ColorBlock"; }
+  static const char* Name() { return "table"; }  // a ColorBlock record
 };
 
 namespace Corvath {

@@ -54,7 +54,7 @@ struct tolk::bind::Arg<KestoEngine::Curve> {
     return curve;
   }
   static bool Is(lua_State* L, int i) { return tolk::IsRecord(L, i); }
-  static const char* Name() { return "AnimationCurve"; }
+  static const char* Name() { return "table"; }  // an AnimationCurve record
 
  private:
   static KestoEngine::Keyframe Key(lua_State* L, int at, const tolk::RecordReader& curve) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/devtools/FrameRate.h"
+#include "script/registry/DictionaryKey.h"
 #include "script/registry/LuaBinder.h"
 #include "tolk/Collections.h"
 #include "tolk/binding/Binder.h"
@@ -392,19 +393,13 @@ void RegisterUIJoystickTable(tolk::Binder& b) {
       .Variable<&J::dontStopRaycast>("DontStopRaycast");
 }
 
-// The tables key dictionaries by name: nil is refused as a dictionary refuses a null key.
-static std::string KeyArg(const std::optional<std::string>& key) {
-  if (!key) throw ArgumentNullException("Value cannot be null. (Parameter 'key')");
-  return *key;
-}
-
 void RegisterUINameTableTable(tolk::Binder& b) {
   using N = UINameTable;
   b.Class<N, ScriptComponent>("UINameTable", "Corvath.UINameTable")
-      .Function<[](N& n, std::optional<std::string> key) { return n.Find(KeyArg(key)); }>("Find",
-                                                                                          {"key"})
+      .Function<[](N& n, std::optional<std::string> key) { return n.Find(DictionaryKey(key)); }>(
+          "Find", {"key"})
       .Function<[](N& n, std::optional<std::string> key, SceneObject* o) {
-        return n.Add(KeyArg(key), o);
+        return n.Add(DictionaryKey(key), o);
       }>("Add", {"key", "obj"})
       .Function<&N::GetCount>("GetCount")
       .Function<&N::GetBindPair>("GetBindPair", {"index"})
@@ -424,9 +419,9 @@ void RegisterUIEventTableTable(tolk::Binder& b) {
   using E = UIEventTable;
   b.Class<E, ScriptComponent>("UIEventTable", "Corvath.UIEventTable")
       .Function<[](E& e, std::optional<std::string> name, SignalDelegate call) {
-        return e.ListenEvent(KeyArg(name), call);
+        return e.ListenEvent(DictionaryKey(name), call);
       }>("ListenEvent", {"eventName", "callback"})
-      .Function<[](E& e, std::optional<std::string> name) { e.ClearEvent(KeyArg(name)); }>(
+      .Function<[](E& e, std::optional<std::string> name) { e.ClearEvent(DictionaryKey(name)); }>(
           "ClearEvent", {"eventName"})
       .Function<&E::ClearAllEvents>("ClearAllEvents")
       .Equality();

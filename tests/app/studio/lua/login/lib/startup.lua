@@ -46,6 +46,8 @@ local function Checks()
   check("ListenEvent(nil, f) is refused",
     refuses(events.ListenEvent, events, nil, Corvath.SignalDelegate(f)))
   check("ClearEvent(nil) is refused", refuses(events.ClearEvent, events, nil))
+  check("CacheData(nil, v) is refused", refuses(UtilK3d.CacheData, nil, 5))
+  check("GetCacheData(nil) is refused", refuses(UtilK3d.GetCacheData, nil))
   check("Find of an absent name gives nil", names:Find("absent") == nil)
 
   local canvas = ui:GetComponent("Canvas")
