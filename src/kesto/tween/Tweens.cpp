@@ -265,7 +265,7 @@ void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
     }
     const float step = (t->IsIndependentUpdate() ? unscaledDt : dt) * timeScale;
     try {
-      t->Advance(step);
+      t->advance_(*t, step);
     } catch (const std::exception& e) {
       Log::Exception(e);
       t->Kill();
