@@ -110,6 +110,14 @@ class Tween : public Object {
     return Evaluate(ease_, time, duration, overshoot_, period_);
   }
 
+  // Asks for the two lines a step reads, ahead of the step (the library's walk does so a few
+  // tweens ahead).
+  void PrefetchStep() const noexcept {
+    const char* hot = reinterpret_cast<const char*>(&target.kind);
+    __builtin_prefetch(hot);
+    __builtin_prefetch(hot + 64);
+  }
+
   // Advances a top-level tween by `dt` seconds of its clock (the library calls this). A typed
   // tween takes the steady step itself and leaves the rest to this one.
   virtual void Advance(float dt);
