@@ -39,15 +39,17 @@ class Tween : public Object {
   // A custom ease.
   EaseFunction easeFunction_;
   Curve easeCurve_;
+  // Read only when a step leaves the steady case, or not at all: apart from the fields below.
+  float delay_ = 0;
+  float elapsedDelay_ = 0;
+  int loops_ = 1;  // -1: without end
+  Ease ease_ = Ease::OutQuad;
 
  public:
-  // The notices and keys, ahead of the fields every step reads: the target's kind (which the
-  // library tests every step) and the update notice come last, just before them.
+  // The notices and the id; `target`, `onUpdate` and `timeScale` are further down, among the
+  // fields every step reads.
   TweenCallback onStart, onPlay, onRewind, onComplete;
   TweenKey id;
-  TweenKey target;
-  TweenCallback onUpdate;
-  float timeScale = 1;
 
   // State.
   bool IsPlaying() const noexcept { return active_ && playing_; }
@@ -108,6 +110,14 @@ class Tween : public Object {
     return Evaluate(ease_, time, duration, overshoot_, period_);
   }
 
+  // Asks for the two lines a step reads, ahead of the step (the library's walk does so a few
+  // tweens ahead).
+  void PrefetchStep() const noexcept {
+    const char* hot = reinterpret_cast<const char*>(&target.kind);
+    __builtin_prefetch(hot);
+    __builtin_prefetch(hot + 64);
+  }
+
   // Advances a top-level tween by `dt` seconds of its clock (the library calls this). A typed
   // tween takes the steady step itself and leaves the rest to this one.
   virtual void Advance(float dt);
@@ -158,22 +168,33 @@ class Tween : public Object {
   friend class Sequence;
   friend class Tweens;
 
+ public:
+  // From here on, what a step reads, in two cache lines from the target's kind (the last of the
+  // key, which the library tests every step) to a typed tween's value and setter, which follow.
+  alignas(64) TweenKey target;
+  TweenCallback onUpdate;
+
  protected:
-  // The clock, the ease and the flags every step reads, together at the end, so that a typed
-  // tween's value and setter follow them in memory.
+  // How the library advances this tween: the virtual Advance, or a typed tween's own step,
+  // called from here rather than through the object's first line, which a step leaves unread.
+  using AdvanceFn = void (*)(Tween&, float);
+  AdvanceFn advance_ = [](Tween& t, float dt) { t.Advance(dt); };
+
+ private:
+  EaseCurve curve_ = CurveOf(Ease::OutQuad);  // null for a custom ease
+
+ public:
+  float timeScale = 1;
+
+ protected:
   float duration_ = 0;
 
  private:
-  float delay_ = 0;
-  float elapsedDelay_ = 0;
   float position_ = 0;
-  int loops_ = 1;  // -1: without end
   int completedLoops_ = 0;
   LoopType loopType_ = LoopType::Restart;
-  Ease ease_ = Ease::OutQuad;
   float overshoot_ = kDefaultOvershoot;
   float period_ = 0;
-  EaseCurve curve_ = CurveOf(Ease::OutQuad);  // null for a custom ease
   UpdateType updateType_ = UpdateType::Normal;
   bool independent_ = false;
   bool active_ = true;

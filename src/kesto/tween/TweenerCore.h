@@ -284,8 +284,13 @@ class TweenerCore final : public Tweener {
   V endValue{};
   V changeValue{};
   // Scripts may assign either at any time, from inside the setter too.
-  Getter getter;
   Setter setter;
+
+ private:
+  Setter heldSetter_;  // the list setThunk_ came from; beside `setter`, which a step tests
+
+ public:
+  Getter getter;
   RotateMode rotateMode = RotateMode::Fast;
   bool alphaOnly = false;  // colour tweens that change only alpha
   PathType pathType = PathType::Linear;
@@ -330,7 +335,9 @@ class TweenerCore final : public Tweener {
 
  private:
   friend class Tweens;
-  TweenerCore() = default;
+  TweenerCore() {
+    advance_ = [](Tween& t, float dt) { static_cast<TweenerCore&>(t).Advance(dt); };
+  }
 
   // Writes the value at progress `e` of loop `loop` (0-based).
   void WriteAt(float e, int loop) {
@@ -420,7 +427,8 @@ class TweenerCore final : public Tweener {
   }
 
   void Set(const T& v) {
-    if (setThunk_ && setter.Entries().data() == heldSetter_.Entries().data()) [[likely]] {
+    // The same list (or one of the same entries) is the usual case, told without reading it.
+    if (setThunk_ && setter == heldSetter_) [[likely]] {
       const RunningSetter running(*this);
       setThunk_(setTarget_, v);
     } else {
@@ -476,7 +484,6 @@ class TweenerCore final : public Tweener {
     return {};
   }
 
-  Setter heldSetter_;                   // the list setThunk_ came from
   int runningSetter_ = 0;               // straight setter calls now on the stack
   std::vector<Setter> retiredSetters_;  // lists replaced while one of them ran
   // Rotation tweens keep the rotation they started from, for the adding modes.

@@ -256,7 +256,9 @@ void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
   // Tweens made during this update wait for the next one. A tween that is cleared away while
   // it runs stays alive in `released` until the walk ends.
   const size_t count = s.running.size();
+  constexpr size_t kAhead = 4;  // tweens; their lines arrive while the steps between run
   for (size_t i = 0; i < count && i < s.running.size(); ++i) {
+    if (i + kAhead < s.running.size()) s.running[i + kAhead]->PrefetchStep();
     Tween* t = s.running[i].get();
     if (!t->IsActive() || t->GetUpdateType() != type) continue;
     if (t->target.IsDeadObject()) {
@@ -265,7 +267,7 @@ void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
     }
     const float step = (t->IsIndependentUpdate() ? unscaledDt : dt) * timeScale;
     try {
-      t->Advance(step);
+      t->advance_(*t, step);
     } catch (const std::exception& e) {
       Log::Exception(e);
       t->Kill();
