@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Emulator.h"
+#include "support/Child.h"
 
 extern char** environ;
 
@@ -33,21 +33,7 @@ std::string ReadAll(const fs::path& file) {
 
 // Runs the program to its end with standard output and error in files; its exit status.
 int RunProgram(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
-  args = corvath_test::UnderEmulator(std::move(args));
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0].c_str(), &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return corvath_test::WaitForExit(corvath_test::SpawnToFiles(std::move(args), out, err));
 }
 
 class ContentPlay : public ::testing::Test {

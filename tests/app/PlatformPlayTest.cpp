@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/Emulator.h"
+#include "support/Child.h"
 
 extern char** environ;
 
@@ -65,19 +65,9 @@ class Game {
     if (std::find(args.begin(), args.end(), "--size") == args.end())
       all.insert(all.end(), {"--size", "320x180"});
     all.insert(all.end(), args.begin(), args.end());
-    all = corvath_test::UnderEmulator(std::move(all));
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const bool started =
-        posix_spawnp(&pid, all[0].c_str(), &files, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&files);
+    const pid_t pid = corvath_test::SpawnToFiles(std::move(all), out, err);
+    const bool started = pid != 0;
     Outcome r;
     if (!started) return r;
     int status = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kesto/gfx/textures/Image.h"
+#include "support/Child.h"
 #include "support/Emulator.h"
 
 extern char** environ;
@@ -35,18 +36,7 @@ std::string Sample() { return std::string(CORVATH_SOURCE_DIR) + "/sample"; }
 
 // Starts the program with standard output and error going to files; 0 when it cannot start.
 pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
-  args = corvath_test::UnderEmulator(std::move(args));
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0].c_str(), &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  return spawned == 0 ? pid : 0;
+  return corvath_test::SpawnToFiles(std::move(args), out, err);
 }
 
 std::string ReadAll(const fs::path& file) {
@@ -55,12 +45,7 @@ std::string ReadAll(const fs::path& file) {
 }
 
 // Waits for the program: its exit status, -1 when it did not start or end by itself.
-int Wait(pid_t pid) {
-  if (pid == 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Wait(pid_t pid) { return corvath_test::WaitForExit(pid); }
 
 // Waits for the program; its standard output, or "" when it did not end well.
 std::string Finish(pid_t pid, const fs::path& out) { return Wait(pid) == 0 ? ReadAll(out) : ""; }
@@ -187,42 +172,22 @@ print("components destroyed: " .. gone .. " of " .. all.Length)
 -- Every singleton of the registry, destroyed now and later, and its table used after.
 local api = require("cjson").decode(API_JSON)
 local skip = {Restart = true, Quit = true, LoadScene = true, LoadSceneAsync = true}
-local function resolve(path)
-  local t = _G
-  for part in path:gmatch("[^%.]+") do
-    if type(t) ~= "table" then return nil end
-    t = t[part]
-  end
-  return t
-end
 local reached = 0
 local sweep = coroutine.wrap(function()
-  for _, t in ipairs(api) do
-    local tbl = resolve(t.path)
-    if type(tbl) == "table" then
-      for _, name in ipairs({"Instance", "instance", "GetInstance", "Get", "Current"}) do
-        local ok, o = pcall(function()
-          local v = tbl[name]
-          if type(v) == "function" then return v() end
-          return v
-        end)
-        if ok and type(o) == "userdata" then
-          reached = reached + 1
-          pcall(O.DestroyImmediate, o)
-          pcall(O.Destroy, o)
-          coroutine.yield()
-          for _, fn in ipairs(t.functions or {}) do
-            local f = not skip[fn] and tbl[fn]
-            if type(f) == "function" then
-              pcall(f)
-              pcall(f, o)
-            end
-          end
-          coroutine.yield()
-        end
+  require("host_objects").each(api, function(o, tbl, t)
+    reached = reached + 1
+    pcall(O.DestroyImmediate, o)
+    pcall(O.Destroy, o)
+    coroutine.yield()
+    for _, fn in ipairs(t.functions or {}) do
+      local f = not skip[fn] and tbl[fn]
+      if type(f) == "function" then
+        pcall(f)
+        pcall(f, o)
       end
     end
-  end
+    coroutine.yield()
+  end)
   print("host objects reached: " .. reached)
   while true do coroutine.yield(true) end
 end)
@@ -235,6 +200,8 @@ function GameUpdate()
   end
 end
 )";
+  fs::copy_file(std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/host_objects.lua",
+                dir / "game/lua/login/host_objects.lua");
   std::ofstream(dir / "game/lua/login/lib/startup.lua")
       << "API_JSON = [==[" << ReadAll(dir / "api.json") << "]==]\n"
       << game;

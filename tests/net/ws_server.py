@@ -114,16 +114,24 @@ def make_certificates(folder):
     return ctx
 
 
-async def violate(index, reader, writer):
-    request = await reader.readuntil(b"\r\n\r\n")
+def accept_key(request):
     key = b""
     for line in request.split(b"\r\n"):
         if line.lower().startswith(b"sec-websocket-key:"):
             key = line.split(b":", 1)[1].strip()
-    accept = base64.b64encode(
-        hashlib.sha1(key + b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11").digest())
+    return base64.b64encode(hashlib.sha1(key + b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11").digest())
+
+
+def switch_protocols(request, writer):
+    """Answers a WebSocket handshake by hand."""
     writer.write(b"HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
-                 b"Connection: Upgrade\r\nSec-WebSocket-Accept: " + accept + b"\r\n\r\n")
+                 b"Connection: Upgrade\r\nSec-WebSocket-Accept: " + accept_key(request) +
+                 b"\r\n\r\n")
+
+
+async def violate(index, reader, writer):
+    request = await reader.readuntil(b"\r\n\r\n")
+    switch_protocols(request, writer)
     writer.write(VIOLATIONS[index])
     await writer.drain()
     try:
@@ -134,20 +142,10 @@ async def violate(index, reader, writer):
     writer.close()
 
 
-def accept_key(request):
-    key = b""
-    for line in request.split(b"\r\n"):
-        if line.lower().startswith(b"sec-websocket-key:"):
-            key = line.split(b":", 1)[1].strip()
-    return base64.b64encode(hashlib.sha1(key + b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11").digest())
-
-
 async def quiet(handshake, reader, writer):
     request = await reader.readuntil(b"\r\n\r\n")
     if handshake:
-        writer.write(b"HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
-                     b"Connection: Upgrade\r\nSec-WebSocket-Accept: " + accept_key(request) +
-                     b"\r\n\r\n")
+        switch_protocols(request, writer)
         await writer.drain()
     try:
         while await reader.read(4096):

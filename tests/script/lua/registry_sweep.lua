@@ -1,6 +1,7 @@
 -- Calls every function and touches every variable of the live registry with values of every
 -- kind, in every position: nothing may crash the host; errors are fine.
 local cjson = require "cjson"
+local hostObjects = require "host_objects"
 
 -- Members whose job is to quit, restart, touch files, open a URL or reach the network.
 local skip = {
@@ -277,12 +278,25 @@ local function tableFor(tables, o)
   end
 end
 
+-- A unit over live objects of every class, given the reference, its members and the objects;
+-- the objects go once it is done, a frame runs, and no C++ library's text may have reached a
+-- script meanwhile.
+local function overLiveObjects(unit)
+  return function()
+    local tables = cjson.decode(API_JSON)
+    local all = members(tables)
+    local objects, holders = liveObjects(tables, all)
+    unit(tables, all, objects)
+    for _, h in ipairs(holders) do pcall(destroy_now, h) end
+    frames(1)
+    noLibraryText()
+  end
+end
+
 -- What faults show only once the frames after a call have run (a tween's next step, a
 -- destroyed host), so each unit ends with frames.
-test("boundary integers, huge counts, NaN and infinities in every numeric position", function()
-  local tables = cjson.decode(API_JSON)
-  local all = members(tables)
-  local objects, holders = liveObjects(tables, all)
+test("boundary integers, huge counts, NaN and infinities in every numeric position",
+     overLiveObjects(function(tables, all, objects)
   local calls = 0
   local v = Vector3.New(1, 2, 3)
   -- The values around the one changed: all ones, or a vector first (a tween's end, a position).
@@ -351,15 +365,11 @@ test("boundary integers, huge counts, NaN and infinities in every numeric positi
   end
   KestoEngine.Time.timeScale = 1
   frames(2)
-  for _, h in ipairs(holders) do pcall(destroy_now, h) end
   assert(calls > 50000, "the sweep reached too little: " .. calls)
-  noLibraryText()
-end)
+end))
 
-test("every writable callback and handler replaced on a live object, then frames", function()
-  local tables = cjson.decode(API_JSON)
-  local all = members(tables)
-  local objects, holders = liveObjects(tables, all)
+test("every writable callback and handler replaced on a live object, then frames",
+     overLiveObjects(function(tables, all, objects)
   local replaced = 0
   for _, replacement in ipairs({false, function() end}) do
     for _, o in ipairs(objects) do
@@ -378,10 +388,8 @@ test("every writable callback and handler replaced on a live object, then frames
     collectgarbage("collect")
     frames(3)
   end
-  for _, h in ipairs(holders) do pcall(destroy_now, h) end
   assert(replaced > 100, "the sweep replaced too little: " .. replaced)
-  noLibraryText()
-end)
+end))
 
 -- Handlers a member sets or adds: each is given a function that, when it runs, sets the handler
 -- again through the same member (leaving the last reference to itself to the collector), then
@@ -390,10 +398,8 @@ local function handlerSetter(name)
   return name:find("Callback") or name:find("Listener") or name:find("^Listen") or
          name:find("Handler") or name:find("^Set.*Action") or name:find("^On[A-Z]")
 end
-test("every handler set through a member, replaced from inside itself, then frames", function()
-  local tables = cjson.decode(API_JSON)
-  local all = members(tables)
-  local objects, holders = liveObjects(tables, all)
+test("every handler set through a member, replaced from inside itself, then frames",
+     overLiveObjects(function(tables, all, objects)
   local set = 0
   for _, o in ipairs(objects) do
     local t = tableFor(tables, o)
@@ -415,44 +421,30 @@ test("every handler set through a member, replaced from inside itself, then fram
   end
   collectgarbage("collect")
   frames(3)
-  for _, h in ipairs(holders) do pcall(destroy_now, h) end
-  frames(1)
   assert(set > 30, "the sweep set too few handlers: " .. set)
-  noLibraryText()
-end)
+end))
 
 test("every host object a script can reach, destroyed, and its table used after", function()
   local tables = cjson.decode(API_JSON)
   local all = members(tables)
   local O = KestoEngine.Object
   local reached = 0
-  for _, t in ipairs(tables) do
-    local tbl = resolve(t.path)
-    if type(tbl) == "table" then
-      for _, name in ipairs({"Instance", "instance", "GetInstance", "Get", "Current"}) do
-        local ok, o = pcall(function()
-          local v = tbl[name]
-          if type(v) == "function" then return v() end
-          return v
-        end)
-        if ok and type(o) == "userdata" then
-          reached = reached + 1
-          -- Refused or done, either is fine; then the frames and the members must still hold.
-          note("a host object", pcall(O.DestroyImmediate, o))
-          note("a host object", pcall(O.Destroy, o))
-          frames(2)
-          for _, fn in ipairs(all[t.path].functions) do
-            local f = tbl[fn]
-            if type(f) == "function" then
-              note("after its host object", pcall(f))
-              note("after its host object", pcall(f, o))
-            end
-          end
-          frames(1)
-        end
+  hostObjects.each(tables, function(o, tbl, t)
+    reached = reached + 1
+    -- Refused or done, either is fine; then the frames and the members must still hold.
+    note("a host object", pcall(O.DestroyImmediate, o))
+    note("a host object", pcall(O.Destroy, o))
+    frames(2)
+    for _, fn in ipairs(all[t.path].functions) do
+      local f = tbl[fn]
+      if type(f) == "function" then
+        note("after its host object", pcall(f))
+        note("after its host object", pcall(f, o))
       end
     end
-  end
+    frames(1)
+  end)
   assert(reached > 5, "too few host objects reached: " .. reached)
   noLibraryText()
 end)
+
