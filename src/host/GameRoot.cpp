@@ -41,6 +41,7 @@
 #include "platform/web/WebGLDevice.h"
 #include "platform/web/WebGLWXTouch.h"
 #include "render/MaterialMgr.h"
+#include "render/settings/QualityConfig.h"
 #include "startup/WebGLLoadCache.h"
 #include "tolk/state/LuaException.h"
 #include "ui/buttons/ButtonBehaviours.h"
@@ -433,6 +434,8 @@ void GameRoot::Restart() {
   // The records of a renderer's shared materials keep those materials; the game's renderers go.
   MaterialMgrSingleton::Instance()->OnGameStop();
   EffectOrderGroup::OnGameStop();
+  // The quality level goes back to 2 and the old game's listeners go with its scripts.
+  QualityConfig::OnGameStop();
   // The rich-text caches hold objects of the scene going away and a callback of the old scripts.
   RichTextGroup2::ClearPool();
   KestoEngine::AssetBundle::UnloadAllAssetBundles(true);

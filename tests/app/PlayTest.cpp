@@ -200,7 +200,7 @@ function GameUpdate()
   end
 end
 )";
-  fs::copy_file(std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/host_objects.lua",
+  fs::copy_file(std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/lib/host_objects.lua",
                 dir / "game/lua/login/host_objects.lua");
   std::ofstream(dir / "game/lua/login/lib/startup.lua")
       << "API_JSON = [==[" << ReadAll(dir / "api.json") << "]==]\n"

@@ -2,6 +2,7 @@
 // set-up, the frame tick, step reports and restarts.
 #include "host/GameRoot.h"
 #include "host/devtools/FrameRate.h"
+#include "render/settings/QualityConfig.h"
 
 #include "host/devtools/DeveloperTools.h"
 #include "kesto/base/StoredSettings.h"
@@ -221,6 +222,26 @@ TEST_F(GameRootTest, ARestartKillsTheRunningTweensWithoutCompletingThem) {
   Tweens::Update(UpdateType::Normal, 120.0f, 120.0f);  // past its end
   EXPECT_EQ(*value, 0.0f);
   EXPECT_FALSE(completed);
+}
+
+TEST_F(GameRootTest, ARestartDropsTheOldGamesQualityListenersAndResetsTheLevel) {
+  using Corvath::QualityConfig;
+  SceneManager::LoadSceneNow(first);
+  GameRoot* root = Playing();
+  ASSERT_NE(root, nullptr);
+  // A listener of the game's scripts, as the callback bridge makes one: it calls a Lua function.
+  root->LuaState()->DoString("heard = 0 function OnQuality() heard = heard + 1 end");
+  Ref<tolk::LuaRef> fn = root->LuaState()->GetFunction("OnQuality");
+  QualityConfig::ListenQualityChanged(KestoEngine::Action([fn] { fn->Call(); }));
+  QualityConfig::SetQualityLevel(5);
+  ASSERT_EQ(Number(root, "heard"), 1);
+  root->Restart();
+  ASSERT_NE(Playing(root), nullptr);
+  EXPECT_EQ(QualityConfig::ListenerCount(), 0);
+  EXPECT_EQ(QualityConfig::GetQualityLevel(), 2);
+  // A change in the next game calls nothing of the old one's, whose functions are gone.
+  EXPECT_NO_THROW(QualityConfig::SetQualityLevel(4));
+  QualityConfig::OnGameStop();
 }
 
 TEST_F(GameRootTest, AFailedStartUpRestartsAndAnErrorInGameStopCancels) {

@@ -57,7 +57,7 @@ lua_State* ThreadOf(const Ref<tolk::LuaRef>& ref) {
 }
 
 Request Resume(lua_State* co, int nargs) {
-  const int status = lua_resume(co, nargs);
+  const int status = tolk::Resume(co, nargs);
   if (status == 0) return {};
   if (status != LUA_YIELD) {
     const char* msg = lua_tostring(co, -1);

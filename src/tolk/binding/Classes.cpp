@@ -296,6 +296,7 @@ int MetaForPush(StateData& d, const TypeInfo& type) {
       lua_pushstring(d.L, ci->preloadName.c_str());
       lua_call(d.L, 1, 1);
       lua_pop(d.L, 1);
+      if (d.link->running) ReturnToRunning(d.link->running);
     }
     if (ci && ci->registered) {
       meta = ci->metaRef;

@@ -39,7 +39,7 @@ KestoEngine::Ref<LuaRef> LuaRef::ForFunction(lua_State* L, int index) {
 }
 
 LuaRef::LuaRef(KestoEngine::Ref<StateLink> link, int ref)
-    : link_(std::move(link)), L_(link_->data ? link_->data->L : nullptr), ref_(ref) {
+    : link_(std::move(link)), L_(link_->main), ref_(ref) {
   saved_.reserve(4);  // nesting deeper than this is rare; no allocation on a plain call
 }
 
@@ -82,7 +82,7 @@ void LuaRef::ThrowDisposed() {
   throw LuaScriptException("[tolk] the Lua function has been disposed and cannot be called");
 }
 
-void LuaRef::SaveFrame() { saved_.push_back({top_, result_}); }
+void LuaRef::SaveFrame() { saved_.push_back({top_, result_, L_}); }
 
 void LuaRef::ThrowOverflow() { throw LuaScriptException("[tolk] Lua stack overflow"); }
 

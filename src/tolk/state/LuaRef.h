@@ -20,6 +20,13 @@ struct StateData;
 struct StateLink final : KestoEngine::RefCounted {
   StateData* data = nullptr;
   int tracebackRef = LUA_NOREF;  // the message handler of every protected call
+  lua_State* main = nullptr;     // the state's main thread
+  // The coroutine of this state that is running, null while the main thread is (or nothing
+  // is). The host enters the VM only on the running thread: the JIT takes the thread a
+  // compiled trace returns to from the last one entered, so a call on the main thread from
+  // inside a coroutine would leave the coroutine continuing as if it were the main thread.
+  lua_State* running = nullptr;
+  lua_State* CallThread() const noexcept { return running ? running : main; }
 };
 
 class LuaRef final : public KestoEngine::RefCounted {
@@ -33,7 +40,8 @@ class LuaRef final : public KestoEngine::RefCounted {
   // The reference number; 0 or less once released or when the state is closed.
   int RefNumber() const noexcept { return link_->data ? ref_ : 0; }
   bool IsAlive() const noexcept { return RefNumber() > 0; }
-  // The main thread of the owning state, or null when it is closed.
+  // The thread of the open call frame (the thread that was running when it began), else the
+  // main thread of the owning state; null when the state is closed.
   lua_State* L() const noexcept { return link_->data ? L_ : nullptr; }
   // Pushes the value (nil when released) onto `L`, which must be a thread of the same state.
   void Push(lua_State* L) const;
@@ -96,9 +104,10 @@ class LuaRef final : public KestoEngine::RefCounted {
   struct Frame {
     int top;
     int result;
+    lua_State* L;
   };
   KestoEngine::Ref<StateLink> link_;
-  lua_State* L_;  // valid while link_->data is set
+  lua_State* L_;  // the open frame's thread, else the main thread; valid while link_->data is set
   int ref_;
   int holds_ = 1;
   int top_ = -1;  // stack top before the frame; -1 outside any frame
@@ -110,9 +119,10 @@ class LuaRef final : public KestoEngine::RefCounted {
 inline void LuaRef::BeginCall() {
   StateLink* link = link_.get();
   if (!link->data || ref_ <= 0) ThrowDisposed();
-  lua_State* L = L_;
+  lua_State* L = link->CallThread();
   if (!lua_checkstack(L, 3)) ThrowOverflow();
   if (top_ >= 0) SaveFrame();
+  L_ = L;
   top_ = lua_gettop(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, link->tracebackRef);
   lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
@@ -132,10 +142,12 @@ inline void LuaRef::EndCall() noexcept {
   if (saved_.empty()) {
     top_ = -1;
     result_ = 0;
+    L_ = link_->main;
     return;
   }
   top_ = saved_.back().top;
   result_ = saved_.back().result;
+  L_ = saved_.back().L;
   saved_.pop_back();
 }
 

@@ -114,7 +114,108 @@ void PushGlobalPath(lua_State* L, const std::string& path) {
   }
 }
 
+// The coroutine library's resume and wrap, as the library has them, keeping the state's
+// running thread (StateLink::running) while the resumed coroutine runs. Upvalues: the
+// library's own resume, then the state's link.
+struct RunningScope {
+  StateLink* link;
+  lua_State* outer;
+  RunningScope(StateLink* l, lua_State* co) : link(l), outer(l->running) { l->running = co; }
+  ~RunningScope() { link->running = outer; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+};
+
+StateLink* LinkUpvalue(lua_State* L, int index) {
+  return static_cast<StateLink*>(lua_touserdata(L, lua_upvalueindex(index)));
+}
+
+int CoroutineResume(lua_State* L) {
+  lua_State* co = lua_tothread(L, 1);
+  luaL_argcheck(L, co, 1, "coroutine expected");
+  RunningScope scope(LinkUpvalue(L, 2), co);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// Upvalues: the coroutine, the library's resume, the link.
+int WrappedStep(lua_State* L) {
+  lua_State* co = lua_tothread(L, lua_upvalueindex(1));
+  {
+    RunningScope scope(LinkUpvalue(L, 3), co);
+    lua_pushvalue(L, lua_upvalueindex(2));
+    lua_insert(L, 1);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 2);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  }
+  if (lua_toboolean(L, 1)) {
+    lua_remove(L, 1);
+    return lua_gettop(L);
+  }
+  // The coroutine's error goes on, a text one with where its caller stands.
+  lua_settop(L, 2);
+  if (lua_isstring(L, 2)) {
+    luaL_where(L, 1);
+    lua_insert(L, 2);
+    lua_concat(L, 2);
+  }
+  return lua_error(L);
+}
+
+int CoroutineWrap(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  lua_State* co = lua_newthread(L);
+  lua_pushvalue(L, 1);
+  lua_xmove(L, co, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, lua_upvalueindex(2));
+  lua_pushcclosure(L, WrappedStep, 3);
+  return 1;
+}
+
+void TrackCoroutines(lua_State* L, StateLink* link) {
+  lua_getglobal(L, "coroutine");
+  lua_getfield(L, -1, "resume");
+  lua_pushlightuserdata(L, link);
+  lua_pushvalue(L, -2);
+  lua_pushvalue(L, -2);
+  lua_pushcclosure(L, CoroutineResume, 2);
+  lua_setfield(L, -4, "resume");
+  lua_pushcclosure(L, CoroutineWrap, 2);
+  lua_setfield(L, -2, "wrap");
+  lua_pop(L, 1);
+}
+
+int Nothing(lua_State*) { return 0; }
+
+// After a call into the VM on another thread (the main one, or a resumed coroutine): the
+// running thread is entered again so that the JIT knows it runs.
+void Reenter(const StateLink& link) {
+  if (link.running) ReturnToRunning(link.running);
+}
+
 }  // namespace
+
+void ReturnToRunning(lua_State* running) {
+  lua_pushcfunction(running, Nothing);
+  lua_call(running, 0, 0);
+}
+
+int Resume(lua_State* co, int nargs) {
+  StateData* d = DataOf(co);
+  if (!d) return lua_resume(co, nargs);
+  StateLink& link = *d->link;
+  int status = 0;
+  {
+    RunningScope scope(&link, co);
+    status = lua_resume(co, nargs);
+  }
+  ReturnToRunning(link.CallThread());
+  return status;
+}
 
 StateData* DataOf(lua_State* L) noexcept {
   void* key = AllocatorKey(L);
@@ -146,9 +247,11 @@ LuaState::LuaState() : data_(std::make_unique<StateData>()) {
   data_->owner = this;
   data_->link = KestoEngine::MakeRef<StateLink>();
   data_->link->data = data_.get();
+  data_->link->main = L_;
   StatesByAllocator()[AllocatorKey(L_)] = data_.get();
   lastKey = nullptr;
   luaL_openlibs(L_);
+  TrackCoroutines(L_, data_->link.get());
   lua_pushcfunction(L_, Traceback);
   data_->tracebackRef = luaL_ref(L_, LUA_REGISTRYINDEX);
   data_->link->tracebackRef = data_->tracebackRef;
@@ -229,9 +332,11 @@ void LuaState::DoFile(const std::string& name) {
       lua_pcall(L_, 0, 0, top + 1) != 0) {
     LuaException e = MakeLuaException(L_, -1);
     lua_settop(L_, top);
+    Reenter(*data_->link);
     throw e;
   }
   lua_settop(L_, top);
+  Reenter(*data_->link);
   ScriptFileReader::Current().UnloadTextAssets();
 }
 
@@ -243,8 +348,10 @@ int LuaState::DoString(std::string_view chunk, const char* chunkName) {
       lua_pcall(L_, 0, LUA_MULTRET, top + 1) != 0) {
     LuaException e = MakeLuaException(L_, -1);
     lua_settop(L_, top);
+    Reenter(*data_->link);
     throw e;
   }
+  Reenter(*data_->link);
   lua_remove(L_, top + 1);
   return lua_gettop(L_) - top;
 }
@@ -258,9 +365,11 @@ void LuaState::Require(const std::string& name) {
   if (lua_pcall(L_, 1, 0, top + 1) != 0) {
     LuaException e = MakeLuaException(L_, -1);
     lua_settop(L_, top);
+    Reenter(*data_->link);
     throw e;
   }
   lua_settop(L_, top);
+  Reenter(*data_->link);
 }
 
 KestoEngine::Ref<LuaRef> LuaState::GetFunction(const std::string& name) {
@@ -293,9 +402,11 @@ void LuaState::RunBeat(int ref, int nargs) {
   if (lua_pcall(L_, nargs, 0, base + 1) != 0) {
     LuaException e = MakeLuaException(L_, -1);
     lua_settop(L_, base);
+    Reenter(*data_->link);
     throw e;
   }
   lua_settop(L_, base);
+  Reenter(*data_->link);
 }
 
 void LuaState::Update(float deltaTime, float unscaledDeltaTime) {

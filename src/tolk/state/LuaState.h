@@ -19,6 +19,11 @@ namespace tolk {
 class LuaRef;
 struct StateData;
 
+// lua_resume for the host's own coroutines (routines): keeps the state's running thread while
+// `co` runs and enters the resuming thread again afterwards, so host calls that the coroutine
+// makes go to it and the thread that resumed it goes on as itself.
+int Resume(lua_State* co, int nargs);
+
 class LuaState {
  public:
   // Makes the VM with the standard libraries, the runtime's base tables and the require loader

@@ -42,3 +42,43 @@ test("a function keeps the adapter of its first callback type", function()
   local ok2 = pcall(System.Action_string, f)
   assert(not ok2)
 end)
+
+-- A callback that the host makes while a coroutine runs (a quality listener here, called from
+-- inside an assignment) runs on that coroutine, and the coroutine goes on as itself: through
+-- compiled loops after the callback and errors that host members raise inside pcall. Made on
+-- the main thread instead, the compiled code would resume the coroutine as if it were the main
+-- thread, and the next error would escape every pcall.
+test("a callback made while a coroutine runs runs on that coroutine", function()
+  local QC = QualityConfig
+  local level = QC.QualityLevel
+  local threads, calls = {}, 0
+  local node = QC.ListenQualityChanged(System.Action(function()
+    calls = calls + 1
+    threads[coroutine.running() or "main"] = true
+  end))
+  local function body()
+    for i = 1, 600 do
+      QC.QualityLevel = level + i
+      local s = 0
+      for k = 1, 60 do s = s + k % 7 end
+      local ok, err = pcall(function() QC.QualityLevel = "high" end)
+      assert(not ok and tostring(err):find("number expected", 1, true), tostring(err))
+    end
+    return coroutine.running()
+  end
+  local co = coroutine.create(body)
+  local ok, ran = coroutine.resume(co)
+  assert(ok and ran == co, tostring(ran))
+  local wrapped = coroutine.wrap(body)
+  local inner = wrapped()
+  QC.UnlistenQualtiy(node)
+  QC.QualityLevel = level
+  assert(calls == 1200, calls)
+  assert(threads[co] and threads[inner] and not threads.main, "callbacks ran elsewhere")
+  -- The wrapped form reports a coroutine's error where its caller stands, as the library does.
+  local failing = coroutine.wrap(function() error("inside", 0) end)
+  local fine, err = pcall(function() failing() end)
+  assert(not fine and tostring(err):find("callbacks.lua:%d+: inside"), tostring(err))
+  local _, bad = pcall(function() local r = coroutine.resume(1) return r end)
+  assert(tostring(bad):find("bad argument #1 to 'resume' (coroutine expected)", 1, true), bad)
+end)

@@ -1,7 +1,7 @@
 -- Calls every function and touches every variable of the live registry with values of every
 -- kind, in every position: nothing may crash the host; errors are fine.
 local cjson = require "cjson"
-local hostObjects = require "host_objects"
+local hostObjects = require "lib.host_objects"
 
 -- Members whose job is to quit, restart, touch files, open a URL or reach the network.
 local skip = {
