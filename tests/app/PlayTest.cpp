@@ -48,6 +48,14 @@ std::string ReadAll(const fs::path& file) {
 int Wait(pid_t pid) { return corvath_test::WaitForExit(pid); }
 
 // Waits for the program; its standard output, or "" when it did not end well.
+// The last `lines` lines of a log: what a failure message needs of a long one.
+std::string Tail(const std::string& text, size_t lines) {
+  size_t at = text.size();
+  for (size_t n = 0; at > 0 && n <= lines; --at)
+    if (text[at - 1] == '\n') ++n;
+  return at == 0 ? text : text.substr(at + 1);
+}
+
 std::string Finish(pid_t pid, const fs::path& out) { return Wait(pid) == 0 ? ReadAll(out) : ""; }
 
 // The program's standard output, or "" when it did not end well.
@@ -409,8 +417,8 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   waitpid(server, nullptr, 0);
   const std::string walked = ReadAll(dir / "walker.txt");
   const std::string watched = ReadAll(dir / "watcher.txt");
-  EXPECT_EQ(walkerStatus, 0) << ReadAll(dir / "walker.err");
-  EXPECT_EQ(watcherStatus, 0) << ReadAll(dir / "watcher.err");
+  EXPECT_EQ(walkerStatus, 0) << Tail(ReadAll(dir / "walker.err"), 40);
+  EXPECT_EQ(watcherStatus, 0) << Tail(ReadAll(dir / "watcher.err"), 40);
   // Each game goes the whole way.
   for (const char* step :
        {"sample: Corvath sample, login at", "sample: login clicked by 李逍遥",
@@ -420,7 +428,7 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
         "sample: the hero mounts the steed", "sample: chat name ",
         "sample: said 王小虎, 一起去江湖?", "sample: an item was dropped on the slot",
         "sample: 王小虎 came into view", "sample: logging out"})
-    EXPECT_GE(Count(walked, step), 2) << step << "\n" << walked;
+    EXPECT_GE(Count(walked, step), 2) << step << "\n" << Tail(walked, 30);
   EXPECT_NE(watched.find("sample: 李逍遥 came into view"), std::string::npos) << watched;
   EXPECT_NE(watched.find("sample: 李逍遥 is on the move"), std::string::npos) << watched;
   // The chat: each shows the other's line, as its view holds it, name and words.
