@@ -88,7 +88,9 @@ int ClassNewIndex(lua_State* L) {
   const int found = lua_type(L, -1);
   if (VarBox* v = AsVar(L, -1, found)) {
     if (!v->set) return luaL_error(L, "property '%s' is read-only", lua_tostring(L, 2));
+    // The setter takes (object, value); the name stays third for its type error.
     lua_settop(L, 3);
+    lua_pushvalue(L, 2);
     lua_remove(L, 2);
     return v->set(L);
   }

@@ -54,6 +54,13 @@ struct TypeBox {
 };
 
 [[noreturn]] void TypeError(lua_State* L, int index, const char* expected) {
+  // A value assigned to a variable: named by the variable, which the class's assignment keeps
+  // third, rather than by the metamethod that took it.
+  lua_Debug ar;
+  if (index == 2 && lua_type(L, 3) == LUA_TSTRING && lua_getstack(L, 0, &ar) &&
+      lua_getinfo(L, "n", &ar) && ar.name && std::strcmp(ar.name, "__newindex") == 0)
+    luaL_error(L, "bad value for '%s' (%s expected, got %s)", lua_tostring(L, 3), expected,
+               luaL_typename(L, 2));
   luaL_typerror(L, index, expected);
   __builtin_unreachable();
 }

@@ -62,7 +62,7 @@ test("a callback made while a coroutine runs runs on that coroutine", function()
       local s = 0
       for k = 1, 60 do s = s + k % 7 end
       local ok, err = pcall(function() QC.QualityLevel = "high" end)
-      assert(not ok and tostring(err):find("number expected", 1, true), tostring(err))
+      assert(not ok and tostring(err):find("bad value for 'QualityLevel' (number expected, got string)", 1, true), tostring(err))
     end
     return coroutine.running()
   end
