@@ -47,7 +47,8 @@ namespace {
 // The key interval of t: i with times[i] <= t < times[i + 1], and the fraction inside it. The
 // search starts at `hint` (the last interval found) and the one after it, as a clip played
 // forward meets them, and leaves the interval found there.
-size_t Find(const std::vector<float>& times, float t, float& f, uint32_t& hint) {
+[[gnu::always_inline]] inline size_t Find(const std::vector<float>& times, float t, float& f,
+                                          uint32_t& hint) {
   if (t <= times.front()) {
     f = 0;
     return 0;
@@ -77,8 +78,9 @@ glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
 }
 
 // The sample itself, inline: a pose samples every track of a clip in one loop.
-inline void SampleTrack(const BoneTrack& track, float time, Vector3& position,
-                        glm::quat& rotation, Vector3& scale, bool sharedTimes, KeyHint& keys) {
+[[gnu::always_inline]] inline void SampleTrack(const BoneTrack& track, float time,
+                                               Vector3& position, glm::quat& rotation,
+                                               Vector3& scale, bool sharedTimes, KeyHint& keys) {
   float f = 0;
   size_t i = 0;
   if (!track.positionTimes.empty()) {
