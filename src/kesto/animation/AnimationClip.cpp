@@ -47,8 +47,7 @@ namespace {
 // The key interval of t: i with times[i] <= t < times[i + 1], and the fraction inside it. The
 // search starts at `hint` (the last interval found) and the one after it, as a clip played
 // forward meets them, and leaves the interval found there.
-[[gnu::always_inline]] inline size_t Find(const std::vector<float>& times, float t, float& f,
-                                          uint32_t& hint) {
+inline size_t Find(const std::vector<float>& times, float t, float& f, uint32_t& hint) {
   if (t <= times.front()) {
     f = 0;
     return 0;
@@ -78,9 +77,8 @@ glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
 }
 
 // The sample itself, inline: a pose samples every track of a clip in one loop.
-[[gnu::always_inline]] inline void SampleTrack(const BoneTrack& track, float time,
-                                               Vector3& position, glm::quat& rotation,
-                                               Vector3& scale, bool sharedTimes, KeyHint& keys) {
+inline void SampleTrack(const BoneTrack& track, float time, Vector3& position, glm::quat& rotation,
+                        Vector3& scale, bool sharedTimes, KeyHint& keys) {
   float f = 0;
   size_t i = 0;
   if (!track.positionTimes.empty()) {
@@ -376,7 +374,7 @@ void Pose::Apply(BoneRig& skeleton) const {
     if (!flat && !t) continue;
     const float w = weight_[i];
     Vector3 p = position_[i] / w, s = scale_[i] / w;
-    // Normalised once, where it is written (a transform normalises what it is given).
+    // Normalised once, where it is written: a transform normalises the rotation it is given.
     glm::quat r = rotation_[i];
     if (w < 1) {
       r = glm::normalize(r);

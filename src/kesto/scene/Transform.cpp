@@ -39,16 +39,6 @@ void SendParentChanged(SceneObject* o) {
   }
 }
 
-// a * b for matrices whose last rows are 0, 0, 0, 1, as a TRS matrix and products of them are:
-// the terms of that row's zeros and one are left out, the rest summed in the full product's
-// order, so the result is the full product's.
-glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
-  glm::mat4 out;
-  for (int c = 0; c < 3; ++c) out[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
-  out[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
-  return out;
-}
-
 }  // namespace
 
 // ---- tree -------------------------------------------------------------------------------------
@@ -230,7 +220,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 const glm::mat4& Transform::LocalToWorld() {
   if (dirty_) {
     const glm::mat4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_).m;
-    localToWorld_ = parent_ ? AffineProduct(parent_->LocalToWorld(), local) : local;
+    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
     dirty_ = false;
   }
   return localToWorld_;
