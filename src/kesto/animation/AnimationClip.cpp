@@ -76,7 +76,7 @@ glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
   return glm::normalize(a * (1 - f) + b * f);
 }
 
-// The sample itself, inline: a pose samples every track of a clip in one loop.
+// One track's sample, for a clip's Sample and for a pose's loop, which keeps a hint a track.
 inline void SampleTrack(const BoneTrack& track, float time, Vector3& position, glm::quat& rotation,
                         Vector3& scale, bool sharedTimes, KeyHint& keys) {
   float f = 0;
