@@ -44,18 +44,28 @@ float AnimationClip::WrapTime(float time, AnimationWrapMode mode) const {
 
 namespace {
 
-// The key interval of t: i with times[i] <= t < times[i + 1], and the fraction inside it.
-size_t Find(const std::vector<float>& times, float t, float& f) {
+// The key interval of t: i with times[i] <= t < times[i + 1], and the fraction inside it. The
+// search starts at `hint` (the last interval found) and the one after it, as a clip played
+// forward meets them, and leaves the interval found there.
+inline size_t Find(const std::vector<float>& times, float t, float& f, uint32_t& hint) {
   if (t <= times.front()) {
     f = 0;
     return 0;
   }
+  const size_t last = times.size() - 1;
   if (t >= times.back()) {
     f = 0;
-    return times.size() - 1;
+    return last;
   }
-  auto it = std::upper_bound(times.begin(), times.end(), t);
-  size_t i = static_cast<size_t>(it - times.begin()) - 1;
+  auto inside = [&](size_t k) { return k < last && times[k] <= t && t < times[k + 1]; };
+  size_t i = hint;
+  if (!inside(i)) {
+    if (inside(i + 1))
+      ++i;
+    else
+      i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
+  }
+  hint = static_cast<uint32_t>(i);
   const float span = times[i + 1] - times[i];
   f = span > 0 ? (t - times[i]) / span : 0;
   return i;
@@ -66,27 +76,36 @@ glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
   return glm::normalize(a * (1 - f) + b * f);
 }
 
-}  // namespace
-
-void AnimationClip::Sample(const BoneTrack& track, float time, Vector3& position,
-                           glm::quat& rotation, Vector3& scale, bool sharedTimes) const {
+// One track's sample, for a clip's Sample and for a pose's loop, which keeps a hint a track.
+inline void SampleTrack(const BoneTrack& track, float time, Vector3& position, glm::quat& rotation,
+                        Vector3& scale, bool sharedTimes, KeyHint& keys) {
   float f = 0;
   size_t i = 0;
   if (!track.positionTimes.empty()) {
-    i = Find(track.positionTimes, time, f);
+    i = Find(track.positionTimes, time, f, keys.position);
     position = track.step || f == 0 ? track.positions[i]
                                     : glm::mix(track.positions[i], track.positions[i + 1], f);
   }
   if (!track.rotationTimes.empty()) {
-    if (!sharedTimes || track.positionTimes.empty()) i = Find(track.rotationTimes, time, f);
+    if (!sharedTimes || track.positionTimes.empty())
+      i = Find(track.rotationTimes, time, f, keys.rotation);
     rotation = track.step || f == 0 ? track.rotations[i]
                                     : Nlerp(track.rotations[i], track.rotations[i + 1], f);
   }
   if (!track.scaleTimes.empty()) {
-    i = Find(track.scaleTimes, time, f);
+    i = Find(track.scaleTimes, time, f, keys.scale);
     scale =
         track.step || f == 0 ? track.scales[i] : glm::mix(track.scales[i], track.scales[i + 1], f);
   }
+}
+
+}  // namespace
+
+void AnimationClip::Sample(const BoneTrack& track, float time, Vector3& position,
+                           glm::quat& rotation, Vector3& scale, bool sharedTimes,
+                           KeyHint* hint) const {
+  KeyHint none;
+  SampleTrack(track, time, position, rotation, scale, sharedTimes, hint ? *hint : none);
 }
 
 namespace {
@@ -264,12 +283,12 @@ int BoneRig::IndexOf(std::string_view path) const {
   return -1;
 }
 
-const std::vector<BoneRig::TrackBinding>& BoneRig::Binding(const AnimationClip& clip) {
+std::vector<BoneRig::TrackBinding>& BoneRig::Binding(const AnimationClip& clip) {
   for (auto& [c, b] : bindings_)
     if (c == &clip) return b;
   std::vector<TrackBinding> b;
   for (const BoneTrack& t : clip.tracks)
-    b.push_back({IndexOf(t.path), t.rotationTimes == t.positionTimes});
+    b.push_back({IndexOf(t.path), t.rotationTimes == t.positionTimes, {}});
   bindings_.emplace_back(&clip, std::move(b));
   return bindings_.back().second;
 }
@@ -285,23 +304,26 @@ void Pose::Reset(size_t bones) {
 
 void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w) {
   if (w <= 0) return;
-  const std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip);
+  std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip);
+  const bool flat = skeleton.IsFlat();
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
-    const int b = binding[k].bone;
-    if (b < 0 || static_cast<size_t>(b) >= weight_.size()) continue;
-    const size_t i = static_cast<size_t>(b);
+    BoneRig::TrackBinding& b = binding[k];
+    if (b.bone < 0 || static_cast<size_t>(b.bone) >= weight_.size()) continue;
+    const size_t i = static_cast<size_t>(b.bone);
+    const BoneTrack& track = clip.tracks[k];
     Vector3 p, s;
     glm::quat r;
-    if (skeleton.IsFlat()) {
+    if (flat) {
       skeleton.GetLocal(i, p, r, s);
     } else {
+      // The bone's own values only where the track keys nothing.
       Transform* t = skeleton.Bone(i);
       if (!t) continue;
-      p = t->LocalPosition();
-      s = t->LocalScale();
-      r = t->LocalRotation().q;
+      if (track.positionTimes.empty()) p = t->LocalPosition();
+      if (track.rotationTimes.empty()) r = t->LocalRotation().q;
+      if (track.scaleTimes.empty()) s = t->LocalScale();
     }
-    clip.Sample(clip.tracks[k], time, p, r, s, binding[k].sharedTimes);
+    SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
     position_[i] += p * w;
     scale_[i] += s * w;
     if (glm::dot(rotation_[i], r) < 0) r = -r;
@@ -350,11 +372,12 @@ void Pose::Apply(BoneRig& skeleton) const {
     if (weight_[i] <= 0) continue;
     Transform* t = flat ? nullptr : skeleton.Bone(i);
     if (!flat && !t) continue;
-    Vector3 p, s;
-    glm::quat r;
-    float w;
-    Get(i, p, r, s, w);
+    const float w = weight_[i];
+    Vector3 p = position_[i] / w, s = scale_[i] / w;
+    // Normalised once, where it is written: a transform normalises the rotation it is given.
+    glm::quat r = rotation_[i];
     if (w < 1) {
+      r = glm::normalize(r);
       Vector3 cp, cs;
       glm::quat cur;
       if (flat) {
@@ -367,15 +390,13 @@ void Pose::Apply(BoneRig& skeleton) const {
       if (glm::dot(cur, r) < 0) r = -r;
       p = glm::mix(cp, p, w);
       s = glm::mix(cs, s, w);
-      r = glm::normalize(cur * (1 - w) + r * w);
+      r = cur * (1 - w) + r * w;
     }
     if (flat) {
-      skeleton.SetLocal(i, p, r, s);
+      skeleton.SetLocal(i, p, glm::normalize(r), s);
       continue;
     }
-    t->SetLocalPosition(p);
-    t->SetLocalRotation(Rotation(r));
-    t->SetLocalScale(s);
+    t->SetLocalPose(p, Rotation(r), s);
   }
 }
 

@@ -41,6 +41,12 @@ struct BoneTrack {
   bool step = false;  // values hold until the next key
 };
 
+// Where a track's last sample found its keys, one index a channel: the next sample of the same
+// track, a frame later, looks there and at the following key before it searches.
+struct KeyHint {
+  uint32_t position = 0, rotation = 0, scale = 0;
+};
+
 class AnimationClip : public Asset {
   KESTO_TYPE(AnimationClip, Asset)
 
@@ -57,9 +63,10 @@ class AnimationClip : public Asset {
 
   // The track's values at a clip time; a channel without keys is left as it is. With
   // `sharedTimes` (the caller has found the rotation keys at the position keys' times) one key
-  // search serves both.
+  // search serves both. With a hint the search starts where the last one of this track ended,
+  // and the hint takes the keys found.
   void Sample(const BoneTrack& track, float time, Vector3& position, glm::quat& rotation,
-              Vector3& scale, bool sharedTimes = false) const;
+              Vector3& scale, bool sharedTimes = false, KeyHint* hint = nullptr) const;
 
   // The clips of a model's animations, paths from the model's instance root, in file order.
   // Made once a model and kept while something besides this cache holds the model.
@@ -81,13 +88,15 @@ class BoneRig {
   int Parent(size_t i) const { return parents_[i]; }
   Transform* Root() const { return bones_.empty() ? nullptr : bones_[0].TryGet(); }
   // Where one track of a clip lands: its bone index (-1 where the skeleton lacks its path), and
-  // whether its rotation keys are at its position keys' times.
+  // whether its rotation keys are at its position keys' times, and where its keys were found
+  // last.
   struct TrackBinding {
     int bone = -1;
     bool sharedTimes = false;
+    KeyHint keys;
   };
   // Every track of the clip, in order; cached.
-  const std::vector<TrackBinding>& Binding(const AnimationClip& clip);
+  std::vector<TrackBinding>& Binding(const AnimationClip& clip);
 
   // A flat rig keeps the bones' local poses itself, the objects of most bones being gone: poses
   // are read and written here, and UpdateFlat works out every bone's world matrix from the

@@ -59,6 +59,9 @@ class Transform : public Component {
     SetRotation(KestoEngine::Rotation::Euler(degrees));
   }
   void SetLocalScale(const glm::vec3& s);
+  // All three at once, as the three setters would leave them (the rotation normalised), with one
+  // dirty mark: what an animation writes to each bone every frame.
+  void SetLocalPose(const glm::vec3& p, const Rotation& r, const glm::vec3& s);
 
   // ---- world ----------------------------------------------------------------------------------
   glm::vec3 Position();

@@ -142,6 +142,31 @@ class AnimatorTest : public SceneTest {
   Transform* bone = nullptr;
 };
 
+// A sample that starts its key search where the last one ended finds what a fresh search finds,
+// however the time moves between samples: on, forward a little or a lot, back, past either end.
+TEST_F(AnimatorTest, ASampleFromTheLastKeysFindsWhatAFreshSearchFinds) {
+  AnimationClip clip;
+  clip.length = 2;
+  BoneTrack t;
+  t.positionTimes = {0, 0.1f, 0.25f, 0.5f, 1.2f, 2};
+  for (float k : t.positionTimes) t.positions.emplace_back(k * k, k, 1 - k);
+  t.rotationTimes = {0, 0.7f, 2};
+  for (float a : {0.0f, 1.0f, 2.5f}) t.rotations.push_back(glm::angleAxis(a, glm::vec3(0, 1, 0)));
+  t.scaleTimes = {0.3f, 0.4f};
+  t.scales = {Vector3(1), Vector3(2)};
+  KeyHint hint;
+  for (float time : {0.0f, 0.05f, 0.1f, 0.1f, 0.2f, 0.3f, 0.35f, 1.9f, 0.26f, 0.6f, 0.5f, 2.0f,
+                     2.5f, 0.01f, -1.0f, 1.3f, 0.0f}) {
+    Vector3 p, s, hp, hs;
+    glm::quat r, hr;
+    clip.Sample(t, time, p, r, s);
+    clip.Sample(t, time, hp, hr, hs, false, &hint);
+    EXPECT_EQ(hp, p) << time;
+    EXPECT_EQ(hr, r) << time;
+    EXPECT_EQ(hs, s) << time;
+  }
+}
+
 TEST_F(AnimatorTest, ConditionsCrossFadeIntoAStateWhoseTimeGrowsPastOne) {
   Animator* a = MakeActor(Controller());
   Frames(2);

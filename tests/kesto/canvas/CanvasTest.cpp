@@ -144,7 +144,9 @@ TEST_F(CanvasTest, RectValuesAgreeWithEachOther) {
   EXPECT_EQ(c->Size(), Vector2(280, 80));
   EXPECT_EQ(Vector2(c->LocalPosition()), Vector2(-140, -40));
 
-  // Setting the local position moves the anchored position with it.
+  // Setting the local position moves the anchored position with it, in a whole pose too.
+  c->SetLocalPose(Vector3(10, 0, 5), Rotation(), Vector3(1));
+  EXPECT_EQ(c->AnchoredPosition(), Vector2(160, 50));
   c->SetLocalPosition(Vector3(0, 0, 5));
   EXPECT_EQ(c->AnchoredPosition(), Vector2(150, 50));
   EXPECT_EQ(c->OffsetMin(), Vector2(150, 50));

@@ -225,6 +225,45 @@ TEST_F(SceneTest, WorldMatricesFollowParents) {
   EXPECT_THROW(pt->SetParent(pt), InvalidOperationException);
 }
 
+// An animation writes each bone's whole pose at once: it must leave the bone and everything
+// under it as the three setters one after another would, from clean matrices.
+TEST_F(SceneTest, APoseWriteLeavesWhatTheThreeSettersLeave) {
+  struct Chain {
+    Ref<SceneObject> top, mid, low;
+  };
+  auto chain = [] {
+    Chain c{SceneObject::Create("top"), SceneObject::Create("mid"), SceneObject::Create("low")};
+    c.mid->GetTransform()->SetParent(c.top->GetTransform());
+    c.low->GetTransform()->SetParent(c.mid->GetTransform());
+    c.low->GetTransform()->SetLocalPosition({0, 0, 1});
+    return c;
+  };
+  Chain three = chain(), one = chain();
+  const glm::vec3 p(1, 2, 3), s(2, 1, 0.5f);
+  const Rotation r(0, 0.6f, 0, 0.9f);  // not of unit length: both normalise it
+  for (Chain* c : {&three, &one})
+    for (SceneObject* o : {c->top.get(), c->mid.get(), c->low.get()}) {
+      (void)o->GetTransform()->LocalToWorld();
+      o->GetTransform()->hasChanged = false;
+    }
+  const uint32_t lowBefore = one.low->GetTransform()->Version();
+  three.mid->GetTransform()->SetLocalPosition(p);
+  three.mid->GetTransform()->SetLocalRotation(r);
+  three.mid->GetTransform()->SetLocalScale(s);
+  one.mid->GetTransform()->SetLocalPose(p, r, s);
+  EXPECT_EQ(one.mid->GetTransform()->LocalRotation(), three.mid->GetTransform()->LocalRotation());
+  EXPECT_NEAR(glm::length(one.mid->GetTransform()->LocalRotation().q), 1, 1e-6);
+  EXPECT_EQ(one.mid->GetTransform()->LocalPosition(), p);
+  EXPECT_EQ(one.mid->GetTransform()->LocalScale(), s);
+  EXPECT_FALSE(one.top->GetTransform()->hasChanged);
+  for (auto [a, b] :
+       {std::pair{one.mid.get(), three.mid.get()}, {one.low.get(), three.low.get()}}) {
+    EXPECT_TRUE(a->GetTransform()->hasChanged) << a->GetName();
+    EXPECT_EQ(a->GetTransform()->LocalToWorld(), b->GetTransform()->LocalToWorld()) << a->GetName();
+  }
+  EXPECT_GT(one.low->GetTransform()->Version(), lowBefore);
+}
+
 TEST_F(SceneTest, ParentChangeIsNoticed) {
   auto a = SceneObject::Create("a");
   auto b = SceneObject::Create("b");
