@@ -293,12 +293,14 @@ int MetaForPush(StateData& d, const TypeInfo& type) {
   for (const TypeInfo* t = &type; t; t = t->base) {
     ClassInfo* ci = d.FindClass(t);
     if (ci && !ci->registered && ci->preload) {
-      // The table of a preloaded type exists whenever one of its objects reaches Lua.
-      lua_pushcfunction(d.L, ci->preload);
-      lua_pushstring(d.L, ci->preloadName.c_str());
-      lua_call(d.L, 1, 1);
-      lua_pop(d.L, 1);
-      if (d.link->running) ReturnToRunning(d.link->running);
+      // The table of a preloaded type exists whenever one of its objects reaches Lua. It is
+      // opened as a require on the running thread would open it: an error goes to that
+      // thread's caller, and no other thread is entered while it runs.
+      lua_State* L = d.link->CallThread();
+      lua_pushcfunction(L, ci->preload);
+      lua_pushstring(L, ci->preloadName.c_str());
+      lua_call(L, 1, 1);
+      lua_pop(L, 1);
     }
     if (ci && ci->registered) {
       meta = ci->metaRef;

@@ -26,6 +26,7 @@ struct StateLink final : KestoEngine::RefCounted {
   // compiled trace returns to from the last one entered, so a call on the main thread from
   // inside a coroutine would leave the coroutine continuing as if it were the main thread.
   lua_State* running = nullptr;
+  int resumes = 0;  // coroutine resumes open on the C stack, the running one innermost
   lua_State* CallThread() const noexcept { return running ? running : main; }
 };
 
@@ -41,8 +42,11 @@ class LuaRef final : public KestoEngine::RefCounted {
   int RefNumber() const noexcept { return link_->data ? ref_ : 0; }
   bool IsAlive() const noexcept { return RefNumber() > 0; }
   // The thread of the open call frame (the thread that was running when it began), else the
-  // main thread of the owning state; null when the state is closed.
-  lua_State* L() const noexcept { return link_->data ? L_ : nullptr; }
+  // thread of the owning state that is running now; null when the state is closed.
+  lua_State* L() const noexcept {
+    if (!link_->data) return nullptr;
+    return top_ >= 0 ? L_ : link_->CallThread();
+  }
   // Pushes the value (nil when released) onto `L`, which must be a thread of the same state.
   void Push(lua_State* L) const;
 

@@ -115,36 +115,61 @@ void PushGlobalPath(lua_State* L, const std::string& path) {
 }
 
 // The coroutine library's resume and wrap, as the library has them, keeping the state's
-// running thread (StateLink::running) while the resumed coroutine runs. Upvalues: the
-// library's own resume, then the state's link.
+// running thread (StateLink::running) while the resumed coroutine runs. Upvalue: the library's
+// own resume. The state's link comes from the state, never from an upvalue: a script can
+// rewrite upvalues through the debug library.
 struct RunningScope {
   StateLink* link;
   lua_State* outer;
-  RunningScope(StateLink* l, lua_State* co) : link(l), outer(l->running) { l->running = co; }
-  ~RunningScope() { link->running = outer; }
+  RunningScope(StateLink* l, lua_State* co) : link(l), outer(l ? l->running : nullptr) {
+    if (!link) return;
+    link->running = co;
+    ++link->resumes;
+  }
+  ~RunningScope() {
+    if (!link) return;
+    link->running = outer;
+    --link->resumes;
+  }
   RunningScope(const RunningScope&) = delete;
   RunningScope& operator=(const RunningScope&) = delete;
 };
 
-StateLink* LinkUpvalue(lua_State* L, int index) {
-  return static_cast<StateLink*>(lua_touserdata(L, lua_upvalueindex(index)));
+StateLink* LinkOf(lua_State* L) {
+  StateData* d = DataOf(L);
+  return d ? d->link.get() : nullptr;
 }
+
+// Each resume nests the resumed coroutine's C frames on the C stack of the resuming one; a
+// chain of coroutines each resuming the next would run the process's stack out.
+constexpr int kMaxResumeDepth = 200;
+constexpr const char* kTooDeep = "C stack overflow";
+
+bool TooDeep(const StateLink* link) { return link && link->resumes >= kMaxResumeDepth; }
 
 int CoroutineResume(lua_State* L) {
   lua_State* co = lua_tothread(L, 1);
   luaL_argcheck(L, co, 1, "coroutine expected");
-  RunningScope scope(LinkUpvalue(L, 2), co);
+  StateLink* link = LinkOf(L);
+  if (TooDeep(link)) {
+    lua_pushboolean(L, 0);
+    lua_pushstring(L, kTooDeep);
+    return 2;
+  }
+  RunningScope scope(link, co);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
   return lua_gettop(L);
 }
 
-// Upvalues: the coroutine, the library's resume, the link.
+// Upvalues: the coroutine, the library's resume.
 int WrappedStep(lua_State* L) {
   lua_State* co = lua_tothread(L, lua_upvalueindex(1));
+  StateLink* link = co ? LinkOf(L) : nullptr;
+  if (TooDeep(link)) return luaL_error(L, "%s", kTooDeep);
   {
-    RunningScope scope(LinkUpvalue(L, 3), co);
+    RunningScope scope(link, co);
     lua_pushvalue(L, lua_upvalueindex(2));
     lua_insert(L, 1);
     lua_pushvalue(L, lua_upvalueindex(1));
@@ -171,25 +196,29 @@ int CoroutineWrap(lua_State* L) {
   lua_pushvalue(L, 1);
   lua_xmove(L, co, 1);
   lua_pushvalue(L, lua_upvalueindex(1));
-  lua_pushvalue(L, lua_upvalueindex(2));
-  lua_pushcclosure(L, WrappedStep, 3);
+  lua_pushcclosure(L, WrappedStep, 2);
   return 1;
 }
 
-void TrackCoroutines(lua_State* L, StateLink* link) {
+void TrackCoroutines(lua_State* L) {
   lua_getglobal(L, "coroutine");
   lua_getfield(L, -1, "resume");
-  lua_pushlightuserdata(L, link);
-  lua_pushvalue(L, -2);
-  lua_pushvalue(L, -2);
-  lua_pushcclosure(L, CoroutineResume, 2);
-  lua_setfield(L, -4, "resume");
-  lua_pushcclosure(L, CoroutineWrap, 2);
+  lua_pushvalue(L, -1);
+  lua_pushcclosure(L, CoroutineResume, 1);
+  lua_setfield(L, -3, "resume");
+  lua_pushcclosure(L, CoroutineWrap, 1);
   lua_setfield(L, -2, "wrap");
   lua_pop(L, 1);
 }
 
 int Nothing(lua_State*) { return 0; }
+
+// Enters `running` with a call of nothing, after the host has called into its state on another
+// thread: the JIT resumes compiled code on the thread entered last.
+void ReturnToRunning(lua_State* running) {
+  lua_pushcfunction(running, Nothing);
+  lua_call(running, 0, 0);
+}
 
 // After a call into the VM on another thread (the main one, or a resumed coroutine): the
 // running thread is entered again so that the JIT knows it runs.
@@ -199,15 +228,14 @@ void Reenter(const StateLink& link) {
 
 }  // namespace
 
-void ReturnToRunning(lua_State* running) {
-  lua_pushcfunction(running, Nothing);
-  lua_call(running, 0, 0);
-}
-
 int Resume(lua_State* co, int nargs) {
   StateData* d = DataOf(co);
   if (!d) return lua_resume(co, nargs);
   StateLink& link = *d->link;
+  if (TooDeep(&link)) {
+    lua_pushstring(co, kTooDeep);
+    return LUA_ERRRUN;
+  }
   int status = 0;
   {
     RunningScope scope(&link, co);
@@ -251,7 +279,7 @@ LuaState::LuaState() : data_(std::make_unique<StateData>()) {
   StatesByAllocator()[AllocatorKey(L_)] = data_.get();
   lastKey = nullptr;
   luaL_openlibs(L_);
-  TrackCoroutines(L_, data_->link.get());
+  TrackCoroutines(L_);
   lua_pushcfunction(L_, Traceback);
   data_->tracebackRef = luaL_ref(L_, LUA_REGISTRYINDEX);
   data_->link->tracebackRef = data_->tracebackRef;

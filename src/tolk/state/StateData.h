@@ -130,9 +130,6 @@ struct StateData {
 
 // The data of the state that owns `L`, or null.
 StateData* DataOf(lua_State* L) noexcept;
-// Enters `running` with a call of nothing, after the host has called into its state on another
-// thread: the JIT resumes compiled code on the thread entered last.
-void ReturnToRunning(lua_State* running);
 // Class machinery (Classes.cpp).
 void OpenClassMachinery(StateData& d);
 int MetaForPush(StateData& d, const KestoEngine::TypeInfo& type);

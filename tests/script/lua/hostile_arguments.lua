@@ -91,6 +91,33 @@ test("counts, scales and indices beyond what a member can do are argument errors
   destroy_now(o)
 end)
 
+-- A tween moves by the frame time times both scales: NaN or an infinity in either would leave
+-- the tween, and what it moves, at NaN for good. A negative scale runs it back to its start.
+test("tween time scales take finite numbers, and a negative one runs back", function()
+  local o = E.SceneObject.New("scaled")
+  local tr = o.transform
+  local t = tr:DOMoveX(10, 1)
+  for _, bad in ipairs({0 / 0, 1 / 0, -1 / 0, 1e308, 2 ^ 31}) do
+    refused("Tweens.timeScale " .. bad, function() T.timeScale = bad end,
+            "KestoTween.Tweens.timeScale", "timeScale takes -1000000 to 1000000")
+    refused("timeScale " .. bad, function() t.timeScale = bad end,
+            "timeScale", "timeScale takes -1000000 to 1000000")
+  end
+  assert(T.timeScale == 1 and t.timeScale == 1)
+  frames(3)
+  local x = tr.position.x
+  assert(x > 0 and x < 10, x)
+  t.timeScale = -1
+  wait_until(function() return tr.position.x == 0 end, 120)
+  t.timeScale = 1
+  T.timeScale = -2
+  frames(2)
+  T.timeScale = 1
+  assert(tr.position.x == 0, tr.position.x)
+  t:Kill()
+  destroy_now(o)
+end)
+
 test("sums of boundary integers wrap and tweens between them stay in range", function()
   local r = E.RectOffset.New(-2 ^ 31 - 1, -2 ^ 31 - 1, 2 ^ 31, 2 ^ 31)
   assert(r.horizontal == 0 and r.vertical == -2, r.horizontal .. " " .. r.vertical)

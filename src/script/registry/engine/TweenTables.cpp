@@ -5,6 +5,8 @@
 #include <string>
 
 #include "kesto/animation/AnimationClip.h"
+#include "kesto/base/ArgumentRange.h"
+#include "kesto/base/NumberFormat.h"
 #include "kesto/base/maths/Curve.h"
 #include "kesto/tween/TransformTweens.h"
 #include "kesto/tween/TweenerCore.h"
@@ -273,6 +275,17 @@ Ref<TweenerCore<Vector3, TweenPath>> Shake(Get<Vector3> g, Set<Vector3> s, float
   return t;
 }
 
+// A tween moves by the frame time times the library's scale and its own. NaN or an infinity
+// there would leave its position, and what it drives, at NaN for good; within this range the
+// product stays finite. A negative scale moves a tween back toward its start, where it stops.
+float TweenTimeScale(double scale) {
+  constexpr double kMaxScale = 1e6;
+  if (!(scale >= -kMaxScale && scale <= kMaxScale))
+    throw ArgumentRangeException("timeScale takes -1000000 to 1000000, not " +
+                                 FormatNumber(scale, "G"));
+  return static_cast<float>(scale);
+}
+
 void RegisterLibrary(tolk::Binder& b) {
   using T = TweensTable;
   b.Class<T, Object>("Tweens", "KestoTween.Tweens")
@@ -400,7 +413,8 @@ void RegisterLibrary(tolk::Binder& b) {
                   return Tweens::Rewind(KeyOf(k), includeDelay);
                 }>("Rewind", {"targetOrId", "includeDelay"})
       .Variable<[] { return std::string(Tweens::kVersion); }>("Version")
-      .Variable<&Tweens::timeScale>("timeScale");
+      .Variable<[] { return Tweens::timeScale; },
+                [](double scale) { Tweens::timeScale = TweenTimeScale(scale); }>("timeScale");
 }
 
 void RegisterTween(tolk::Binder& b) {
@@ -426,7 +440,8 @@ void RegisterTween(tolk::Binder& b) {
           "Goto", {"to", "andPlay"})
       .Function<[](T& t) { t.Complete(); }, [](T& t, bool c) { t.Complete(c); }>("Complete",
                                                                                  {"withCallbacks"})
-      .Variable<&T::timeScale>("timeScale")
+      .Variable<[](T& t) { return t.timeScale; },
+                [](T& t, double scale) { t.timeScale = TweenTimeScale(scale); }>("timeScale")
       .Variable<[](T& t) { return VariantOf(t.id); },
                 [](T& t, tolk::Variant v) { t.id = KeyOf(v); }>("id")
       .Variable<[](T& t) { return VariantOf(t.target); },
