@@ -129,16 +129,21 @@ def switch_protocols(request, writer):
                  b"\r\n\r\n")
 
 
-async def violate(index, reader, writer):
-    request = await reader.readuntil(b"\r\n\r\n")
-    switch_protocols(request, writer)
-    writer.write(VIOLATIONS[index])
-    await writer.drain()
+async def read_until_closed(reader):
+    """Reads and drops what the client sends until it closes or drops the connection."""
     try:
         while await reader.read(4096):
             pass
     except ConnectionError:
         pass
+
+
+async def violate(index, reader, writer):
+    request = await reader.readuntil(b"\r\n\r\n")
+    switch_protocols(request, writer)
+    writer.write(VIOLATIONS[index])
+    await writer.drain()
+    await read_until_closed(reader)
     writer.close()
 
 
@@ -147,11 +152,7 @@ async def quiet(handshake, reader, writer):
     if handshake:
         switch_protocols(request, writer)
         await writer.drain()
-    try:
-        while await reader.read(4096):
-            pass
-    except ConnectionError:
-        pass
+    await read_until_closed(reader)
     print("hung up", flush=True)
     writer.close()
 

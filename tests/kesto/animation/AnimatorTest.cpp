@@ -394,6 +394,20 @@ TEST_F(AnimatorTest, AnObjectShownByATimelineMayStopItsDirector) {
   Frames(2);
 }
 
+// Draws white wherever the mesh lands.
+Ref<Material> White() {
+  return MakeRef<Material>(Shader::Parse(R"(@shader Test/White
+@pass Forward
+@cull Off
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+out vec4 c;
+void main() { c = vec4(1.0); }
+)",
+                                         "test/white.shader"));
+}
+
 constexpr const char* kSimpleSkin = "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf";
 
 // A skinned renderer in view sets its pose into its own values each frame: a warm frame that
@@ -401,16 +415,7 @@ constexpr const char* kSimpleSkin = "/usr/share/assimp/models/glTF2/simple_skin/
 TEST_F(AnimatorTest, AWarmFrameOfASkinInViewAllocatesNothing) {
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
   auto root = SceneObject::Create("model");
-  auto white = MakeRef<Material>(Shader::Parse(R"(@shader Test/White
-@pass P
-@cull Off
-@vertex
-void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
-@fragment
-out vec4 fragColor;
-void main() { fragColor = vec4(1); }
-)",
-                                               "test/white.shader"));
+  Ref<Material> white = White();
   std::vector<SceneObject*> nodes = ModelInstance::Build(*model, white.get(), root->GetTransform());
   auto* skin = nodes[0]->GetComponent<SkinnedMeshRenderer>();
   ASSERT_NE(skin, nullptr);
@@ -467,20 +472,6 @@ TEST_F(AnimatorTest, TheTestModelsSkinBendsAsItsKeysSay) {
     EXPECT_NEAR(baked.vertices[4].x, k.middle.x, 2e-3) << k.time;
     EXPECT_NEAR(baked.vertices[4].y, k.middle.y, 2e-3) << k.time;
   }
-}
-
-// Draws white wherever the mesh lands.
-Ref<Material> White() {
-  return MakeRef<Material>(Shader::Parse(R"(@shader Test/White
-@pass Forward
-@cull Off
-@vertex
-void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
-@fragment
-out vec4 c;
-void main() { c = vec4(1.0); }
-)",
-                                         "test/white.shader"));
 }
 
 // Every pass that draws a skinned renderer sets its matrices; a pose already on the GPU is not

@@ -19,6 +19,23 @@ local function resolve(path)
   return t
 end
 
+-- The reference's tables that resolve to a table, each with that table.
+local function eachTable(tables, fn)
+  for _, t in ipairs(tables) do
+    local tbl = resolve(t.path)
+    if type(tbl) == "table" then fn(t, tbl) end
+  end
+end
+
+-- The functions a table holds under the names its reference entry lists, but those in `skip`.
+local function eachFunction(t, tbl, skip, fn)
+  for _, name in ipairs(t.functions) do
+    local f = not skip[name] and rawget(tbl, name) or nil
+    if type(f) ~= "function" then f = not skip[name] and tbl[name] or nil end
+    if type(f) == "function" then fn(f) end
+  end
+end
+
 -- Texts that only a C++ library writes: none may reach a script as an error.
 local libraryWords = {"std::", "vector::", "basic_string", "_M_", "bad_alloc", "stoi", "stod",
                       "json.exception", "bad_function_call", "bad_weak_ptr", "out_of_range"}
@@ -69,36 +86,29 @@ test("every member survives every kind of argument", function()
     calls = calls + 1
     note("a call", pcall(f, ...))
   end
-  for _, t in ipairs(tables) do
-    local tbl = resolve(t.path)
-    if type(tbl) == "table" then
-      for _, name in ipairs(t.functions) do
-        local f = not skip[name] and rawget(tbl, name) or nil
-        if type(f) ~= "function" then f = not skip[name] and tbl[name] or nil end
-        if type(f) == "function" then
-          try(f)
-          for i = 1, n do
-            try(f, values[i])
-            try(f, values[i], nil)
-            for j = 1, n do
-              try(f, values[i], values[j])
-              try(f, values[i], values[j], values[(i * 7 + j) % n + 1])
-              try(f, values[j], values[i], values[(i + j) % n + 1], values[(i * j) % n + 1])
-            end
-          end
+  eachTable(tables, function(t, tbl)
+    eachFunction(t, tbl, skip, function(f)
+      try(f)
+      for i = 1, n do
+        try(f, values[i])
+        try(f, values[i], nil)
+        for j = 1, n do
+          try(f, values[i], values[j])
+          try(f, values[i], values[j], values[(i * 7 + j) % n + 1])
+          try(f, values[j], values[i], values[(i + j) % n + 1], values[(i * j) % n + 1])
         end
       end
-      for name, _ in pairs(t.variables) do
-        for i = 1, n do
-          local v = values[i]
-          try(function() return v[name] end)
-          try(function() return tbl[name] end)
-          for j = 1, n do try(function() v[name] = values[j] end) end
-          try(function() tbl[name] = values[i] end)
-        end
+    end)
+    for name, _ in pairs(t.variables) do
+      for i = 1, n do
+        local v = values[i]
+        try(function() return v[name] end)
+        try(function() return tbl[name] end)
+        for j = 1, n do try(function() v[name] = values[j] end) end
+        try(function() tbl[name] = values[i] end)
       end
     end
-  end
+  end)
   -- Every module callback constructor, with anything as its function and its self.
   for _, t in ipairs(tables) do
     if t.kind == "constructor" then
@@ -153,21 +163,15 @@ test("every member survives every kind of argument", function()
     end
   end
   -- Five values, for the longest shapes.
-  for _, t in ipairs(tables) do
-    local tbl = resolve(t.path)
-    if type(tbl) == "table" then
-      for _, name in ipairs(t.functions) do
-        local f = not skip[name] and tbl[name] or nil
-        if type(f) == "function" then
-          for i = 1, n do
-            try(f, values[i], values[(i + 1) % n + 1], values[(i + 2) % n + 1],
-                values[(i + 3) % n + 1], values[(i * 5) % n + 1])
-            try(f, values[i], 1, 2, 3, values[(i * 3) % n + 1])
-          end
-        end
+  eachTable(tables, function(t, tbl)
+    eachFunction(t, tbl, skip, function(f)
+      for i = 1, n do
+        try(f, values[i], values[(i + 1) % n + 1], values[(i + 2) % n + 1],
+            values[(i + 3) % n + 1], values[(i * 5) % n + 1])
+        try(f, values[i], 1, 2, 3, values[(i * 3) % n + 1])
       end
-    end
-  end
+    end)
+  end)
   frames(2)  -- the tasks some calls left behind run too
   assert(calls > 10000, "the sweep reached too little: " .. calls)
   noLibraryText()
@@ -338,31 +342,28 @@ test("boundary integers, huge counts, NaN and infinities in every numeric positi
       end
     end
   end
-  for _, t in ipairs(tables) do
-    local tbl = resolve(t.path)
-    if type(tbl) == "table" then
-      local selves = {}
-      for _, o in ipairs(objects) do
-        if getmetatable(o) == tbl then selves[#selves + 1] = o end
-      end
-      for _, name in ipairs(all[t.path].functions) do
-        local f = tbl[name]
-        if type(f) == "function" then
-          sweep(f)
-          for _, o in ipairs(selves) do sweep(f, o) end
-        end
-      end
-      local new = rawget(tbl, "New")
-      if t.kind == "class" and type(new) == "function" then sweep(new, nil, t.path) end
-      for _, name in ipairs(all[t.path].variables) do
-        for _, b in ipairs(boundaries) do
-          note("a boundary value", pcall(function() tbl[name] = b end))
-          for _, o in ipairs(selves) do note("a boundary value", pcall(function() o[name] = b end)) end
-        end
-      end
-      frames(1)
+  eachTable(tables, function(t, tbl)
+    local selves = {}
+    for _, o in ipairs(objects) do
+      if getmetatable(o) == tbl then selves[#selves + 1] = o end
     end
-  end
+    for _, name in ipairs(all[t.path].functions) do
+      local f = tbl[name]
+      if type(f) == "function" then
+        sweep(f)
+        for _, o in ipairs(selves) do sweep(f, o) end
+      end
+    end
+    local new = rawget(tbl, "New")
+    if t.kind == "class" and type(new) == "function" then sweep(new, nil, t.path) end
+    for _, name in ipairs(all[t.path].variables) do
+      for _, b in ipairs(boundaries) do
+        note("a boundary value", pcall(function() tbl[name] = b end))
+        for _, o in ipairs(selves) do note("a boundary value", pcall(function() o[name] = b end)) end
+      end
+    end
+    frames(1)
+  end)
   KestoEngine.Time.timeScale = 1
   frames(2)
   assert(calls > 50000, "the sweep reached too little: " .. calls)
