@@ -7,6 +7,7 @@
 
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/device/DrawCounts.h"
+#include "kesto/gfx/device/GpuObjects.h"
 #include "kesto/gfx/device/GraphicsDevice.h"
 #include "kesto/gfx/mesh/InstanceBuffer.h"
 #include "kesto/gfx/mesh/Mesh.h"
@@ -250,6 +251,7 @@ void GpuDraw::SetInvertCulling(bool invert) {
 void GpuDraw::InvalidateState() noexcept {
   G().stateValid = false;
   G().program = 0;
+  GpuObjects::ForgetBindings();
 }
 
 RenderState GpuDraw::ResolveState(Material& material, int pass, const PropertySheet* block) {

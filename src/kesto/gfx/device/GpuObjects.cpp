@@ -10,6 +10,17 @@ namespace {
 std::array<int64_t, static_cast<size_t>(GpuObjectKind::Count)> g_live{};
 bool g_context = false;
 
+// What the engine last bound: the active unit, each unit's texture (with its target) and the
+// vertex array. A unit past the list, or anything not known, is always bound.
+constexpr uint32_t kUnknown = ~0u;
+struct Bindings {
+  uint32_t active = kUnknown;
+  std::array<std::pair<uint32_t, uint32_t>, 32> units;
+  uint32_t vertexArray = kUnknown;
+  Bindings() { units.fill({kUnknown, kUnknown}); }
+};
+Bindings g_bound;
+
 uint32_t Counted(GpuObjectKind kind, uint32_t name) {
   if (name) ++g_live[static_cast<size_t>(kind)];
   return name;
@@ -72,9 +83,13 @@ void GpuObjects::Free(GpuObjectKind kind, uint32_t& name) {
       break;
     case GpuObjectKind::VertexArray:
       glDeleteVertexArrays(1, &name);
+      if (g_bound.vertexArray == name) g_bound.vertexArray = 0;
       break;
     case GpuObjectKind::Texture:
+      // A deleted texture is unbound from every unit; its name may come back for another.
       glDeleteTextures(1, &name);
+      for (auto& unit : g_bound.units)
+        if (unit.second == name) unit = {kUnknown, kUnknown};
       break;
     case GpuObjectKind::Renderbuffer:
       glDeleteRenderbuffers(1, &name);
@@ -95,12 +110,38 @@ void GpuObjects::Free(GpuObjectKind kind, uint32_t& name) {
   name = 0;
 }
 
+void GpuObjects::ActiveTextureUnit(uint32_t unit) {
+  if (g_bound.active == unit) return;
+  glActiveTexture(GL_TEXTURE0 + unit);
+  g_bound.active = unit;
+}
+
+void GpuObjects::BindTexture(uint32_t target, uint32_t name) {
+  const uint32_t unit = g_bound.active;
+  if (unit < g_bound.units.size()) {
+    auto& bound = g_bound.units[unit];
+    if (bound.first == target && bound.second == name) return;
+    bound = {target, name};
+  }
+  glBindTexture(target, name);
+}
+
+void GpuObjects::BindVertexArray(uint32_t name) {
+  if (g_bound.vertexArray == name) return;
+  glBindVertexArray(name);
+  g_bound.vertexArray = name;
+}
+
+void GpuObjects::ForgetBindings() noexcept { g_bound = Bindings(); }
+
 void GpuObjects::ContextOpened() {
+  ForgetBindings();
   g_live.fill(0);
   g_context = true;
 }
 
 void GpuObjects::ContextClosed() {
+  ForgetBindings();
   g_live.fill(0);
   g_context = false;
 }

@@ -34,6 +34,14 @@ class GpuObjects {
   static uint32_t MakeShader(uint32_t stage);
   static void Free(GpuObjectKind kind, uint32_t& name);
 
+  // Bindings that skip the call when what they bind is bound already. Every texture and vertex
+  // array binding of the engine goes through them, so what they remember is what the context
+  // holds; ForgetBindings starts again from nothing (each frame, after GL calls of others).
+  static void ActiveTextureUnit(uint32_t unit);
+  static void BindTexture(uint32_t target, uint32_t name);
+  static void BindVertexArray(uint32_t name);
+  static void ForgetBindings() noexcept;
+
   // The device calls these as its context comes and goes. While no context lives, a free only
   // forgets the name: the objects went with their context.
   static void ContextOpened();

@@ -242,7 +242,7 @@ void Mesh::Upload() {
     vbo_ = GpuObjects::MakeBuffer();
     ibo_ = GpuObjects::MakeBuffer();
   }
-  glBindVertexArray(vao_);
+  GpuObjects::BindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   size_t total = Bytes(vertices) + Bytes(normals) + Bytes(tangents) + Bytes(uv) + Bytes(uv2) +
                  Bytes(colors) + Bytes(boneWeights) + Bytes(boneIndices);
@@ -290,7 +290,7 @@ void Mesh::Draw(int subMesh, int instances, InstanceBuffer* perInstance) {
     throw ArgumentOutOfRangeException("mesh " + GetName() + " has no sub-mesh " +
                                       std::to_string(subMesh));
   Upload();
-  glBindVertexArray(vao_);
+  GpuObjects::BindVertexArray(vao_);
   const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
   if (s.indices.empty() || instances < 1) return;
   if (perInstance) perInstance->Attach();

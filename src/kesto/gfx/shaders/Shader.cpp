@@ -347,6 +347,9 @@ class ShaderParser {
 struct Shader::Cache {
   // By pass index and keyword bits.
   std::map<std::pair<int, uint64_t>, ShaderProgram> variants;
+  // The variant found last: draws of one material come in runs, and a map entry stays put.
+  std::pair<int, uint64_t> lastKey{-1, 0};
+  ShaderProgram* last = nullptr;
 };
 
 Shader::~Shader() {
@@ -438,18 +441,29 @@ ShaderProgram& Shader::Variant(int pass, const KeywordSet& material, const Keywo
                                bool instanced, bool skinned, bool receiveShadows) {
   const ShaderPass& p = Pass(pass);
   uint64_t bits = 0;
-  std::vector<std::string> defines;
-  for (size_t i = 0; i < keywords_.size(); ++i)
-    if (material.IsEnabled(keywords_[i]) || global.IsEnabled(keywords_[i])) bits |= 1ull << i;
+  const bool materialKeys = !material.All().empty(), globalKeys = !global.All().empty();
+  if (materialKeys || globalKeys)
+    for (size_t i = 0; i < keywords_.size(); ++i)
+      if ((materialKeys && material.IsEnabled(keywords_[i])) ||
+          (globalKeys && global.IsEnabled(keywords_[i])))
+        bits |= 1ull << i;
   if (instanced) bits |= 1ull << 63;
   // The sub-shader is part of the key: a LOD change picks other passes.
   auto sub = static_cast<int>(Active() - subShaders_.data());
   auto key = std::make_pair(
       (skinned ? 1 << 24 : 0) + (receiveShadows ? 0 : 1 << 25) + sub * 1024 + pass, bits);
+  ShaderProgram* last = cache_->last;
+  if (last && cache_->lastKey == key &&
+      (last->failed || last->generation == Graphics::Generation()))
+    return *last;
   auto it = cache_->variants.find(key);
   if (it != cache_->variants.end() &&
-      (it->second.failed || it->second.generation == Graphics::Generation()))
+      (it->second.failed || it->second.generation == Graphics::Generation())) {
+    cache_->lastKey = key;
+    cache_->last = &it->second;
     return it->second;
+  }
+  std::vector<std::string> defines;
   for (size_t i = 0; i < keywords_.size(); ++i)
     if (bits & (1ull << i)) defines.push_back(keywords_[i]);
   if (instanced) defines.push_back("INSTANCING_ON");

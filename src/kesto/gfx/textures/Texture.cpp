@@ -123,9 +123,9 @@ void Texture::Resize(int, int) {
 
 void Texture::Bind(int unit) {
   CheckAlive();
-  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  GpuObjects::ActiveTextureUnit(static_cast<uint32_t>(unit));
   Upload();
-  glBindTexture(GlTarget(), name_);
+  GpuObjects::BindTexture(GlTarget(), name_);
 }
 
 // ---- Texture2D ----------------------------------------------------------------------------------
@@ -288,7 +288,7 @@ void Texture2D::Upload() {
     MakeName();
     dirty_ = true;
   }
-  glBindTexture(GL_TEXTURE_2D, name_);
+  GpuObjects::BindTexture(GL_TEXTURE_2D, name_);
   if (dirty_) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, linear_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, width_, height_, 0,
@@ -355,7 +355,7 @@ void Texture3D::Upload() {
     MakeName();
     dirty_ = true;
   }
-  glBindTexture(GL_TEXTURE_3D, name_);
+  GpuObjects::BindTexture(GL_TEXTURE_3D, name_);
   if (dirty_) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, width_, height_, depth_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -406,7 +406,7 @@ void Cubemap::Upload() {
     MakeName();
     dirty_ = true;
   }
-  glBindTexture(GL_TEXTURE_CUBE_MAP, name_);
+  GpuObjects::BindTexture(GL_TEXTURE_CUBE_MAP, name_);
   if (dirty_) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const size_t face = static_cast<size_t>(width_) * static_cast<size_t>(height_);
@@ -455,7 +455,7 @@ void FloatTexture::Upload() {
     MakeName();
     allocatedRows_ = 0;
   }
-  glBindTexture(GL_TEXTURE_2D, name_);
+  GpuObjects::BindTexture(GL_TEXTURE_2D, name_);
   if (rows > allocatedRows_) {
     // Room for twice the rows, so that a growing set of writers reallocates seldom.
     const int room = allocatedRows_ == 0 ? rows : std::max(rows, allocatedRows_ * 2);
@@ -557,7 +557,7 @@ void RenderTexture::ReleaseGpuObjects() {
 void RenderTexture::Upload() {
   if (Current()) {
     if (samplerDirty_ && HasColor()) {
-      glBindTexture(GL_TEXTURE_2D, name_);
+      GpuObjects::BindTexture(GL_TEXTURE_2D, name_);
       ApplySampler(desc_.useMipMap);
     }
     return;
@@ -568,7 +568,7 @@ void RenderTexture::Upload() {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   if (HasColor()) {
     MakeName();
-    glBindTexture(GL_TEXTURE_2D, name_);
+    GpuObjects::BindTexture(GL_TEXTURE_2D, name_);
     GLenum internal = InternalFormat(desc_.colorFormat, desc_.sRGB);
     glTexStorage2D(GL_TEXTURE_2D, MipLevels(), internal, width_, height_);
     ApplySampler(desc_.useMipMap);
@@ -580,7 +580,7 @@ void RenderTexture::Upload() {
   }
   if (HasDepth()) {
     depth_ = GpuObjects::MakeTexture();
-    glBindTexture(GL_TEXTURE_2D, depth_);
+    GpuObjects::BindTexture(GL_TEXTURE_2D, depth_);
     bool stencil = desc_.depthBufferBits == 32;
     GLenum internal = stencil                       ? GL_DEPTH24_STENCIL8
                       : desc_.depthBufferBits == 16 ? GL_DEPTH_COMPONENT16
@@ -622,8 +622,8 @@ uint32_t RenderTexture::Framebuffer() {
 void RenderTexture::BindDepth(int unit) {
   CheckAlive();
   Upload();
-  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-  glBindTexture(GL_TEXTURE_2D, depth_);
+  GpuObjects::ActiveTextureUnit(static_cast<uint32_t>(unit));
+  GpuObjects::BindTexture(GL_TEXTURE_2D, depth_);
 }
 
 int RenderTexture::MipLevels() const noexcept {
