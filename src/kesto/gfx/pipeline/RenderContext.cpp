@@ -224,7 +224,13 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
   Collect(culling, drawing, filtering);
   Sort(drawing);
   for (const Item& it : items_) {
-    const PropertySheet* block = PerObject(*it.visible, culling, drawing.perObjectData);
+    // A pass that reads no per-object light value is not given one.
+    Shader* shader = it.material->GetShader();
+    const uint32_t data =
+        shader && it.pass < shader->PassCount() && !shader->Pass(it.pass).readsPerObjectLight
+            ? kPerObjectNone
+            : drawing.perObjectData;
+    const PropertySheet* block = PerObject(*it.visible, culling, data);
     if (GpuDraw::Draw(*it.visible->mesh, it.subMesh, it.visible->localToWorld, *it.material,
                       it.pass, block, state, 1, it.visible->renderer->receiveShadows))
       ++draws_;

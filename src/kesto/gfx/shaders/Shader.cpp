@@ -363,6 +363,15 @@ Ref<Shader> Shader::Parse(std::string_view source, std::string_view file) {
   Ref<Shader> s = MakeRef<Shader>();
   s->file_ = std::string(file);
   ShaderParser(*s, file).Run(source);
+  for (SubShader& sub : s->subShaders_)
+    for (ShaderPass& pass : sub.passes) {
+      auto names = [](const std::string& code) {
+        return code.find("kesto_SH") != std::string::npos ||
+               code.find("kesto_ShadeSH") != std::string::npos ||
+               code.find("kesto_Light") != std::string::npos;
+      };
+      pass.readsPerObjectLight = names(pass.vertex) || names(pass.fragment);
+    }
   s->cache_ = std::make_unique<Cache>();
   Registry()[s->GetName()] = s.get();
   return s;

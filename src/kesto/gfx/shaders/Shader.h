@@ -68,6 +68,9 @@ struct ShaderPass {
   std::string vertex, fragment;          // stage sources, common code included
   int vertexLine = 1, fragmentLine = 1;  // file lines the stages start on
   int commonLine = 1;
+  // Whether the stages name a per-object light value (the probe's kesto_SH, the lightmap, the
+  // light data or indices): a pass that names none is drawn without them being worked out.
+  bool readsPerObjectLight = true;
 };
 
 struct SubShader {
