@@ -53,6 +53,16 @@ void InsideCapsule(Vector3& p, float pr, const Vector3& c0, const Vector3& c1, f
   InsideSphere(p, pr, NearestOnSegment(p, c0, c1), R);
 }
 
+// A bone's world matrix as its transform would rebuild it from `local` below its parent's.
+glm::mat4 Above(Transform* t, const glm::mat4& local) {
+  Transform* up = t->GetParent();
+  return up ? up->LocalToWorld() * local : local;
+}
+
+glm::mat4 WorldOf(Transform* t) {
+  return Above(t, Matrix4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).m);
+}
+
 Vector3 Reflect(const Vector3& v, const Vector3& axis) {
   return v - axis * (2 * glm::dot(v, axis));
 }
@@ -478,7 +488,7 @@ void Ravelbone::TakePose() {
         break;
       }
       if (p.m_ParentIndex < 0) {
-        if (t) m_World[i] = t->LocalToWorld();
+        m_World[i] = WorldOf(t);
         p.bonePosition = Vector3(m_World[i][3]);
         continue;
       }
@@ -589,8 +599,9 @@ void Ravelbone::WriteBack() {
   }
   for (Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
-    // Parents come before their children, so each bone's world rotation is known when its
-    // children need it: one walk up the hierarchy a root.
+    m_World.resize(chain.particles.size());
+    // Parents come before their children, so each bone's world rotation and matrix are known
+    // when its children need them: one walk up the hierarchy a root.
     for (size_t i = 0; i < chain.particles.size(); ++i) {
       Particle& p = chain.particles[i];
       if (p.m_ParentIndex < 0) {
@@ -614,8 +625,15 @@ void Ravelbone::WriteBack() {
       }
       if (t) {
         // The bone's world position: its parent is pb (the chain was checked this frame), and
-        // that matrix is affine, so its 3x3 part is what has to be inverted.
-        const glm::mat4& m = pb->LocalToWorld();
+        // that matrix is affine, so its 3x3 part is what has to be inverted. The matrix is the
+        // one pb's own would be rebuilt to, worked out here so that the bone's is not: nothing
+        // reads it before the next frame changes it again.
+        const size_t pi = static_cast<size_t>(p.m_ParentIndex);
+        const int above = parent.m_ParentIndex;
+        const glm::mat4 local =
+            Matrix4::TRS(pb->LocalPosition(), pb->LocalRotation(), pb->LocalScale()).m;
+        m_World[pi] = above < 0 ? Above(pb, local) : m_World[static_cast<size_t>(above)] * local;
+        const glm::mat4& m = m_World[pi];
         t->SetLocalPosition(glm::inverse(glm::mat3(m)) * (p.m_Position - glm::vec3(m[3])));
         p.world = parent.world * t->LocalRotation();
       }
