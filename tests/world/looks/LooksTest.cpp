@@ -525,7 +525,7 @@ TEST_F(Looks, RootsComeFromTheRoleListAndNamesMetTwiceShareOneList) {
 TEST_F(Looks, StepsAreCappedAtThreeAFrameAndAWeightOfNoneLeavesTheBones) {
   auto* b = Rig({"Bone107"}, 3)->AddComponent<Ravelbone>();
   b->InitRavelbone(RoleType::Man);
-  ASSERT_EQ(b->FindChain("Bone107")->particles.size(), 4u) << "no virtual end without length";
+  ASSERT_EQ(b->FindChain("Bone107")->count, 4u) << "no virtual end without length";
   Time::SetFrameStep(0.1f);
   Frames(1);
   EXPECT_EQ(b->m_Time, 0) << "three steps, then the rest is dropped";
