@@ -244,6 +244,7 @@ void Ravelbone::SetupParticles() {
   for (auto* v : {&m_Position, &m_PrevPosition}) v->clear();
   m_Rest.clear();
   m_Parent.clear();
+  m_LongestChain = 0;
   const std::vector<Transform*> roots = BoneRoots();
   if (roots.empty()) return;
   Transform* self = GetTransform();
@@ -269,6 +270,7 @@ void Ravelbone::SetupParticles() {
       if (chainOf[r] == c) AppendParticles(roots[r], -1, 0, lengths);
     const uint32_t first = m_ParticleDir[c].first;
     m_ParticleDir[c].count = static_cast<uint32_t>(m_Rest.size()) - first;
+    m_LongestChain = std::max<size_t>(m_LongestChain, m_ParticleDir[c].count);
     for (size_t i = first; i < m_Rest.size(); ++i)
       if (m_Parent[i] >= 0) m_Parent[i] -= static_cast<int32_t>(first);
   }
@@ -404,15 +406,18 @@ void Ravelbone::OnDestroy() {
   Colliders.clear();
 }
 
-Ravelbone::Span Ravelbone::Particles(const Chain& chain) {
-  const size_t f = chain.first;
+void Ravelbone::PrepareFrame() {
   FrameScratch& frame = Scratch();
   Grow(frame.pose, m_Rest.size());
   Grow(frame.bone, m_Rest.size());
-  Grow(frame.world, chain.count);
-  Grow(frame.rotation, chain.count);
-  const bool frozen = m_FreezeAxis != FreezeAxis::None;
-  if (frozen) Grow(frame.freezeNormal, m_Rest.size());
+  if (m_FreezeAxis != FreezeAxis::None) Grow(frame.freezeNormal, m_Rest.size());
+  Grow(frame.world, m_LongestChain);
+  Grow(frame.rotation, m_LongestChain);
+}
+
+Ravelbone::Span Ravelbone::Particles(const Chain& chain) {
+  const size_t f = chain.first;
+  FrameScratch& frame = Scratch();
   Span c;
   c.count = chain.count;
   c.rest = m_Rest.data() + f;
@@ -421,7 +426,7 @@ Ravelbone::Span Ravelbone::Particles(const Chain& chain) {
   c.position = m_Position.data() + f;
   c.prev = m_PrevPosition.data() + f;
   c.pose = frame.pose.data() + f;
-  c.freezeNormal = frozen ? frame.freezeNormal.data() + f : nullptr;
+  c.freezeNormal = m_FreezeAxis != FreezeAxis::None ? frame.freezeNormal.data() + f : nullptr;
   c.bone = frame.bone.data() + f;
   c.world = frame.world.data();
   c.rotation = frame.rotation.data();
@@ -431,6 +436,7 @@ Ravelbone::Span Ravelbone::Particles(const Chain& chain) {
 // A chain is used only while every bone lives and hangs under its chain parent: a destroyed
 // bone, or one that a flattening moved, would otherwise be written through.
 void Ravelbone::CheckChains() {
+  PrepareFrame();
   for (Chain& chain : m_ParticleDir) {
     const Span c = Particles(chain);
     chain.usable = true;
@@ -498,6 +504,7 @@ void Ravelbone::UpdateDynamicBones(float t) {
   if (steps > 0 && !FirstRoot()) return;
   TakePose();
   if (steps > 0) {
+    TakeShapes();
     for (int i = 0; i < steps; ++i) {
       Integrate();
       Constrain();
@@ -543,6 +550,7 @@ void Ravelbone::Integrate() {
 // bones: that would clean them only for the write-back to mark them changed again, walking each
 // chain's subtree a second time.
 void Ravelbone::TakePose() {
+  PrepareFrame();
   const int frozen = static_cast<int>(m_FreezeAxis) - 1;
   for (Chain& chain : m_ParticleDir) {
     const Span c = Particles(chain);
@@ -581,6 +589,11 @@ void Ravelbone::TakePose() {
       if (c.freezeNormal) c.freezeNormal[i] = glm::normalize(Vector3(m[frozen]));
     }
   }
+}
+
+// The live colliders in world space, for all the steps of a frame (a frame without a step does
+// not collide).
+void Ravelbone::TakeShapes() {
   m_Shapes.clear();
   for (const auto& h : Colliders)
     if (RavelboneCollider* c = h.TryGet(); c && c->IsActiveAndEnabled())

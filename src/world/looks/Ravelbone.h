@@ -114,13 +114,14 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   bool m_DistantDisabled = false;
   KestoEngine::Handle<RavelboneCollider> LThighRavelboneCollider, RThighRavelboneCollider;
   std::vector<Chain> m_ParticleDir;
+  size_t m_LongestChain = 0;
   // The particles of all chains, by index; the simulation walks these in order, and touches the
   // bones only to take the pose and to give them the result.
   std::vector<Rest> m_Rest;
   std::vector<int32_t> m_Parent;  // the parent's index within the chain; -1 for a chain root
   std::vector<Spring> m_Springs;
   std::vector<KestoEngine::Vector3> m_Position, m_PrevPosition;  // world
-  // This frame's live colliders in world space.
+  // This frame's live colliders in world space, when it steps.
   std::vector<RavelboneCollider::Shape> m_Shapes;
 
   const std::vector<std::string> manBoneRoots, manCJBoneRoots, womanBoneRoots, womanCJBoneRoots;
@@ -184,6 +185,8 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
     glm::mat4* world;
     KestoEngine::Rotation* rotation;
   };
+  // Makes room in the shared scratch for this component's particles and longest chain.
+  void PrepareFrame();
   Span Particles(const Chain& chain);
   void GatherRoots();
   void AddThighColliders();
@@ -200,6 +203,7 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   void InitTransforms();
   void ResetParticlesPosition();
   void TakePose();
+  void TakeShapes();
 };
 
 }  // namespace Corvath

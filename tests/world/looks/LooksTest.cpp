@@ -536,22 +536,25 @@ TEST_F(Looks, StepsAreCappedAtThreeAFrameAndAWeightOfNoneLeavesTheBones) {
   EXPECT_EQ(tip->LocalPosition(), Vector3(0, -0.5f, 0.3f));
 }
 
-TEST_F(Looks, AWarmFrameOfFiftyActorsOfTenChainsAllocatesNothing) {
+TEST_F(Looks, AWarmFrameOfFiftyOrFiveHundredActorsOfTenChainsAllocatesNothing) {
   const std::vector<std::string> roots = {"Bone107", "Bone091", "Bone095", "Bone099", "Bone071",
                                           "Bone078", "Bone082", "Bone086", "Bone075", "Bone110"};
-  std::vector<Transform*> actors;
-  for (int i = 0; i < 50; ++i) {
-    SceneObject* rig = Rig(roots, 4);
-    rig->AddComponent<Ravelbone>()->InitRavelbone(RoleType::Man);
-    actors.push_back(rig->GetTransform());
+  for (int count : {50, 500}) {
+    std::vector<Transform*> actors;
+    for (int i = 0; i < count; ++i) {
+      SceneObject* rig = Rig(roots, 4);
+      rig->AddComponent<Ravelbone>()->InitRavelbone(RoleType::Man);
+      actors.push_back(rig->GetTransform());
+    }
+    Frames(2);
+    corvath_test::AllocationCounter allocations;
+    for (int f = 0; f < 3; ++f) {
+      for (Transform* t : actors) t->Translate({0.05f, 0, 0});
+      Frames(1);
+    }
+    EXPECT_EQ(allocations.Count(), 0) << count;
+    for (Transform* t : actors) DestroyImmediate(t->GetSceneObject());
   }
-  Frames(2);
-  corvath_test::AllocationCounter allocations;
-  for (int f = 0; f < 3; ++f) {
-    for (Transform* t : actors) t->Translate({0.05f, 0, 0});
-    Frames(1);
-  }
-  EXPECT_EQ(allocations.Count(), 0);
 }
 
 TEST_F(Looks, AThousandSwapsLeaveMemoryFlat) {
