@@ -116,7 +116,7 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   std::vector<Chain> m_ParticleDir;
   size_t m_LongestChain = 0;
   // The particles of all chains, by index; the simulation walks these in order, and touches the
-  // bones only to take the pose and to give them the result.
+  // bones only to put them back to rest, to take the pose and to give them the result.
   std::vector<Rest> m_Rest;
   std::vector<int32_t> m_Parent;  // the parent's index within the chain; -1 for a chain root
   std::vector<Spring> m_Springs;
