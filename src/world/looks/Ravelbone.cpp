@@ -242,6 +242,7 @@ void Ravelbone::AddThighColliders() {
 void Ravelbone::SetupParticles() {
   m_ParticleDir.clear();
   for (auto* v : {&m_Position, &m_PrevPosition}) v->clear();
+  m_Bones.clear();
   m_Rest.clear();
   m_Parent.clear();
   m_LongestChain = 0;
@@ -280,14 +281,13 @@ void Ravelbone::SetupParticles() {
 void Ravelbone::AppendParticles(Transform* b, int parentIndex, float boneLength,
                                 std::vector<float>& lengths) {
   Rest rest;
-  rest.bone = b;
   Vector3 position(0);
   if (b) {
     position = b->Position();
     rest.position = b->LocalPosition();
     rest.rotation = b->LocalRotation();
   } else {
-    Transform* q = m_Rest[static_cast<size_t>(parentIndex)].bone.get();
+    Transform* q = m_Bones[static_cast<size_t>(parentIndex)].get();
     if (m_EndLength > 0) {
       Transform* qp = q->GetParent();
       rest.position =
@@ -301,12 +301,12 @@ void Ravelbone::AppendParticles(Transform* b, int parentIndex, float boneLength,
   }
   float length = 0;
   if (parentIndex >= 0) {
-    boneLength +=
-        glm::distance(m_Rest[static_cast<size_t>(parentIndex)].bone->Position(), position);
+    boneLength += glm::distance(m_Bones[static_cast<size_t>(parentIndex)]->Position(), position);
     length = boneLength;
     m_BoneTotalLength = std::max(m_BoneTotalLength, boneLength);
   }
   const int index = static_cast<int>(m_Rest.size());
+  m_Bones.emplace_back(b);
   m_Rest.push_back(rest);
   m_Parent.push_back(parentIndex);
   m_Position.push_back(position);
@@ -420,6 +420,7 @@ Ravelbone::Span Ravelbone::Particles(const Chain& chain) {
   FrameScratch& frame = Scratch();
   Span c;
   c.count = chain.count;
+  c.handle = m_Bones.data() + f;
   c.rest = m_Rest.data() + f;
   c.parent = m_Parent.data() + f;
   c.spring = m_Springs.data() + f;
@@ -441,14 +442,14 @@ void Ravelbone::CheckChains() {
     const Span c = Particles(chain);
     chain.usable = true;
     for (size_t i = 0; i < c.count; ++i) {
-      Transform* t = c.rest[i].bone.TryGet();
+      Transform* t = c.handle[i].TryGet();
       c.bone[i] = t;
-      if (c.rest[i].bone.WasSet() && !t) {
+      if (c.handle[i].WasSet() && !t) {
         chain.usable = false;
         break;
       }
       if (c.parent[i] < 0) continue;
-      Transform* pt = c.rest[c.parent[i]].bone.TryGet();
+      Transform* pt = c.handle[c.parent[i]].TryGet();
       if (!pt || (t && t->GetParent() != pt)) {
         chain.usable = false;
         break;
@@ -458,8 +459,9 @@ void Ravelbone::CheckChains() {
 }
 
 void Ravelbone::InitTransforms() {
-  for (const Rest& r : m_Rest)
-    if (Transform* t = r.bone.TryGet()) t->SetLocalPositionAndRotation(r.position, r.rotation);
+  for (size_t i = 0; i < m_Bones.size(); ++i)
+    if (Transform* t = m_Bones[i].TryGet())
+      t->SetLocalPositionAndRotation(m_Rest[i].position, m_Rest[i].rotation);
 }
 
 void Ravelbone::ResetParticlesPosition() {
@@ -469,10 +471,10 @@ void Ravelbone::ResetParticlesPosition() {
     if (!chain.usable) continue;
     const Span c = Particles(chain);
     for (size_t i = 0; i < c.count; ++i) {
-      if (Transform* t = c.rest[i].bone.TryGet()) {
+      if (Transform* t = c.handle[i].TryGet()) {
         c.position[i] = c.prev[i] = t->Position();
       } else if (c.parent[i] >= 0) {
-        Transform* pt = c.rest[c.parent[i]].bone.get();
+        Transform* pt = c.handle[c.parent[i]].get();
         c.position[i] = c.prev[i] = pt->TransformPoint(c.rest[i].position);
       }
     }
@@ -557,9 +559,9 @@ void Ravelbone::TakePose() {
     glm::mat4* world = c.world;
     chain.usable = true;
     for (size_t i = 0; i < c.count; ++i) {
-      Transform* t = c.rest[i].bone.TryGet();
+      Transform* t = c.handle[i].TryGet();
       c.bone[i] = t;
-      if (c.rest[i].bone.WasSet() && !t) {
+      if (c.handle[i].WasSet() && !t) {
         chain.usable = false;
         break;
       }

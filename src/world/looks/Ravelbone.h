@@ -66,11 +66,10 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
     uint32_t first = 0, count = 0;
     bool usable = true;  // this frame: every bone live and still in its place in the skeleton
   };
-  // What putting a particle's bone back to rest reads: the bone (none for a virtual end point)
-  // and its local pose as it was set up.
+  // A bone's local pose as it was set up, which putting it back to rest writes; for a virtual end
+  // point, its offset in the parent bone's space.
   struct Rest {
-    KestoEngine::Handle<KestoEngine::Transform> bone;
-    KestoEngine::Vector3 position{0};  // for an end point: its offset in the parent bone's space
+    KestoEngine::Vector3 position{0};
     KestoEngine::Rotation rotation;
   };
   // A particle's settings: the component's values, scaled by their curves along the chain.
@@ -117,6 +116,7 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   size_t m_LongestChain = 0;
   // The particles of all chains, by index; the simulation walks these in order, and touches the
   // bones only to put them back to rest, to take the pose and to give them the result.
+  std::vector<KestoEngine::Handle<KestoEngine::Transform>> m_Bones;  // none for an end point
   std::vector<Rest> m_Rest;
   std::vector<int32_t> m_Parent;  // the parent's index within the chain; -1 for a chain root
   std::vector<Spring> m_Springs;
@@ -175,7 +175,8 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   // scratch that all components share: no script runs between the pose and the write-back.
   struct Span {
     size_t count;
-    Rest* rest;
+    const KestoEngine::Handle<KestoEngine::Transform>* handle;
+    const Rest* rest;
     const int32_t* parent;
     const Spring* spring;
     KestoEngine::Vector3 *position, *prev;
