@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/base/maths/Matrix4.h"
 #include "kesto/gfx/pipeline/Camera.h"
@@ -65,9 +66,13 @@ struct FrameScratch {
   std::vector<Rotation> rotation;
 };
 
+// Released when the engine shuts down, like the other process-wide caches.
 FrameScratch& Scratch() {
-  static FrameScratch scratch;
-  return scratch;
+  static FrameScratch* scratch = [] {
+    Shutdown::Register([] { Scratch() = FrameScratch(); });
+    return new FrameScratch();
+  }();
+  return *scratch;
 }
 
 template <class T>
