@@ -14,7 +14,19 @@ namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(SkinnedMeshRenderer)
 
-SkinnedMeshRenderer::SkinnedMeshRenderer() : boneTexture_(MakeRef<FloatTexture>()) {}
+SkinnedMeshRenderer::SkinnedMeshRenderer() : poses_(SkinPoses::Shared()) {}
+
+SkinnedMeshRenderer::~SkinnedMeshRenderer() { FreeRun(); }
+
+void SkinnedMeshRenderer::OnDisable() {
+  FreeRun();
+  Renderer::OnDisable();
+}
+
+void SkinnedMeshRenderer::FreeRun() {
+  if (runBones_ > 0) poses_->Free(run_, runBones_);
+  runBones_ = 0;
+}
 
 void SkinnedMeshRenderer::Describe(Fields<SkinnedMeshRenderer>& fields) {
   fields.Add("sharedMesh", &SkinnedMeshRenderer::sharedMesh, "the skinned mesh drawn")
@@ -77,20 +89,21 @@ Mesh* SkinnedMeshRenderer::MeshFor(const Camera* camera) {
   Mesh* m = Alive(sharedMesh.get()) ? sharedMesh.get() : nullptr;
   if (!m || !camera || !m->HasSkin()) return m;
   ComputeMatrices();
-  // Three rows of each affine matrix; at least one bone, so the texture is never empty.
-  texels_.resize(std::max<size_t>(matrices_.size(), 1) * 3);
-  if (matrices_.empty()) texels_.assign(3, glm::vec4(0));
-  for (size_t i = 0; i < matrices_.size(); ++i) {
-    const glm::mat4 t = glm::transpose(matrices_[i]);
-    texels_[i * 3] = t[0];
-    texels_[i * 3 + 1] = t[1];
-    texels_[i * 3 + 2] = t[2];
+  const int bones = static_cast<int>(matrices_.size());
+  if (bones != runBones_) {
+    // A run as long as the pose; a mesh without bind poses reads none (zero rows).
+    FreeRun();
+    poses_ = SkinPoses::Shared();
+    if (bones > 0) run_ = poses_->Reserve(bones);
+    runBones_ = bones;
   }
-  boneTexture_->SetTexels(texels_);
+  if (bones > 0) poses_->Write(run_, matrices_);
   static const int32_t texId = PropertyIds::Get("kesto_BoneMatrices");
+  static const int32_t runId = PropertyIds::Get("kesto_BoneRun");
   static const int32_t bonesId = PropertyIds::Get("kesto_SkinBones");
   MaterialPropertyBlock& block = OwnPropertyBlock();
-  block.SetTexture(texId, boneTexture_);
+  block.SetTexture(texId, poses_->TextureRef());
+  block.SetVector(runId, glm::vec4(static_cast<float>(run_), static_cast<float>(bones), 0, 0));
   block.SetFloat(bonesId, static_cast<float>(BonesPerVertex()));
   return m;
 }

@@ -1,12 +1,14 @@
 // A mesh deformed by bones on the GPU. Each frame it is drawn, the renderer works out one matrix
 // a bone, from the bone's world matrix and its bind pose, relative to the root bone, and hands
-// them to the draw in a float texture; the skinned shader variant blends them. A bone slot may be
+// them to the draw in its run of the float texture all skinned draws share (SkinPoses); the
+// skinned shader variant blends them. A bone slot may be
 // empty and there may be more bones than bind poses: an empty slot, or a bind pose without a
 // bone, leaves its vertices where the bind pose put them; bones past the bind poses are unused.
 #pragma once
 
 #include <vector>
 
+#include "kesto/animation/SkinPoses.h"
 #include "kesto/base/objects/Handle.h"
 #include "kesto/gfx/mesh/Renderer.h"
 #include "kesto/gfx/textures/Texture.h"
@@ -21,6 +23,7 @@ class SkinnedMeshRenderer : public Renderer {
 
  public:
   SkinnedMeshRenderer();
+  ~SkinnedMeshRenderer() override;
   static void Describe(Fields<SkinnedMeshRenderer>& fields);
 
   Ref<Mesh> sharedMesh;
@@ -44,12 +47,14 @@ class SkinnedMeshRenderer : public Renderer {
   void UnbindRig();
   const std::vector<int>& RigBones() const noexcept { return rigBones_; }
 
-  // The texture the draws read the skin matrices from; every pass that draws the renderer sets
-  // them, and a pose is sent to the GPU once.
-  const FloatTexture& BoneTexture() const noexcept { return *boneTexture_; }
+  // The texture the draws read the skin matrices from (shared by every skinned renderer); every
+  // pass that draws the renderer sets them, and a pose is sent to the GPU once.
+  const FloatTexture& BoneTexture() const noexcept { return poses_->Texture(); }
 
   Mesh* MeshFor(const Camera* camera) override;
   glm::mat4 LocalToWorld() override;
+  // Gives back the run of the shared texture; the next draw takes one again.
+  void OnDisable() override;
 
  protected:
   Bounds ComputeWorldBounds() override;
@@ -60,9 +65,11 @@ class SkinnedMeshRenderer : public Renderer {
   void ComputeMatrices();
   Handle<class Animator> rig_;
   std::vector<int> rigBones_;
+  void FreeRun();
   std::vector<glm::mat4> matrices_;
-  std::vector<glm::vec4> texels_;
-  Ref<FloatTexture> boneTexture_;
+  Ref<SkinPoses> poses_;  // the store the run is in
+  int run_ = 0;           // the run's first bone
+  int runBones_ = 0;      // its length; 0 while the renderer holds none
 };
 
 }  // namespace KestoEngine

@@ -44,9 +44,11 @@ vec3 kesto_ShadeSH(vec3 n) {
 )";
 
 // A skinned draw reads the bind-pose streams and blends up to four bone matrices a vertex,
-// kept as three rows each in the float texture kesto_BoneMatrices; kesto_SkinBones is how many
-// of a vertex's bones count (1, 2 or 4). The usual names then give the skinned values, so
-// every shader skins without a change.
+// kept as three texels each in the float texture kesto_BoneMatrices, which every skinned draw
+// shares (SkinPoses lays it out): kesto_BoneRun.x is the first bone of this draw's matrices
+// and .y how many it has (a bone outside them reads as zero rows); kesto_SkinBones is how many
+// of a vertex's bones count (1, 2 or 4). The skin matrix is blended once a vertex, and the
+// usual names then give the skinned values, so every shader skins without a change.
 const char* kVertexPrelude = R"(invariant gl_Position;
 #ifdef KESTO_SKINNED
 layout(location = 0) in vec3 kesto_BindPosition;
@@ -55,12 +57,19 @@ layout(location = 2) in vec4 kesto_BindTangent;
 layout(location = 6) in vec4 kesto_BoneWeights;
 layout(location = 7) in vec4 kesto_BoneIndices;
 uniform highp sampler2D kesto_BoneMatrices;
+uniform vec2 kesto_BoneRun;
 uniform float kesto_SkinBones;
 mat4 kesto_Bone(float index) {
-  int i = int(index + 0.5) * 3;
-  vec4 r0 = texelFetch(kesto_BoneMatrices, ivec2(i, 0), 0);
-  vec4 r1 = texelFetch(kesto_BoneMatrices, ivec2(i + 1, 0), 0);
-  vec4 r2 = texelFetch(kesto_BoneMatrices, ivec2(i + 2, 0), 0);
+  int bone = int(index + 0.5);
+  int bones = int(kesto_BoneRun.y);
+  bool inRun = bone >= 0 && bone < bones;
+  // 512 bones a row, three texels each: shifts and masks, which vectorise where a division
+  // would not.
+  int b = int(kesto_BoneRun.x) + clamp(bone, 0, max(bones - 1, 0));
+  ivec2 at = ivec2((b & 511) * 3, b >> 9);
+  vec4 r0 = inRun ? texelFetch(kesto_BoneMatrices, at, 0) : vec4(0.0);
+  vec4 r1 = inRun ? texelFetch(kesto_BoneMatrices, at + ivec2(1, 0), 0) : vec4(0.0);
+  vec4 r2 = inRun ? texelFetch(kesto_BoneMatrices, at + ivec2(2, 0), 0) : vec4(0.0);
   return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
 }
 mat4 kesto_SkinMatrix() {
@@ -70,9 +79,12 @@ mat4 kesto_SkinMatrix() {
   return kesto_Bone(kesto_BoneIndices.x) * w.x + kesto_Bone(kesto_BoneIndices.y) * w.y +
          kesto_Bone(kesto_BoneIndices.z) * w.z + kesto_Bone(kesto_BoneIndices.w) * w.w;
 }
-#define kesto_Position ((kesto_SkinMatrix() * vec4(kesto_BindPosition, 1.0)).xyz)
-#define kesto_Normal (mat3(kesto_SkinMatrix()) * kesto_BindNormal)
-#define kesto_Tangent vec4(mat3(kesto_SkinMatrix()) * kesto_BindTangent.xyz, kesto_BindTangent.w)
+// Blended once a vertex, before the shader's own main runs (renamed below, called from ours).
+mat4 kesto_Skin;
+#define kesto_Position ((kesto_Skin * vec4(kesto_BindPosition, 1.0)).xyz)
+#define kesto_Normal (mat3(kesto_Skin) * kesto_BindNormal)
+#define kesto_Tangent vec4(mat3(kesto_Skin) * kesto_BindTangent.xyz, kesto_BindTangent.w)
+#define main kesto_ShaderMain
 #else
 layout(location = 0) in vec3 kesto_Position;
 layout(location = 1) in vec3 kesto_Normal;
@@ -81,6 +93,16 @@ layout(location = 2) in vec4 kesto_Tangent;
 layout(location = 3) in vec2 kesto_UV0;
 layout(location = 4) in vec2 kesto_UV1;
 layout(location = 5) in vec4 kesto_Color;
+)";
+
+const char* kVertexEpilogue = R"(
+#ifdef KESTO_SKINNED
+#undef main
+void main() {
+  kesto_Skin = kesto_SkinMatrix();
+  kesto_ShaderMain();
+}
+#endif
 )";
 
 std::string Assemble(bool vertex, const std::string& body, int line,
@@ -93,6 +115,7 @@ std::string Assemble(bool vertex, const std::string& body, int line,
   // The next line of the source is line `line` of the file.
   s += "#line " + std::to_string(line) + "\n";
   s += body;
+  if (vertex) s += kVertexEpilogue;
   return s;
 }
 

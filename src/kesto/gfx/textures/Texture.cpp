@@ -420,41 +420,57 @@ void Cubemap::Upload() {
 
 // ---- FloatTexture -------------------------------------------------------------------------------
 
-FloatTexture::FloatTexture() {
-  width_ = height_ = 1;
+FloatTexture::FloatTexture(int rowTexels) : rowTexels_(rowTexels) {
+  if (rowTexels < 1)
+    throw ArgumentOutOfRangeException("a float texture needs rows of 1 texel or more");
+  width_ = rowTexels;
+  height_ = 1;
   filter_ = FilterMode::Point;
   wrap_ = WrapMode::Clamp;
 }
 
-void FloatTexture::SetTexels(std::span<const glm::vec4> texels) {
+void FloatTexture::Write(size_t first, std::span<const glm::vec4> texels) {
+  if (texels.empty()) return;
+  const size_t row = static_cast<size_t>(rowTexels_);
+  const size_t end = first + texels.size();
+  if (end > texels_.size()) texels_.resize((end + row - 1) / row * row, glm::vec4(0));
+  glm::vec4* at = texels_.data() + first;
   // Bitwise, so that a changed NaN or signed zero is sent too.
-  if (!texels.empty() && texels.size() == texels_.size() &&
-      std::memcmp(texels.data(), texels_.data(), texels.size_bytes()) == 0)
-    return;
-  texels_.assign(texels.begin(), texels.end());
-  width_ = std::max<int>(1, static_cast<int>(texels_.size()));
-  dirty_ = true;
+  if (std::memcmp(at, texels.data(), texels.size_bytes()) == 0) return;
+  std::memcpy(at, texels.data(), texels.size_bytes());
+  const int from = static_cast<int>(first / row), to = static_cast<int>((end - 1) / row) + 1;
+  if (dirtyFrom_ == dirtyTo_) {
+    dirtyFrom_ = from;
+    dirtyTo_ = to;
+  } else {
+    dirtyFrom_ = std::min(dirtyFrom_, from);
+    dirtyTo_ = std::max(dirtyTo_, to);
+  }
 }
 
 void FloatTexture::Upload() {
-  if (Current() && !dirty_ && !samplerDirty_) return;
+  const int rows = std::max(1, static_cast<int>(texels_.size()) / rowTexels_);
+  if (Current() && dirtyFrom_ == dirtyTo_ && rows <= allocatedRows_ && !samplerDirty_) return;
   if (!Current()) {
     MakeName();
-    allocated_ = 0;
-    dirty_ = true;
+    allocatedRows_ = 0;
   }
   glBindTexture(GL_TEXTURE_2D, name_);
-  if (dirty_) {
-    const int n = static_cast<int>(texels_.size());
-    if (n > allocated_) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, n, 1, 0, GL_RGBA, GL_FLOAT, texels_.data());
-      allocated_ = n;
-    } else if (n > 0) {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, 1, GL_RGBA, GL_FLOAT, texels_.data());
-    }
-    ++uploads_;
-    dirty_ = false;
+  if (rows > allocatedRows_) {
+    // Room for twice the rows, so that a growing set of writers reallocates seldom.
+    const int room = allocatedRows_ == 0 ? rows : std::max(rows, allocatedRows_ * 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rowTexels_, room, 0, GL_RGBA, GL_FLOAT, nullptr);
+    allocatedRows_ = room;
+    height_ = room;
+    dirtyFrom_ = 0;
+    dirtyTo_ = rows;
   }
+  if (dirtyFrom_ < dirtyTo_ && !texels_.empty()) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFrom_, rowTexels_, dirtyTo_ - dirtyFrom_, GL_RGBA,
+                    GL_FLOAT, texels_.data() + static_cast<size_t>(dirtyFrom_) * rowTexels_);
+    ++uploads_;
+  }
+  dirtyFrom_ = dirtyTo_ = 0;
   if (samplerDirty_) ApplySampler(false);
 }
 

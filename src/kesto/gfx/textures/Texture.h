@@ -217,23 +217,27 @@ class FloatTexture : public Texture {
   KESTO_TYPE(FloatTexture, Texture)
 
  public:
-  FloatTexture();
-  // Replaces the texels (RGBA each); sent at the next bind, unless they are the texels the
-  // texture already holds. (A skinned renderer sets its bone matrices in each pass that draws
-  // it; sending them again makes the driver copy the texture or wait for the draws that read it.)
-  void SetTexels(std::span<const glm::vec4> texels);
+  // Rows of `rowTexels` RGBA float texels; the texture is as tall as the rows written.
+  explicit FloatTexture(int rowTexels = 1024);
+  int RowTexels() const noexcept { return rowTexels_; }
+  // Writes texels from texel `first` on (row by row), growing the texture to hold them. Rows
+  // whose texels change are sent at the next bind; texels that are already there are not sent
+  // again (a driver copies a texture that draws still read, or waits for them).
+  void Write(size_t first, std::span<const glm::vec4> texels);
   const std::vector<glm::vec4>& Texels() const noexcept { return texels_; }
-  // Times the texels were sent to the GPU.
+  // Times texels were sent to the GPU.
   int UploadCount() const noexcept { return uploads_; }
 
  protected:
   void Upload() override;
 
  private:
-  std::vector<glm::vec4> texels_;
-  int allocated_ = 0;  // texels the GPU texture holds
+  std::vector<glm::vec4> texels_;  // whole rows
+  int rowTexels_;
+  int allocatedRows_ = 0;  // rows the GPU texture holds
   int uploads_ = 0;
-  bool dirty_ = true;
+  // The rows written since the last upload: [dirtyFrom, dirtyTo).
+  int dirtyFrom_ = 0, dirtyTo_ = 0;
 };
 
 // Colour formats, numbered as content and settings store them. Float formats need float
