@@ -154,6 +154,31 @@ struct Blend<Ref<RectOffset>> {
   static R Snap(const R& v) { return v; }
 };
 
+// A setter's lone entry called straight, without holding its list: counts such calls on the
+// stack, over all tweens, in one place that stays in the cache (a count in each tween was one
+// more line for every step to write). A target replaced while the count is above zero may still
+// be running further up the stack: it is held until the outermost straight call returns.
+class StraightCall {
+ public:
+  StraightCall() noexcept { ++depth_; }
+  ~StraightCall() {
+    if (--depth_ == 0 && !retired_.empty()) [[unlikely]]
+      Release();
+  }
+  StraightCall(const StraightCall&) = delete;
+  StraightCall& operator=(const StraightCall&) = delete;
+
+  // Keeps `target` alive while any straight call runs; nothing when none does.
+  static void Retire(RefCounted* target) {
+    if (depth_ > 0) retired_.emplace_back(target);
+  }
+
+ private:
+  static void Release();
+  static inline int depth_ = 0;
+  static inline std::vector<Ref<RefCounted>> retired_;
+};
+
 // Integers and texts blend from start to end; the rest from start by a change.
 template <class T>
 inline constexpr bool kBlendsToEnd = std::is_integral_v<T> || std::is_same_v<T, std::string>;
@@ -415,11 +440,11 @@ class TweenerCore final : public Tweener {
   // A lone entry is called straight, without holding its list for each call: the list is
   // held here instead, so the entry lives on when a script replaces `setter`, even while the
   // entry runs. A replaced setter is taken again at the next step. A setter that re-enters the
-  // tween (Goto, Complete) after replacing itself takes the new one while the old entry is still
-  // running further up the stack: that list waits in retiredSetters_ until the outermost call
-  // has returned.
+  // tween (Goto, Complete) after replacing itself takes the new one while the old entry may
+  // still be running further up the stack: its target waits among the straight calls' retired
+  // targets until the outermost straight call of any tween has returned.
   void TakeSetter() {
-    if (runningSetter_ > 0 && heldSetter_) retiredSetters_.push_back(std::move(heldSetter_));
+    if (setTarget_) tween::StraightCall::Retire(setTarget_);
     heldSetter_ = setter;
     const auto entries = setter.Entries();
     setThunk_ = entries.size() == 1 ? entries[0].thunk : nullptr;
@@ -429,23 +454,12 @@ class TweenerCore final : public Tweener {
   void Set(const T& v) {
     // The same list (or one of the same entries) is the usual case, told without reading it.
     if (setThunk_ && setter == heldSetter_) [[likely]] {
-      const RunningSetter running(*this);
+      const tween::StraightCall running;
       setThunk_(setTarget_, v);
     } else {
       CallSetter(v);
     }
   }
-  // Counts the straight calls on the stack; the last one to return lets retired setters go.
-  struct RunningSetter {
-    explicit RunningSetter(TweenerCore& t) : tween(t) { ++tween.runningSetter_; }
-    ~RunningSetter() {
-      if (--tween.runningSetter_ == 0 && !tween.retiredSetters_.empty()) [[unlikely]]
-        tween.retiredSetters_.clear();
-    }
-    RunningSetter(const RunningSetter&) = delete;
-    RunningSetter& operator=(const RunningSetter&) = delete;
-    TweenerCore& tween;
-  };
   // Out of line, so that the steady step saves no registers for it.
   [[gnu::noinline]] void CallSetter(const T& v) {
     TakeSetter();
@@ -484,8 +498,6 @@ class TweenerCore final : public Tweener {
     return {};
   }
 
-  int runningSetter_ = 0;               // straight setter calls now on the stack
-  std::vector<Setter> retiredSetters_;  // lists replaced while one of them ran
   // Rotation tweens keep the rotation they started from, for the adding modes.
   Rotation startRotation_;
   std::vector<float> lengths_;  // path length at the end of each segment

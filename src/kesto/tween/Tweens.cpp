@@ -281,6 +281,12 @@ void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
 
 namespace tween {
 
+// Out of line: releasing a target may run its destructor, which the steady step keeps apart from.
+void StraightCall::Release() {
+  std::vector<Ref<RefCounted>> release = std::move(retired_);
+  retired_.clear();
+}
+
 // UTF-8 aware: the text grows by whole characters.
 std::string Blend<std::string>::At(const std::string& start, const std::string& end, float e) {
   std::vector<size_t> starts;  // byte offset of each character of the end text
