@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "kesto/base/maths/Rotation.h"
 #include "kesto/base/maths/Vector.h"
 #include "kesto/tween/Tween.h"
+#include "kesto/tween/TweenPool.h"
 #include "kesto/tween/Tweens.h"
 
 namespace KestoEngine {
@@ -260,10 +262,9 @@ class TweenerCore final : public Tweener {
   using Setter = TweenSetter<T>;
 
  private:
-  // The setter's lone entry, called every step; beside the values, ahead of the rest. It stays
-  // valid while heldSetter_ holds the list it came from (below).
+  // The setter's lone entry (with setTarget_), called every step; beside the values, ahead of
+  // the rest. It stays valid while heldSetter_ holds the list it came from (below).
   typename Setter::Thunk setThunk_ = nullptr;
-  RefCounted* setTarget_ = nullptr;
 
  public:
   static const TypeInfo& StaticType() {
@@ -271,6 +272,17 @@ class TweenerCore final : public Tweener {
     return info;
   }
   const TypeInfo& Type() const override { return StaticType(); }
+
+  // Typed tweens come from a pool of their size, in the order they are made.
+  static void* operator new(size_t size, std::align_val_t align) {
+    static_assert(sizeof(TweenerCore) % 64 == 0);
+    if (size != sizeof(TweenerCore)) return ::operator new(size, align);
+    return tween::TweenPool::Of<sizeof(TweenerCore)>().Take();
+  }
+  static void operator delete(void* block, size_t size, std::align_val_t align) noexcept {
+    if (size != sizeof(TweenerCore)) return ::operator delete(block, align);
+    tween::TweenPool::Of<sizeof(TweenerCore)>().Give(block);
+  }
 
   // A running tween from the getter's value at start-up to `end` over `duration` seconds.
   static Ref<TweenerCore> To(Getter getter, Setter setter, V end, float duration) {
@@ -345,27 +357,30 @@ class TweenerCore final : public Tweener {
   }
 
  public:
-  // The steady step without the general move's whole-timeline positions, which a single value
-  // does not read.
-  void Advance(float dt) override {
-    if (!Running() || !StepInLoop(double(dt) * timeScale)) return Tween::Advance(dt);
-    try {
-      WriteAt(EaseAt(LoopPosition(), duration_), CompletedLoops());
-    } catch (const std::exception& e) {
-      Failed(e);
-      return;
-    }
-    Updated();
-  }
+  void Advance(float dt) override { Step(*this, dt); }
 
  private:
   friend class Tweens;
-  TweenerCore() {
-    advance_ = [](Tween& t, float dt) { static_cast<TweenerCore&>(t).Advance(dt); };
+  TweenerCore() { advance_ = &Step; }
+
+  // The library's step of this tween. The steady case (see StepInLoop) is written here, without
+  // the general move's whole-timeline positions, which a single value does not read; the rest
+  // goes to the general advance.
+  static void Step(Tween& base, float dt) {
+    auto& t = static_cast<TweenerCore&>(base);
+    if (!t.RunningForward() || !t.StepForwardInLoop(double(dt) * t.timeScale)) [[unlikely]]
+      return t.Tween::Advance(dt);
+    try {
+      t.WriteAt(t.SteadyEase(), t.CompletedLoops());
+    } catch (const std::exception& e) {
+      t.Failed(e);
+      return;
+    }
+    t.Updated();
   }
 
   // Writes the value at progress `e` of loop `loop` (0-based).
-  void WriteAt(float e, int loop) {
+  [[gnu::always_inline]] void WriteAt(float e, int loop) {
     if constexpr (std::is_same_v<V, TweenPath>) {
       Set(PathAt(e));
     } else if constexpr (std::is_same_v<T, Rotation>) {
@@ -451,7 +466,7 @@ class TweenerCore final : public Tweener {
     setTarget_ = entries.size() == 1 ? entries[0].target.get() : nullptr;
   }
 
-  void Set(const T& v) {
+  [[gnu::always_inline]] void Set(const T& v) {
     // The same list (or one of the same entries) is the usual case, told without reading it.
     if (setThunk_ && setter == heldSetter_) [[likely]] {
       const tween::StraightCall running;
