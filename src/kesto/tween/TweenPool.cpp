@@ -2,18 +2,22 @@
 
 #include <new>
 
-#include <sanitizer/asan_interface.h>
-
 namespace KestoEngine::tween {
 
 namespace {
 constexpr std::align_val_t kLine{64};
 }
 
+// Under the address sanitizer every tween is an allocation of its own, so that a leaked tween
+// (say, one its own callback keeps alive) is reported and a stale pointer to a dead one is caught
+// even after its room would have gone to a new tween.
+#if defined(__SANITIZE_ADDRESS__)
+void* TweenPool::Take() { return ::operator new(size_, kLine); }
+void TweenPool::Give(void* block) noexcept { ::operator delete(block, kLine); }
+#else
 void* TweenPool::Take() {
   if (free_) {
     Free* block = free_;
-    ASAN_UNPOISON_MEMORY_REGION(block, size_);
     free_ = block->next;
     return block;
   }
@@ -23,18 +27,16 @@ void* TweenPool::Take() {
     next_ = static_cast<char*>(::operator new(bytes, kLine));
     end_ = next_ + bytes;
     chunks_.push_back(next_);
-    ASAN_POISON_MEMORY_REGION(next_, bytes);
   }
   void* block = next_;
   next_ += size_;
-  ASAN_UNPOISON_MEMORY_REGION(block, size_);
   return block;
 }
 
 void TweenPool::Give(void* block) noexcept {
   if (!block) return;
   free_ = new (block) Free{free_};
-  ASAN_POISON_MEMORY_REGION(block, size_);  // a use after the tween's end is caught
 }
+#endif
 
 }  // namespace KestoEngine::tween

@@ -1,6 +1,9 @@
 // Storage for the tweens of one kind: tweens made one after another lie one after another, so
 // that the library's walk over the running tweens reads memory in order, and a tween that dies
-// gives its room to the next one made. Blocks are aligned to cache lines.
+// gives its room to the next one made (the last room given back first, so tweens made after
+// others died may lie in another order). Blocks are aligned to cache lines. A kind keeps the
+// most rooms it ever needed for the life of the process. Sanitized builds allocate each tween
+// on its own instead (TweenPool.cpp).
 #pragma once
 
 #include <cstddef>
