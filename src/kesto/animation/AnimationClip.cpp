@@ -99,79 +99,7 @@ inline void SampleTrack(const BoneTrack& track, float time, Vector3& position, g
   }
 }
 
-// A laid-out track's sample: the same keys, fractions and blends as SampleTrack, from one run
-// of keys.
-inline void SampleCurve(const AnimationClip::Curve& c, const AnimationClip::Key* keys, float t,
-                        Vector3& position, glm::quat& rotation, Vector3& scale, uint32_t& hint) {
-  const AnimationClip::Key* k = keys + c.first;
-  const size_t last = c.count - 1;
-  size_t i = 0;
-  float f = 0;
-  if (t >= k[last].time) {
-    i = last;
-    if (t <= k[0].time) i = 0;
-  } else if (t > k[0].time) {
-    auto inside = [&](size_t j) { return j < last && k[j].time <= t && t < k[j + 1].time; };
-    i = hint;
-    if (!inside(i)) {
-      if (inside(i + 1))
-        ++i;
-      else
-        i = static_cast<size_t>(std::upper_bound(k, k + c.count, t,
-                                                 [](float x, const AnimationClip::Key& key) {
-                                                   return x < key.time;
-                                                 }) -
-                                k) -
-            1;
-    }
-    hint = static_cast<uint32_t>(i);
-    const float span = k[i + 1].time - k[i].time;
-    f = span > 0 ? (t - k[i].time) / span : 0;
-  }
-  const bool hold = c.step || f == 0;
-  if (c.channels & AnimationClip::kPositionKeys)
-    position = hold ? k[i].position : glm::mix(k[i].position, k[i + 1].position, f);
-  if (c.channels & AnimationClip::kRotationKeys)
-    rotation = hold ? k[i].rotation : Nlerp(k[i].rotation, k[i + 1].rotation, f);
-  if (c.channels & AnimationClip::kScaleKeys)
-    scale = hold ? k[i].scale : glm::mix(k[i].scale, k[i + 1].scale, f);
-}
-
 }  // namespace
-
-const std::vector<AnimationClip::Curve>& AnimationClip::Curves() const {
-  if (laidOut_) return curves_;
-  laidOut_ = true;
-  curves_.assign(tracks.size(), Curve{});
-  keys_.clear();
-  for (size_t n = 0; n < tracks.size(); ++n) {
-    const BoneTrack& t = tracks[n];
-    // The times every keyed channel shares, with a value a time in each.
-    const std::vector<float>* times = nullptr;
-    uint8_t channels = 0;
-    bool shared = true;
-    auto channel = [&](const std::vector<float>& ts, size_t values, uint8_t bit) {
-      if (ts.empty()) return;
-      if (values != ts.size() || (times && *times != ts)) shared = false;
-      times = times ? times : &ts;
-      channels |= bit;
-    };
-    channel(t.positionTimes, t.positions.size(), kPositionKeys);
-    channel(t.rotationTimes, t.rotations.size(), kRotationKeys);
-    channel(t.scaleTimes, t.scales.size(), kScaleKeys);
-    Curve& c = curves_[n];
-    c.channels = channels;
-    if (!times || !shared) continue;
-    c.first = static_cast<uint32_t>(keys_.size());
-    c.count = static_cast<uint32_t>(times->size());
-    c.step = t.step;
-    for (size_t k = 0; k < times->size(); ++k)
-      keys_.push_back({(*times)[k], channels & kPositionKeys ? t.positions[k] : Vector3(0),
-                       channels & kRotationKeys ? t.rotations[k] : glm::quat(1, 0, 0, 0),
-                       channels & kScaleKeys ? t.scales[k] : Vector3(1)});
-  }
-  return curves_;
-}
 
 void AnimationClip::Sample(const BoneTrack& track, float time, Vector3& position,
                            glm::quat& rotation, Vector3& scale, bool sharedTimes,
@@ -359,14 +287,8 @@ std::vector<BoneRig::TrackBinding>& BoneRig::Binding(const AnimationClip& clip) 
   for (auto& [c, b] : bindings_)
     if (c == &clip) return b;
   std::vector<TrackBinding> b;
-  for (size_t k = 0; k < clip.tracks.size(); ++k) {
-    const BoneTrack& t = clip.tracks[k];
-    const int bone = IndexOf(t.path);
-    if (bone >= 0)
-      b.push_back({bone, static_cast<uint32_t>(k), t.rotationTimes == t.positionTimes, {}});
-  }
-  std::stable_sort(b.begin(), b.end(),
-                   [](const TrackBinding& x, const TrackBinding& y) { return x.bone < y.bone; });
+  for (const BoneTrack& t : clip.tracks)
+    b.push_back({IndexOf(t.path), t.rotationTimes == t.positionTimes, {}});
   bindings_.emplace_back(&clip, std::move(b));
   return bindings_.back().second;
 }
@@ -383,13 +305,12 @@ void Pose::Reset(size_t bones) {
 void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w) {
   if (w <= 0) return;
   std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip);
-  const std::vector<AnimationClip::Curve>& curves = clip.Curves();
-  const AnimationClip::Key* keys = clip.Keys();
   const bool flat = skeleton.IsFlat();
-  for (BoneRig::TrackBinding& b : binding) {
-    if (static_cast<size_t>(b.bone) >= weight_.size()) continue;
+  for (size_t k = 0; k < clip.tracks.size(); ++k) {
+    BoneRig::TrackBinding& b = binding[k];
+    if (b.bone < 0 || static_cast<size_t>(b.bone) >= weight_.size()) continue;
     const size_t i = static_cast<size_t>(b.bone);
-    const AnimationClip::Curve& curve = curves[b.track];
+    const BoneTrack& track = clip.tracks[k];
     Vector3 p, s;
     glm::quat r;
     if (flat) {
@@ -398,14 +319,11 @@ void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w
       // The bone's own values only where the track keys nothing.
       Transform* t = skeleton.Bone(i);
       if (!t) continue;
-      if (!(curve.channels & AnimationClip::kPositionKeys)) p = t->LocalPosition();
-      if (!(curve.channels & AnimationClip::kRotationKeys)) r = t->LocalRotation().q;
-      if (!(curve.channels & AnimationClip::kScaleKeys)) s = t->LocalScale();
+      if (track.positionTimes.empty()) p = t->LocalPosition();
+      if (track.rotationTimes.empty()) r = t->LocalRotation().q;
+      if (track.scaleTimes.empty()) s = t->LocalScale();
     }
-    if (curve.count)
-      SampleCurve(curve, keys, time, p, r, s, b.keys.position);
-    else
-      SampleTrack(clip.tracks[b.track], time, p, r, s, b.sharedTimes, b.keys);
+    SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
     position_[i] += p * w;
     scale_[i] += s * w;
     if (glm::dot(rotation_[i], r) < 0) r = -r;

@@ -68,36 +68,11 @@ class AnimationClip : public Asset {
   void Sample(const BoneTrack& track, float time, Vector3& position, glm::quat& rotation,
               Vector3& scale, bool sharedTimes = false, KeyHint* hint = nullptr) const;
 
-  // A track's keys laid out for sampling: where every keyed channel of a track shares one set
-  // of key times, its keys lie together, one entry a key time, so that a sample reads one or
-  // two neighbouring entries. Built at the first sample: a clip's tracks do not change once it
-  // has been played.
-  struct Key {
-    float time;
-    Vector3 position;
-    glm::quat rotation;
-    Vector3 scale;
-  };
-  struct Curve {
-    uint32_t first = 0, count = 0;  // the track's run of keys; count 0: not laid out so
-    uint8_t channels = 0;           // the keyed ones: kPositionKeys | kRotationKeys | kScaleKeys
-    bool step = false;
-  };
-  static constexpr uint8_t kPositionKeys = 1, kRotationKeys = 2, kScaleKeys = 4;
-  // One curve a track, in track order.
-  const std::vector<Curve>& Curves() const;
-  const Key* Keys() const noexcept { return keys_.data(); }
-
   // The clips of a model's animations, paths from the model's instance root, in file order.
   // Made once a model and kept while something besides this cache holds the model.
   static const std::vector<Ref<AnimationClip>>& FromModel(const GltfModel& model);
   // A model's clip by name; null when it has none.
   static AnimationClip* FindInModel(const GltfModel& model, std::string_view name);
-
- private:
-  mutable std::vector<Curve> curves_;
-  mutable std::vector<Key> keys_;
-  mutable bool laidOut_ = false;
 };
 
 // The transforms under a root by path, depth-first, the root first with path "".
@@ -112,16 +87,15 @@ class BoneRig {
   std::string_view Name(size_t i) const;
   int Parent(size_t i) const { return parents_[i]; }
   Transform* Root() const { return bones_.empty() ? nullptr : bones_[0].TryGet(); }
-  // Where one track of a clip lands: its bone index, the track's index in the clip, whether
-  // its rotation keys are at its position keys' times, and where its keys were found last.
+  // Where one track of a clip lands: its bone index (-1 where the skeleton lacks its path), and
+  // whether its rotation keys are at its position keys' times, and where its keys were found
+  // last.
   struct TrackBinding {
     int bone = -1;
-    uint32_t track = 0;
     bool sharedTimes = false;
     KeyHint keys;
   };
-  // The clip's tracks that land on a bone of this rig, in bone order (tracks of one bone in
-  // clip order); cached.
+  // Every track of the clip, in order; cached.
   std::vector<TrackBinding>& Binding(const AnimationClip& clip);
 
   // A flat rig keeps the bones' local poses itself, the objects of most bones being gone: poses

@@ -16,14 +16,12 @@
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
-#include "kesto/base/maths/Matrix4.h"
 #include "kesto/gfx/device/GpuDraw.h"
 #include "kesto/gfx/pipeline/Camera.h"
 #include "kesto/gfx/pipeline/Culling.h"
 #include "kesto/gfx/pipeline/QualitySettings.h"
 #include "kesto/gfx/pipeline/RenderContext.h"
 #include "kesto/gfx/pipeline/RenderPipeline.h"
-#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -166,58 +164,6 @@ TEST_F(AnimatorTest, ASampleFromTheLastKeysFindsWhatAFreshSearchFinds) {
     EXPECT_EQ(hp, p) << time;
     EXPECT_EQ(hr, r) << time;
     EXPECT_EQ(hs, s) << time;
-  }
-}
-
-// A track whose channels share their key times is sampled from its laid-out keys: a pose takes
-// from it exactly what the track's own sample gives, stepped or not, from a single key or many,
-// however the time moves; a track whose channels differ is sampled from its channels.
-TEST_F(AnimatorTest, APoseSamplesLaidOutKeysAsTheTrackSays) {
-  auto keyed = [](std::vector<float> times, bool scale, bool step) {
-    BoneTrack t;
-    t.path = "Bone";
-    t.step = step;
-    t.positionTimes = t.rotationTimes = times;
-    for (float k : times) {
-      t.positions.emplace_back(k * k, k, 1 - k);
-      t.rotations.push_back(glm::angleAxis(k * 3, glm::normalize(glm::vec3(1, k, 0))));
-    }
-    if (scale) {
-      t.scaleTimes = times;
-      for (float k : times) t.scales.emplace_back(1 + k, 1, 2 - k);
-    }
-    return t;
-  };
-  BoneTrack apart = keyed({0, 0.5f, 2}, false, false);
-  apart.scaleTimes = {0.3f, 0.4f};
-  apart.scales = {Vector3(1), Vector3(2)};
-  const BoneTrack tracks[] = {keyed({0, 0.1f, 0.25f, 0.5f, 1.2f, 2}, true, false),
-                              keyed({0, 0.1f, 0.25f, 0.5f, 1.2f, 2}, false, true),
-                              keyed({0.7f}, true, false), apart};
-  auto root = SceneObject::Create("actor");
-  Transform* b = SceneObject::Create("Bone")->GetTransform();
-  b->SetParent(root->GetTransform());
-  b->SetLocalScale({3, 4, 5});
-  for (const BoneTrack& track : tracks) {
-    AnimationClip clip;
-    clip.length = 2;
-    clip.tracks = {track};
-    BoneRig rig;
-    rig.Build(root->GetTransform());
-    Pose pose;
-    for (float time : {0.0f, 0.05f, 0.1f, 0.1f, 0.2f, 0.3f, 0.35f, 1.9f, 0.26f, 0.6f, 0.5f, 2.0f,
-                       2.5f, 0.01f, -1.0f, 1.3f, 0.0f}) {
-      Vector3 p, s = b->LocalScale(), hp, hs;
-      glm::quat r, hr;
-      float w = 0;
-      clip.Sample(track, time, p, r, s);
-      pose.Reset(rig.Size());
-      pose.Add(rig, clip, time, 1);
-      pose.Get(1, hp, hr, hs, w);
-      EXPECT_EQ(hp, p) << time;
-      EXPECT_EQ(hr, glm::normalize(r)) << time;
-      EXPECT_EQ(hs, s) << time;
-    }
   }
 }
 
@@ -668,101 +614,6 @@ TEST_F(AnimatorTest, AWarmCrossFadeUpToTheSkinMatricesAllocatesNothing) {
     (void)skin->SkinMatrices();
   }
   EXPECT_EQ(count.Count(), 0);
-}
-
-// A matrix worked out from the locals up, without any cached world matrix.
-glm::mat4 FreshWorld(const Transform* t) {
-  const glm::mat4 local = Matrix4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).m;
-  return t->GetParent() ? FreshWorld(t->GetParent()) * local : local;
-}
-
-// Every transform under t (t included).
-void Subtree(Transform* t, std::vector<Transform*>& out) {
-  out.push_back(t);
-  for (int i = 0; i < t->ChildCount(); ++i) Subtree(t->GetChild(i), out);
-}
-
-// A skeleton posed by the animator, in one pass while its bones are the tree it was bound to and
-// bone by bone once they are not: either way every world matrix under the root is what its
-// locals give, each moved transform says it changed, and a bone moved later in the frame takes
-// the bones below it along.
-TEST_F(AnimatorTest, APoseLeavesEveryWorldMatrixUnderTheRootAsItsLocalsGive) {
-  struct Case {
-    const char* name;
-    void (*change)(Transform* root, Transform* a, Transform* b, Transform* c);
-    bool rootMovesUnread = false;  // just before the frame, its matrices not read since
-  };
-  const Case cases[] = {
-      {"as bound", [](Transform*, Transform*, Transform*, Transform*) {}},
-      {"an object hung on a bone since",
-       [](Transform*, Transform*, Transform* b, Transform*) {
-         Transform* sword = SceneObject::Create("Sword")->GetTransform();
-         sword->SetParent(b, false);
-         sword->SetLocalPosition({0, 0, 1});
-       }},
-      {"a bone moved under another",
-       [](Transform* root, Transform*, Transform*, Transform* c) { c->SetParent(root, false); }},
-      {"a bone gone", [](Transform*, Transform*, Transform*,
-                         Transform* c) { DestroyImmediate(c->GetSceneObject()); }},
-      {"the root moved", [](Transform*, Transform*, Transform*, Transform*) {}, true},
-  };
-  Ref<AnimationClip> clip = MakeRef<AnimationClip>();
-  clip->SetName("wave");
-  clip->length = 1;
-  for (const char* path : {"A", "A/B", "A/B/C"}) {
-    BoneTrack t;
-    t.path = path;
-    t.positionTimes = t.rotationTimes = {0, 1};
-    t.positions = {{0, 1, 0}, {0, 2, 0}};
-    t.rotations = {glm::angleAxis(0.0f, glm::vec3(1, 0, 0)),
-                   glm::angleAxis(1.0f, glm::vec3(1, 0, 0))};
-    clip->tracks.push_back(t);
-  }
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    Ref<AnimatorController> c = MakeRef<AnimatorController>();
-    c->clips = {clip};
-    c->layers.resize(1);
-    AnimatorState st;
-    st.name = "Wave";
-    st.clip = "wave";
-    c->layers[0].states.push_back(st);
-    auto actor = SceneObject::Create("actor");
-    Transform* root = actor->GetTransform();
-    Transform* chain[3];
-    Transform* parent = root;
-    for (int i = 0; i < 3; ++i) {
-      chain[i] = SceneObject::Create(std::string(1, static_cast<char>('A' + i)))->GetTransform();
-      chain[i]->SetParent(parent, false);
-      parent = chain[i];
-    }
-    auto* a = actor->AddComponent<Animator>();
-    a->SetController(c);
-    Frames(2);
-    k.change(root, chain[0], chain[1], chain[2]);
-    std::vector<Transform*> all;
-    Subtree(root, all);
-    for (Transform* t : all) {
-      (void)t->LocalToWorld();
-      t->hasChanged = false;
-    }
-    if (k.rootMovesUnread) root->SetLocalPosition({3, 0, 0});
-    Frames(1);
-    EXPECT_GT(chain[1]->LocalPosition().y, 1);  // posed
-    all.clear();
-    Subtree(root, all);
-    for (Transform* t : all) {
-      EXPECT_EQ(t->LocalToWorld(), FreshWorld(t)) << t->GetSceneObject()->GetName();
-      if (t != root) {
-        EXPECT_TRUE(t->hasChanged) << t->GetSceneObject()->GetName();
-      }
-    }
-    // A later change of a bone reaches the bones and objects below it.
-    chain[0]->SetLocalRotation(Rotation::Euler({0, 90, 0}));
-    for (Transform* t : all)
-      EXPECT_EQ(t->LocalToWorld(), FreshWorld(t)) << t->GetSceneObject()->GetName();
-    DestroyImmediate(actor.get());
-  }
 }
 
 }  // namespace
