@@ -10,6 +10,7 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Shutdown.h"
+#include "kesto/base/Time.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -57,16 +58,18 @@ void Actor(int i) {
 void SpringFrames(benchmark::State& state, int actors) {
   Stage();
   for (int i = 0; i < actors; ++i) Actor(i);
-  FrameClock clock;
-  FrameLoop::RunFrame(clock);
+  // Frames of a thirtieth of a second on the engine's clocks: the bones' 60 steps a second make
+  // two steps a frame.
+  Time::SetFrameStep(1.0f / 30);
+  FrameLoop::Tick();
   std::vector<Transform*> roots;
   for (const Ref<SceneObject>& o : SceneManager::GetActiveScene()->Roots())
     roots.push_back(o->GetTransform());
   for (auto _ : state) {
-    clock.time += 1.0 / 30;
     for (Transform* t : roots) t->Translate({0.01f, 0, 0});
-    FrameLoop::RunFrame(clock);
+    FrameLoop::Tick();
   }
+  Time::SetFrameStep(std::nullopt);
   Shutdown::Run();
 }
 

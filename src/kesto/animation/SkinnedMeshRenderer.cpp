@@ -87,11 +87,15 @@ void SkinnedMeshRenderer::UnbindRig() {
 
 Mesh* SkinnedMeshRenderer::MeshFor(const Camera* camera) {
   Mesh* m = Alive(sharedMesh.get()) ? sharedMesh.get() : nullptr;
-  if (!m || !camera || !m->HasSkin()) return m;
+  if (!m || !m->HasSkin()) {
+    FreeRun();  // nothing skinned to draw: the run goes back to the shared texture
+    return m;
+  }
+  if (!camera) return m;
   ComputeMatrices();
   const int bones = static_cast<int>(matrices_.size());
   if (bones != runBones_) {
-    // A run as long as the pose; a mesh without bind poses reads none (zero rows).
+    // A run as long as the pose; a mesh without bind poses holds none.
     FreeRun();
     poses_ = SkinPoses::Shared();
     if (bones > 0) run_ = poses_->Reserve(bones);

@@ -30,7 +30,7 @@ void BaseRaycaster::OnDisable() {
 }
 
 std::string BaseRaycaster::ToString() const {
-  if (!OwnerOrNull()) return EngineObject::ToString();
+  if (!OwnerOrNull()) return Component::ToString();
   return "Name: " + GetSceneObject()->GetName() +
          "\neventCamera: " + (const_cast<BaseRaycaster*>(this)->EventCamera() ? "set" : "none");
 }

@@ -170,6 +170,11 @@ void Transform::MarkDirty() noexcept {
       if (Transform* t = child->GetTransform()) t->MarkDirty();
 }
 
+void Transform::SetHasChanged(bool changed) {
+  if (!changed && dirty_) LocalToWorld();
+  hasChanged = changed;
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   MarkDirty();

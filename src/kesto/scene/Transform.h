@@ -92,6 +92,10 @@ class Transform : public Component {
 
   // Set by every change of this node or a parent; cleared by whoever watches it.
   bool hasChanged = true;
+  // How scripts write the flag. Clearing it settles this node's world matrix first: a change of
+  // a parent stops at a node whose matrix is still unsettled (its subtree counts as marked), so
+  // a flag cleared below one would otherwise miss the parent's next change.
+  void SetHasChanged(bool changed);
   // Grows with every change of this node's world matrix (its own or a parent's); watchers keep
   // the value they last saw instead of clearing a shared flag.
   uint32_t Version() const noexcept { return version_; }

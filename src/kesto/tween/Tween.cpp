@@ -53,10 +53,10 @@ void Tween::EnsureStartup() {
 // walk ends, and a sequence holds its children.
 bool Tween::MoveTo(double full, bool callbacks) {
   EnsureStartup();
-  if (!active_) return false;
+  if (!f_.active) return false;
   const double total = FullDuration();
   const double before = FullPosition();
-  const bool wasComplete = complete_;
+  const bool wasComplete = f_.complete;
   full = std::clamp(full, 0.0, total);
   int loop = 0;
   float pos = 0;
@@ -77,7 +77,7 @@ bool Tween::MoveTo(double full, bool callbacks) {
   }
   completedLoops_ = loop;
   position_ = pos;
-  complete_ = loops_ >= 0 && full >= total;
+  f_.complete = loops_ >= 0 && full >= total;
   const bool mirrored = loopType_ == LoopType::Yoyo && loop % 2 == 1;
   const float at = duration_ <= 0 ? 0 : (mirrored ? duration_ - pos : pos);
   try {
@@ -86,38 +86,38 @@ bool Tween::MoveTo(double full, bool callbacks) {
     Failed(e);
     return false;
   }
-  if (!active_) return false;
-  if (sequenced_ && callbacks) {
-    if (!started_ && full > 0) {
-      started_ = true;
+  if (!f_.active) return false;
+  if (f_.sequenced && callbacks) {
+    if (!f_.started && full > 0) {
+      f_.started = true;
       Fire(onStart);
     }
     if (full != before) Fire(onUpdate);
-    if (complete_ && !wasComplete) Fire(onComplete);
+    if (f_.complete && !wasComplete) Fire(onComplete);
   }
-  return active_;
+  return f_.active;
 }
 
 void Tween::Advance(float dt) {
-  if (!active_ || !playing_) return;
-  if (!delayComplete_) {
+  if (!f_.active || !f_.playing) return;
+  if (!f_.delayComplete) {
     elapsedDelay_ += dt;
     if (elapsedDelay_ < delay_) return;
     dt = elapsedDelay_ - delay_;
     elapsedDelay_ = delay_;
-    delayComplete_ = true;
+    f_.delayComplete = true;
   }
-  if (!started_) {
-    started_ = true;
+  if (!f_.started) {
+    f_.started = true;
     EnsureStartup();
     Fire(onStart);
-    if (!active_ || !playing_) return;
+    if (!f_.active || !f_.playing) return;
     Fire(onPlay);
-    if (!active_ || !playing_) return;
+    if (!f_.active || !f_.playing) return;
   }
   const double step = double(dt) * timeScale;
   const double from = FullPosition();
-  const double to = from + (backwards_ ? -step : step);
+  const double to = from + (f_.backwards ? -step : step);
   // The general move handles the rest the same way.
   if (StepInLoop(step)) {
     try {
@@ -131,117 +131,117 @@ void Tween::Advance(float dt) {
   }
   if (!MoveTo(to, true)) return;
   Fire(onUpdate);
-  if (!active_) return;
-  if (!backwards_ && complete_) {
-    playing_ = false;
+  if (!f_.active) return;
+  if (!f_.backwards && f_.complete) {
+    f_.playing = false;
     Fire(onComplete);
-    if (active_ && autoKill_ && !playing_) Kill();
-  } else if (backwards_ && to <= 0) {
-    playing_ = false;
+    if (f_.active && autoKill_ && !f_.playing) Kill();
+  } else if (f_.backwards && to <= 0) {
+    f_.playing = false;
     Fire(onRewind);
   }
 }
 
 void Tween::Play() {
-  if (!active_ || sequenced_ || playing_) return;
-  if (!backwards_ && complete_) return;
-  if (backwards_ && startupDone_ && FullPosition() <= 0) return;
-  playing_ = true;
-  if (started_) Fire(onPlay);
+  if (!f_.active || f_.sequenced || f_.playing) return;
+  if (!f_.backwards && f_.complete) return;
+  if (f_.backwards && startupDone_ && FullPosition() <= 0) return;
+  f_.playing = true;
+  if (f_.started) Fire(onPlay);
 }
 
 void Tween::Pause() {
-  if (!active_ || sequenced_) return;
-  playing_ = false;
+  if (!f_.active || f_.sequenced) return;
+  f_.playing = false;
 }
 
 void Tween::PlayForward() {
-  if (!active_ || sequenced_) return;
-  backwards_ = false;
+  if (!f_.active || f_.sequenced) return;
+  f_.backwards = false;
   Play();
 }
 
 void Tween::PlayBackwards() {
-  if (!active_ || sequenced_) return;
-  backwards_ = true;
+  if (!f_.active || f_.sequenced) return;
+  f_.backwards = true;
   Play();
 }
 
 void Tween::Rewind(bool includeDelay) {
-  if (!active_ || sequenced_) return;
+  if (!f_.active || f_.sequenced) return;
   Ref<Tween> keep(this);
   const bool moved = FullPosition() > 0 || (includeDelay && elapsedDelay_ > 0);
-  playing_ = false;
+  f_.playing = false;
   if (startupDone_) MoveTo(0, false);
-  if (!active_) return;
-  complete_ = false;
+  if (!f_.active) return;
+  f_.complete = false;
   if (includeDelay) {
     elapsedDelay_ = 0;
-    delayComplete_ = delay_ <= 0;
+    f_.delayComplete = delay_ <= 0;
   }
   if (moved) Fire(onRewind);
 }
 
 void Tween::Restart(bool includeDelay, float changeDelayTo) {
-  if (!active_ || sequenced_) return;
+  if (!f_.active || f_.sequenced) return;
   Ref<Tween> keep(this);
   if (changeDelayTo >= 0) delay_ = changeDelayTo;
-  playing_ = false;
+  f_.playing = false;
   if (startupDone_) MoveTo(0, false);
-  if (!active_) return;
-  complete_ = false;
-  backwards_ = false;
+  if (!f_.active) return;
+  f_.complete = false;
+  f_.backwards = false;
   if (includeDelay || changeDelayTo >= 0) {
     elapsedDelay_ = 0;
-    delayComplete_ = delay_ <= 0;
+    f_.delayComplete = delay_ <= 0;
   }
-  playing_ = true;
-  if (started_) Fire(onPlay);
+  f_.playing = true;
+  if (f_.started) Fire(onPlay);
 }
 
 void Tween::Goto(float position, bool andPlay) {
-  if (!active_ || sequenced_) return;
+  if (!f_.active || f_.sequenced) return;
   Ref<Tween> keep(this);
-  delayComplete_ = true;
+  f_.delayComplete = true;
   elapsedDelay_ = delay_;
-  playing_ = false;
+  f_.playing = false;
   if (!MoveTo(position, false)) return;
   if (andPlay) Play();
 }
 
 void Tween::Complete(bool withCallbacks) {
-  if (!active_ || sequenced_ || loops_ < 0) return;
+  if (!f_.active || f_.sequenced || loops_ < 0) return;
   Ref<Tween> keep(this);
-  const bool wasComplete = complete_;
-  delayComplete_ = true;
+  const bool wasComplete = f_.complete;
+  f_.delayComplete = true;
   elapsedDelay_ = delay_;
-  started_ = true;
-  backwards_ = false;
+  f_.started = true;
+  f_.backwards = false;
   if (!MoveTo(FullDuration(), withCallbacks)) return;
-  playing_ = false;
+  f_.playing = false;
   if (!wasComplete) Fire(onComplete);
-  if (active_ && autoKill_) Kill();
+  if (f_.active && autoKill_) Kill();
 }
 
 void Tween::Kill(bool complete) {
-  if (!active_ || sequenced_) return;
+  if (!f_.active || f_.sequenced) return;
   if (complete) {
     Complete();
-    if (!active_) return;
+    if (!f_.active) return;
   }
-  active_ = false;
-  playing_ = false;
+  f_.active = false;
+  f_.playing = false;
   Tweens::Died();
 }
 
 void Tween::SetDelay(float seconds) {
-  if (sequenced_ || startupDone_) return;
+  if (f_.sequenced || startupDone_) return;
   delay_ = std::max(0.0f, seconds);
-  delayComplete_ = delay_ <= 0;
+  f_.delayComplete = delay_ <= 0;
 }
 
 void Tween::SetLoops(int loops, LoopType type) {
-  if (sequenced_ || startupDone_) return;
+  if (f_.sequenced || startupDone_) return;
   loops_ = loops < 0 ? -1 : std::max(1, loops);
   loopType_ = type;
 }
@@ -274,7 +274,7 @@ void Tween::SetEase(Curve curve) {
 
 void Tween::SetUpdate(UpdateType type, bool independentOfTimeScale) {
   updateType_ = type;
-  independent_ = independentOfTimeScale;
+  f_.independent = independentOfTimeScale;
 }
 
 // ---- Sequence ----------------------------------------------------------------------------
@@ -290,13 +290,13 @@ Ref<Sequence> Sequence::Create() {
 Tween& Sequence::Adopt(Tween* tween) {
   if (!tween) throw ArgumentNullException("tween");
   if (tween == this) throw ArgumentException("a sequence cannot hold itself");
-  if (!tween->active_) throw InvalidOperationException("the tween has been killed");
-  if (tween->sequenced_) throw InvalidOperationException("the tween is already in a sequence");
-  if (tween->started_ || startupDone_)
+  if (!tween->f_.active) throw InvalidOperationException("the tween has been killed");
+  if (tween->f_.sequenced) throw InvalidOperationException("the tween is already in a sequence");
+  if (tween->f_.started || startupDone_)
     throw InvalidOperationException("only a tween that has not started can join a sequence");
-  tween->sequenced_ = true;
-  tween->playing_ = false;
-  tween->delayComplete_ = true;
+  tween->f_.sequenced = true;
+  tween->f_.playing = false;
+  tween->f_.delayComplete = true;
   return *tween;
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <vector>
@@ -52,13 +54,13 @@ class Tween : public Object {
   TweenKey id;
 
   // State.
-  bool IsPlaying() const noexcept { return active_ && playing_; }
+  bool IsPlaying() const noexcept { return f_.active && f_.playing; }
   // True once the tween has read its start value (after its delay, or when moved).
   bool IsInitialized() const noexcept { return startupDone_; }
   // False once killed.
-  bool IsActive() const noexcept { return active_; }
-  bool IsComplete() const noexcept { return complete_; }
-  bool IsBackwards() const noexcept { return backwards_; }
+  bool IsActive() const noexcept { return f_.active; }
+  bool IsComplete() const noexcept { return f_.complete; }
+  bool IsBackwards() const noexcept { return f_.backwards; }
   // One loop, or all of them (infinity for infinite loops).
   float Duration(bool includeLoops = true) const;
   float Delay() const noexcept { return delay_; }
@@ -67,7 +69,7 @@ class Tween : public Object {
   int CompletedLoops() const noexcept { return completedLoops_; }
   // Seconds into the current loop.
   float Position() const noexcept { return position_; }
-  bool IsSequenced() const noexcept { return sequenced_; }
+  bool IsSequenced() const noexcept { return f_.sequenced; }
 
   // Control. A tween inside a sequence is steered by its sequence: these do nothing on it.
   void Play();
@@ -98,7 +100,7 @@ class Tween : public Object {
   void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
   UpdateType GetUpdateType() const noexcept { return updateType_; }
   LoopType GetLoopType() const noexcept { return loopType_; }
-  bool IsIndependentUpdate() const noexcept { return independent_; }
+  bool IsIndependentUpdate() const noexcept { return f_.independent; }
   Ease GetEase() const noexcept { return ease_; }
 
   // Progress of the ease after `time` of `duration`.
@@ -118,6 +120,11 @@ class Tween : public Object {
     __builtin_prefetch(hot + 64);
   }
 
+  // Asks for what the step's write calls into; the step's lines should be on their way.
+  void PrefetchWrite() const noexcept {
+    if (setTarget_) __builtin_prefetch(setTarget_);
+  }
+
   // Advances a top-level tween by `dt` seconds of its clock (the library calls this). A typed
   // tween takes the steady step itself and leaves the rest to this one.
   virtual void Advance(float dt);
@@ -130,14 +137,22 @@ class Tween : public Object {
   // whole-timeline positions the move went between, for sequences' timed calls.
   virtual void Apply(float position, int loop, double from, double to, bool callbacks) = 0;
 
+  // Started, playing, past its delay and going forward: Running() and not backwards.
+  bool RunningForward() const noexcept {
+    return (std::bit_cast<uint8_t>(f_) & kRunningMask) == std::bit_cast<uint8_t>(kRunningForward);
+  }
   // Started, playing and past its delay: a step only moves the clock.
-  bool Running() const noexcept { return active_ && playing_ && delayComplete_ && started_; }
+  bool Running() const noexcept {
+    return f_.active && f_.playing && f_.delayComplete && f_.started;
+  }
   // The steady case of a step of `step` seconds: forward, inside the loop the tween is in. Moves
   // the clock there and answers true; anything else (a loop end, completion, going backwards) is
   // the general move's, and leaves the clock as it was.
-  bool StepInLoop(double step) noexcept {
+  bool StepInLoop(double step) noexcept { return !f_.backwards && StepForwardInLoop(step); }
+  // The same for a tween known to go forward.
+  bool StepForwardInLoop(double step) noexcept {
     const double next = double(position_) + step;
-    if (!(!backwards_ && step >= 0 && duration_ > 0 && next < duration_)) return false;
+    if (!(step >= 0 && duration_ > 0 && next < duration_)) return false;
     position_ = static_cast<float>(next);
     return true;
   }
@@ -146,9 +161,16 @@ class Tween : public Object {
     const bool mirrored = loopType_ == LoopType::Yoyo && completedLoops_ % 2 == 1;
     return mirrored ? duration_ - position_ : position_;
   }
+  // The ease's progress at the loop position of a steady step, whose duration is positive.
+  float SteadyEase() const {
+    const float time = LoopPosition();
+    if (curve_) [[likely]]
+      return curve_(std::clamp(time / duration_, 0.0f, 1.0f), duration_, overshoot_, period_);
+    return EaseAt(time, duration_);
+  }
   // A step's value was written: the update notice.
   void Updated() {
-    if (active_ && onUpdate) Fire(onUpdate);
+    if (f_.active && onUpdate) Fire(onUpdate);
   }
   // What a failed write does: the error is logged and the tween dies.
   void Failed(const std::exception& e);
@@ -179,6 +201,9 @@ class Tween : public Object {
   // called from here rather than through the object's first line, which a step leaves unread.
   using AdvanceFn = void (*)(Tween&, float);
   AdvanceFn advance_ = [](Tween& t, float dt) { t.Advance(dt); };
+  // What a typed tween's step calls into, its setter's lone entry's target (else null): here, so
+  // that the library's walk can ask for it ahead.
+  RefCounted* setTarget_ = nullptr;
 
  private:
   EaseCurve curve_ = CurveOf(Ease::OutQuad);  // null for a custom ease
@@ -196,16 +221,23 @@ class Tween : public Object {
   float overshoot_ = kDefaultOvershoot;
   float period_ = 0;
   UpdateType updateType_ = UpdateType::Normal;
-  bool independent_ = false;
-  bool active_ = true;
-  bool playing_ = true;
-  bool backwards_ = false;
-  bool complete_ = false;
+  // The state's flags, bits of one byte, so that what a step asks of them is one test.
+  struct Flags {
+    bool active : 1 = true;
+    bool playing : 1 = true;
+    bool delayComplete : 1 = false;
+    bool started : 1 = false;  // the start notice ran
+    bool backwards : 1 = false;
+    bool independent : 1 = false;
+    bool complete : 1 = false;
+    bool sequenced : 1 = false;  // owned by a sequence
+  };
+  static constexpr Flags kRunningForward = {true, true, true, true, false, false, false, false};
+  static constexpr uint8_t kRunningMask = 0x1f;  // the bits above that are set or clear there
+  static_assert(sizeof(Flags) == 1);
+  Flags f_;
   bool autoKill_ = true;
-  bool delayComplete_ = false;
   bool startupDone_ = false;
-  bool started_ = false;    // the start notice ran
-  bool sequenced_ = false;  // owned by a sequence
 };
 
 // A tween of one value, through a getter and a setter. The typed classes are TweenerCore<>.

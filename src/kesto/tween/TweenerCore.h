@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "kesto/base/maths/Rotation.h"
 #include "kesto/base/maths/Vector.h"
 #include "kesto/tween/Tween.h"
+#include "kesto/tween/TweenPool.h"
 #include "kesto/tween/Tweens.h"
 
 namespace KestoEngine {
@@ -154,6 +156,31 @@ struct Blend<Ref<RectOffset>> {
   static R Snap(const R& v) { return v; }
 };
 
+// A setter's lone entry called straight, without holding its list: counts such calls on the
+// stack, over all tweens, in one place that stays in the cache (a count in each tween was one
+// more line for every step to write). A target replaced while the count is above zero may still
+// be running further up the stack: it is held until the outermost straight call returns.
+class StraightCall {
+ public:
+  StraightCall() noexcept { ++depth_; }
+  ~StraightCall() {
+    if (--depth_ == 0 && !retired_.empty()) [[unlikely]]
+      Release();
+  }
+  StraightCall(const StraightCall&) = delete;
+  StraightCall& operator=(const StraightCall&) = delete;
+
+  // Keeps `target` alive while any straight call runs; nothing when none does.
+  static void Retire(RefCounted* target) {
+    if (depth_ > 0) retired_.emplace_back(target);
+  }
+
+ private:
+  static void Release();
+  static inline int depth_ = 0;
+  static inline std::vector<Ref<RefCounted>> retired_;
+};
+
 // Integers and texts blend from start to end; the rest from start by a change.
 template <class T>
 inline constexpr bool kBlendsToEnd = std::is_integral_v<T> || std::is_same_v<T, std::string>;
@@ -235,10 +262,9 @@ class TweenerCore final : public Tweener {
   using Setter = TweenSetter<T>;
 
  private:
-  // The setter's lone entry, called every step; beside the values, ahead of the rest. It stays
-  // valid while heldSetter_ holds the list it came from (below).
+  // The setter's lone entry (with setTarget_), called every step; beside the values, ahead of
+  // the rest. It stays valid while heldSetter_ holds the list it came from (below).
   typename Setter::Thunk setThunk_ = nullptr;
-  RefCounted* setTarget_ = nullptr;
 
  public:
   static const TypeInfo& StaticType() {
@@ -246,6 +272,17 @@ class TweenerCore final : public Tweener {
     return info;
   }
   const TypeInfo& Type() const override { return StaticType(); }
+
+  // Typed tweens come from a pool of their size, in the order they are made.
+  static void* operator new(size_t size, std::align_val_t align) {
+    static_assert(sizeof(TweenerCore) % 64 == 0);
+    if (size != sizeof(TweenerCore)) return ::operator new(size, align);
+    return tween::TweenPool::Of<sizeof(TweenerCore)>().Take();
+  }
+  static void operator delete(void* block, size_t size, std::align_val_t align) noexcept {
+    if (size != sizeof(TweenerCore)) return ::operator delete(block, align);
+    tween::TweenPool::Of<sizeof(TweenerCore)>().Give(block);
+  }
 
   // A running tween from the getter's value at start-up to `end` over `duration` seconds.
   static Ref<TweenerCore> To(Getter getter, Setter setter, V end, float duration) {
@@ -320,27 +357,30 @@ class TweenerCore final : public Tweener {
   }
 
  public:
-  // The steady step without the general move's whole-timeline positions, which a single value
-  // does not read.
-  void Advance(float dt) override {
-    if (!Running() || !StepInLoop(double(dt) * timeScale)) return Tween::Advance(dt);
-    try {
-      WriteAt(EaseAt(LoopPosition(), duration_), CompletedLoops());
-    } catch (const std::exception& e) {
-      Failed(e);
-      return;
-    }
-    Updated();
-  }
+  void Advance(float dt) override { Step(*this, dt); }
 
  private:
   friend class Tweens;
-  TweenerCore() {
-    advance_ = [](Tween& t, float dt) { static_cast<TweenerCore&>(t).Advance(dt); };
+  TweenerCore() { advance_ = &Step; }
+
+  // The library's step of this tween. The steady case (see StepInLoop) is written here, without
+  // the general move's whole-timeline positions, which a single value does not read; the rest
+  // goes to the general advance.
+  static void Step(Tween& base, float dt) {
+    auto& t = static_cast<TweenerCore&>(base);
+    if (!t.RunningForward() || !t.StepForwardInLoop(double(dt) * t.timeScale)) [[unlikely]]
+      return t.Tween::Advance(dt);
+    try {
+      t.WriteAt(t.SteadyEase(), t.CompletedLoops());
+    } catch (const std::exception& e) {
+      t.Failed(e);
+      return;
+    }
+    t.Updated();
   }
 
   // Writes the value at progress `e` of loop `loop` (0-based).
-  void WriteAt(float e, int loop) {
+  [[gnu::always_inline]] void WriteAt(float e, int loop) {
     if constexpr (std::is_same_v<V, TweenPath>) {
       Set(PathAt(e));
     } else if constexpr (std::is_same_v<T, Rotation>) {
@@ -415,37 +455,26 @@ class TweenerCore final : public Tweener {
   // A lone entry is called straight, without holding its list for each call: the list is
   // held here instead, so the entry lives on when a script replaces `setter`, even while the
   // entry runs. A replaced setter is taken again at the next step. A setter that re-enters the
-  // tween (Goto, Complete) after replacing itself takes the new one while the old entry is still
-  // running further up the stack: that list waits in retiredSetters_ until the outermost call
-  // has returned.
+  // tween (Goto, Complete) after replacing itself takes the new one while the old entry may
+  // still be running further up the stack: its target waits among the straight calls' retired
+  // targets until the outermost straight call of any tween has returned.
   void TakeSetter() {
-    if (runningSetter_ > 0 && heldSetter_) retiredSetters_.push_back(std::move(heldSetter_));
+    if (setTarget_) tween::StraightCall::Retire(setTarget_);
     heldSetter_ = setter;
     const auto entries = setter.Entries();
     setThunk_ = entries.size() == 1 ? entries[0].thunk : nullptr;
     setTarget_ = entries.size() == 1 ? entries[0].target.get() : nullptr;
   }
 
-  void Set(const T& v) {
+  [[gnu::always_inline]] void Set(const T& v) {
     // The same list (or one of the same entries) is the usual case, told without reading it.
     if (setThunk_ && setter == heldSetter_) [[likely]] {
-      const RunningSetter running(*this);
+      const tween::StraightCall running;
       setThunk_(setTarget_, v);
     } else {
       CallSetter(v);
     }
   }
-  // Counts the straight calls on the stack; the last one to return lets retired setters go.
-  struct RunningSetter {
-    explicit RunningSetter(TweenerCore& t) : tween(t) { ++tween.runningSetter_; }
-    ~RunningSetter() {
-      if (--tween.runningSetter_ == 0 && !tween.retiredSetters_.empty()) [[unlikely]]
-        tween.retiredSetters_.clear();
-    }
-    RunningSetter(const RunningSetter&) = delete;
-    RunningSetter& operator=(const RunningSetter&) = delete;
-    TweenerCore& tween;
-  };
   // Out of line, so that the steady step saves no registers for it.
   [[gnu::noinline]] void CallSetter(const T& v) {
     TakeSetter();
@@ -484,8 +513,6 @@ class TweenerCore final : public Tweener {
     return {};
   }
 
-  int runningSetter_ = 0;               // straight setter calls now on the stack
-  std::vector<Setter> retiredSetters_;  // lists replaced while one of them ran
   // Rotation tweens keep the rotation they started from, for the adding modes.
   Rotation startRotation_;
   std::vector<float> lengths_;  // path length at the end of each segment

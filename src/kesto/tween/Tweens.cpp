@@ -256,9 +256,12 @@ void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
   // Tweens made during this update wait for the next one. A tween that is cleared away while
   // it runs stays alive in `released` until the walk ends.
   const size_t count = s.running.size();
-  constexpr size_t kAhead = 4;  // tweens; their lines arrive while the steps between run
+  // Tweens ahead: a tween's lines are asked for eight tweens ahead, and what its write calls
+  // into (known once those lines are in) four ahead.
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < count && i < s.running.size(); ++i) {
-    if (i + kAhead < s.running.size()) s.running[i + kAhead]->PrefetchStep();
+    if (i + 2 * kAhead < s.running.size()) s.running[i + 2 * kAhead]->PrefetchStep();
+    if (i + kAhead < s.running.size()) s.running[i + kAhead]->PrefetchWrite();
     Tween* t = s.running[i].get();
     if (!t->IsActive() || t->GetUpdateType() != type) continue;
     if (t->target.IsDeadObject()) {
@@ -280,6 +283,12 @@ void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
 // ---- Blends of the kinds that need code -----------------------------------------------------
 
 namespace tween {
+
+// Out of line: releasing a target may run its destructor, which the steady step keeps apart from.
+void StraightCall::Release() {
+  std::vector<Ref<RefCounted>> release = std::move(retired_);
+  retired_.clear();
+}
 
 // UTF-8 aware: the text grows by whole characters.
 std::string Blend<std::string>::At(const std::string& start, const std::string& end, float e) {

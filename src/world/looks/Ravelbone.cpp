@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/base/maths/Matrix4.h"
 #include "kesto/gfx/pipeline/Camera.h"
@@ -51,6 +52,42 @@ void OutsideCapsule(Vector3& p, float pr, const Vector3& c0, const Vector3& c1, 
 
 void InsideCapsule(Vector3& p, float pr, const Vector3& c0, const Vector3& c1, float R) {
   InsideSphere(p, pr, NearestOnSegment(p, c0, c1), R);
+}
+
+// What one component's late update works with, shared by every component (all run on the main
+// thread, one after the other) so that it stays in the caches: by particle, this frame's pose,
+// live bones and frozen-axis normals; by particle of the chain being posed or written back, the
+// bones' world matrices and rotations. It grows to the largest component and chain, and stays.
+struct FrameScratch {
+  std::vector<Ravelbone::Pose> pose;
+  std::vector<Transform*> bone;
+  std::vector<Vector3> freezeNormal;
+  std::vector<glm::mat4> world;
+  std::vector<Rotation> rotation;
+};
+
+// Released when the engine shuts down, like the other process-wide caches.
+FrameScratch& Scratch() {
+  static FrameScratch* scratch = [] {
+    Shutdown::Register([] { Scratch() = FrameScratch(); });
+    return new FrameScratch();
+  }();
+  return *scratch;
+}
+
+template <class T>
+void Grow(std::vector<T>& v, size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
+// A bone's world matrix as its transform would rebuild it from `local` below its parent's.
+glm::mat4 Above(Transform* t, const glm::mat4& local) {
+  Transform* up = t->GetParent();
+  return up ? up->LocalToWorld() * local : local;
+}
+
+glm::mat4 WorldOf(Transform* t) {
+  return Above(t, Matrix4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).m);
 }
 
 Vector3 Reflect(const Vector3& v, const Vector3& axis) {
@@ -209,6 +246,11 @@ void Ravelbone::AddThighColliders() {
 
 void Ravelbone::SetupParticles() {
   m_ParticleDir.clear();
+  for (auto* v : {&m_Position, &m_PrevPosition}) v->clear();
+  m_Bones.clear();
+  m_Rest.clear();
+  m_Parent.clear();
+  m_LongestChain = 0;
   const std::vector<Transform*> roots = BoneRoots();
   if (roots.empty()) return;
   Transform* self = GetTransform();
@@ -217,75 +259,90 @@ void Ravelbone::SetupParticles() {
   m_ObjectPrevPosition = self->Position();
   m_BoneTotalLength = 0;
   m_ObjectMove = Vector3(0);
+  // Roots that share a name make one chain, in the order the names are first met; a chain's
+  // particles lie together, its roots' subtrees one after the other.
+  std::vector<size_t> chainOf;
   for (Transform* root : roots) {
     const std::string& name = root->GetSceneObject()->GetName();
     auto it = std::find_if(m_ParticleDir.begin(), m_ParticleDir.end(),
                            [&](const Chain& c) { return c.name == name; });
-    if (it == m_ParticleDir.end()) {
-      m_ParticleDir.push_back({name, {}, true});
-      it = m_ParticleDir.end() - 1;
-    }
-    AppendParticles(root, -1, 0, it->particles);
+    chainOf.push_back(static_cast<size_t>(it - m_ParticleDir.begin()));
+    if (it == m_ParticleDir.end()) m_ParticleDir.push_back({name});
   }
-  UpdateParameters();
+  std::vector<float> lengths;
+  for (size_t c = 0; c < m_ParticleDir.size(); ++c) {
+    m_ParticleDir[c].first = static_cast<uint32_t>(m_Rest.size());
+    for (size_t r = 0; r < roots.size(); ++r)
+      if (chainOf[r] == c) AppendParticles(roots[r], -1, 0, lengths);
+    const uint32_t first = m_ParticleDir[c].first;
+    m_ParticleDir[c].count = static_cast<uint32_t>(m_Rest.size()) - first;
+    m_LongestChain = std::max<size_t>(m_LongestChain, m_ParticleDir[c].count);
+    for (size_t i = first; i < m_Rest.size(); ++i)
+      if (m_Parent[i] >= 0) m_Parent[i] -= static_cast<int32_t>(first);
+  }
+  UpdateParameters(lengths);
 }
 
 void Ravelbone::AppendParticles(Transform* b, int parentIndex, float boneLength,
-                                std::vector<Particle>& list) {
-  Particle p;
-  p.m_Transform = b;
-  p.m_ParentIndex = parentIndex;
-  p.hasBone = b != nullptr;
+                                std::vector<float>& lengths) {
+  Rest rest;
+  Vector3 position(0);
   if (b) {
-    p.m_Position = p.m_PrevPosition = b->Position();
-    p.m_InitLocalPosition = b->LocalPosition();
-    p.m_InitLocalRotation = b->LocalRotation();
+    position = b->Position();
+    rest.position = b->LocalPosition();
+    rest.rotation = b->LocalRotation();
   } else {
-    Transform* q = list[static_cast<size_t>(parentIndex)].m_Transform.get();
+    Transform* q = m_Bones[static_cast<size_t>(parentIndex)].get();
     if (m_EndLength > 0) {
       Transform* qp = q->GetParent();
-      p.m_EndOffset =
+      rest.position =
           qp ? q->InverseTransformPoint(q->Position() * 2.0f - qp->Position()) * m_EndLength
              : Vector3(m_EndLength, 0, 0);
     } else {
-      p.m_EndOffset =
+      rest.position =
           q->InverseTransformPoint(GetTransform()->TransformDirection(m_EndOffset) + q->Position());
     }
-    p.m_Position = p.m_PrevPosition = q->TransformPoint(p.m_EndOffset);
+    position = q->TransformPoint(rest.position);
   }
+  float length = 0;
   if (parentIndex >= 0) {
-    boneLength +=
-        glm::distance(list[static_cast<size_t>(parentIndex)].m_Transform->Position(), p.m_Position);
-    p.m_BoneLength = boneLength;
+    boneLength += glm::distance(m_Bones[static_cast<size_t>(parentIndex)]->Position(), position);
+    length = boneLength;
     m_BoneTotalLength = std::max(m_BoneTotalLength, boneLength);
   }
-  const int index = static_cast<int>(list.size());
-  list.push_back(p);
+  const int index = static_cast<int>(m_Rest.size());
+  m_Bones.emplace_back(b);
+  m_Rest.push_back(rest);
+  m_Parent.push_back(parentIndex);
+  m_Position.push_back(position);
+  m_PrevPosition.push_back(position);
+  lengths.push_back(length);
   if (!b) return;
   for (int i = 0; i < b->ChildCount(); ++i) {
     Transform* child = b->GetChild(i);
     if (std::find(Exclusions.begin(), Exclusions.end(), Handle<Transform>(child)) !=
         Exclusions.end())
       continue;
-    AppendParticles(child, index, boneLength, list);
+    AppendParticles(child, index, boneLength, lengths);
   }
   if (b->ChildCount() == 0 && (m_EndLength > 0 || m_EndOffset != Vector3(0)))
-    AppendParticles(nullptr, index, boneLength, list);
+    AppendParticles(nullptr, index, boneLength, lengths);
 }
 
-void Ravelbone::UpdateParameters() {
+void Ravelbone::UpdateParameters(const std::vector<float>& lengths) {
   auto scaled = [&](float v, const Curve& c, float at) {
     return m_BoneTotalLength > 0 && c.KeyCount() > 0 ? v * c.Evaluate(at) : v;
   };
-  for (Chain& chain : m_ParticleDir)
-    for (Particle& p : chain.particles) {
-      const float at = m_BoneTotalLength > 0 ? p.m_BoneLength / m_BoneTotalLength : 0;
-      p.m_Damping = std::clamp(scaled(m_Damping, m_DampingDistrib, at), 0.0f, 1.0f);
-      p.m_Elasticity = std::clamp(scaled(m_Elasticity, m_ElasticityDistrib, at), 0.0f, 1.0f);
-      p.m_Stiffness = std::clamp(scaled(m_Stiffness, m_StiffnessDistrib, at), 0.0f, 1.0f);
-      p.m_Inert = std::clamp(scaled(m_Inert, m_InertDistrib, at), 0.0f, 1.0f);
-      p.m_Radius = std::max(scaled(m_Radius, m_RadiusDistrib, at), 0.0f);
-    }
+  m_Springs.resize(lengths.size());
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    const float at = m_BoneTotalLength > 0 ? lengths[i] / m_BoneTotalLength : 0;
+    Spring& k = m_Springs[i];
+    k.damping = std::clamp(scaled(m_Damping, m_DampingDistrib, at), 0.0f, 1.0f);
+    k.elasticity = std::clamp(scaled(m_Elasticity, m_ElasticityDistrib, at), 0.0f, 1.0f);
+    k.stiffness = std::clamp(scaled(m_Stiffness, m_StiffnessDistrib, at), 0.0f, 1.0f);
+    k.inert = std::clamp(scaled(m_Inert, m_InertDistrib, at), 0.0f, 1.0f);
+    k.radius = std::max(scaled(m_Radius, m_RadiusDistrib, at), 0.0f);
+  }
 }
 
 // ---- Ravelbone: weight, lists -------------------------------------------------------------------
@@ -354,21 +411,50 @@ void Ravelbone::OnDestroy() {
   Colliders.clear();
 }
 
+void Ravelbone::PrepareFrame() {
+  FrameScratch& frame = Scratch();
+  Grow(frame.pose, m_Rest.size());
+  Grow(frame.bone, m_Rest.size());
+  if (m_FreezeAxis != FreezeAxis::None) Grow(frame.freezeNormal, m_Rest.size());
+  Grow(frame.world, m_LongestChain);
+  Grow(frame.rotation, m_LongestChain);
+}
+
+Ravelbone::Span Ravelbone::Particles(const Chain& chain) {
+  const size_t f = chain.first;
+  FrameScratch& frame = Scratch();
+  Span c;
+  c.count = chain.count;
+  c.handle = m_Bones.data() + f;
+  c.rest = m_Rest.data() + f;
+  c.parent = m_Parent.data() + f;
+  c.spring = m_Springs.data() + f;
+  c.position = m_Position.data() + f;
+  c.prev = m_PrevPosition.data() + f;
+  c.pose = frame.pose.data() + f;
+  c.freezeNormal = m_FreezeAxis != FreezeAxis::None ? frame.freezeNormal.data() + f : nullptr;
+  c.bone = frame.bone.data() + f;
+  c.world = frame.world.data();
+  c.rotation = frame.rotation.data();
+  return c;
+}
+
 // A chain is used only while every bone lives and hangs under its chain parent: a destroyed
 // bone, or one that a flattening moved, would otherwise be written through.
 void Ravelbone::CheckChains() {
+  PrepareFrame();
   for (Chain& chain : m_ParticleDir) {
+    const Span c = Particles(chain);
     chain.usable = true;
-    for (Particle& p : chain.particles) {
-      Transform* t = p.m_Transform.TryGet();
-      p.bone = t;
-      if (p.hasBone && !t) {
+    for (size_t i = 0; i < c.count; ++i) {
+      Transform* t = c.handle[i].TryGet();
+      c.bone[i] = t;
+      if (c.handle[i].WasSet() && !t) {
         chain.usable = false;
         break;
       }
-      if (p.m_ParentIndex < 0) continue;
-      const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
-      Transform* pt = parent.m_Transform.TryGet();
+      if (c.parent[i] < 0) continue;
+      Transform* pt = c.handle[c.parent[i]].TryGet();
       if (!pt || (t && t->GetParent() != pt)) {
         chain.usable = false;
         break;
@@ -378,23 +464,23 @@ void Ravelbone::CheckChains() {
 }
 
 void Ravelbone::InitTransforms() {
-  for (Chain& chain : m_ParticleDir)
-    for (Particle& p : chain.particles)
-      if (Transform* t = p.m_Transform.TryGet())
-        t->SetLocalPositionAndRotation(p.m_InitLocalPosition, p.m_InitLocalRotation);
+  for (size_t i = 0; i < m_Bones.size(); ++i)
+    if (Transform* t = m_Bones[i].TryGet())
+      t->SetLocalPositionAndRotation(m_Rest[i].position, m_Rest[i].rotation);
 }
 
 void Ravelbone::ResetParticlesPosition() {
   if (m_ParticleDir.empty()) return;
   CheckChains();
-  for (Chain& chain : m_ParticleDir) {
+  for (const Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
-    for (Particle& p : chain.particles) {
-      if (Transform* t = p.m_Transform.TryGet()) {
-        p.m_Position = p.m_PrevPosition = t->Position();
-      } else if (p.m_ParentIndex >= 0) {
-        Transform* pt = chain.particles[static_cast<size_t>(p.m_ParentIndex)].m_Transform.get();
-        p.m_Position = p.m_PrevPosition = pt->TransformPoint(p.m_EndOffset);
+    const Span c = Particles(chain);
+    for (size_t i = 0; i < c.count; ++i) {
+      if (Transform* t = c.handle[i].TryGet()) {
+        c.position[i] = c.prev[i] = t->Position();
+      } else if (c.parent[i] >= 0) {
+        Transform* pt = c.handle[c.parent[i]].get();
+        c.position[i] = c.prev[i] = pt->TransformPoint(c.rest[i].position);
       }
     }
   }
@@ -425,6 +511,7 @@ void Ravelbone::UpdateDynamicBones(float t) {
   if (steps > 0 && !FirstRoot()) return;
   TakePose();
   if (steps > 0) {
+    TakeShapes();
     for (int i = 0; i < steps; ++i) {
       Integrate();
       Constrain();
@@ -442,18 +529,22 @@ void Ravelbone::Integrate() {
   const Vector3 d = glen > 1e-5f ? g / glen : Vector3(0);
   const Vector3 r = FirstRoot()->TransformDirection(m_LocalGravity);
   const Vector3 force = (g - d * std::max(glm::dot(r, d), 0.0f) + Force) * m_ObjectScale;
-  for (Chain& chain : m_ParticleDir) {
+  const Vector3 objectMove = m_ObjectMove;
+  for (const Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
-    for (Particle& p : chain.particles) {
-      if (p.m_ParentIndex < 0) {
-        p.m_PrevPosition = p.m_Position;
-        p.m_Position = p.bonePosition;
+    const Span c = Particles(chain);
+    for (size_t i = 0; i < c.count; ++i) {
+      Vector3& position = c.position[i];
+      Vector3& prev = c.prev[i];
+      if (c.parent[i] < 0) {
+        prev = position;
+        position = c.pose[i].bonePosition;
         continue;
       }
-      const Vector3 v = p.m_Position - p.m_PrevPosition;
-      const Vector3 move = m_ObjectMove * p.m_Inert;
-      p.m_PrevPosition = p.m_Position + move;
-      p.m_Position += v * (1 - p.m_Damping) + force + move;
+      const Vector3 v = position - prev;
+      const Vector3 move = objectMove * c.spring[i].inert;
+      prev = position + move;
+      position += v * (1 - c.spring[i].damping) + force + move;
     }
   }
 }
@@ -466,103 +557,123 @@ void Ravelbone::Integrate() {
 // bones: that would clean them only for the write-back to mark them changed again, walking each
 // chain's subtree a second time.
 void Ravelbone::TakePose() {
+  PrepareFrame();
+  const int frozen = static_cast<int>(m_FreezeAxis) - 1;
   for (Chain& chain : m_ParticleDir) {
+    const Span c = Particles(chain);
+    glm::mat4* world = c.world;
     chain.usable = true;
-    m_World.resize(chain.particles.size());
-    for (size_t i = 0; i < chain.particles.size(); ++i) {
-      Particle& p = chain.particles[i];
-      Transform* t = p.m_Transform.TryGet();
-      p.bone = t;
-      if (p.hasBone && !t) {
+    for (size_t i = 0; i < c.count; ++i) {
+      Transform* t = c.handle[i].TryGet();
+      c.bone[i] = t;
+      if (c.handle[i].WasSet() && !t) {
         chain.usable = false;
         break;
       }
-      if (p.m_ParentIndex < 0) {
-        if (t) m_World[i] = t->LocalToWorld();
-        p.bonePosition = Vector3(m_World[i][3]);
+      Pose& pose = c.pose[i];
+      if (c.parent[i] < 0) {
+        world[i] = WorldOf(t);
+        pose.bonePosition = Vector3(world[i][3]);
         continue;
       }
-      // Parents come first in the list: the parent's bone and matrix are known.
-      Transform* pb = chain.particles[static_cast<size_t>(p.m_ParentIndex)].bone;
+      // Parents come first: the parent's bone and matrix are known.
+      const int32_t parent = c.parent[i];
+      Transform* pb = c.bone[parent];
       if (!pb || (t && t->GetParent() != pb)) {
         chain.usable = false;
         break;
       }
-      const glm::mat4& m = m_World[static_cast<size_t>(p.m_ParentIndex)];
+      const glm::mat4& m = world[parent];
       if (t) {
-        m_World[i] = m * Matrix4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).m;
-        p.bonePosition = Vector3(m_World[i][3]);
+        world[i] = m * Matrix4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).m;
+        pose.bonePosition = Vector3(world[i][3]);
       }
-      const Vector3 rest = t ? t->LocalPosition() : p.m_EndOffset;
-      p.restXY = Vector3(m[0] * rest.x + m[1] * rest.y);
-      p.restZ = Vector3(m[2] * rest.z);
-      p.restLength = t ? glm::distance(glm::vec3(m[3]), p.bonePosition)
-                       : glm::length(glm::vec3(m * glm::vec4(p.m_EndOffset, 0)));
-      if (m_FreezeAxis != FreezeAxis::None)
-        p.freezeNormal = glm::normalize(Vector3(m[static_cast<int>(m_FreezeAxis) - 1]));
+      const Vector3 rest = t ? t->LocalPosition() : c.rest[i].position;
+      pose.restXY = Vector3(m[0] * rest.x + m[1] * rest.y);
+      pose.restZ = Vector3(m[2] * rest.z);
+      pose.restLength = t ? glm::distance(glm::vec3(m[3]), pose.bonePosition)
+                          : glm::length(glm::vec3(m * glm::vec4(rest, 0)));
+      if (c.freezeNormal) c.freezeNormal[i] = glm::normalize(Vector3(m[frozen]));
     }
   }
+}
+
+// The live colliders in world space, for all the steps of a frame (a frame without a step does
+// not collide).
+void Ravelbone::TakeShapes() {
   m_Shapes.clear();
   for (const auto& h : Colliders)
     if (RavelboneCollider* c = h.TryGet(); c && c->IsActiveAndEnabled())
       m_Shapes.push_back(c->WorldShape());
 }
 
+namespace {
+
 // Pulls p towards where its parent's bone would put it (with `pull`, by the elasticity) and
-// keeps it within the stiffness limit of that place.
-void Ravelbone::KeepNearRest(Particle& p, const Particle& parent, bool pull) const {
-  const float s = 1 + (p.m_Stiffness - 1) * std::clamp(m_Weight, 0.0f, 1.0f);
-  if (!(s > 0 || (pull && p.m_Elasticity > 0))) return;
-  const Vector3 rest = p.restXY + (p.restZ + parent.m_Position);
-  if (pull) p.m_Position += (rest - p.m_Position) * p.m_Elasticity;
+// keeps it within the stiffness limit of that place; `weight` is the component's, in [0, 1].
+void KeepNearRest(Vector3& p, const Vector3& parent, const Ravelbone::Spring& k,
+                  const Ravelbone::Pose& pose, float weight, bool pull) {
+  const float s = 1 + (k.stiffness - 1) * weight;
+  if (!(s > 0 || (pull && k.elasticity > 0))) return;
+  const Vector3 rest = pose.restXY + (pose.restZ + parent);
+  if (pull) p += (rest - p) * k.elasticity;
   if (s > 0) {
-    const Vector3 e = rest - p.m_Position;
+    const Vector3 e = rest - p;
     const float len = glm::length(e);
-    const float limit = p.restLength * (1 - s) * 2;
-    if (len > limit) p.m_Position += e * ((len - limit) / len);
+    const float limit = pose.restLength * (1 - s) * 2;
+    if (len > limit) p += e * ((len - limit) / len);
   }
 }
 
+// Moves p back to its rest length from its parent: last, since what the colliders pushed may
+// overlap them slightly again.
+void KeepLength(Vector3& p, const Vector3& parent, float restLength) {
+  const Vector3 e = parent - p;
+  const float len = glm::length(e);
+  if (len > 0) p += e * ((len - restLength) / len);
+}
+
+}  // namespace
+
 void Ravelbone::Constrain() {
-  for (Chain& chain : m_ParticleDir) {
+  const float weight = std::clamp(m_Weight, 0.0f, 1.0f);
+  for (const Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
-    for (size_t i = 1; i < chain.particles.size(); ++i) {
-      Particle& p = chain.particles[i];
-      if (p.m_ParentIndex < 0) continue;
-      const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
-      const float restLength = p.restLength;
-      KeepNearRest(p, parent, true);
-      const float radius = p.m_Radius * m_ObjectScale;
-      for (const RavelboneCollider::Shape& shape : m_Shapes) shape.Collide(p.m_Position, radius);
-      if (m_FreezeAxis != FreezeAxis::None) {
-        const Vector3& n = p.freezeNormal;
-        p.m_Position -= n * glm::dot(p.m_Position - parent.m_Position, n);
+    const Span c = Particles(chain);
+    for (size_t i = 1; i < c.count; ++i) {
+      if (c.parent[i] < 0) continue;
+      Vector3& p = c.position[i];
+      const Vector3& parent = c.position[c.parent[i]];
+      KeepNearRest(p, parent, c.spring[i], c.pose[i], weight, true);
+      const float radius = c.spring[i].radius * m_ObjectScale;
+      for (const RavelboneCollider::Shape& shape : m_Shapes) shape.Collide(p, radius);
+      if (c.freezeNormal) {
+        const Vector3& n = c.freezeNormal[i];
+        p -= n * glm::dot(p - parent, n);
       }
-      // The rest length last: what the colliders pushed may overlap them slightly again.
-      const Vector3 e = parent.m_Position - p.m_Position;
-      const float len = glm::length(e);
-      if (len > 0) p.m_Position += e * ((len - restLength) / len);
+      KeepLength(p, parent, c.pose[i].restLength);
     }
   }
 }
 
 void Ravelbone::SkipUpdate() {
-  for (Chain& chain : m_ParticleDir) {
+  const float weight = std::clamp(m_Weight, 0.0f, 1.0f);
+  const Vector3 move = m_ObjectMove;
+  for (const Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
-    for (Particle& p : chain.particles) {
-      if (p.m_ParentIndex < 0) {
-        p.m_PrevPosition = p.m_Position;
-        p.m_Position = p.bonePosition;
+    const Span c = Particles(chain);
+    for (size_t i = 0; i < c.count; ++i) {
+      Vector3& p = c.position[i];
+      if (c.parent[i] < 0) {
+        c.prev[i] = p;
+        p = c.pose[i].bonePosition;
         continue;
       }
-      p.m_PrevPosition += m_ObjectMove;
-      p.m_Position += m_ObjectMove;
-      const Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
-      const float restLength = p.restLength;
-      KeepNearRest(p, parent, false);
-      const Vector3 e = parent.m_Position - p.m_Position;
-      const float len = glm::length(e);
-      if (len > 0) p.m_Position += e * ((len - restLength) / len);
+      c.prev[i] += move;
+      p += move;
+      const Vector3& parent = c.position[c.parent[i]];
+      KeepNearRest(p, parent, c.spring[i], c.pose[i], weight, false);
+      KeepLength(p, parent, c.pose[i].restLength);
     }
   }
 }
@@ -587,37 +698,45 @@ void Ravelbone::WriteBack() {
         flagged[a] = true;
       }
   }
-  for (Chain& chain : m_ParticleDir) {
+  for (const Chain& chain : m_ParticleDir) {
     if (!chain.usable) continue;
-    // Parents come before their children, so each bone's world rotation is known when its
-    // children need it: one walk up the hierarchy a root.
-    for (size_t i = 0; i < chain.particles.size(); ++i) {
-      Particle& p = chain.particles[i];
-      if (p.m_ParentIndex < 0) {
-        p.world = p.bone->WorldRotation();
+    const Span c = Particles(chain);
+    glm::mat4* world = c.world;
+    Rotation* rotation = c.rotation;
+    // Parents come before their children, so each bone's world rotation and matrix are known
+    // when its children need them: one walk up the hierarchy a root.
+    for (size_t i = 0; i < c.count; ++i) {
+      if (c.parent[i] < 0) {
+        rotation[i] = c.bone[i]->WorldRotation();
         continue;
       }
-      Particle& parent = chain.particles[static_cast<size_t>(p.m_ParentIndex)];
-      Transform* pb = parent.bone;
-      Transform* t = p.bone;
+      const int32_t parent = c.parent[i];
+      Transform* pb = c.bone[parent];
+      Transform* t = c.bone[i];
       if (pb->ChildCount() <= 1) {
         // The new world rotation turn * W is written as the local rotation L * W^-1 * turn * W,
         // W being the bone's world and L its local rotation.
-        const Rotation w = parent.world;
-        const Vector3 a = w * (t ? t->LocalPosition() : p.m_EndOffset);
-        Vector3 b = p.m_Position - parent.m_Position;
+        const Rotation w = rotation[parent];
+        const Vector3 a = w * (t ? t->LocalPosition() : c.rest[i].position);
+        Vector3 b = c.position[i] - c.position[parent];
         for (int k = 0; k < 3; ++k)
           if (flagged[k]) b = Reflect(b, axes[k]);
         const Rotation turn = Rotation::FromToRotation(a, b);
         pb->SetLocalRotation(pb->LocalRotation() * w.Inverse() * turn * w);
-        parent.world = turn * w;
+        rotation[parent] = turn * w;
       }
       if (t) {
         // The bone's world position: its parent is pb (the chain was checked this frame), and
-        // that matrix is affine, so its 3x3 part is what has to be inverted.
-        const glm::mat4& m = pb->LocalToWorld();
-        t->SetLocalPosition(glm::inverse(glm::mat3(m)) * (p.m_Position - glm::vec3(m[3])));
-        p.world = parent.world * t->LocalRotation();
+        // that matrix is affine, so its 3x3 part is what has to be inverted. The matrix is the
+        // one pb's own would be rebuilt to, worked out here so that the bone's is not: nothing
+        // reads it before the next frame changes it again.
+        const int32_t above = c.parent[parent];
+        const glm::mat4 local =
+            Matrix4::TRS(pb->LocalPosition(), pb->LocalRotation(), pb->LocalScale()).m;
+        world[parent] = above < 0 ? Above(pb, local) : world[above] * local;
+        const glm::mat4& m = world[parent];
+        t->SetLocalPosition(glm::inverse(glm::mat3(m)) * (c.position[i] - glm::vec3(m[3])));
+        rotation[i] = rotation[parent] * t->LocalRotation();
       }
     }
   }

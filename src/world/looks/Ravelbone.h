@@ -6,6 +6,7 @@
 // picks the chain roots by body type under the skeleton root "Bip001" and adds two thigh capsules.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,34 +59,30 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   static constexpr int kPriority = 400;  // late: after mounts and attachments, before the camera
   enum class FreezeAxis : int32_t { None = 0, X = 1, Y = 2, Z = 3 };
 
-  struct Particle {
-    // First, together: what putting the bones back to rest reads, in a pass of its own.
-    KestoEngine::Handle<KestoEngine::Transform> m_Transform;  // none for a virtual end point
-    KestoEngine::Vector3 m_InitLocalPosition{0};
-    KestoEngine::Rotation m_InitLocalRotation;
-    int m_ParentIndex = -1;
-    float m_Damping = 0, m_Elasticity = 0, m_Stiffness = 0, m_Inert = 0, m_Radius = 0;
-    float m_BoneLength = 0;
-    KestoEngine::Vector3 m_Position{0}, m_PrevPosition{0};  // world
-    KestoEngine::Vector3 m_EndOffset{0};                    // in the parent bone's space
-    bool hasBone = false;
-    // This frame's animated pose, the same for all its steps: the bone's position, the rest
-    // length to the parent, and where the parent bone's matrix puts this particle, less the
-    // parent's position (kept as the sum of the first two columns' terms and the third's, so
-    // that adding the parent's position rounds as the whole product did). With a frozen axis,
-    // that axis of the parent's matrix, normalised.
-    KestoEngine::Vector3 bonePosition{0}, restXY{0}, restZ{0}, freezeNormal{0};
-    float restLength = 0;
-    // Within one frame's update, where no script runs: the bone (null for an end point) and the
-    // bone's world rotation as the write-back leaves it.
-    KestoEngine::Transform* bone = nullptr;
-    KestoEngine::Rotation world;
-  };
-  // One chain (or the chains of roots that share a name), by the root's object name.
+  // One chain (or the chains of roots that share a name), by the root's object name: its
+  // particles are [first, first + count) of the arrays below, each parent before its children.
   struct Chain {
     std::string name;
-    std::vector<Particle> particles;
+    uint32_t first = 0, count = 0;
     bool usable = true;  // this frame: every bone live and still in its place in the skeleton
+  };
+  // A bone's local pose as it was set up, which putting it back to rest writes; for a virtual end
+  // point, its offset in the parent bone's space.
+  struct Rest {
+    KestoEngine::Vector3 position{0};
+    KestoEngine::Rotation rotation;
+  };
+  // A particle's settings: the component's values, scaled by their curves along the chain.
+  struct Spring {
+    float damping = 0, elasticity = 0, stiffness = 0, inert = 0, radius = 0;
+  };
+  // A particle's animated pose in this frame, the same for all its steps: the bone's position,
+  // where the parent bone's matrix puts the particle less the parent's position (kept as the sum
+  // of the first two columns' terms and the third's, so that adding the parent's position rounds
+  // as the whole product did), and the rest length to the parent.
+  struct Pose {
+    KestoEngine::Vector3 bonePosition{0}, restXY{0}, restZ{0};
+    float restLength = 0;
   };
 
   Ravelbone();
@@ -116,11 +113,16 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   bool m_DistantDisabled = false;
   KestoEngine::Handle<RavelboneCollider> LThighRavelboneCollider, RThighRavelboneCollider;
   std::vector<Chain> m_ParticleDir;
-  std::vector<Particle> m_Particles;  // stays empty
-  // This frame's live colliders in world space, for all its steps (no script runs between them).
+  size_t m_LongestChain = 0;
+  // The particles of all chains, by index; the simulation walks these in order, and touches the
+  // bones only to put them back to rest, to take the pose and to give them the result.
+  std::vector<KestoEngine::Handle<KestoEngine::Transform>> m_Bones;  // none for an end point
+  std::vector<Rest> m_Rest;
+  std::vector<int32_t> m_Parent;  // the parent's index within the chain; -1 for a chain root
+  std::vector<Spring> m_Springs;
+  std::vector<KestoEngine::Vector3> m_Position, m_PrevPosition;  // world
+  // This frame's live colliders in world space, when it steps.
   std::vector<RavelboneCollider::Shape> m_Shapes;
-  // This frame's world matrix of each bone of the chain being posed, by particle.
-  std::vector<glm::mat4> m_World;
 
   const std::vector<std::string> manBoneRoots, manCJBoneRoots, womanBoneRoots, womanCJBoneRoots;
 
@@ -166,12 +168,33 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   void OnDestroy() override;
 
  private:
+  // One chain's particles, each parent by its index within the chain: what the component keeps
+  // from frame to frame, and this frame's pose, frozen-axis normals (null while no axis is
+  // frozen), live bones (null for an end point), and bone matrices and world rotations (by index
+  // within the chain, while the chain is posed or written back). The frame's part lies in
+  // scratch that all components share: no script runs between the pose and the write-back.
+  struct Span {
+    size_t count;
+    const KestoEngine::Handle<KestoEngine::Transform>* handle;
+    const Rest* rest;
+    const int32_t* parent;
+    const Spring* spring;
+    KestoEngine::Vector3 *position, *prev;
+    Pose* pose;
+    KestoEngine::Vector3* freezeNormal;
+    KestoEngine::Transform** bone;
+    glm::mat4* world;
+    KestoEngine::Rotation* rotation;
+  };
+  // Makes room in the shared scratch for this component's particles and longest chain.
+  void PrepareFrame();
+  Span Particles(const Chain& chain);
   void GatherRoots();
   void AddThighColliders();
   void SetupParticles();
   void AppendParticles(KestoEngine::Transform* b, int parentIndex, float boneLength,
-                       std::vector<Particle>& list);
-  void UpdateParameters();
+                       std::vector<float>& lengths);
+  void UpdateParameters(const std::vector<float>& lengths);
   void CheckChains();
   void UpdateDynamicBones(float t);
   void Integrate();
@@ -181,7 +204,7 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   void InitTransforms();
   void ResetParticlesPosition();
   void TakePose();
-  void KeepNearRest(Particle& p, const Particle& parent, bool pull) const;
+  void TakeShapes();
 };
 
 }  // namespace Corvath

@@ -55,25 +55,19 @@ TEST(SkinPosesTest, RunsAreReusedJoinedAndGivenBack) {
   EXPECT_THROW(poses.Reserve(0), ArgumentOutOfRangeException);
 }
 
-// Two renderers in different poses read their own runs of the one texture both draws bind: each
-// covers the pixels its pose baked on the CPU covers.
-TEST_F(SkinPosesDrawTest, SkinnedRenderersShareOneTextureAndEachDrawsItsOwnPose) {
-  RenderPipelineManager::SetPipeline(
-      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
-  Ref<Material> white = White();
-  Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
-  struct Actor {
-    SkinnedMeshRenderer* skin;
-    Transform* node;
-  };
+struct Actor {
+  SkinnedMeshRenderer* skin;
+  Transform* node;
+};
+
+// Models of the simple skin at the given x positions, each sampled at its own clip time.
+std::vector<Actor> Actors(const Ref<GltfModel>& model, Material* material,
+                          const std::vector<float>& xs, const std::vector<float>& times) {
   std::vector<Actor> actors;
-  const float times[] = {1, 0};
-  const float xs[] = {-1.2f, 1.4f};
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < xs.size(); ++i) {
     auto root = SceneObject::Create("model");
     root->GetTransform()->SetPosition({xs[i], 0, 0});
-    std::vector<SceneObject*> nodes =
-        ModelInstance::Build(*model, white.get(), root->GetTransform());
+    std::vector<SceneObject*> nodes = ModelInstance::Build(*model, material, root->GetTransform());
     auto* anim = root->AddComponent<Animation>();
     anim->model = model;
     ClipState* s = anim->States()[0].get();
@@ -82,7 +76,16 @@ TEST_F(SkinPosesDrawTest, SkinnedRenderersShareOneTextureAndEachDrawsItsOwnPose)
     anim->Sample();
     actors.push_back({nodes[0]->GetComponent<SkinnedMeshRenderer>(), nodes[0]->GetTransform()});
   }
-  EXPECT_EQ(&actors[0].skin->BoneTexture(), &actors[1].skin->BoneTexture());
+  return actors;
+}
+
+struct Coverage {
+  int litLeftHalf = 0, litRightHalf = 0, differ = 0;  // of the screen
+};
+
+// Draws the actors on the GPU, then their meshes baked on the CPU in their place, and compares
+// the pixels each covers.
+Coverage GpuAgainstBake(const std::vector<Actor>& actors, const Ref<Material>& white) {
   auto cam = SceneObject::Create("cam");
   cam->AddComponent<Camera>()->fieldOfView = 60;
   cam->GetTransform()->SetPosition({0.2f, 1, -4});
@@ -99,15 +102,62 @@ TEST_F(SkinPosesDrawTest, SkinnedRenderersShareOneTextureAndEachDrawsItsOwnPose)
   }
   RenderPipelineManager::RenderFrame();
   Image cpu = Graphics::ReadScreen();
-  int lit[2] = {0, 0}, differ = 0;
+  Coverage c;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      lit[x < kSize / 2] += gpu.At(x, y).r > 128;
-      differ += (gpu.At(x, y).r > 128) != (cpu.At(x, y).r > 128);
+      const bool lit = gpu.At(x, y).r > 128;
+      (x < kSize / 2 ? c.litLeftHalf : c.litRightHalf) += lit;
+      c.differ += lit != (cpu.At(x, y).r > 128);
     }
-  EXPECT_GT(lit[0], 30);
-  EXPECT_GT(lit[1], 30);
-  EXPECT_LE(differ, 12);  // edge pixels may round either way
+  return c;
+}
+
+// Two renderers in different poses read their own runs of the one texture both draws bind: each
+// covers the pixels its pose baked on the CPU covers.
+TEST_F(SkinPosesDrawTest, SkinnedRenderersShareOneTextureAndEachDrawsItsOwnPose) {
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
+  Ref<Material> white = White();
+  std::vector<Actor> actors =
+      Actors(GltfModel::LoadFile(kSimpleSkin), white.get(), {-1.2f, 1.4f}, {1, 0});
+  EXPECT_EQ(&actors[0].skin->BoneTexture(), &actors[1].skin->BoneTexture());
+  const Coverage c = GpuAgainstBake(actors, white);
+  EXPECT_GT(c.litLeftHalf, 30);
+  EXPECT_GT(c.litRightHalf, 30);
+  EXPECT_LE(c.differ, 12);  // edge pixels may round either way
+}
+
+// A vertex weighted to a bone past the mesh's bind poses keeps that share at its bind pose on the
+// GPU, as the baked mesh does.
+TEST_F(SkinPosesDrawTest, ABonePastTheBindPosesLeavesItsShareAtTheBindPose) {
+  RenderPipelineManager::SetPipeline(
+      MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
+  Ref<Material> white = White();
+  Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
+  std::vector<Actor> actors = Actors(model, white.get(), {0}, {1});
+  Mesh* mesh = actors[0].skin->sharedMesh.get();
+  ASSERT_GE(mesh->bindposes.size(), 2u);
+  mesh->bindposes.resize(1);
+  const Coverage c = GpuAgainstBake(actors, white);
+  EXPECT_GT(c.litLeftHalf + c.litRightHalf, 60);
+  EXPECT_LE(c.differ, 12);
+}
+
+// A renderer that no longer has a skinned mesh gives its run of the shared texture back.
+TEST_F(SkinPosesDrawTest, ARendererWithoutASkinnedMeshGivesItsRunBack) {
+  Ref<Material> white = White();
+  std::vector<Actor> actors =
+      Actors(GltfModel::LoadFile(kSimpleSkin), white.get(), {-1.2f, 1.4f}, {1, 0});
+  auto cam = SceneObject::Create("cam");
+  Camera* camera = cam->AddComponent<Camera>();
+  for (const Actor& a : actors) a.skin->MeshFor(camera);
+  const int held = SkinPoses::Shared()->Extent();
+  ASSERT_GT(held, 0);
+  actors[1].skin->sharedMesh = nullptr;
+  actors[1].skin->MeshFor(camera);
+  EXPECT_LT(SkinPoses::Shared()->Extent(), held);
+  actors[0].skin->SetEnabled(false);
+  EXPECT_EQ(SkinPoses::Shared()->Extent(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "kesto/base/Shutdown.h"
 #include "kesto/tween/TweenerCore.h"
 #include "kesto/tween/Tweens.h"
+#include "support/AllocationCounter.h"
 
 namespace KestoEngine {
 namespace {
@@ -30,6 +31,42 @@ TEST_F(TweenTest, SequenceCallsFireOnceWhenPassed) {
   Step(1.0f / 30, 12);
   EXPECT_EQ(log, (std::vector<std::string>{"0.1", "end of interval", "done"}));
   EXPECT_FALSE(seq->IsActive());
+}
+
+// Warm steps allocate nothing: steady ones, loop ends going both ways, and a step that comes
+// after a killed tween's room went to a new one.
+TEST_F(TweenTest, WarmStepsOfRunningTweensAllocateNothing) {
+  std::vector<float> values(100, 0.0f);
+  for (float& v : values) {
+    auto t = TweenerCore<float>::To(TweenGetter<float>([&v] { return v; }),
+                                    TweenSetter<float>([&v](float x) { v = x; }), 1.0f, 10.0f);
+    t->SetEase(Ease::InOutBack);
+  }
+  Vector3 moved{};
+  auto yoyo = TweenerCore<Vector3>::To(TweenGetter<Vector3>([&] { return moved; }),
+                                       TweenSetter<Vector3>([&](Vector3 v) { moved = v; }),
+                                       Vector3(3, 0, 0), 0.1f);
+  yoyo->SetLoops(-1, LoopType::Yoyo);
+  float killed = 0, replacement = 0;
+  auto doomed = TweenerCore<float>::To(TweenGetter<float>([&] { return killed; }),
+                                       TweenSetter<float>([&](float x) { killed = x; }), 1, 1);
+  Step(1.0f / 60);  // start-up reads
+  doomed->Kill();
+  doomed.reset();
+  Step(1.0f / 60);  // the walk lets it go: its room goes to the next tween of its size
+  TweenerCore<float>::To(TweenGetter<float>([&] { return replacement; }),
+                         TweenSetter<float>([&](float x) { replacement = x; }), 2, 1);
+  Step(1.0f / 60);
+
+  corvath_test::AllocationCounter count;
+  Step(1.0f / 60, 30);  // past three loop ends of the yoyo
+  EXPECT_EQ(count.Count(), 0);
+  EXPECT_LT(values[0], 0.0f);  // the ease dips below its start first
+  EXPECT_EQ(values[0], values[99]);
+  EXPECT_GT(moved.x, 0.0f);
+  EXPECT_LT(moved.x, 3.0f);
+  EXPECT_NEAR(replacement, 2 * (1 - (1 - 31.0f / 60) * (1 - 31.0f / 60)), 1e-4f);
+  EXPECT_NEAR(killed, 1 - (1 - 1.0f / 60) * (1 - 1.0f / 60), 1e-6f);  // no step after its end
 }
 
 }  // namespace

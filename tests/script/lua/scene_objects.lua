@@ -20,6 +20,22 @@ test("objects are made, found, moved and destroyed", function()
   assert(KestoEngine.SceneObject.Find("Child") == nil)
 end)
 
+test("a watcher that clears hasChanged sees each later move of a parent", function()
+  local root = KestoEngine.SceneObject.New("Mover")
+  local child = KestoEngine.SceneObject.New("Watched")
+  child.transform:SetParent(root.transform)
+  for i = 1, 3 do
+    -- Nothing reads a position between the moves and the clears.
+    root.transform.localPosition = V.New(i, 0, 0)
+    assert(child.transform.hasChanged, "move " .. i .. " was missed")
+    child.transform.hasChanged = false
+    assert(not child.transform.hasChanged)
+  end
+  root.transform.hasChanged = false
+  child.transform:Translate(0, 1, 0)
+  assert(child.transform.hasChanged and not root.transform.hasChanged, "a child's move is its own")
+end)
+
 test("the frame count moves while a test waits", function()
   local start = KestoEngine.Time.frameCount
   frames(3)

@@ -1,6 +1,7 @@
 // Actors' looks stepped by whole frames of a fixed clock, on bare materials: tier switches, post
 // effects and render effects, skin swap caches and the flattening queue, mounts, skeleton binding
 // and the spring-bone steps.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -524,7 +525,7 @@ TEST_F(Looks, RootsComeFromTheRoleListAndNamesMetTwiceShareOneList) {
 TEST_F(Looks, StepsAreCappedAtThreeAFrameAndAWeightOfNoneLeavesTheBones) {
   auto* b = Rig({"Bone107"}, 3)->AddComponent<Ravelbone>();
   b->InitRavelbone(RoleType::Man);
-  ASSERT_EQ(b->FindChain("Bone107")->particles.size(), 4u) << "no virtual end without length";
+  ASSERT_EQ(b->FindChain("Bone107")->count, 4u) << "no virtual end without length";
   Time::SetFrameStep(0.1f);
   Frames(1);
   EXPECT_EQ(b->m_Time, 0) << "three steps, then the rest is dropped";
@@ -535,22 +536,25 @@ TEST_F(Looks, StepsAreCappedAtThreeAFrameAndAWeightOfNoneLeavesTheBones) {
   EXPECT_EQ(tip->LocalPosition(), Vector3(0, -0.5f, 0.3f));
 }
 
-TEST_F(Looks, AWarmFrameOfFiftyActorsOfTenChainsAllocatesNothing) {
+TEST_F(Looks, AWarmFrameOfFiftyOrFiveHundredActorsOfTenChainsAllocatesNothing) {
   const std::vector<std::string> roots = {"Bone107", "Bone091", "Bone095", "Bone099", "Bone071",
                                           "Bone078", "Bone082", "Bone086", "Bone075", "Bone110"};
-  std::vector<Transform*> actors;
-  for (int i = 0; i < 50; ++i) {
-    SceneObject* rig = Rig(roots, 4);
-    rig->AddComponent<Ravelbone>()->InitRavelbone(RoleType::Man);
-    actors.push_back(rig->GetTransform());
+  for (int count : {50, 500}) {
+    std::vector<Transform*> actors;
+    for (int i = 0; i < count; ++i) {
+      SceneObject* rig = Rig(roots, 4);
+      rig->AddComponent<Ravelbone>()->InitRavelbone(RoleType::Man);
+      actors.push_back(rig->GetTransform());
+    }
+    Frames(2);
+    corvath_test::AllocationCounter allocations;
+    for (int f = 0; f < 3; ++f) {
+      for (Transform* t : actors) t->Translate({0.05f, 0, 0});
+      Frames(1);
+    }
+    EXPECT_EQ(allocations.Count(), 0) << count;
+    for (Transform* t : actors) DestroyImmediate(t->GetSceneObject());
   }
-  Frames(2);
-  corvath_test::AllocationCounter allocations;
-  for (int f = 0; f < 3; ++f) {
-    for (Transform* t : actors) t->Translate({0.05f, 0, 0});
-    Frames(1);
-  }
-  EXPECT_EQ(allocations.Count(), 0);
 }
 
 TEST_F(Looks, AThousandSwapsLeaveMemoryFlat) {
@@ -604,6 +608,104 @@ TEST_F(Looks, WithoutALiveFirstRootInTheListTheChainsAreLeftAlone) {
   roots.emplace_back(root);
   Frames(4);
   EXPECT_GT(tip->Position().x, rest.x + 0.01f) << "swings with the force again";
+}
+
+// The poses a moving, turning rig's chains take over frames, as the simulation gave them when
+// it worked through the bone objects: one walk per setting that has a path of its own (steps
+// a frame, a skipped step, a mirrored rig, a frozen axis, a branch, an end point, a collider,
+// a weight that blends, a reset by weight and by a disable).
+TEST_F(Looks, ChainsKeepTheirPosesOverFramesInEverySetting) {
+  struct Case {
+    const char* name;
+    float rate, weight;
+    Vector3 scale;
+    Ravelbone::FreezeAxis freeze;
+    std::vector<Vector3> want;  // each chain's tip, then the branch's tip, at frames 3 and 12
+  } cases[] = {
+      {"plain",
+       60,
+       1,
+       {1, 1, 1},
+       Ravelbone::FreezeAxis::None,
+       {{1.259663f, 1.538157f, 0.2825781f},
+        {2.210618f, 1.77443f, -0.02383453f},
+        {3.212763f, 1.713693f, -0.513375f},
+        {2.235559f, 1.843181f, -0.4558071f},
+        {1.037988f, 1.514844f, -0.6607838f},
+        {1.198287f, 1.536182f, -1.772573f},
+        {1.08387f, 1.611327f, -2.911815f},
+        {0.9430173f, 1.78981f, -2.054775f}}},
+      {"one step a frame, mirrored, frozen",
+       0,
+       1,
+       {-1, 1, 1},
+       Ravelbone::FreezeAxis::X,
+       {{-0.8798521f, 1.295851f, 0.1345248f},
+        {-1.923021f, 1.551538f, 0.2074045f},
+        {-2.913548f, 1.741354f, 0.4174224f},
+        {-1.838637f, 1.866395f, 0.4272336f},
+        {-0.06064729f, 1.434344f, 0.7701126f},
+        {-0.3202144f, 1.586206f, 1.748339f},
+        {-0.4811596f, 1.689785f, 2.736932f},
+        {0.04018369f, 1.779122f, 1.786219f}}},
+      {"skipped steps, half weight, resets",
+       15,
+       0.5f,
+       {1, 1, 1},
+       Ravelbone::FreezeAxis::None,
+       {{1.130162f, 1.329578f, 0.07838453f},
+        {2.107381f, 1.384178f, -0.1738539f},
+        {3.072461f, 1.382473f, -0.5419141f},
+        {2.159075f, 1.745054f, -0.4314531f},
+        {1.028136f, 1.344438f, -0.9204792f},
+        {1.207568f, 1.386478f, -1.889172f},
+        {1.355352f, 1.383993f, -2.973119f},
+        {1.047117f, 1.745512f, -2.136725f}}},
+  };
+  for (const Case& k : cases) {
+    SceneObject* rig = Rig({"Bone107", "Bone091", "Bone095"}, 4);
+    rig->GetTransform()->SetLocalScale(k.scale);
+    Transform* fork = rig->GetTransform()->Find("Bip001/Bone091/Bone091_0");
+    auto twig = SceneObject::Create("twig");
+    twig->GetTransform()->SetParent(fork, false);
+    twig->GetTransform()->SetLocalPosition({0.1f, -0.15f, 0.05f});
+    auto* b = rig->AddComponent<Ravelbone>();
+    b->m_EndLength = 0.5f;
+    b->m_FreezeAxis = k.freeze;
+    b->InitRavelbone(RoleType::Man, k.rate, 0.2f, 0.1f, 0.3f, 0.5f, 0.05f, 0, -2, 0, 0.01f, 0,
+                     0.02f);
+    b->SetWeight(k.weight);
+    auto ball = SceneObject::Create("ball");
+    ball->GetTransform()->SetParent(rig->GetTransform(), false);
+    ball->GetTransform()->SetLocalPosition({2.1f, 1.5f, 0.1f});
+    auto* c = ball->AddComponent<RavelboneCollider>();
+    c->m_Radius = 0.2f;
+    b->Colliders.emplace_back(c);
+    const std::vector<Transform*> tips = {
+        rig->GetTransform()->Find("Bip001/Bone107/Bone107_0/Bone107_1/Bone107_2/Bone107_3"),
+        rig->GetTransform()->Find("Bip001/Bone091/Bone091_0/Bone091_1/Bone091_2/Bone091_3"),
+        rig->GetTransform()->Find("Bip001/Bone095/Bone095_0/Bone095_1/Bone095_2/Bone095_3"),
+        twig->GetTransform()};
+    std::vector<Vector3> got;
+    for (int f = 1; f <= 12; ++f) {
+      rig->GetTransform()->Translate({0.05f, 0, 0.02f});
+      rig->GetTransform()->Rotate({0, 7, 0});
+      if (f == 5 && k.rate == 15) b->SetWeight(0);
+      if (f == 6 && k.rate == 15) b->SetWeight(k.weight);
+      if (f == 8 && k.rate == 15) b->SetEnabled(false);
+      if (f == 9 && k.rate == 15) b->SetEnabled(true);
+      Frames(1);
+      if (f == 3 || f == 12)
+        for (Transform* t : tips) got.push_back(t->Position());
+    }
+    std::string printed;
+    for (const Vector3& v : got)
+      printed += fmt::format("{{{:.7g}f, {:.7g}f, {:.7g}f}}, ", v.x, v.y, v.z);
+    EXPECT_EQ(got.size(), k.want.size()) << k.name << ": " << printed;
+    for (size_t i = 0; i < std::min(got.size(), k.want.size()); ++i)
+      EXPECT_NEAR(glm::distance(got[i], k.want[i]), 0, 2e-6f) << k.name << ", tip " << i;
+    DestroyImmediate(rig);
+  }
 }
 
 TEST_F(Looks, ShortCapsulesActAsSpheresAndInsideBoundsKeepParticlesIn) {

@@ -67,9 +67,11 @@ mat4 kesto_Bone(float index) {
   // would not.
   int b = int(kesto_BoneRun.x) + clamp(bone, 0, max(bones - 1, 0));
   ivec2 at = ivec2((b & 511) * 3, b >> 9);
-  vec4 r0 = inRun ? texelFetch(kesto_BoneMatrices, at, 0) : vec4(0.0);
-  vec4 r1 = inRun ? texelFetch(kesto_BoneMatrices, at + ivec2(1, 0), 0) : vec4(0.0);
-  vec4 r2 = inRun ? texelFetch(kesto_BoneMatrices, at + ivec2(2, 0), 0) : vec4(0.0);
+  // A bone past the renderer's pose leaves its share of the vertex at the bind pose, as the
+  // baked mesh does.
+  vec4 r0 = inRun ? texelFetch(kesto_BoneMatrices, at, 0) : vec4(1.0, 0.0, 0.0, 0.0);
+  vec4 r1 = inRun ? texelFetch(kesto_BoneMatrices, at + ivec2(1, 0), 0) : vec4(0.0, 1.0, 0.0, 0.0);
+  vec4 r2 = inRun ? texelFetch(kesto_BoneMatrices, at + ivec2(2, 0), 0) : vec4(0.0, 0.0, 1.0, 0.0);
   return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
 }
 mat4 kesto_SkinMatrix() {

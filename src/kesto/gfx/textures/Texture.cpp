@@ -433,12 +433,16 @@ void FloatTexture::Write(size_t first, std::span<const glm::vec4> texels) {
   if (texels.empty()) return;
   const size_t row = static_cast<size_t>(rowTexels_);
   const size_t end = first + texels.size();
-  if (end > texels_.size()) texels_.resize((end + row - 1) / row * row, glm::vec4(0));
-  glm::vec4* at = texels_.data() + first;
-  // Bitwise, so that a changed NaN or signed zero is sent too.
-  if (std::memcmp(at, texels.data(), texels.size_bytes()) == 0) return;
-  std::memcpy(at, texels.data(), texels.size_bytes());
-  const int from = static_cast<int>(first / row), to = static_cast<int>((end - 1) / row) + 1;
+  int from = static_cast<int>(first / row);
+  const int to = static_cast<int>((end - 1) / row) + 1;
+  if (end > texels_.size()) {
+    // New rows start as zeros here and must reach the GPU as zeros too, whatever is written.
+    from = std::min(from, static_cast<int>(texels_.size() / row));
+    texels_.resize((end + row - 1) / row * row, glm::vec4(0));
+  } else if (std::memcmp(texels_.data() + first, texels.data(), texels.size_bytes()) == 0) {
+    return;  // bitwise, so that a changed NaN or signed zero is sent too
+  }
+  std::memcpy(texels_.data() + first, texels.data(), texels.size_bytes());
   if (dirtyFrom_ == dirtyTo_) {
     dirtyFrom_ = from;
     dirtyTo_ = to;

@@ -391,7 +391,7 @@ void KestoEngine_TransformWrap::Register(tolk::Binder& b) {
       .Variable<&T::Root>("root")
       .Variable<&T::ChildCount>("childCount")
       .Variable<&T::LossyScale>("lossyScale")
-      .Variable<&T::hasChanged>("hasChanged");
+      .Variable<&T::hasChanged, &T::SetHasChanged>("hasChanged");
 }
 
 void KestoEngine_BehaviourWrap::Register(tolk::Binder& b) {
