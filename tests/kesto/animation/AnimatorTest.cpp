@@ -394,20 +394,6 @@ TEST_F(AnimatorTest, AnObjectShownByATimelineMayStopItsDirector) {
   Frames(2);
 }
 
-// Draws white wherever the mesh lands.
-Ref<Material> White() {
-  return MakeRef<Material>(Shader::Parse(R"(@shader Test/White
-@pass Forward
-@cull Off
-@vertex
-void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
-@fragment
-out vec4 c;
-void main() { c = vec4(1.0); }
-)",
-                                         "test/white.shader"));
-}
-
 constexpr const char* kSimpleSkin = "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf";
 
 // A skinned renderer in view sets its pose into its own values each frame: a warm frame that
@@ -415,7 +401,7 @@ constexpr const char* kSimpleSkin = "/usr/share/assimp/models/glTF2/simple_skin/
 TEST_F(AnimatorTest, AWarmFrameOfASkinInViewAllocatesNothing) {
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
   auto root = SceneObject::Create("model");
-  Ref<Material> white = White();
+  Ref<Material> white = UnlitWhite();
   std::vector<SceneObject*> nodes = ModelInstance::Build(*model, white.get(), root->GetTransform());
   auto* skin = nodes[0]->GetComponent<SkinnedMeshRenderer>();
   ASSERT_NE(skin, nullptr);
@@ -481,7 +467,7 @@ TEST_F(AnimatorTest, ASkinPoseIsSentToTheGpuOnceHoweverManyPassesDrawIt) {
       MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
   auto root = SceneObject::Create("model");
-  Ref<Material> white = White();
+  Ref<Material> white = UnlitWhite();
   std::vector<SceneObject*> nodes = ModelInstance::Build(*model, white.get(), root->GetTransform());
   auto* skin = nodes[0]->GetComponent<SkinnedMeshRenderer>();
   auto* anim = root->AddComponent<Animation>();
@@ -508,7 +494,7 @@ TEST_F(AnimatorTest, ASkinPoseIsSentToTheGpuOnceHoweverManyPassesDrawIt) {
 TEST_F(AnimatorTest, GpuSkinningDrawsWhatTheCpuBakes) {
   RenderPipelineManager::SetPipeline(
       MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
-  Ref<Material> white = White();
+  Ref<Material> white = UnlitWhite();
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
   auto root = SceneObject::Create("model");
   std::vector<SceneObject*> nodes = ModelInstance::Build(*model, white.get(), root->GetTransform());

@@ -18,19 +18,6 @@ using namespace KestoEngine;
 
 constexpr const char* kSimpleSkin = "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf";
 
-Ref<Material> White() {
-  return MakeRef<Material>(Shader::Parse(R"(@shader Test/White
-@pass Forward
-@cull Off
-@vertex
-void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
-@fragment
-out vec4 c;
-void main() { c = vec4(1.0); }
-)",
-                                         "test/white.shader"));
-}
-
 class SkinPosesDrawTest : public SceneTest {};
 
 // Runs are handed out first fit, freed runs join their neighbours, and a free run at the end
@@ -117,7 +104,7 @@ Coverage GpuAgainstBake(const std::vector<Actor>& actors, const Ref<Material>& w
 TEST_F(SkinPosesDrawTest, SkinnedRenderersShareOneTextureAndEachDrawsItsOwnPose) {
   RenderPipelineManager::SetPipeline(
       MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
-  Ref<Material> white = White();
+  Ref<Material> white = UnlitWhite();
   std::vector<Actor> actors =
       Actors(GltfModel::LoadFile(kSimpleSkin), white.get(), {-1.2f, 1.4f}, {1, 0});
   EXPECT_EQ(&actors[0].skin->BoneTexture(), &actors[1].skin->BoneTexture());
@@ -132,7 +119,7 @@ TEST_F(SkinPosesDrawTest, SkinnedRenderersShareOneTextureAndEachDrawsItsOwnPose)
 TEST_F(SkinPosesDrawTest, ABonePastTheBindPosesLeavesItsShareAtTheBindPose) {
   RenderPipelineManager::SetPipeline(
       MakeRef<QueuePipeline>(kSortCommonOpaque, RenderQueueRange::All()));
-  Ref<Material> white = White();
+  Ref<Material> white = UnlitWhite();
   Ref<GltfModel> model = GltfModel::LoadFile(kSimpleSkin);
   std::vector<Actor> actors = Actors(model, white.get(), {0}, {1});
   Mesh* mesh = actors[0].skin->sharedMesh.get();
@@ -145,7 +132,7 @@ TEST_F(SkinPosesDrawTest, ABonePastTheBindPosesLeavesItsShareAtTheBindPose) {
 
 // A renderer that no longer has a skinned mesh gives its run of the shared texture back.
 TEST_F(SkinPosesDrawTest, ARendererWithoutASkinnedMeshGivesItsRunBack) {
-  Ref<Material> white = White();
+  Ref<Material> white = UnlitWhite();
   std::vector<Actor> actors =
       Actors(GltfModel::LoadFile(kSimpleSkin), white.get(), {-1.2f, 1.4f}, {1, 0});
   auto cam = SceneObject::Create("cam");

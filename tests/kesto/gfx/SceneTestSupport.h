@@ -67,4 +67,18 @@ class SceneTest : public GfxTest {
   }
 };
 
+// A material that draws white wherever a mesh lands, on both faces.
+inline Ref<Material> UnlitWhite() {
+  return MakeRef<Material>(Shader::Parse(R"(@shader Test/White
+@pass Forward
+@cull Off
+@vertex
+void main() { gl_Position = kesto_ObjectToClip(kesto_Position); }
+@fragment
+out vec4 c;
+void main() { c = vec4(1.0); }
+)",
+                                         "test/white.shader"));
+}
+
 }  // namespace gfx_test
