@@ -25,7 +25,7 @@ class UIRect : public Transform {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-  UIRect() = default;
+  UIRect() : Transform(TellsPositionWrites{}) {}
   static void Describe(Fields<UIRect>& fields);
 
   Vector2 AnchorMin() const noexcept { return anchorMin_; }

@@ -162,9 +162,10 @@ void Lifecycle::EndTree(SceneObject* o) {
   }
   o->EndLife();
   S().graveyard.emplace_back(o);
+  o->children_.clear();
+  o->ChildrenChanged();
   o->components_.clear();
   o->transform_ = nullptr;
-  o->children_.clear();
 }
 
 void Lifecycle::DestroyObjectNow(SceneObject* o) {
@@ -180,9 +181,10 @@ void Lifecycle::DestroyObjectNow(SceneObject* o) {
     auto it = std::find(list.begin(), list.end(), Ref<SceneObject>(o));
     if (it != list.end()) list.erase(it);
   };
-  if (o->parent_)
+  if (o->parent_) {
     unlink(o->parent_->children_);
-  else if (o->scene_)
+    o->parent_->ChildrenChanged();
+  } else if (o->scene_)
     unlink(o->scene_->roots_);
   o->parent_ = nullptr;
   if (auto* t = o->GetTransform()) t->parent_ = nullptr;

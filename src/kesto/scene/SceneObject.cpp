@@ -91,6 +91,10 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
   return c.get();
 }
 
+void SceneObject::ChildrenChanged() noexcept {
+  if (transform_) transform_->childCount_ = static_cast<uint32_t>(children_.size());
+}
+
 Transform* SceneObject::PromoteTransform(const TypeInfo& type) {
   Ref<Component> made(static_cast<Component*>(type.create()));
   auto* t = static_cast<Transform*>(made.get());
@@ -106,6 +110,7 @@ Transform* SceneObject::PromoteTransform(const TypeInfo& type) {
   for (auto& child : children_)
     if (Transform* ct = child->GetTransform()) ct->parent_ = t;
   keep->owner_ = nullptr;
+  static_cast<Transform*>(keep.get())->childCount_ = 0;
   keep->EndLife();
   return t;
 }

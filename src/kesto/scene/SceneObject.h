@@ -95,6 +95,8 @@ class SceneObject final : public EngineObject {
   friend struct ScenePlacement;
   SceneObject() = default;
   Transform* PromoteTransform(const TypeInfo& type);
+  // Tells the transform the number of children after children_ changed.
+  void ChildrenChanged() noexcept;
 
   std::vector<Ref<Component>> components_;  // [0] is the Transform
   std::vector<Ref<SceneObject>> children_;

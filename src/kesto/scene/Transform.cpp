@@ -43,11 +43,6 @@ void SendParentChanged(SceneObject* o) {
 
 // ---- tree -------------------------------------------------------------------------------------
 
-int Transform::ChildCount() const noexcept {
-  SceneObject* o = OwnerOrNull();
-  return o ? static_cast<int>(o->Children().size()) : 0;
-}
-
 Transform* Transform::GetChild(int index) const {
   SceneObject* o = GetSceneObject();
   if (index < 0 || index >= static_cast<int>(o->Children().size()))
@@ -125,6 +120,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     scale = LossyScale();
   }
   Ref<SceneObject> keep(o);
+  SceneObject* oldParent = o->parent_;
   if (auto* list = SiblingList(o)) list->erase(std::find(list->begin(), list->end(), keep));
   Scene* scene = o->scene_;
   if (newParent) {
@@ -135,6 +131,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   o->parent_ = newParent;
   parent_ = parent;
+  if (oldParent) oldParent->ChildrenChanged();
+  if (newParent) newParent->ChildrenChanged();
   SetScene(o, scene, [](SceneObject* x, Scene* s) { x->scene_ = s; });
   if (worldPositionStays) {
     glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1);
@@ -155,6 +153,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
   parent_ = other.parent_;
+  childCount_ = other.childCount_;
   MarkDirty();
 }
 
@@ -165,6 +164,7 @@ void Transform::MarkDirty() noexcept {
   ++version_;
   if (dirty_) return;  // a dirty node's subtree is dirty already
   dirty_ = true;
+  if (childCount_ == 0) return;
   if (SceneObject* o = OwnerOrNull())
     for (auto& child : o->Children())
       if (Transform* t = child->GetTransform()) t->MarkDirty();
@@ -178,14 +178,14 @@ void Transform::SetHasChanged(bool changed) {
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   MarkDirty();
-  LocalPositionSet();
+  PositionWritten();
 }
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const KestoEngine::Rotation& r) {
   localPosition_ = p;
   localRotation_ = r.Normalized();
   MarkDirty();
-  LocalPositionSet();
+  PositionWritten();
 }
 
 void Transform::SetLocalPose(const glm::vec3& p, const KestoEngine::Rotation& r,
@@ -194,7 +194,7 @@ void Transform::SetLocalPose(const glm::vec3& p, const KestoEngine::Rotation& r,
   localRotation_ = r.Normalized();
   localScale_ = s;
   MarkDirty();
-  LocalPositionSet();
+  PositionWritten();
 }
 
 void Transform::SetLocalPositionOnly(const glm::vec3& p) {

@@ -31,7 +31,7 @@ class Transform : public Component {
   // the world position, rotation and scale are kept; otherwise the local ones are. A parent
   // inside this object's own subtree throws InvalidOperationException.
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  int ChildCount() const noexcept;
+  int ChildCount() const noexcept { return static_cast<int>(childCount_); }
   // Throws IndexOutOfRangeException outside [0, ChildCount).
   Transform* GetChild(int index) const;
   // A descendant by a path of names relative to this one ("Panel/Title"); null when none.
@@ -106,22 +106,34 @@ class Transform : public Component {
   void MarkDirty() noexcept;
 
  protected:
+  // A derived kind that overrides LocalPositionSet says so here, once, in its constructor: a
+  // plain transform's position write then costs no virtual call.
+  struct TellsPositionWrites {};
+  explicit Transform(TellsPositionWrites) : tellsPosition_(true) {}
   // Takes over another transform's local values when an object's transform becomes a derived
   // kind (a UI rectangle).
   void CopyLocalFrom(const Transform& other);
   // Runs after the parent changed, before the scene hears of it.
   virtual void ParentChanged() {}
   // Runs after SetLocalPosition (and so SetPosition), for a derived kind that keeps the
-  // position in its own terms.
+  // position in its own terms and was made with TellsPositionWrites.
   virtual void LocalPositionSet() {}
   // Sets the local position without telling LocalPositionSet.
   void SetLocalPositionOnly(const glm::vec3& p);
 
  private:
-  // What a write and a dirty mark touch lies together, after hasChanged: the flags, the parent
-  // and the local values, then the cached matrix.
+  void PositionWritten() {
+    if (tellsPosition_) LocalPositionSet();
+  }
+
+  // What a write and a dirty mark touch lies together, after hasChanged: the flags, the child
+  // count, the parent and the local values, then the cached matrix.
   bool dirty_ = true;
+  const bool tellsPosition_ = false;  // LocalPositionSet is overridden
   uint32_t version_ = 0;
+  // The owner's children, kept by SceneObject as they come and go, so that a dirty mark and a
+  // count need not reach the owner; 0 once the owner is destroyed.
+  uint32_t childCount_ = 0;
   Transform* parent_ = nullptr;  // mirrors the owner's parent; valid while both live
   glm::vec3 localPosition_{0.0f};
   KestoEngine::Rotation localRotation_;

@@ -1,4 +1,8 @@
 #include "SceneTestSupport.h"
+
+#include <functional>
+
+#include "kesto/scene/Instantiate.h"
 #include "support/LogCapture.h"
 
 namespace scene_test {
@@ -271,6 +275,82 @@ TEST_F(SceneTest, ParentChangeIsNoticed) {
   Journal().clear();
   b->GetTransform()->SetParent(a->GetTransform());
   EXPECT_EQ(Journal(), (Lines{"b:Parent"}));
+}
+
+// A derived kind of transform that counts the position writes it is told of.
+class CountedTransform : public Transform {
+  KESTO_TYPE(CountedTransform, Transform)
+ public:
+  CountedTransform() : Transform(TellsPositionWrites{}) {}
+  int told = 0;
+
+ protected:
+  void LocalPositionSet() override { ++told; }
+};
+KESTO_DEFINE_TYPE(CountedTransform)
+
+// The count of children and the dirty mark that walks them follow every way the children come
+// and go: after each step, a move of the parent reaches each child it has then.
+TEST_F(SceneTest, AChildCountAndADirtyMarkFollowEveryChangeOfTheChildren) {
+  auto p = SceneObject::Create("p"), other = SceneObject::Create("other");
+  auto a = SceneObject::Create("a"), b = SceneObject::Create("b");
+  Ref<SceneObject> copy;
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    int count, elsewhere;  // p's children and other's
+  } steps[] = {
+      {"adopt a", [&] { a->GetTransform()->SetParent(p->GetTransform(), false); }, 1, 0},
+      {"adopt b", [&] { b->GetTransform()->SetParent(p->GetTransform()); }, 2, 0},
+      {"copy a under p", [&] { copy = Instantiate(a.get(), p->GetTransform()); }, 3, 0},
+      {"move a away", [&] { a->GetTransform()->SetParent(other->GetTransform()); }, 2, 1},
+      {"become a derived kind", [&] { p->AddComponent<CountedTransform>(); }, 2, 1},
+      {"destroy b now", [&] { DestroyImmediate(b.get()); }, 1, 1},
+      {"destroy the copy at the frame's end",
+       [&] {
+         Destroy(copy.get());
+         Frame();
+       },
+       0, 1},
+      {"adopt a again", [&] { a->GetTransform()->SetParent(p->GetTransform()); }, 1, 0},
+  };
+  for (const auto& s : steps) {
+    s.run();
+    Transform* pt = p->GetTransform();
+    ASSERT_EQ(pt->ChildCount(), s.count) << s.step;
+    EXPECT_EQ(other->GetTransform()->ChildCount(), s.elsewhere) << s.step;
+    for (int i = 0; i < pt->ChildCount(); ++i) pt->GetChild(i)->SetHasChanged(false);
+    (void)pt->LocalToWorld();
+    pt->SetLocalPosition(pt->LocalPosition() + glm::vec3(1, 0, 0));
+    for (int i = 0; i < pt->ChildCount(); ++i) {
+      Transform* c = pt->GetChild(i);
+      EXPECT_TRUE(c->hasChanged) << s.step;
+      EXPECT_LT(glm::distance(c->Position(), pt->TransformPoint(c->LocalPosition())), 1e-5f)
+          << s.step;
+    }
+  }
+  // A destroyed object counts no children.
+  Transform* pt = p->GetTransform();
+  DestroyImmediate(p.get());
+  EXPECT_EQ(pt->ChildCount(), 0);
+}
+
+// Every write of the local position tells a derived kind that asked for it; a plain transform
+// has nothing to tell.
+TEST_F(SceneTest, APositionWriteTellsTheDerivedKind) {
+  auto o = SceneObject::Create("o");
+  auto* t = o->AddComponent<CountedTransform>();
+  const glm::vec3 p(1, 2, 3);
+  const Rotation r = Rotation::AngleAxis(30, {0, 1, 0});
+  t->SetLocalPosition(p);
+  t->SetPosition(p);
+  t->SetLocalPositionAndRotation(p, r);
+  t->SetLocalPose(p, r, {1, 1, 1});
+  t->Translate({1, 0, 0});
+  EXPECT_EQ(t->told, 5);
+  t->SetLocalRotation(r);
+  t->SetLocalScale({2, 2, 2});
+  EXPECT_EQ(t->told, 5);
 }
 
 class Early : public Recorder {
