@@ -150,6 +150,7 @@ void Lifecycle::EndComponent(Component* c) {
   for (auto& u : undo) Guard([&u] { u(); });
   c->StopAllRoutines();
   c->EndLife();
+  if (As<Transform>(c)) Transform::LifeEnded();
   c->owner_ = nullptr;
   S().graveyard.emplace_back(c);
 }

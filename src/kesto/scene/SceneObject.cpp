@@ -112,6 +112,7 @@ Transform* SceneObject::PromoteTransform(const TypeInfo& type) {
   keep->owner_ = nullptr;
   static_cast<Transform*>(keep.get())->childCount_ = 0;
   keep->EndLife();
+  Transform::LifeEnded();
   return t;
 }
 

@@ -13,6 +13,8 @@ namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(Transform)
 
+Transform::~Transform() { LifeEnded(); }
+
 namespace {
 
 std::vector<Ref<SceneObject>>* SiblingList(SceneObject* o) {

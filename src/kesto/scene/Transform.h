@@ -4,6 +4,8 @@
 // Space is left-handed, Y up, +Z forward.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -23,7 +25,13 @@ class Transform : public Component {
 
  public:
   Transform() = default;
+  ~Transform() override;
   static void Describe(Fields<Transform>& fields);
+
+  // Grows whenever a transform's life ends (its object destroyed, the transform replaced by a
+  // derived kind, or its memory let go): a cache of transform pointers taken while it had some
+  // value stays valid for as long as it keeps that value.
+  static uint64_t LivesEnded() noexcept { return livesEnded_.load(std::memory_order_relaxed); }
 
   // ---- tree -----------------------------------------------------------------------------------
   Transform* GetParent() const noexcept { return parent_; }
@@ -125,6 +133,8 @@ class Transform : public Component {
   void PositionWritten() {
     if (tellsPosition_) LocalPositionSet();
   }
+  static void LifeEnded() noexcept { livesEnded_.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<uint64_t> livesEnded_{0};
 
   // What a write and a dirty mark touch lies together, after hasChanged: the flags, the child
   // count, the parent and the local values, then the cached matrix.

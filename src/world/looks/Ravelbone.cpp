@@ -248,6 +248,7 @@ void Ravelbone::SetupParticles() {
   m_ParticleDir.clear();
   for (auto* v : {&m_Position, &m_PrevPosition}) v->clear();
   m_Bones.clear();
+  m_Live.clear();
   m_Rest.clear();
   m_Parent.clear();
   m_LongestChain = 0;
@@ -411,7 +412,16 @@ void Ravelbone::OnDestroy() {
   Colliders.clear();
 }
 
+void Ravelbone::FindBones() {
+  const uint64_t ended = Transform::LivesEnded();
+  if (m_Live.size() == m_Bones.size() && m_LiveAt == ended) return;
+  m_Live.resize(m_Bones.size());
+  for (size_t i = 0; i < m_Bones.size(); ++i) m_Live[i] = m_Bones[i].TryGet();
+  m_LiveAt = ended;
+}
+
 void Ravelbone::PrepareFrame() {
+  FindBones();
   FrameScratch& frame = Scratch();
   Grow(frame.pose, m_Rest.size());
   Grow(frame.bone, m_Rest.size());
@@ -426,6 +436,7 @@ Ravelbone::Span Ravelbone::Particles(const Chain& chain) {
   Span c;
   c.count = chain.count;
   c.handle = m_Bones.data() + f;
+  c.live = m_Live.data() + f;
   c.rest = m_Rest.data() + f;
   c.parent = m_Parent.data() + f;
   c.spring = m_Springs.data() + f;
@@ -447,14 +458,14 @@ void Ravelbone::CheckChains() {
     const Span c = Particles(chain);
     chain.usable = true;
     for (size_t i = 0; i < c.count; ++i) {
-      Transform* t = c.handle[i].TryGet();
+      Transform* t = c.live[i];
       c.bone[i] = t;
       if (c.handle[i].WasSet() && !t) {
         chain.usable = false;
         break;
       }
       if (c.parent[i] < 0) continue;
-      Transform* pt = c.handle[c.parent[i]].TryGet();
+      Transform* pt = c.live[c.parent[i]];
       if (!pt || (t && t->GetParent() != pt)) {
         chain.usable = false;
         break;
@@ -464,8 +475,9 @@ void Ravelbone::CheckChains() {
 }
 
 void Ravelbone::InitTransforms() {
-  for (size_t i = 0; i < m_Bones.size(); ++i)
-    if (Transform* t = m_Bones[i].TryGet())
+  FindBones();
+  for (size_t i = 0; i < m_Live.size(); ++i)
+    if (Transform* t = m_Live[i])
       t->SetLocalPositionAndRotation(m_Rest[i].position, m_Rest[i].rotation);
 }
 
@@ -564,7 +576,7 @@ void Ravelbone::TakePose() {
     glm::mat4* world = c.world;
     chain.usable = true;
     for (size_t i = 0; i < c.count; ++i) {
-      Transform* t = c.handle[i].TryGet();
+      Transform* t = c.live[i];
       c.bone[i] = t;
       if (c.handle[i].WasSet() && !t) {
         chain.usable = false;

@@ -117,6 +117,11 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   // The particles of all chains, by index; the simulation walks these in order, and touches the
   // bones only to put them back to rest, to take the pose and to give them the result.
   std::vector<KestoEngine::Handle<KestoEngine::Transform>> m_Bones;  // none for an end point
+  // What the handles named when last asked (null for an end point or a bone that is gone), and
+  // the count of ended transform lives then: while that has not moved, the frame's walks read
+  // these instead of each handle's token.
+  std::vector<KestoEngine::Transform*> m_Live;
+  uint64_t m_LiveAt = 0;
   std::vector<Rest> m_Rest;
   std::vector<int32_t> m_Parent;  // the parent's index within the chain; -1 for a chain root
   std::vector<Spring> m_Springs;
@@ -176,6 +181,7 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   struct Span {
     size_t count;
     const KestoEngine::Handle<KestoEngine::Transform>* handle;
+    KestoEngine::Transform* const* live;
     const Rest* rest;
     const int32_t* parent;
     const Spring* spring;
@@ -188,6 +194,8 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   };
   // Makes room in the shared scratch for this component's particles and longest chain.
   void PrepareFrame();
+  // Brings m_Live up to date with the handles.
+  void FindBones();
   Span Particles(const Chain& chain);
   void GatherRoots();
   void AddThighColliders();

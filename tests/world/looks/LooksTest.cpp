@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -588,6 +589,45 @@ TEST_F(Looks, AChainWhoseBoneIsGoneOrMovedIsLeftAlone) {
   EXPECT_EQ(log.Count("xception"), 0);
   EXPECT_FALSE(b->FindChain("Bone107")->usable);
   EXPECT_FALSE(b->FindChain("Bone091")->usable);
+}
+
+// Destroys its target now in its update, after the spring bones have put theirs back to rest and
+// before their late update.
+class DestroysInItsUpdate : public ScriptComponent {
+  KESTO_TYPE(DestroysInItsUpdate, ScriptComponent)
+ public:
+  static constexpr int kPriority = Ravelbone::kPriority + 1;
+  Handle<SceneObject> target;
+  void OnUpdate() override {
+    if (SceneObject* o = target.TryGet()) DestroyImmediate(o);
+  }
+};
+KESTO_DEFINE_TYPE(DestroysInItsUpdate)
+
+// Chains that have run for a while notice a bone that goes later, however it goes.
+TEST_F(Looks, AChainWhoseBoneGoesAfterItRanIsLeftAlone) {
+  const struct {
+    const char* how;
+    std::function<void(SceneObject* bone)> destroy;
+  } cases[] = {
+      {"at the frame's end", [](SceneObject* bone) { Destroy(bone); }},
+      {"between the update and the late update",
+       [](SceneObject* bone) {
+         SceneObject::Create("killer")->AddComponent<DestroysInItsUpdate>()->target = bone;
+       }},
+  };
+  for (const auto& c : cases) {
+    auto* b = Rig({"Bone107", "Bone091"}, 3)->AddComponent<Ravelbone>();
+    b->InitRavelbone(RoleType::Man);
+    Frames(3);
+    c.destroy(b->GetTransform()->Find("Bip001/Bone107/Bone107_0/Bone107_1")->GetSceneObject());
+    corvath_test::LogCapture log;
+    Frames(3);
+    EXPECT_EQ(log.Count("xception"), 0) << c.how;
+    EXPECT_FALSE(b->FindChain("Bone107")->usable) << c.how;
+    EXPECT_TRUE(b->FindChain("Bone091")->usable) << c.how;
+    DestroyImmediate(b->GetSceneObject());
+  }
 }
 
 TEST_F(Looks, WithoutALiveFirstRootInTheListTheChainsAreLeftAlone) {
