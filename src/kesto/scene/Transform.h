@@ -98,8 +98,9 @@ class Transform : public Component {
   void LookAt(const Vector3& target, const Vector3& worldUp = Vector3(0, 1, 0));
   void SetPositionAndRotation(const Vector3& position, const KestoEngine::Rotation& rotation);
 
-  // Set by every change of this node or a parent; cleared by whoever watches it.
-  bool hasChanged = true;
+  // Set by every change of this node or a parent; cleared by whoever watches it. It opens the
+  // line of the cache that a write and a dirty mark touch (see the private fields).
+  alignas(64) bool hasChanged = true;
   // How scripts write the flag. Clearing it settles this node's world matrix first: a change of
   // a parent stops at a node whose matrix is still unsettled (its subtree counts as marked), so
   // a flag cleared below one would otherwise miss the parent's next change.
@@ -136,8 +137,8 @@ class Transform : public Component {
   static void LifeEnded() noexcept { livesEnded_.fetch_add(1, std::memory_order_relaxed); }
   static inline std::atomic<uint64_t> livesEnded_{0};
 
-  // What a write and a dirty mark touch lies together, after hasChanged: the flags, the child
-  // count, the parent and the local values, then the cached matrix.
+  // What a write and a dirty mark touch lies in one line of the cache, after hasChanged: the
+  // flags, the child count, the parent and the local values (60 bytes); then the cached matrix.
   bool dirty_ = true;
   const bool tellsPosition_ = false;  // LocalPositionSet is overridden
   uint32_t version_ = 0;
