@@ -416,7 +416,13 @@ void Ravelbone::FindBones() {
   const uint64_t ended = Transform::LivesEnded();
   if (m_Live.size() == m_Bones.size() && m_LiveAt == ended) return;
   m_Live.resize(m_Bones.size());
-  for (size_t i = 0; i < m_Bones.size(); ++i) m_Live[i] = m_Bones[i].TryGet();
+  for (Chain& chain : m_ParticleDir) {
+    chain.gone = false;
+    for (size_t i = chain.first; i < chain.first + chain.count; ++i) {
+      m_Live[i] = m_Bones[i].TryGet();
+      if (!m_Live[i] && m_Bones[i].WasSet()) chain.gone = true;
+    }
+  }
   m_LiveAt = ended;
 }
 
@@ -456,14 +462,10 @@ void Ravelbone::CheckChains() {
   PrepareFrame();
   for (Chain& chain : m_ParticleDir) {
     const Span c = Particles(chain);
-    chain.usable = true;
-    for (size_t i = 0; i < c.count; ++i) {
+    chain.usable = !chain.gone;
+    for (size_t i = 0; chain.usable && i < c.count; ++i) {
       Transform* t = c.live[i];
       c.bone[i] = t;
-      if (c.handle[i].WasSet() && !t) {
-        chain.usable = false;
-        break;
-      }
       if (c.parent[i] < 0) continue;
       Transform* pt = c.live[c.parent[i]];
       if (!pt || (t && t->GetParent() != pt)) {
@@ -574,14 +576,10 @@ void Ravelbone::TakePose() {
   for (Chain& chain : m_ParticleDir) {
     const Span c = Particles(chain);
     glm::mat4* world = c.world;
-    chain.usable = true;
-    for (size_t i = 0; i < c.count; ++i) {
+    chain.usable = !chain.gone;
+    for (size_t i = 0; chain.usable && i < c.count; ++i) {
       Transform* t = c.live[i];
       c.bone[i] = t;
-      if (c.handle[i].WasSet() && !t) {
-        chain.usable = false;
-        break;
-      }
       Pose& pose = c.pose[i];
       if (c.parent[i] < 0) {
         world[i] = WorldOf(t);

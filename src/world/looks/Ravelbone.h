@@ -65,6 +65,7 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
     std::string name;
     uint32_t first = 0, count = 0;
     bool usable = true;  // this frame: every bone live and still in its place in the skeleton
+    bool gone = false;   // a bone of the chain was destroyed (as m_Live was last found)
   };
   // A bone's local pose as it was set up, which putting it back to rest writes; for a virtual end
   // point, its offset in the parent bone's space.
