@@ -92,7 +92,12 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 }
 
 void SceneObject::ChildrenChanged() noexcept {
-  if (transform_) transform_->childCount_ = static_cast<uint32_t>(children_.size());
+  if (!transform_) return;
+  std::vector<Transform*>& list = transform_->children_;
+  list.clear();
+  for (const Ref<SceneObject>& child : children_)
+    if (Transform* t = child->GetTransform()) list.push_back(t);
+  transform_->childCount_ = static_cast<uint32_t>(children_.size());
 }
 
 Transform* SceneObject::PromoteTransform(const TypeInfo& type) {
@@ -109,7 +114,10 @@ Transform* SceneObject::PromoteTransform(const TypeInfo& type) {
   transform_ = t;
   for (auto& child : children_)
     if (Transform* ct = child->GetTransform()) ct->parent_ = t;
+  ChildrenChanged();
+  if (parent_) parent_->ChildrenChanged();
   keep->owner_ = nullptr;
+  static_cast<Transform*>(keep.get())->children_.clear();
   static_cast<Transform*>(keep.get())->childCount_ = 0;
   keep->EndLife();
   Transform::LifeEnded();

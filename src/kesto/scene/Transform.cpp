@@ -99,6 +99,7 @@ void Transform::SetSiblingIndex(int index) {
   list->erase(std::find(list->begin(), list->end(), keep));
   index = std::clamp(index, 0, static_cast<int>(list->size()));
   list->insert(list->begin() + index, keep);
+  if (o->parent_) o->parent_->ChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -155,7 +156,6 @@ void Transform::CopyLocalFrom(const Transform& other) {
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
   parent_ = other.parent_;
-  childCount_ = other.childCount_;
   MarkDirty();
 }
 
@@ -167,9 +167,7 @@ void Transform::MarkDirty() noexcept {
   if (dirty_) return;  // a dirty node's subtree is dirty already
   dirty_ = true;
   if (childCount_ == 0) return;
-  if (SceneObject* o = OwnerOrNull())
-    for (auto& child : o->Children())
-      if (Transform* t = child->GetTransform()) t->MarkDirty();
+  for (Transform* t : children_) t->MarkDirty();
 }
 
 void Transform::SetHasChanged(bool changed) {

@@ -10,6 +10,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <string_view>
+#include <vector>
 
 #include "kesto/base/maths/Rotation.h"
 #include "kesto/base/maths/Vector.h"
@@ -98,6 +99,13 @@ class Transform : public Component {
   void LookAt(const Vector3& target, const Vector3& worldUp = Vector3(0, 1, 0));
   void SetPositionAndRotation(const Vector3& position, const KestoEngine::Rotation& rotation);
 
+ private:
+  // The children's transforms in the owner's order, kept by SceneObject with its list of
+  // children: what a dirty mark walks, without reaching each child's scene object. It lies in
+  // the room before the aligned fields below.
+  std::vector<Transform*> children_;
+
+ public:
   // Set by every change of this node or a parent; cleared by whoever watches it. It opens the
   // line of the cache that a write and a dirty mark touch (see the private fields).
   alignas(64) bool hasChanged = true;
@@ -142,8 +150,8 @@ class Transform : public Component {
   bool dirty_ = true;
   const bool tellsPosition_ = false;  // LocalPositionSet is overridden
   uint32_t version_ = 0;
-  // The owner's children, kept by SceneObject as they come and go, so that a dirty mark and a
-  // count need not reach the owner; 0 once the owner is destroyed.
+  // The size of children_, beside the flags, so that a count and a dirty mark of a leaf need
+  // not reach the list; 0 once the owner is destroyed.
   uint32_t childCount_ = 0;
   Transform* parent_ = nullptr;  // mirrors the owner's parent; valid while both live
   glm::vec3 localPosition_{0.0f};

@@ -313,6 +313,7 @@ TEST_F(SceneTest, AChildCountAndADirtyMarkFollowEveryChangeOfTheChildren) {
        },
        0, 1},
       {"adopt a again", [&] { a->GetTransform()->SetParent(p->GetTransform()); }, 1, 0},
+      {"a child becomes a derived kind", [&] { a->AddComponent<CountedTransform>(); }, 1, 0},
   };
   for (const auto& s : steps) {
     s.run();
