@@ -390,10 +390,21 @@ bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Mate
   // A mesh with bones is skinned when the draw brings the bone matrices.
   static const int32_t bones = PropertyIds::Get("kesto_BoneMatrices");
   const bool skinned = mesh.HasSkin() && block && block->GetTexture(bones);
+  // A mesh in pieces draws those that can show through the camera the draw is made with.
+  static std::vector<Mesh::IndexRun> runs;
+  const bool pieces =
+      instances == 1 && !skinned && mesh.CullPieces(subMesh, G().viewProj * objectToWorld, runs);
+  if (pieces && runs.empty()) {
+    Shader* shader = material.GetShader();
+    return shader && pass >= 0 && pass < shader->PassCount();
+  }
   ShaderProgram* program = Prepare(material, pass, block, override, false, skinned, receiveShadows);
   if (!program) return false;
   SetBuiltins(*program, objectToWorld);
-  mesh.Draw(subMesh, instances);
+  if (pieces)
+    mesh.DrawRuns(subMesh, runs);
+  else
+    mesh.Draw(subMesh, instances);
   ++G().stats.draws;
   DrawCounts::Count1();
   return true;
