@@ -105,6 +105,13 @@ class Mesh : public Asset {
   // whose pieces may show through `objectToClip` (neighbours merged; empty when none can).
   // Sends changed data first.
   bool CullPieces(int subMesh, const glm::mat4& objectToClip, std::vector<IndexRun>& runs);
+  // Whether the sub-mesh may be drawn in pieces: the cheap test before CullPieces.
+  bool MayBePieced(int subMesh) const noexcept {
+    if (subMesh < 0 || subMesh >= SubMeshCount() || boundsSet_ || HasSkin()) return false;
+    const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
+    return s.topology == MeshTopology::Triangles &&
+           s.indices.size() >= size_t{kPiecedTriangles} * 3;
+  }
   // Draws runs of a sub-mesh's indices, once each.
   void DrawRuns(int subMesh, std::span<const IndexRun> runs);
   // Live meshes, for leak checks.
