@@ -62,8 +62,6 @@ float InOutElastic(float x, float d, float a, float p) {
 float InOut(float (*in)(float), float x) {
   return x < 0.5f ? in(2 * x) / 2 : 1 - in(2 - 2 * x) / 2;
 }
-float Pow2(float x) { return x * x; }
-float Pow3(float x) { return x * x * x; }
 float Pow4(float x) { return x * x * x * x; }
 float Pow5(float x) { return x * x * x * x * x; }
 float Expo(float x) { return x <= 0 ? 0 : std::pow(2.0f, 10 * (x - 1)); }
@@ -88,17 +86,19 @@ float Flash(float x, float steps, float power, int shape) {
 
 // x = time / duration; d = duration; s = overshoot or amplitude; p = period.
 const EaseCurve kCurves[] = {
-    /* Unset */ [](float x, float, float, float) { return 1 - Pow2(1 - x); },
-    /* Linear */ [](float x, float, float, float) { return x; },
+    /* Unset */ [](float x, float, float, float) { return ease::Polynomial<Ease::OutQuad>(x); },
+    /* Linear */ [](float x, float, float, float) { return ease::Polynomial<Ease::Linear>(x); },
     /* InSine */ [](float x, float, float, float) { return 1 - std::cos(x * kHalfPi); },
     /* OutSine */ [](float x, float, float, float) { return std::sin(x * kHalfPi); },
     /* InOutSine */ [](float x, float, float, float) { return -0.5f * (std::cos(kPi * x) - 1); },
-    /* InQuad */ [](float x, float, float, float) { return Pow2(x); },
-    /* OutQuad */ [](float x, float, float, float) { return 1 - Pow2(1 - x); },
-    /* InOutQuad */ [](float x, float, float, float) { return InOut(Pow2, x); },
-    /* InCubic */ [](float x, float, float, float) { return Pow3(x); },
-    /* OutCubic */ [](float x, float, float, float) { return 1 - Pow3(1 - x); },
-    /* InOutCubic */ [](float x, float, float, float) { return InOut(Pow3, x); },
+    /* InQuad */ [](float x, float, float, float) { return ease::Polynomial<Ease::InQuad>(x); },
+    /* OutQuad */ [](float x, float, float, float) { return ease::Polynomial<Ease::OutQuad>(x); },
+    /* InOutQuad */
+    [](float x, float, float, float) { return ease::Polynomial<Ease::InOutQuad>(x); },
+    /* InCubic */ [](float x, float, float, float) { return ease::Polynomial<Ease::InCubic>(x); },
+    /* OutCubic */ [](float x, float, float, float) { return ease::Polynomial<Ease::OutCubic>(x); },
+    /* InOutCubic */
+    [](float x, float, float, float) { return ease::Polynomial<Ease::InOutCubic>(x); },
     /* InQuart */ [](float x, float, float, float) { return Pow4(x); },
     /* OutQuart */ [](float x, float, float, float) { return 1 - Pow4(1 - x); },
     /* InOutQuart */ [](float x, float, float, float) { return InOut(Pow4, x); },

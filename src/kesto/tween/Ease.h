@@ -63,4 +63,28 @@ EaseCurve CurveOf(Ease ease) noexcept;
 // The default overshoot of the back curves.
 inline constexpr float kDefaultOvershoot = 1.70158f;
 
+namespace ease {
+
+// The polynomial curves, which need neither the duration nor the shape's settings: the table
+// above uses these, and a running tween's step inlines them (x = time / duration, in [0, 1]).
+inline constexpr bool IsPolynomial(Ease ease) noexcept {
+  return ease == Ease::Linear || (ease >= Ease::InQuad && ease <= Ease::InOutCubic);
+}
+
+template <Ease K>
+inline float Polynomial(float x) noexcept {
+  static_assert(IsPolynomial(K));
+  const auto in = [](float v) noexcept {
+    if constexpr (K >= Ease::InCubic) return v * v * v;
+    return v * v;
+  };
+  if constexpr (K == Ease::Linear) return x;
+  if constexpr (K == Ease::InQuad || K == Ease::InCubic) return in(x);
+  if constexpr (K == Ease::OutQuad || K == Ease::OutCubic) return 1 - in(1 - x);
+  if constexpr (K == Ease::InOutQuad || K == Ease::InOutCubic)
+    return x < 0.5f ? in(2 * x) / 2 : 1 - in(2 - 2 * x) / 2;
+}
+
+}  // namespace ease
+
 }  // namespace KestoEngine

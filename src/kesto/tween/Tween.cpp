@@ -251,6 +251,7 @@ void Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
   curve_ = CurveOf(ease_);
   overshoot_ = overshootOrAmplitude;
   period_ = period;
+  EaseSet();
 }
 
 void Tween::SetEase(Ease ease) {
@@ -263,6 +264,7 @@ void Tween::SetEase(EaseFunction function) {
   easeFunction_ = std::move(function);
   ease_ = easeFunction_ ? Ease::InternalCustom : Ease::OutQuad;
   curve_ = CurveOf(ease_);
+  EaseSet();
 }
 
 void Tween::SetEase(Curve curve) {
@@ -270,6 +272,7 @@ void Tween::SetEase(Curve curve) {
   easeCurve_ = std::move(curve);
   ease_ = Ease::InternalCustom;
   curve_ = nullptr;
+  EaseSet();
 }
 
 void Tween::SetUpdate(UpdateType type, bool independentOfTimeScale) {

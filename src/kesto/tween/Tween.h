@@ -133,6 +133,8 @@ class Tween : public Object {
   Tween() = default;
   // Reads what the tween starts from; runs once, before the first value is written.
   virtual void Startup() {}
+  // Runs after each SetEase, for a kind whose step depends on the ease.
+  virtual void EaseSet() {}
   // Writes the state at `position` seconds into loop `loop` (0-based); `from` and `to` are the
   // whole-timeline positions the move went between, for sequences' timed calls.
   virtual void Apply(float position, int loop, double from, double to, bool callbacks) = 0;
@@ -167,6 +169,15 @@ class Tween : public Object {
     if (curve_) [[likely]]
       return curve_(std::clamp(time / duration_, 0.0f, 1.0f), duration_, overshoot_, period_);
     return EaseAt(time, duration_);
+  }
+  // The same for a tween whose ease is known to be K, one of the polynomial curves, whose code
+  // goes inline into the step.
+  template <Ease K>
+  float SteadyEase() const {
+    if constexpr (ease::IsPolynomial(K))
+      return ease::Polynomial<K>(std::clamp(LoopPosition() / duration_, 0.0f, 1.0f));
+    else
+      return SteadyEase();
   }
   // A step's value was written: the update notice.
   void Updated() {

@@ -162,8 +162,8 @@ struct Blend<Ref<RectOffset>> {
 // be running further up the stack: it is held until the outermost straight call returns.
 class StraightCall {
  public:
-  StraightCall() noexcept { ++depth_; }
-  ~StraightCall() {
+  [[gnu::always_inline]] StraightCall() noexcept { ++depth_; }
+  [[gnu::always_inline]] ~StraightCall() {
     if (--depth_ == 0 && !retired_.empty()) [[unlikely]]
       Release();
   }
@@ -357,21 +357,52 @@ class TweenerCore final : public Tweener {
   }
 
  public:
-  void Advance(float dt) override { Step(*this, dt); }
+  void Advance(float dt) override { advance_(*this, dt); }
 
  private:
   friend class Tweens;
-  TweenerCore() { advance_ = &Step; }
+  TweenerCore() { advance_ = &Step<Ease::OutQuad>; }
 
-  // The library's step of this tween. The steady case (see StepInLoop) is written here, without
-  // the general move's whole-timeline positions, which a single value does not read; the rest
-  // goes to the general advance.
+  // The step follows the ease: a polynomial curve has a step of its own, with the curve inline.
+  void EaseSet() override {
+    switch (GetEase()) {
+      case Ease::Linear:
+        advance_ = &Step<Ease::Linear>;
+        break;
+      case Ease::InQuad:
+        advance_ = &Step<Ease::InQuad>;
+        break;
+      case Ease::OutQuad:
+        advance_ = &Step<Ease::OutQuad>;
+        break;
+      case Ease::InOutQuad:
+        advance_ = &Step<Ease::InOutQuad>;
+        break;
+      case Ease::InCubic:
+        advance_ = &Step<Ease::InCubic>;
+        break;
+      case Ease::OutCubic:
+        advance_ = &Step<Ease::OutCubic>;
+        break;
+      case Ease::InOutCubic:
+        advance_ = &Step<Ease::InOutCubic>;
+        break;
+      default:
+        advance_ = &Step<Ease::Unset>;
+        break;  // through the ease's curve or function
+    }
+  }
+
+  // The library's step of this tween, eased by K (Unset: whatever the tween's ease is). The
+  // steady case (see StepInLoop) is written here, without the general move's whole-timeline
+  // positions, which a single value does not read; the rest goes to the general advance.
+  template <Ease K>
   static void Step(Tween& base, float dt) {
     auto& t = static_cast<TweenerCore&>(base);
     if (!t.RunningForward() || !t.StepForwardInLoop(double(dt) * t.timeScale)) [[unlikely]]
       return t.Tween::Advance(dt);
     try {
-      t.WriteAt(t.SteadyEase(), t.CompletedLoops());
+      t.WriteAt(t.template SteadyEase<K>(), t.CompletedLoops());
     } catch (const std::exception& e) {
       t.Failed(e);
       return;
@@ -481,7 +512,7 @@ class TweenerCore final : public Tweener {
     heldSetter_(v);  // an empty setter is a null reference, which fails the tween
   }
 
-  void Write(const V& v) {
+  [[gnu::always_inline]] void Write(const V& v) {
     if constexpr (std::is_same_v<V, T>) Set(snapping_ ? tween::Blend<V>::Snap(v) : v);
   }
 

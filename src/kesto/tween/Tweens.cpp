@@ -258,10 +258,12 @@ void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
   const size_t count = s.running.size();
   // Tweens ahead: a tween's lines are asked for eight tweens ahead, and what its write calls
   // into (known once those lines are in) four ahead.
+  // Near the end of the list the last tween is asked for again, which costs less than a test.
   constexpr size_t kAhead = 4;
   for (size_t i = 0; i < count && i < s.running.size(); ++i) {
-    if (i + 2 * kAhead < s.running.size()) s.running[i + 2 * kAhead]->PrefetchStep();
-    if (i + kAhead < s.running.size()) s.running[i + kAhead]->PrefetchWrite();
+    const size_t last = s.running.size() - 1;
+    s.running[std::min(i + 2 * kAhead, last)]->PrefetchStep();
+    s.running[std::min(i + kAhead, last)]->PrefetchWrite();
     Tween* t = s.running[i].get();
     if (!t->IsActive() || t->GetUpdateType() != type) continue;
     if (t->target.IsDeadObject()) {

@@ -69,5 +69,36 @@ TEST_F(TweenTest, WarmStepsOfRunningTweensAllocateNothing) {
   EXPECT_NEAR(killed, 1 - (1 - 1.0f / 60) * (1 - 1.0f / 60), 1e-6f);  // no step after its end
 }
 
+// Each step writes start + change * the ease's progress at the tween's position, whatever the
+// ease and however often it changes while the tween runs: the curves a step inlines, the
+// table's others and a function of the caller's.
+TEST_F(TweenTest, StepsFollowTheEaseSetWhileRunning) {
+  float value = 0;
+  auto t = TweenerCore<float>::To(TweenGetter<float>([&] { return value; }),
+                                  TweenSetter<float>([&](float x) { value = x; }), 5.0f, 30.0f);
+  value = 2;
+  Step(1.0f / 60);  // start-up reads 2
+  const Ease eases[] = {Ease::Linear,  Ease::InQuad,   Ease::OutQuad,    Ease::InOutQuad,
+                        Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::OutBack,
+                        Ease::OutSine, Ease::Unset,    Ease::OutQuad};
+  for (Ease ease : eases) {
+    t->SetEase(ease);
+    for (int i = 0; i < 8; ++i) {  // InOutCubic's steps pass the middle, where it turns
+      Step(0.3f);
+      const float e = Evaluate(ease == Ease::Unset ? Ease::OutQuad : ease, t->Position(), 30.0f,
+                               kDefaultOvershoot, 0);
+      ASSERT_EQ(value, 2 + 3 * e) << "ease " << static_cast<int>(ease) << ", step " << i;
+    }
+  }
+  t->SetEase(
+      EaseFunction([](float time, float duration, float, float) { return time / duration / 2; }));
+  Step(0.3f);
+  EXPECT_EQ(value, 2 + 3 * (t->Position() / 30.0f / 2));
+  t->SetEase(Ease::InCubic);  // from a function back to an inlined curve
+  Step(0.3f);
+  const float x = t->Position() / 30.0f;
+  EXPECT_EQ(value, 2 + 3 * (x * x * x));
+}
+
 }  // namespace
 }  // namespace KestoEngine

@@ -93,6 +93,20 @@ Bounds Renderer::BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld) {
   return boundsSet_ ? setBounds_ : ComputeBoundsOf(mesh, localToWorld);
 }
 
+Bounds Renderer::CullingBounds(const Mesh& mesh) {
+  if (boundsSet_) return setBounds_;
+  if (!boxFollowsTransform_) return ComputeBoundsOf(mesh, LocalToWorld());
+  Transform* t = GetTransform();
+  // Every change of the world matrix moves the version, so an equal version is a matrix that
+  // was settled when the box was worked out and has not changed since.
+  if (&mesh != kept_.mesh || t != kept_.transform || t->Version() != kept_.version ||
+      !(mesh.GetBounds() == kept_.local)) {
+    const glm::mat4& m = t->LocalToWorld();
+    kept_ = {&mesh, t, t->Version(), mesh.GetBounds(), ComputeBoundsOf(mesh, m)};
+  }
+  return kept_.world;
+}
+
 void Renderer::SetWorldBounds(const Bounds& bounds) {
   CheckAlive();
   setBounds_ = bounds;

@@ -68,6 +68,10 @@ class Renderer : public Behaviour {
   Bounds WorldBounds();
   // The same, given the mesh and matrix that MeshFor and LocalToWorld just gave.
   Bounds BoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);
+  // BoundsOf for `mesh` at the renderer's own matrix, as culling asks for it every frame. A
+  // renderer whose box follows its transform and mesh alone (a mesh renderer) keeps the box
+  // until either changes: the transform's version, the mesh or the mesh's own box.
+  Bounds CullingBounds(const Mesh& mesh);
   // From now on the renderer's world box is `bounds`, wherever it moves and whatever it draws.
   void SetWorldBounds(const Bounds& bounds);
   // Whether any camera saw it in the last cull.
@@ -90,6 +94,9 @@ class Renderer : public Behaviour {
   virtual Bounds ComputeWorldBounds();
   virtual Bounds ComputeBoundsOf(const Mesh& mesh, const glm::mat4& localToWorld);
   bool keepSubMeshOrder_ = false;
+  // Set by a kind that overrides neither LocalToWorld nor ComputeBoundsOf: CullingBounds may
+  // keep its box.
+  bool boxFollowsTransform_ = false;
 
  private:
   friend class CullingSystem;
@@ -105,6 +112,14 @@ class Renderer : public Behaviour {
   bool boundsSet_ = false;
   int32_t slot_ = -1;
   bool visible_ = false;
+  // The box CullingBounds keeps, and what it was worked out from.
+  struct KeptBox {
+    const Mesh* mesh = nullptr;
+    const Transform* transform = nullptr;
+    uint32_t version = 0;
+    Bounds local;
+    Bounds world;
+  } kept_;
 };
 
 class MeshFilter : public Component {
@@ -120,7 +135,7 @@ class MeshRenderer : public Renderer {
   KESTO_TYPE(MeshRenderer, Renderer)
 
  public:
-  MeshRenderer() = default;
+  MeshRenderer() { boxFollowsTransform_ = true; }
   Mesh* MeshFor(const Camera* camera) override;
 
  private:

@@ -77,9 +77,10 @@ void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
     if (!owner || !(params.cullingMask & (1u << owner->GetLayer()))) continue;
     Mesh* mesh = r->MeshFor(params.camera);
     if (!mesh) continue;
-    glm::mat4 m = r->LocalToWorld();
-    Bounds b = r->BoundsOf(*mesh, m);
+    // The box first: a renderer outside the view never reads its matrix.
+    const Bounds b = r->CullingBounds(*mesh);
     if (!TestPlanesAABB(params.planes, b)) continue;
+    const glm::mat4 m = r->LocalToWorld();
     r->visible_ = true;
     float distance = glm::dot(b.center - params.position, params.forward);
     out.renderers.push_back(VisibleRenderer{r, mesh, m, b, distance});

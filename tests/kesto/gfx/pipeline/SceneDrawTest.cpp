@@ -1,6 +1,8 @@
 // Cameras, renderers, culling and sorted, filtered drawing, judged by pixels read back.
 #include <epoxy/gl.h>
 
+#include <functional>
+
 #include "kesto/base/Shutdown.h"
 #include "kesto/gfx/GfxTestSupport.h"
 #include "kesto/gfx/device/GpuDraw.h"
@@ -187,6 +189,59 @@ TEST_F(GfxSceneTest, CullingDropsOtherLayersAndWhatIsOutsideTheFrustum) {
   // A renderer forced off is never drawn.
   hidden->forceRenderingOff = true;
   EXPECT_EQ(Frame().At(38, 32), kBlack);
+}
+
+// A box outside the view is culled, then brought into it by each change its world box follows:
+// its own move, its parent's move, its mesh's box, a new mesh. Culled again in between.
+TEST_F(GfxSceneTest, CullingFollowsEveryChangeOfARenderersBox) {
+  MakeCamera();
+  auto parent = SceneObject::Create("parent");
+  MeshRenderer* r = Box({20, 0, 5}, 1, Colour({1, 0, 0, 1}));
+  Transform* t = r->GetTransform();
+  t->SetParent(parent->GetTransform(), true);
+  MeshFilter* filter = r->GetComponent<MeshFilter>();
+  const Ref<Mesh> cube = filter->mesh;
+  struct Case {
+    const char* change;
+    std::function<void()> bringIn, takeOut;
+  } cases[] = {
+      {"own position",
+       [&] {
+         t->SetPosition({0, 0, 5});
+       },
+       [&] {
+         t->SetPosition({20, 0, 5});
+       }},
+      {"parent's position",
+       [&] {
+         parent->GetTransform()->SetPosition({-20, 0, 0});
+       },
+       [&] {
+         parent->GetTransform()->SetPosition({0, 0, 0});
+       }},
+      {"mesh's box",
+       [&] {
+         cube->SetBounds(Bounds({-20, 0, 0}, {1, 1, 1}));
+       },
+       [&] { cube->RecalculateBounds(); }},
+      {"new mesh",
+       [&] {
+         Ref<Mesh> moved = Mesh::CreatePrimitive(PrimitiveType::Cube);
+         moved->SetBounds(Bounds({-20, 0, 0}, {1, 1, 1}));
+         filter->mesh = moved;
+       },
+       [&] { filter->mesh = cube; }},
+  };
+  for (const Case& c : cases) {
+    Frame();
+    ASSERT_FALSE(r->IsVisible()) << c.change;
+    c.bringIn();
+    Frame();
+    EXPECT_TRUE(r->IsVisible()) << c.change;
+    c.takeOut();
+  }
+  Frame();
+  EXPECT_FALSE(r->IsVisible());
 }
 
 TEST_F(GfxSceneTest, DrawingFiltersByLightModeQueueAndRenderingLayer) {
