@@ -309,9 +309,15 @@ void main() {
 @vertex
 uniform vec4 _ShadowBias;
 uniform vec4 _LightDirection;
+// Only a cut-out or a dissolve reads the texture: otherwise the pass writes depth alone.
+#if defined(_ALPHATEST_ON) || defined(ENABLE_POST_EFFECT)
+#define CASTER_CLIPS
 out vec2 uv;
+#endif
 void main() {
+#ifdef CASTER_CLIPS
   uv = kesto_UV0;
+#endif
   vec3 p = (kesto_ObjectToWorld * vec4(kesto_Position, 1.0)).xyz;
   vec3 n = normalize(mat3(kesto_ObjectToWorld) * kesto_Normal);
   vec3 l = normalize(_LightDirection.xyz);
@@ -320,5 +326,9 @@ void main() {
   gl_Position = kesto_MatrixVP * vec4(p, 1.0);
 }
 @fragment
+#if defined(_ALPHATEST_ON) || defined(ENABLE_POST_EFFECT)
 in vec2 uv;
 void main() { Clip(Albedo(uv), uv, false); }
+#else
+void main() {}
+#endif

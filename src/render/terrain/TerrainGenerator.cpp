@@ -1,5 +1,6 @@
 #include "render/terrain/TerrainGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kesto/base/Exceptions.h"
@@ -82,13 +83,19 @@ Ref<Mesh> TerrainGenerator::Generate(const TerrainSettings& s) {
     }
   std::vector<uint32_t> triangles;
   triangles.reserve(static_cast<size_t>(s.resolution * s.resolution * 6));
-  for (int z = 0; z < s.resolution; ++z)
-    for (int x = 0; x < s.resolution; ++x) {
-      const auto a = static_cast<uint32_t>(z * n + x), b = a + 1, c = a + static_cast<uint32_t>(n),
-                 d = c + 1;
-      // Clockwise seen from above, as the engine's front faces wind.
-      triangles.insert(triangles.end(), {a, c, b, b, c, d});
-    }
+  // Strips of quads as wide as a piece of the mesh is tall (the mesh is drawn in runs of its
+  // triangles, each culled by its box): each run is then a square patch, and a small view such
+  // as a near shadow cascade draws the few patches it holds.
+  constexpr int kStrip = 16;
+  static_assert(kStrip * kStrip * 2 == Mesh::kPieceTriangles);
+  for (int x0 = 0; x0 < s.resolution; x0 += kStrip)
+    for (int z = 0; z < s.resolution; ++z)
+      for (int x = x0; x < std::min(x0 + kStrip, s.resolution); ++x) {
+        const auto a = static_cast<uint32_t>(z * n + x), b = a + 1,
+                   c = a + static_cast<uint32_t>(n), d = c + 1;
+        // Clockwise seen from above, as the engine's front faces wind.
+        triangles.insert(triangles.end(), {a, c, b, b, c, d});
+      }
   mesh->SetTriangles(triangles);
   mesh->RecalculateBounds();
   mesh->UploadMeshData();

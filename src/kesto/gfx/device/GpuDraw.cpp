@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
@@ -145,41 +146,59 @@ void BindSampler(const ProgramUniform& u, const PropertyValue* v, Shader& shader
   Texture2D::Default(shader.DefaultTexture(u.propertyId))->Bind(u.unit);
 }
 
+// Whether the program already holds these bytes for the uniform; if not, they are kept as sent.
+bool Held(const ProgramUniform& u, const void* data, size_t bytes) {
+  const auto* b = static_cast<const uint8_t*>(data);
+  if (u.sent.size() == bytes && std::memcmp(u.sent.data(), b, bytes) == 0) return true;
+  u.sent.assign(b, b + bytes);
+  return false;
+}
+
 void SetUniform(const ProgramUniform& u, const PropertyValue* v) {
   if (!v) return;
   const GLint loc = u.location;
   switch (u.type) {
-    case GL_FLOAT:
-      glUniform1f(loc, v->type == PropertyType::Int ? static_cast<float>(v->integer) : v->vector.x);
+    case GL_FLOAT: {
+      const float f = v->type == PropertyType::Int ? static_cast<float>(v->integer) : v->vector.x;
+      if (!Held(u, &f, sizeof f)) glUniform1f(loc, f);
       break;
+    }
     case GL_FLOAT_VEC2:
-      glUniform2fv(loc, 1, glm::value_ptr(v->vector));
+      if (!Held(u, glm::value_ptr(v->vector), 8)) glUniform2fv(loc, 1, glm::value_ptr(v->vector));
       break;
     case GL_FLOAT_VEC3:
-      glUniform3fv(loc, 1, glm::value_ptr(v->vector));
+      if (!Held(u, glm::value_ptr(v->vector), 12)) glUniform3fv(loc, 1, glm::value_ptr(v->vector));
       break;
     case GL_FLOAT_VEC4:
-      if (v->type == PropertyType::VectorArray && !v->vectors.empty())
-        glUniform4fv(loc, std::min<GLsizei>(u.size, static_cast<GLsizei>(v->vectors.size())),
-                     glm::value_ptr(v->vectors[0]));
-      else
+      if (v->type == PropertyType::VectorArray && !v->vectors.empty()) {
+        const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(v->vectors.size()));
+        if (!Held(u, glm::value_ptr(v->vectors[0]), size_t(n) * 16))
+          glUniform4fv(loc, n, glm::value_ptr(v->vectors[0]));
+      } else if (!Held(u, glm::value_ptr(v->vector), 16)) {
         glUniform4fv(loc, 1, glm::value_ptr(v->vector));
+      }
       break;
     case GL_INT:
-    case GL_BOOL:
+    case GL_BOOL: {
       // Exact: an integer property is never passed through a float.
-      glUniform1i(loc, v->type == PropertyType::Int ? v->integer : static_cast<GLint>(v->vector.x));
+      const GLint i = v->type == PropertyType::Int ? v->integer : static_cast<GLint>(v->vector.x);
+      if (!Held(u, &i, sizeof i)) glUniform1i(loc, i);
       break;
-    case GL_UNSIGNED_INT:
-      glUniform1ui(loc, v->type == PropertyType::Int ? static_cast<GLuint>(v->integer)
-                                                     : static_cast<GLuint>(v->vector.x));
+    }
+    case GL_UNSIGNED_INT: {
+      const GLuint i = v->type == PropertyType::Int ? static_cast<GLuint>(v->integer)
+                                                    : static_cast<GLuint>(v->vector.x);
+      if (!Held(u, &i, sizeof i)) glUniform1ui(loc, i);
       break;
+    }
     case GL_FLOAT_MAT4:
-      if (v->type == PropertyType::MatrixArray && !v->matrices.empty())
-        glUniformMatrix4fv(loc, std::min<GLsizei>(u.size, static_cast<GLsizei>(v->matrices.size())),
-                           GL_FALSE, glm::value_ptr(v->matrices[0]));
-      else
+      if (v->type == PropertyType::MatrixArray && !v->matrices.empty()) {
+        const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(v->matrices.size()));
+        if (!Held(u, glm::value_ptr(v->matrices[0]), size_t(n) * 64))
+          glUniformMatrix4fv(loc, n, GL_FALSE, glm::value_ptr(v->matrices[0]));
+      } else if (!Held(u, glm::value_ptr(v->matrix), 64)) {
         glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(v->matrix));
+      }
       break;
     default:
       break;
@@ -390,10 +409,21 @@ bool GpuDraw::Draw(Mesh& mesh, int subMesh, const glm::mat4& objectToWorld, Mate
   // A mesh with bones is skinned when the draw brings the bone matrices.
   static const int32_t bones = PropertyIds::Get("kesto_BoneMatrices");
   const bool skinned = mesh.HasSkin() && block && block->GetTexture(bones);
+  // A mesh in pieces draws those that can show through the camera the draw is made with.
+  static std::vector<Mesh::IndexRun> runs;
+  const bool pieces = instances == 1 && !skinned && mesh.MayBePieced(subMesh) &&
+                      mesh.CullPieces(subMesh, G().viewProj * objectToWorld, runs);
+  if (pieces && runs.empty()) {
+    Shader* shader = material.GetShader();
+    return shader && pass >= 0 && pass < shader->PassCount();
+  }
   ShaderProgram* program = Prepare(material, pass, block, override, false, skinned, receiveShadows);
   if (!program) return false;
   SetBuiltins(*program, objectToWorld);
-  mesh.Draw(subMesh, instances);
+  if (pieces)
+    mesh.DrawRuns(subMesh, runs);
+  else
+    mesh.Draw(subMesh, instances);
   ++G().stats.draws;
   DrawCounts::Count1();
   return true;

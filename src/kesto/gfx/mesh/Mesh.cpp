@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
@@ -165,7 +166,14 @@ MeshTopology Mesh::GetTopology(int subMesh) const {
   return subMeshes_[static_cast<size_t>(subMesh)].topology;
 }
 
+void Mesh::SetBounds(const Bounds& bounds) {
+  bounds_ = bounds;
+  boundsSet_ = true;
+  for (SubMesh& s : subMeshes_) s.pieces.clear();
+}
+
 void Mesh::RecalculateBounds() {
+  boundsSet_ = false;
   if (vertices.empty()) {
     bounds_ = Bounds();
     return;
@@ -277,6 +285,7 @@ void Mesh::Upload() {
   for (SubMesh& s : subMeshes_) {
     s.firstIndex = static_cast<uint32_t>(all.size());
     all.insert(all.end(), s.indices.begin(), s.indices.end());
+    MakePieces(s);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(all)), all.data(),
@@ -284,14 +293,93 @@ void Mesh::Upload() {
   dirty_ = false;
 }
 
-void Mesh::Draw(int subMesh, int instances, InstanceBuffer* perInstance) {
+void Mesh::MakePieces(SubMesh& s) const {
+  s.pieces.clear();
+  const size_t per = size_t{kPieceTriangles} * 3;
+  if (s.topology != MeshTopology::Triangles || HasSkin() || boundsSet_ ||
+      s.indices.size() < size_t{kPiecedTriangles} * 3)
+    return;
+  for (size_t first = 0; first < s.indices.size(); first += per) {
+    const size_t end = std::min(s.indices.size(), first + per);
+    Piece p;
+    p.run.first = static_cast<uint32_t>(first);
+    p.run.count = static_cast<uint32_t>(end - first);
+    p.run.lowest = p.run.highest = s.indices[first];
+    p.min = p.max = vertices[s.indices[first]];
+    for (size_t i = first; i < end; ++i) {
+      const uint32_t v = s.indices[i];
+      p.run.lowest = std::min(p.run.lowest, v);
+      p.run.highest = std::max(p.run.highest, v);
+      p.min = glm::min(p.min, vertices[v]);
+      p.max = glm::max(p.max, vertices[v]);
+    }
+    s.pieces.push_back(p);
+  }
+}
+
+const Mesh::SubMesh& Mesh::CheckedSubMesh(int subMesh) const {
   CheckAlive();
   if (subMesh < 0 || subMesh >= SubMeshCount())
     throw ArgumentOutOfRangeException("mesh " + GetName() + " has no sub-mesh " +
                                       std::to_string(subMesh));
+  return subMeshes_[static_cast<size_t>(subMesh)];
+}
+
+namespace {
+// Whether a box lies wholly on the far side of one face of the clip volume: then nothing in it
+// can reach the screen, whatever the rest of the draw does.
+bool OutsideClip(const glm::mat4& toClip, const Vector3& lo, const Vector3& hi) {
+  glm::vec4 c[8];
+  for (int i = 0; i < 8; ++i)
+    c[i] = toClip * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
+  for (int axis = 0; axis < 3; ++axis) {
+    bool below = true, above = true;
+    for (const glm::vec4& p : c) {
+      below = below && p[axis] < -p.w;
+      above = above && p[axis] > p.w;
+    }
+    if (below || above) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool Mesh::CullPieces(int subMesh, const glm::mat4& objectToClip, std::vector<IndexRun>& runs) {
+  CheckedSubMesh(subMesh);
+  Upload();
+  const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
+  runs.clear();
+  if (s.pieces.empty()) return false;
+  for (const Piece& p : s.pieces) {
+    if (OutsideClip(objectToClip, p.min, p.max)) continue;
+    if (!runs.empty() && runs.back().first + runs.back().count == p.run.first) {
+      IndexRun& r = runs.back();
+      r.count += p.run.count;
+      r.lowest = std::min(r.lowest, p.run.lowest);
+      r.highest = std::max(r.highest, p.run.highest);
+    } else {
+      runs.push_back(p.run);
+    }
+  }
+  return true;
+}
+
+void Mesh::DrawRuns(int subMesh, std::span<const IndexRun> runs) {
+  const SubMesh& s = CheckedSubMesh(subMesh);
   Upload();
   GpuObjects::BindVertexArray(vao_);
-  const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
+  for (const IndexRun& r : runs) {
+    if (r.count == 0 || size_t{r.first} + r.count > s.indices.size()) continue;
+    glDrawRangeElements(GlTopology(s.topology), r.lowest, r.highest, static_cast<GLsizei>(r.count),
+                        GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>((size_t{s.firstIndex} + r.first) * 4));
+  }
+}
+
+void Mesh::Draw(int subMesh, int instances, InstanceBuffer* perInstance) {
+  const SubMesh& s = CheckedSubMesh(subMesh);
+  Upload();
+  GpuObjects::BindVertexArray(vao_);
   if (s.indices.empty() || instances < 1) return;
   if (perInstance) perInstance->Attach();
   glDrawElementsInstanced(GlTopology(s.topology), static_cast<GLsizei>(s.indices.size()),

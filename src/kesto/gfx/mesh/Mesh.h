@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <span>
 #include <vector>
 
 #include "kesto/assets/Asset.h"
@@ -77,8 +78,9 @@ class Mesh : public Asset {
   }
 
   const Bounds& GetBounds() const noexcept { return bounds_; }
-  // Replaces the box culling uses, until the next RecalculateBounds.
-  void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
+  // Replaces the box culling uses, until the next RecalculateBounds. A mesh whose box is set
+  // by hand (a shader that moves its vertices, say) is always drawn whole.
+  void SetBounds(const Bounds& bounds);
   void RecalculateBounds();
   // Empties every stream and sub-mesh.
   void Clear();
@@ -89,15 +91,45 @@ class Mesh : public Asset {
   // Binds the vertex array, sending changed data first. Draws one sub-mesh, `instances` times,
   // with per-instance attributes from `perInstance` when given.
   void Draw(int subMesh, int instances = 1, InstanceBuffer* perInstance = nullptr);
+  // A static triangle sub-mesh of at least kPiecedTriangles triangles is drawn in pieces: runs
+  // of kPieceTriangles triangles in index order, each with the box of its vertices, so that a
+  // draw leaves out the runs wholly outside its view (a terrain in a small shadow cascade). A
+  // mesh that lays its triangles out in compact patches of that many culls best.
+  static constexpr int kPieceTriangles = 512;
+  static constexpr int kPiecedTriangles = 8 * kPieceTriangles;
+  struct IndexRun {
+    uint32_t first = 0, count = 0;     // in the sub-mesh's indices
+    uint32_t lowest = 0, highest = 0;  // the vertices they name
+  };
+  // False when the sub-mesh is drawn whole. Otherwise true, with `runs` the runs of indices
+  // whose pieces may show through `objectToClip` (neighbours merged; empty when none can).
+  // Sends changed data first.
+  bool CullPieces(int subMesh, const glm::mat4& objectToClip, std::vector<IndexRun>& runs);
+  // Whether the sub-mesh may be drawn in pieces: the cheap test before CullPieces.
+  bool MayBePieced(int subMesh) const noexcept {
+    if (subMesh < 0 || subMesh >= SubMeshCount() || boundsSet_ || HasSkin()) return false;
+    const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
+    return s.topology == MeshTopology::Triangles &&
+           s.indices.size() >= size_t{kPiecedTriangles} * 3;
+  }
+  // Draws runs of a sub-mesh's indices, once each.
+  void DrawRuns(int subMesh, std::span<const IndexRun> runs);
   // Live meshes, for leak checks.
   static int LiveCount() noexcept;
 
  private:
+  struct Piece {
+    IndexRun run;
+    Vector3 min{0}, max{0};  // the box of its vertices
+  };
   struct SubMesh {
     std::vector<uint32_t> indices;
     MeshTopology topology = MeshTopology::Triangles;
-    uint32_t firstIndex = 0;  // in the GPU index buffer
+    uint32_t firstIndex = 0;    // in the GPU index buffer
+    std::vector<Piece> pieces;  // empty: drawn whole
   };
+  void MakePieces(SubMesh& s) const;
+  const SubMesh& CheckedSubMesh(int subMesh) const;
   void CheckStreams() const;
   void Upload();
   void FreeGpu();
@@ -107,6 +139,7 @@ class Mesh : public Asset {
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
   uint32_t generation_ = 0;
   bool dirty_ = true;
+  bool boundsSet_ = false;
   static inline int liveCount_ = 0;
   // Counts the meshes alive, whichever constructor made them.
   struct Counted {

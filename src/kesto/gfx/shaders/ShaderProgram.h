@@ -32,6 +32,9 @@ struct ProgramUniform {
   BuiltinUniform builtin = BuiltinUniform::None;
   int32_t unit = -1;               // texture unit of a sampler
   mutable bool fromBlock = false;  // the value sent last came from a draw's property block
+  // The bytes sent last: a value the program already holds is not sent again (draws of many
+  // objects in one material often repeat their per-object values, such as the ambient light).
+  mutable std::vector<uint8_t> sent;
 };
 
 struct ShaderProgram {
