@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
@@ -195,10 +196,14 @@ AnimationClip* AnimationClip::FindInModel(const GltfModel& model, std::string_vi
 // ---- BoneRig -----------------------------------------------------------------------------------
 
 void BoneRig::Build(Transform* root) {
+  static uint32_t builds = 0;
+  generation_ = ++builds;
   bones_.clear();
   paths_.clear();
   parents_.clear();
   bindings_.clear();
+  world_.clear();
+  recorded_.clear();
   flat_ = false;
   if (!root) return;
   struct Item {
@@ -234,6 +239,7 @@ void BoneRig::Flatten() {
   rotation_.resize(n);
   scale_.resize(n);
   world_.assign(n, glm::mat4(1.0f));
+  recorded_.clear();
   for (size_t i = 0; i < n; ++i) {
     Transform* t = Bone(i);
     position_[i] = t ? t->LocalPosition() : Vector3(0);
@@ -277,6 +283,31 @@ void BoneRig::UpdateFlat() {
   }
 }
 
+bool BoneRig::CurrentWorlds(std::vector<uint8_t>& current) const {
+  const size_t n = bones_.size();
+  if (flat_ || n == 0 || recorded_.size() != n) return false;
+  current.resize(n);
+  uint8_t* held = current.data();
+  // Bit for bit: equal worlds give equal products below them.
+  Transform* root = Bone(0);
+  held[0] = recorded_[0].held && root &&
+            std::memcmp(&root->LocalToWorld(), &world_[0], sizeof(glm::mat4)) == 0;
+  if (!held[0]) return false;
+  const int* parents = parents_.data();
+  for (size_t i = 1; i < n; ++i) {
+    const Recorded& r = recorded_[i];
+    const Transform* t = r.held && held[parents[i]] ? Bone(i) : nullptr;
+    held[i] = t && t->Version() == r.version;
+  }
+  return true;
+}
+
+int BoneRig::IndexOf(const LifeToken* token) const {
+  for (size_t i = 0; i < bones_.size(); ++i)
+    if (token && bones_[i].token().get() == token) return static_cast<int>(i);
+  return -1;
+}
+
 int BoneRig::IndexOf(std::string_view path) const {
   for (size_t i = 0; i < paths_.size(); ++i)
     if (paths_[i] == path) return static_cast<int>(i);
@@ -295,20 +326,17 @@ std::vector<BoneRig::TrackBinding>& BoneRig::Binding(const AnimationClip& clip) 
 
 // ---- Pose ---------------------------------------------------------------------------------------
 
-void Pose::Reset(size_t bones) {
-  position_.assign(bones, Vector3(0));
-  scale_.assign(bones, Vector3(0));
-  rotation_.assign(bones, glm::quat(0, 0, 0, 0));
-  weight_.assign(bones, 0.0f);
-}
+void Pose::Reset(size_t bones) { bones_.assign(bones, Blend{}); }
 
 void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w) {
   if (w <= 0) return;
   std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip);
   const bool flat = skeleton.IsFlat();
+  Blend* blend = bones_.data();
+  const size_t bones = bones_.size();
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
     BoneRig::TrackBinding& b = binding[k];
-    if (b.bone < 0 || static_cast<size_t>(b.bone) >= weight_.size()) continue;
+    if (b.bone < 0 || static_cast<size_t>(b.bone) >= bones) continue;
     const size_t i = static_cast<size_t>(b.bone);
     const BoneTrack& track = clip.tracks[k];
     Vector3 p, s;
@@ -324,35 +352,38 @@ void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w
       if (track.scaleTimes.empty()) s = t->LocalScale();
     }
     SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
-    position_[i] += p * w;
-    scale_[i] += s * w;
-    if (glm::dot(rotation_[i], r) < 0) r = -r;
-    rotation_[i] += r * w;
-    weight_[i] += w;
+    Blend& to = blend[i];
+    to.position += p * w;
+    to.scale += s * w;
+    if (glm::dot(to.rotation, r) < 0) r = -r;
+    to.rotation += r * w;
+    to.weight += w;
   }
 }
 
 void Pose::Get(size_t i, Vector3& p, glm::quat& r, Vector3& s, float& w) const {
-  w = weight_[i];
+  const Blend& b = bones_[i];
+  w = b.weight;
   if (w <= 0) return;
-  p = position_[i] / w;
-  s = scale_[i] / w;
-  r = glm::normalize(rotation_[i]);
+  p = b.position / w;
+  s = b.scale / w;
+  r = glm::normalize(b.rotation);
 }
 
 void Pose::LayOver(Pose& base, float layerWeight) const {
-  for (size_t i = 0; i < weight_.size() && i < base.weight_.size(); ++i) {
-    if (weight_[i] <= 0) continue;
+  for (size_t i = 0; i < bones_.size() && i < base.bones_.size(); ++i) {
+    if (bones_[i].weight <= 0) continue;
     Vector3 p, s;
     glm::quat r;
     float w;
     Get(i, p, r, s, w);
     const float f = std::clamp(std::min(w, 1.0f) * layerWeight, 0.0f, 1.0f);
-    if (base.weight_[i] <= 0) {
-      base.position_[i] = p * f;
-      base.scale_[i] = s * f;
-      base.rotation_[i] = r * f;
-      base.weight_[i] = f;
+    Blend& to = base.bones_[i];
+    if (to.weight <= 0) {
+      to.position = p * f;
+      to.scale = s * f;
+      to.rotation = r * f;
+      to.weight = f;
       continue;
     }
     Vector3 bp, bs;
@@ -360,43 +391,79 @@ void Pose::LayOver(Pose& base, float layerWeight) const {
     float bw;
     base.Get(i, bp, br, bs, bw);
     if (glm::dot(br, r) < 0) r = -r;
-    base.position_[i] = glm::mix(bp, p, f) * bw;
-    base.scale_[i] = glm::mix(bs, s, f) * bw;
-    base.rotation_[i] = glm::normalize(br * (1 - f) + r * f) * bw;
+    to.position = glm::mix(bp, p, f) * bw;
+    to.scale = glm::mix(bs, s, f) * bw;
+    to.rotation = glm::normalize(br * (1 - f) + r * f) * bw;
   }
 }
 
-void Pose::Apply(BoneRig& skeleton) const {
+// One bone's blend, into the flat rig's values when t is null, else into the transform.
+inline void Pose::Write(BoneRig& skeleton, size_t i, Transform* t) const {
+  const Blend& b = bones_[i];
+  const float w = b.weight;
+  Vector3 p = b.position / w, s = b.scale / w;
+  // Normalised once, where it is written: a transform normalises the rotation it is given.
+  glm::quat r = b.rotation;
+  if (w < 1) {
+    r = glm::normalize(r);
+    Vector3 cp, cs;
+    glm::quat cur;
+    if (!t) {
+      skeleton.GetLocal(i, cp, cur, cs);
+    } else {
+      cp = t->LocalPosition();
+      cs = t->LocalScale();
+      cur = t->LocalRotation().q;
+    }
+    if (glm::dot(cur, r) < 0) r = -r;
+    p = glm::mix(cp, p, w);
+    s = glm::mix(cs, s, w);
+    r = cur * (1 - w) + r * w;
+  }
+  if (!t) {
+    skeleton.SetLocal(i, p, glm::normalize(r), s);
+    return;
+  }
+  t->SetLocalPose(p, Rotation(r), s);
+}
+
+void Pose::Apply(BoneRig& skeleton, bool recordWorlds) const {
   const bool flat = skeleton.IsFlat();
-  for (size_t i = 0; i < weight_.size() && i < skeleton.Size(); ++i) {
-    if (weight_[i] <= 0) continue;
+  if (recordWorlds && !flat) {
+    ApplyRecording(skeleton);
+    return;
+  }
+  for (size_t i = 0; i < bones_.size() && i < skeleton.Size(); ++i) {
+    if (bones_[i].weight <= 0) continue;
     Transform* t = flat ? nullptr : skeleton.Bone(i);
     if (!flat && !t) continue;
-    const float w = weight_[i];
-    Vector3 p = position_[i] / w, s = scale_[i] / w;
-    // Normalised once, where it is written: a transform normalises the rotation it is given.
-    glm::quat r = rotation_[i];
-    if (w < 1) {
-      r = glm::normalize(r);
-      Vector3 cp, cs;
-      glm::quat cur;
-      if (flat) {
-        skeleton.GetLocal(i, cp, cur, cs);
-      } else {
-        cp = t->LocalPosition();
-        cs = t->LocalScale();
-        cur = t->LocalRotation().q;
-      }
-      if (glm::dot(cur, r) < 0) r = -r;
-      p = glm::mix(cp, p, w);
-      s = glm::mix(cs, s, w);
-      r = cur * (1 - w) + r * w;
-    }
-    if (flat) {
-      skeleton.SetLocal(i, p, glm::normalize(r), s);
+    Write(skeleton, i, t);
+  }
+}
+
+// The write, parent first, and each bone's world worked out as its transform would work out its
+// own: the parent's world times the matrix of the local values the transform now holds.
+void Pose::ApplyRecording(BoneRig& rig) const {
+  const size_t n = rig.bones_.size();
+  rig.world_.resize(n);
+  rig.recorded_.resize(n);
+  glm::mat4* world = rig.world_.data();
+  BoneRig::Recorded* recorded = rig.recorded_.data();
+  const int* parents = rig.parents_.data();
+  for (size_t i = 0; i < n; ++i) {
+    Transform* t = rig.Bone(i);
+    recorded[i].held = false;
+    if (!t) continue;
+    if (i < bones_.size() && bones_[i].weight > 0) Write(rig, i, t);
+    if (i == 0) {
+      world[0] = t->LocalToWorld();
+      recorded[0].held = true;
       continue;
     }
-    t->SetLocalPose(p, Rotation(r), s);
+    const auto p = static_cast<size_t>(parents[i]);
+    if (!recorded[p].held || t->GetParent() != rig.Bone(p)) continue;
+    world[i] = world[p] * Matrix4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).m;
+    recorded[i] = {t->Version(), true};
   }
 }
 

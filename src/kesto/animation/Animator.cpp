@@ -5,6 +5,7 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/base/maths/Mathf.h"
 #include "kesto/gfx/mesh/Renderer.h"
@@ -34,6 +35,17 @@ class SameObjects : public CloneMap {
  public:
   Object* Map(Object* o) const override { return o; }
 };
+
+// The poses a sample blends, one a layer: scratch that every animator uses in turn (all on the
+// main thread, one after the other), so that it stays in the caches. It grows to the most layers
+// and bones, and is released when the engine shuts down.
+std::vector<Pose>& PoseScratch() {
+  static std::vector<Pose>* scratch = [] {
+    Shutdown::Register([] { PoseScratch() = std::vector<Pose>(); });
+    return new std::vector<Pose>();
+  }();
+  return *scratch;
+}
 
 }  // namespace
 
@@ -76,7 +88,10 @@ void Animator::Bind() {
   if (OwnerOrNull()) {
     std::vector<Component*> found;
     GetSceneObject()->GetComponentsInChildren(TypeOf<Renderer>(), true, found);
-    for (Component* r : found) renderers_.emplace_back(static_cast<Renderer*>(r));
+    for (Component* r : found) {
+      renderers_.emplace_back(static_cast<Renderer*>(r));
+      if (auto* skin = As<SkinnedMeshRenderer>(r)) skin->TakeWorldsFrom(this);
+    }
   }
   if (!c) return;
   for (const AnimatorControllerParameter& p : c->parameters)
@@ -115,7 +130,6 @@ void Animator::Bind() {
     }
     layers_.push_back(std::move(l));
   }
-  poses_.resize(layers_.size());
   bound_ = true;
   ResetStates();
 }
@@ -508,9 +522,11 @@ void Animator::Sample() {
   RuntimeAnimatorController* rc = GetController();
   const AnimatorController* c = rc->Base();
   const size_t bones = skeleton_.Size();
+  std::vector<Pose>& poses = PoseScratch();
+  if (poses.size() < layers_.size()) poses.resize(layers_.size());
   for (size_t li = 0; li < layers_.size(); ++li) {
     Layer& l = layers_[li];
-    Pose& pose = poses_[li];
+    Pose& pose = poses[li];
     pose.Reset(bones);
     if (l.state < 0) continue;
     const AnimatorControllerLayer& def = c->layers[li];
@@ -527,8 +543,9 @@ void Animator::Sample() {
     add(l.state, l.time, 1 - f);
     if (l.next >= 0) add(l.next, l.nextTime, f);
   }
-  for (size_t li = 1; li < layers_.size(); ++li) poses_[li].LayOver(poses_[0], layers_[li].weight);
-  if (!poses_.empty()) poses_[0].Apply(skeleton_);
+  for (size_t li = 1; li < layers_.size(); ++li) poses[li].LayOver(poses[0], layers_[li].weight);
+  // The bones' worlds are worked out on the way, for the skinned meshes to read.
+  if (!layers_.empty()) poses[0].Apply(skeleton_, true);
   skeleton_.UpdateFlat();
 }
 

@@ -132,6 +132,8 @@ class Animator : public Behaviour {
   bool IsOptimized() const noexcept { return skeleton_.IsFlat(); }
   // A bone's world matrix while optimized; null for another index or when not optimized.
   const glm::mat4* FlatBoneWorld(int index) const;
+  // The bones under the object, with the worlds the last sample worked out for them.
+  const BoneRig& Rig() const noexcept { return skeleton_; }
 
   // Advances by dt seconds now (the animate phase calls it with scaled time times speed).
   void Update(float dt);
@@ -190,7 +192,6 @@ class Animator : public Behaviour {
   std::vector<Param> params_;
   std::vector<Layer> layers_;
   BoneRig skeleton_;
-  std::vector<Pose> poses_;  // one a layer
   std::vector<Handle<Renderer>> renderers_;
   // While optimized: the skinned meshes bound to the rig.
   std::vector<Handle<class SkinnedMeshRenderer>> rigRenderers_;
