@@ -1,8 +1,8 @@
 #include "kesto/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
@@ -283,6 +283,18 @@ void BoneRig::UpdateFlat() {
   }
 }
 
+namespace {
+
+// Equal to the last bit (a zero's sign too), as products of them will be.
+bool SameBits(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (std::bit_cast<uint32_t>(a[c][r]) != std::bit_cast<uint32_t>(b[c][r])) return false;
+  return true;
+}
+
+}  // namespace
+
 bool BoneRig::CurrentWorlds(std::vector<uint8_t>& current) const {
   const size_t n = bones_.size();
   if (flat_ || n == 0 || recorded_.size() != n) return false;
@@ -290,8 +302,7 @@ bool BoneRig::CurrentWorlds(std::vector<uint8_t>& current) const {
   uint8_t* held = current.data();
   // Bit for bit: equal worlds give equal products below them.
   Transform* root = Bone(0);
-  held[0] = recorded_[0].held && root &&
-            std::memcmp(&root->LocalToWorld(), &world_[0], sizeof(glm::mat4)) == 0;
+  held[0] = recorded_[0].held && root && SameBits(root->LocalToWorld(), world_[0]);
   if (!held[0]) return false;
   const int* parents = parents_.data();
   for (size_t i = 1; i < n; ++i) {
@@ -314,23 +325,89 @@ int BoneRig::IndexOf(std::string_view path) const {
   return -1;
 }
 
-std::vector<BoneRig::TrackBinding>& BoneRig::Binding(const AnimationClip& clip) {
+BoneRig::ClipBinding& BoneRig::Binding(const AnimationClip& clip) {
   for (auto& [c, b] : bindings_)
     if (c == &clip) return b;
-  std::vector<TrackBinding> b;
-  for (const BoneTrack& t : clip.tracks)
-    b.push_back({IndexOf(t.path), t.rotationTimes == t.positionTimes, {}});
+  ClipBinding b;
+  b.trackOf.assign(bones_.size(), -1);
+  for (const BoneTrack& t : clip.tracks) {
+    const int bone = IndexOf(t.path);
+    if (bone >= 0) {
+      int& track = b.trackOf[static_cast<size_t>(bone)];
+      b.oneTrackABone = b.oneTrackABone && track < 0;
+      track = static_cast<int>(b.tracks.size());
+    }
+    b.tracks.push_back({bone, t.rotationTimes == t.positionTimes, {}});
+  }
   bindings_.emplace_back(&clip, std::move(b));
   return bindings_.back().second;
 }
 
 // ---- Pose ---------------------------------------------------------------------------------------
 
+namespace {
+
+// One weighted sample into a bone's sums.
+inline void Accumulate(Pose::Blend& to, const Vector3& p, glm::quat r, const Vector3& s, float w) {
+  to.position += p * w;
+  to.scale += s * w;
+  if (glm::dot(to.rotation, r) < 0) r = -r;
+  to.rotation += r * w;
+  to.weight += w;
+}
+
+// One track's sample of a bone, over the transform's own values where the track keys nothing.
+inline void SampleOver(const Transform& t, const BoneTrack& track, float time,
+                       BoneRig::TrackBinding& b, Vector3& p, glm::quat& r, Vector3& s) {
+  if (track.positionTimes.empty()) p = t.LocalPosition();
+  if (track.rotationTimes.empty()) r = t.LocalRotation().q;
+  if (track.scaleTimes.empty()) s = t.LocalScale();
+  SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
+}
+
+// The value a bone's sums (weighing above 0) stand for: their mean, and where they weigh less
+// than 1 the rest of the bone's current value, which `current(p, r, s)` reads. The rotation is
+// left to be normalised where it is written.
+template <class Current>
+inline void Resolve(const Pose::Blend& b, Current current, Vector3& p, glm::quat& r, Vector3& s) {
+  const float w = b.weight;
+  p = b.position / w;
+  s = b.scale / w;
+  r = b.rotation;
+  if (w < 1) {
+    r = glm::normalize(r);
+    Vector3 cp, cs;
+    glm::quat cur;
+    current(cp, cur, cs);
+    if (glm::dot(cur, r) < 0) r = -r;
+    p = glm::mix(cp, p, w);
+    s = glm::mix(cs, s, w);
+    r = cur * (1 - w) + r * w;
+  }
+}
+
+// Writes a bone's sums to its transform (which normalises the rotation).
+inline void WriteTo(Transform& t, const Pose::Blend& b) {
+  Vector3 p, s;
+  glm::quat r;
+  Resolve(
+      b,
+      [&t](Vector3& cp, glm::quat& cur, Vector3& cs) {
+        cp = t.LocalPosition();
+        cur = t.LocalRotation().q;
+        cs = t.LocalScale();
+      },
+      p, r, s);
+  t.SetLocalPose(p, Rotation(r), s);
+}
+
+}  // namespace
+
 void Pose::Reset(size_t bones) { bones_.assign(bones, Blend{}); }
 
 void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w) {
   if (w <= 0) return;
-  std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip);
+  std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip).tracks;
   const bool flat = skeleton.IsFlat();
   Blend* blend = bones_.data();
   const size_t bones = bones_.size();
@@ -343,21 +420,13 @@ void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w
     glm::quat r;
     if (flat) {
       skeleton.GetLocal(i, p, r, s);
+      SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
     } else {
-      // The bone's own values only where the track keys nothing.
       Transform* t = skeleton.Bone(i);
       if (!t) continue;
-      if (track.positionTimes.empty()) p = t->LocalPosition();
-      if (track.rotationTimes.empty()) r = t->LocalRotation().q;
-      if (track.scaleTimes.empty()) s = t->LocalScale();
+      SampleOver(*t, track, time, b, p, r, s);
     }
-    SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
-    Blend& to = blend[i];
-    to.position += p * w;
-    to.scale += s * w;
-    if (glm::dot(to.rotation, r) < 0) r = -r;
-    to.rotation += r * w;
-    to.weight += w;
+    Accumulate(blend[i], p, r, s, w);
   }
 }
 
@@ -397,36 +466,6 @@ void Pose::LayOver(Pose& base, float layerWeight) const {
   }
 }
 
-// One bone's blend, into the flat rig's values when t is null, else into the transform.
-inline void Pose::Write(BoneRig& skeleton, size_t i, Transform* t) const {
-  const Blend& b = bones_[i];
-  const float w = b.weight;
-  Vector3 p = b.position / w, s = b.scale / w;
-  // Normalised once, where it is written: a transform normalises the rotation it is given.
-  glm::quat r = b.rotation;
-  if (w < 1) {
-    r = glm::normalize(r);
-    Vector3 cp, cs;
-    glm::quat cur;
-    if (!t) {
-      skeleton.GetLocal(i, cp, cur, cs);
-    } else {
-      cp = t->LocalPosition();
-      cs = t->LocalScale();
-      cur = t->LocalRotation().q;
-    }
-    if (glm::dot(cur, r) < 0) r = -r;
-    p = glm::mix(cp, p, w);
-    s = glm::mix(cs, s, w);
-    r = cur * (1 - w) + r * w;
-  }
-  if (!t) {
-    skeleton.SetLocal(i, p, glm::normalize(r), s);
-    return;
-  }
-  t->SetLocalPose(p, Rotation(r), s);
-}
-
 void Pose::Apply(BoneRig& skeleton, bool recordWorlds) const {
   const bool flat = skeleton.IsFlat();
   if (recordWorlds && !flat) {
@@ -435,36 +474,79 @@ void Pose::Apply(BoneRig& skeleton, bool recordWorlds) const {
   }
   for (size_t i = 0; i < bones_.size() && i < skeleton.Size(); ++i) {
     if (bones_[i].weight <= 0) continue;
-    Transform* t = flat ? nullptr : skeleton.Bone(i);
-    if (!flat && !t) continue;
-    Write(skeleton, i, t);
+    if (flat) {
+      Vector3 p, s;
+      glm::quat r;
+      Resolve(
+          bones_[i],
+          [&](Vector3& cp, glm::quat& cur, Vector3& cs) { skeleton.GetLocal(i, cp, cur, cs); }, p,
+          r, s);
+      skeleton.SetLocal(i, p, glm::normalize(r), s);
+    } else if (Transform* t = skeleton.Bone(i)) {
+      WriteTo(*t, bones_[i]);
+    }
   }
 }
 
-// The write, parent first, and each bone's world worked out as its transform would work out its
-// own: the parent's world times the matrix of the local values the transform now holds.
+// Bone i's world as its transform would work it out (the parent's world times the matrix of the
+// local values the transform now holds), once every bone above it is recorded.
+inline void BoneRig::Record(size_t i, Transform& t) {
+  Recorded& r = recorded_[i];
+  if (i == 0) {
+    world_[0] = t.LocalToWorld();
+    r.held = true;
+    return;
+  }
+  const auto p = static_cast<size_t>(parents_[i]);
+  if (!recorded_[p].held || t.GetParent() != Bone(p)) return;
+  world_[i] = world_[p] * Matrix4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale()).m;
+  r = {t.Version(), true};
+}
+
+inline void BoneRig::StartRecording() {
+  world_.resize(bones_.size());
+  recorded_.assign(bones_.size(), Recorded{});
+}
+
 void Pose::ApplyRecording(BoneRig& rig) const {
-  const size_t n = rig.bones_.size();
-  rig.world_.resize(n);
-  rig.recorded_.resize(n);
-  glm::mat4* world = rig.world_.data();
-  BoneRig::Recorded* recorded = rig.recorded_.data();
-  const int* parents = rig.parents_.data();
+  rig.StartRecording();
+  const size_t n = rig.Size();
   for (size_t i = 0; i < n; ++i) {
     Transform* t = rig.Bone(i);
-    recorded[i].held = false;
     if (!t) continue;
-    if (i < bones_.size() && bones_[i].weight > 0) Write(rig, i, t);
-    if (i == 0) {
-      world[0] = t->LocalToWorld();
-      recorded[0].held = true;
-      continue;
-    }
-    const auto p = static_cast<size_t>(parents[i]);
-    if (!recorded[p].held || t->GetParent() != rig.Bone(p)) continue;
-    world[i] = world[p] * Matrix4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).m;
-    recorded[i] = {t->Version(), true};
+    if (i < bones_.size() && bones_[i].weight > 0) WriteTo(*t, bones_[i]);
+    rig.Record(i, *t);
   }
+}
+
+bool Pose::WriteBlend(BoneRig& rig, const ClipSample* clips, size_t count) {
+  constexpr size_t kMost = 4;
+  if (rig.IsFlat() || count > kMost) return false;
+  for (size_t k = 0; k < count; ++k)
+    if (clips[k].weight > 0 && !rig.Binding(*clips[k].clip).oneTrackABone) return false;
+  // Every binding is made by now, so none moves while the others are held.
+  BoneRig::ClipBinding* bound[kMost] = {};
+  for (size_t k = 0; k < count; ++k)
+    if (clips[k].weight > 0) bound[k] = &rig.Binding(*clips[k].clip);
+  rig.StartRecording();
+  const size_t n = rig.Size();
+  for (size_t i = 0; i < n; ++i) {
+    Transform* t = rig.Bone(i);
+    if (!t) continue;
+    Blend sums;
+    for (size_t k = 0; k < count; ++k) {
+      const int track = bound[k] ? bound[k]->trackOf[i] : -1;
+      if (track < 0) continue;
+      const auto at = static_cast<size_t>(track);
+      Vector3 p, s;
+      glm::quat r;
+      SampleOver(*t, clips[k].clip->tracks[at], clips[k].time, bound[k]->tracks[at], p, r, s);
+      Accumulate(sums, p, r, s, clips[k].weight);
+    }
+    if (sums.weight > 0) WriteTo(*t, sums);
+    rig.Record(i, *t);
+  }
+  return true;
 }
 
 }  // namespace KestoEngine

@@ -95,8 +95,15 @@ class BoneRig {
     bool sharedTimes = false;
     KeyHint keys;
   };
-  // Every track of the clip, in order; cached.
-  std::vector<TrackBinding>& Binding(const AnimationClip& clip);
+  // A clip's tracks as they land on this rig: one binding a track, in the clip's order, and the
+  // track that keys each bone (-1 for none; false `oneTrackABone` when some bone has two).
+  struct ClipBinding {
+    std::vector<TrackBinding> tracks;
+    std::vector<int> trackOf;
+    bool oneTrackABone = true;
+  };
+  // Cached; a new clip's binding may move the others'.
+  ClipBinding& Binding(const AnimationClip& clip);
   // The index of the bone whose object holds this life token; -1 for none.
   int IndexOf(const LifeToken* token) const;
   // Grows with every Build of any rig: what is cached about one build names it.
@@ -126,7 +133,7 @@ class BoneRig {
   std::vector<Handle<Transform>> bones_;
   std::vector<std::string> paths_;
   std::vector<int> parents_;
-  std::vector<std::pair<const AnimationClip*, std::vector<TrackBinding>>> bindings_;
+  std::vector<std::pair<const AnimationClip*, ClipBinding>> bindings_;
   uint32_t generation_ = 0;
   bool flat_ = false;
   std::vector<Vector3> position_, scale_;
@@ -138,6 +145,8 @@ class BoneRig {
     bool held = false;
   };
   std::vector<Recorded> recorded_;
+  void StartRecording();
+  void Record(size_t i, Transform& t);
   friend class Pose;
 };
 
@@ -160,15 +169,26 @@ class Pose {
   // The blend of bone i (valid where its weight is above 0).
   void Get(size_t i, Vector3& p, glm::quat& r, Vector3& s, float& w) const;
 
- private:
-  void Write(BoneRig& skeleton, size_t i, Transform* t) const;
-  void ApplyRecording(BoneRig& rig) const;
+  // A clip at a clip time, with its weight.
+  struct ClipSample {
+    const AnimationClip* clip;
+    float time, weight;
+  };
+  // What Reset, Add for each of `count` clips in turn and Apply(recordWorlds) leave on a rig, in
+  // one walk of its bones, without a pose: each bone sampled, blended, written and its world
+  // recorded before the next. False, having done nothing, where the walk would not give the
+  // same: a flat rig, or a clip with two tracks for one bone.
+  static bool WriteBlend(BoneRig& rig, const ClipSample* clips, size_t count);
+
   // A bone's weighted sums, and the sum of its weights.
   struct Blend {
     Vector3 position{0}, scale{0};
     glm::quat rotation{0, 0, 0, 0};
     float weight = 0;
   };
+
+ private:
+  void ApplyRecording(BoneRig& rig) const;
   std::vector<Blend> bones_;
 };
 

@@ -182,6 +182,9 @@ class Animator : public Behaviour {
   // Calls a behaviour hook on every behaviour of the state; false when the animator died.
   bool CallBehaviours(int layer, int state, int hook, float time);
   bool Culled();
+  // The clips a layer blends now (its state's, and the next state's in a cross-fade), at their
+  // clip times, with their weights; how many.
+  size_t LayerClips(size_t layer, Pose::ClipSample (&out)[2]) const;
   void Sample();
 
   Ref<RuntimeAnimatorController> controller_;
