@@ -1,6 +1,7 @@
 #include "kesto/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -195,10 +196,14 @@ AnimationClip* AnimationClip::FindInModel(const GltfModel& model, std::string_vi
 // ---- BoneRig -----------------------------------------------------------------------------------
 
 void BoneRig::Build(Transform* root) {
+  static uint32_t builds = 0;
+  generation_ = ++builds;
   bones_.clear();
   paths_.clear();
   parents_.clear();
   bindings_.clear();
+  world_.clear();
+  recorded_.clear();
   flat_ = false;
   if (!root) return;
   struct Item {
@@ -234,6 +239,7 @@ void BoneRig::Flatten() {
   rotation_.resize(n);
   scale_.resize(n);
   world_.assign(n, glm::mat4(1.0f));
+  recorded_.clear();
   for (size_t i = 0; i < n; ++i) {
     Transform* t = Bone(i);
     position_[i] = t ? t->LocalPosition() : Vector3(0);
@@ -277,82 +283,176 @@ void BoneRig::UpdateFlat() {
   }
 }
 
+namespace {
+
+// Equal to the last bit (a zero's sign too), as products of them will be.
+bool SameBits(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (std::bit_cast<uint32_t>(a[c][r]) != std::bit_cast<uint32_t>(b[c][r])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool BoneRig::CurrentWorlds(std::vector<uint8_t>& current) const {
+  const size_t n = bones_.size();
+  if (flat_ || n == 0 || recorded_.size() != n) return false;
+  current.resize(n);
+  uint8_t* held = current.data();
+  // Bit for bit: equal worlds give equal products below them.
+  Transform* root = Bone(0);
+  held[0] = recorded_[0].held && root && SameBits(root->LocalToWorld(), world_[0]);
+  if (!held[0]) return false;
+  const int* parents = parents_.data();
+  for (size_t i = 1; i < n; ++i) {
+    const Recorded& r = recorded_[i];
+    const Transform* t = r.held && held[parents[i]] ? Bone(i) : nullptr;
+    held[i] = t && t->Version() == r.version;
+  }
+  return true;
+}
+
+int BoneRig::IndexOf(const LifeToken* token) const {
+  for (size_t i = 0; i < bones_.size(); ++i)
+    if (token && bones_[i].token().get() == token) return static_cast<int>(i);
+  return -1;
+}
+
 int BoneRig::IndexOf(std::string_view path) const {
   for (size_t i = 0; i < paths_.size(); ++i)
     if (paths_[i] == path) return static_cast<int>(i);
   return -1;
 }
 
-std::vector<BoneRig::TrackBinding>& BoneRig::Binding(const AnimationClip& clip) {
+BoneRig::ClipBinding& BoneRig::Binding(const AnimationClip& clip) {
   for (auto& [c, b] : bindings_)
     if (c == &clip) return b;
-  std::vector<TrackBinding> b;
-  for (const BoneTrack& t : clip.tracks)
-    b.push_back({IndexOf(t.path), t.rotationTimes == t.positionTimes, {}});
+  ClipBinding b;
+  b.trackOf.assign(bones_.size(), -1);
+  for (const BoneTrack& t : clip.tracks) {
+    const int bone = IndexOf(t.path);
+    if (bone >= 0) {
+      int& track = b.trackOf[static_cast<size_t>(bone)];
+      b.oneTrackABone = b.oneTrackABone && track < 0;
+      track = static_cast<int>(b.tracks.size());
+    }
+    b.tracks.push_back({bone, t.rotationTimes == t.positionTimes, {}});
+  }
   bindings_.emplace_back(&clip, std::move(b));
   return bindings_.back().second;
 }
 
 // ---- Pose ---------------------------------------------------------------------------------------
 
-void Pose::Reset(size_t bones) {
-  position_.assign(bones, Vector3(0));
-  scale_.assign(bones, Vector3(0));
-  rotation_.assign(bones, glm::quat(0, 0, 0, 0));
-  weight_.assign(bones, 0.0f);
+namespace {
+
+// One weighted sample into a bone's sums.
+inline void Accumulate(Pose::Blend& to, const Vector3& p, glm::quat r, const Vector3& s, float w) {
+  to.position += p * w;
+  to.scale += s * w;
+  if (glm::dot(to.rotation, r) < 0) r = -r;
+  to.rotation += r * w;
+  to.weight += w;
 }
+
+// One track's sample of a bone, over the transform's own values where the track keys nothing.
+inline void SampleOver(const Transform& t, const BoneTrack& track, float time,
+                       BoneRig::TrackBinding& b, Vector3& p, glm::quat& r, Vector3& s) {
+  if (track.positionTimes.empty()) p = t.LocalPosition();
+  if (track.rotationTimes.empty()) r = t.LocalRotation().q;
+  if (track.scaleTimes.empty()) s = t.LocalScale();
+  SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
+}
+
+// The value a bone's sums (weighing above 0) stand for: their mean, and where they weigh less
+// than 1 the rest of the bone's current value, which `current(p, r, s)` reads. The rotation is
+// left to be normalised where it is written.
+template <class Current>
+inline void Resolve(const Pose::Blend& b, Current current, Vector3& p, glm::quat& r, Vector3& s) {
+  const float w = b.weight;
+  p = b.position / w;
+  s = b.scale / w;
+  r = b.rotation;
+  if (w < 1) {
+    r = glm::normalize(r);
+    Vector3 cp, cs;
+    glm::quat cur;
+    current(cp, cur, cs);
+    if (glm::dot(cur, r) < 0) r = -r;
+    p = glm::mix(cp, p, w);
+    s = glm::mix(cs, s, w);
+    r = cur * (1 - w) + r * w;
+  }
+}
+
+// Writes a bone's sums to its transform (which normalises the rotation).
+inline void WriteTo(Transform& t, const Pose::Blend& b) {
+  Vector3 p, s;
+  glm::quat r;
+  Resolve(
+      b,
+      [&t](Vector3& cp, glm::quat& cur, Vector3& cs) {
+        cp = t.LocalPosition();
+        cur = t.LocalRotation().q;
+        cs = t.LocalScale();
+      },
+      p, r, s);
+  t.SetLocalPose(p, Rotation(r), s);
+}
+
+}  // namespace
+
+void Pose::Reset(size_t bones) { bones_.assign(bones, Blend{}); }
 
 void Pose::Add(BoneRig& skeleton, const AnimationClip& clip, float time, float w) {
   if (w <= 0) return;
-  std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip);
+  std::vector<BoneRig::TrackBinding>& binding = skeleton.Binding(clip).tracks;
   const bool flat = skeleton.IsFlat();
+  Blend* blend = bones_.data();
+  const size_t bones = bones_.size();
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
     BoneRig::TrackBinding& b = binding[k];
-    if (b.bone < 0 || static_cast<size_t>(b.bone) >= weight_.size()) continue;
+    if (b.bone < 0 || static_cast<size_t>(b.bone) >= bones) continue;
     const size_t i = static_cast<size_t>(b.bone);
     const BoneTrack& track = clip.tracks[k];
     Vector3 p, s;
     glm::quat r;
     if (flat) {
       skeleton.GetLocal(i, p, r, s);
+      SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
     } else {
-      // The bone's own values only where the track keys nothing.
       Transform* t = skeleton.Bone(i);
       if (!t) continue;
-      if (track.positionTimes.empty()) p = t->LocalPosition();
-      if (track.rotationTimes.empty()) r = t->LocalRotation().q;
-      if (track.scaleTimes.empty()) s = t->LocalScale();
+      SampleOver(*t, track, time, b, p, r, s);
     }
-    SampleTrack(track, time, p, r, s, b.sharedTimes, b.keys);
-    position_[i] += p * w;
-    scale_[i] += s * w;
-    if (glm::dot(rotation_[i], r) < 0) r = -r;
-    rotation_[i] += r * w;
-    weight_[i] += w;
+    Accumulate(blend[i], p, r, s, w);
   }
 }
 
 void Pose::Get(size_t i, Vector3& p, glm::quat& r, Vector3& s, float& w) const {
-  w = weight_[i];
+  const Blend& b = bones_[i];
+  w = b.weight;
   if (w <= 0) return;
-  p = position_[i] / w;
-  s = scale_[i] / w;
-  r = glm::normalize(rotation_[i]);
+  p = b.position / w;
+  s = b.scale / w;
+  r = glm::normalize(b.rotation);
 }
 
 void Pose::LayOver(Pose& base, float layerWeight) const {
-  for (size_t i = 0; i < weight_.size() && i < base.weight_.size(); ++i) {
-    if (weight_[i] <= 0) continue;
+  for (size_t i = 0; i < bones_.size() && i < base.bones_.size(); ++i) {
+    if (bones_[i].weight <= 0) continue;
     Vector3 p, s;
     glm::quat r;
     float w;
     Get(i, p, r, s, w);
     const float f = std::clamp(std::min(w, 1.0f) * layerWeight, 0.0f, 1.0f);
-    if (base.weight_[i] <= 0) {
-      base.position_[i] = p * f;
-      base.scale_[i] = s * f;
-      base.rotation_[i] = r * f;
-      base.weight_[i] = f;
+    Blend& to = base.bones_[i];
+    if (to.weight <= 0) {
+      to.position = p * f;
+      to.scale = s * f;
+      to.rotation = r * f;
+      to.weight = f;
       continue;
     }
     Vector3 bp, bs;
@@ -360,44 +460,93 @@ void Pose::LayOver(Pose& base, float layerWeight) const {
     float bw;
     base.Get(i, bp, br, bs, bw);
     if (glm::dot(br, r) < 0) r = -r;
-    base.position_[i] = glm::mix(bp, p, f) * bw;
-    base.scale_[i] = glm::mix(bs, s, f) * bw;
-    base.rotation_[i] = glm::normalize(br * (1 - f) + r * f) * bw;
+    to.position = glm::mix(bp, p, f) * bw;
+    to.scale = glm::mix(bs, s, f) * bw;
+    to.rotation = glm::normalize(br * (1 - f) + r * f) * bw;
   }
 }
 
-void Pose::Apply(BoneRig& skeleton) const {
+void Pose::Apply(BoneRig& skeleton, bool recordWorlds) const {
   const bool flat = skeleton.IsFlat();
-  for (size_t i = 0; i < weight_.size() && i < skeleton.Size(); ++i) {
-    if (weight_[i] <= 0) continue;
-    Transform* t = flat ? nullptr : skeleton.Bone(i);
-    if (!flat && !t) continue;
-    const float w = weight_[i];
-    Vector3 p = position_[i] / w, s = scale_[i] / w;
-    // Normalised once, where it is written: a transform normalises the rotation it is given.
-    glm::quat r = rotation_[i];
-    if (w < 1) {
-      r = glm::normalize(r);
-      Vector3 cp, cs;
-      glm::quat cur;
-      if (flat) {
-        skeleton.GetLocal(i, cp, cur, cs);
-      } else {
-        cp = t->LocalPosition();
-        cs = t->LocalScale();
-        cur = t->LocalRotation().q;
-      }
-      if (glm::dot(cur, r) < 0) r = -r;
-      p = glm::mix(cp, p, w);
-      s = glm::mix(cs, s, w);
-      r = cur * (1 - w) + r * w;
-    }
-    if (flat) {
-      skeleton.SetLocal(i, p, glm::normalize(r), s);
-      continue;
-    }
-    t->SetLocalPose(p, Rotation(r), s);
+  if (recordWorlds && !flat) {
+    ApplyRecording(skeleton);
+    return;
   }
+  for (size_t i = 0; i < bones_.size() && i < skeleton.Size(); ++i) {
+    if (bones_[i].weight <= 0) continue;
+    if (flat) {
+      Vector3 p, s;
+      glm::quat r;
+      Resolve(
+          bones_[i],
+          [&](Vector3& cp, glm::quat& cur, Vector3& cs) { skeleton.GetLocal(i, cp, cur, cs); }, p,
+          r, s);
+      skeleton.SetLocal(i, p, glm::normalize(r), s);
+    } else if (Transform* t = skeleton.Bone(i)) {
+      WriteTo(*t, bones_[i]);
+    }
+  }
+}
+
+// Bone i's world as its transform would work it out (the parent's world times the matrix of the
+// local values the transform now holds), once every bone above it is recorded.
+inline void BoneRig::Record(size_t i, Transform& t) {
+  Recorded& r = recorded_[i];
+  if (i == 0) {
+    world_[0] = t.LocalToWorld();
+    r.held = true;
+    return;
+  }
+  const auto p = static_cast<size_t>(parents_[i]);
+  if (!recorded_[p].held || t.GetParent() != Bone(p)) return;
+  world_[i] = world_[p] * Matrix4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale()).m;
+  r = {t.Version(), true};
+}
+
+inline void BoneRig::StartRecording() {
+  world_.resize(bones_.size());
+  recorded_.assign(bones_.size(), Recorded{});
+}
+
+void Pose::ApplyRecording(BoneRig& rig) const {
+  rig.StartRecording();
+  const size_t n = rig.Size();
+  for (size_t i = 0; i < n; ++i) {
+    Transform* t = rig.Bone(i);
+    if (!t) continue;
+    if (i < bones_.size() && bones_[i].weight > 0) WriteTo(*t, bones_[i]);
+    rig.Record(i, *t);
+  }
+}
+
+bool Pose::WriteBlend(BoneRig& rig, const ClipSample* clips, size_t count) {
+  constexpr size_t kMost = 4;
+  if (rig.IsFlat() || count > kMost) return false;
+  for (size_t k = 0; k < count; ++k)
+    if (clips[k].weight > 0 && !rig.Binding(*clips[k].clip).oneTrackABone) return false;
+  // Every binding is made by now, so none moves while the others are held.
+  BoneRig::ClipBinding* bound[kMost] = {};
+  for (size_t k = 0; k < count; ++k)
+    if (clips[k].weight > 0) bound[k] = &rig.Binding(*clips[k].clip);
+  rig.StartRecording();
+  const size_t n = rig.Size();
+  for (size_t i = 0; i < n; ++i) {
+    Transform* t = rig.Bone(i);
+    if (!t) continue;
+    Blend sums;
+    for (size_t k = 0; k < count; ++k) {
+      const int track = bound[k] ? bound[k]->trackOf[i] : -1;
+      if (track < 0) continue;
+      const auto at = static_cast<size_t>(track);
+      Vector3 p, s;
+      glm::quat r;
+      SampleOver(*t, clips[k].clip->tracks[at], clips[k].time, bound[k]->tracks[at], p, r, s);
+      Accumulate(sums, p, r, s, clips[k].weight);
+    }
+    if (sums.weight > 0) WriteTo(*t, sums);
+    rig.Record(i, *t);
+  }
+  return true;
 }
 
 }  // namespace KestoEngine

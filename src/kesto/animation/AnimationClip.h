@@ -95,8 +95,27 @@ class BoneRig {
     bool sharedTimes = false;
     KeyHint keys;
   };
-  // Every track of the clip, in order; cached.
-  std::vector<TrackBinding>& Binding(const AnimationClip& clip);
+  // A clip's tracks as they land on this rig: one binding a track, in the clip's order, and the
+  // track that keys each bone (-1 for none; false `oneTrackABone` when some bone has two).
+  struct ClipBinding {
+    std::vector<TrackBinding> tracks;
+    std::vector<int> trackOf;
+    bool oneTrackABone = true;
+  };
+  // Cached; a new clip's binding may move the others'.
+  ClipBinding& Binding(const AnimationClip& clip);
+  // The index of the bone whose object holds this life token; -1 for none.
+  int IndexOf(const LifeToken* token) const;
+  // Grows with every Build of any rig: what is cached about one build names it.
+  uint32_t Generation() const noexcept { return generation_; }
+
+  // The bones' world matrices as a pose's write left them (Pose::Apply with recordWorlds),
+  // worked out parent first from each bone's local values as its transform would work out its
+  // own, so that a skinned mesh reads them instead of the transforms. Fills `current` (one
+  // entry a bone) with whether bone i's recorded world still is its transform's: the root's
+  // world is the one recorded, and neither bone i nor a bone above it has changed or moved in
+  // the tree since (each transform's version is the one recorded). False when nothing holds.
+  bool CurrentWorlds(std::vector<uint8_t>& current) const;
 
   // A flat rig keeps the bones' local poses itself, the objects of most bones being gone: poses
   // are read and written here, and UpdateFlat works out every bone's world matrix from the
@@ -107,17 +126,28 @@ class BoneRig {
   void GetLocal(size_t i, Vector3& p, glm::quat& r, Vector3& s) const;
   void SetLocal(size_t i, const Vector3& p, const glm::quat& r, const Vector3& s);
   void UpdateFlat();
+  // A flat rig's world matrix of bone i, or the one recorded for it (see CurrentWorlds).
   const glm::mat4& World(size_t i) const { return world_[i]; }
 
  private:
   std::vector<Handle<Transform>> bones_;
   std::vector<std::string> paths_;
   std::vector<int> parents_;
-  std::vector<std::pair<const AnimationClip*, std::vector<TrackBinding>>> bindings_;
+  std::vector<std::pair<const AnimationClip*, ClipBinding>> bindings_;
+  uint32_t generation_ = 0;
   bool flat_ = false;
   std::vector<Vector3> position_, scale_;
   std::vector<glm::quat> rotation_;
   std::vector<glm::mat4> world_;
+  // While not flat: whether bone i's world was recorded, and its transform's version then.
+  struct Recorded {
+    uint32_t version = 0;
+    bool held = false;
+  };
+  std::vector<Recorded> recorded_;
+  void StartRecording();
+  void Record(size_t i, Transform& t);
+  friend class Pose;
 };
 
 // Weighted samples of clips on one skeleton, blended and written to its transforms. Storage
@@ -131,17 +161,35 @@ class Pose {
   // pose does not touch keep base's values).
   void LayOver(Pose& base, float layerWeight) const;
   // Writes every touched bone's blend; a bone whose weights add to less than 1 keeps the rest
-  // of its current value.
-  void Apply(BoneRig& skeleton) const;
-  size_t Size() const noexcept { return weight_.size(); }
+  // of its current value. With `recordWorlds` the rig records every bone's world on the way
+  // (BoneRig::CurrentWorlds).
+  void Apply(BoneRig& skeleton, bool recordWorlds = false) const;
+  size_t Size() const noexcept { return bones_.size(); }
 
   // The blend of bone i (valid where its weight is above 0).
   void Get(size_t i, Vector3& p, glm::quat& r, Vector3& s, float& w) const;
 
+  // A clip at a clip time, with its weight.
+  struct ClipSample {
+    const AnimationClip* clip;
+    float time, weight;
+  };
+  // What Reset, Add for each of `count` clips in turn and Apply(recordWorlds) leave on a rig, in
+  // one walk of its bones, without a pose: each bone sampled, blended, written and its world
+  // recorded before the next. False, having done nothing, where the walk would not give the
+  // same: a flat rig, or a clip with two tracks for one bone.
+  static bool WriteBlend(BoneRig& rig, const ClipSample* clips, size_t count);
+
+  // A bone's weighted sums, and the sum of its weights.
+  struct Blend {
+    Vector3 position{0}, scale{0};
+    glm::quat rotation{0, 0, 0, 0};
+    float weight = 0;
+  };
+
  private:
-  std::vector<Vector3> position_, scale_;
-  std::vector<glm::quat> rotation_;
-  std::vector<float> weight_;
+  void ApplyRecording(BoneRig& rig) const;
+  std::vector<Blend> bones_;
 };
 
 }  // namespace KestoEngine

@@ -5,6 +5,7 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Log.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/base/Time.h"
 #include "kesto/base/maths/Mathf.h"
 #include "kesto/gfx/mesh/Renderer.h"
@@ -34,6 +35,17 @@ class SameObjects : public CloneMap {
  public:
   Object* Map(Object* o) const override { return o; }
 };
+
+// The poses a sample blends, one a layer: scratch that every animator uses in turn (all on the
+// main thread, one after the other), so that it stays in the caches. It grows to the most layers
+// and bones, and is released when the engine shuts down.
+std::vector<Pose>& PoseScratch() {
+  static std::vector<Pose>* scratch = [] {
+    Shutdown::Register([] { PoseScratch() = std::vector<Pose>(); });
+    return new std::vector<Pose>();
+  }();
+  return *scratch;
+}
 
 }  // namespace
 
@@ -76,7 +88,10 @@ void Animator::Bind() {
   if (OwnerOrNull()) {
     std::vector<Component*> found;
     GetSceneObject()->GetComponentsInChildren(TypeOf<Renderer>(), true, found);
-    for (Component* r : found) renderers_.emplace_back(static_cast<Renderer*>(r));
+    for (Component* r : found) {
+      renderers_.emplace_back(static_cast<Renderer*>(r));
+      if (auto* skin = As<SkinnedMeshRenderer>(r)) skin->TakeWorldsFrom(this);
+    }
   }
   if (!c) return;
   for (const AnimatorControllerParameter& p : c->parameters)
@@ -115,7 +130,6 @@ void Animator::Bind() {
     }
     layers_.push_back(std::move(l));
   }
-  poses_.resize(layers_.size());
   bound_ = true;
   ResetStates();
 }
@@ -504,31 +518,44 @@ void Animator::Update(float dt) {
   Sample();
 }
 
+size_t Animator::LayerClips(size_t li, Pose::ClipSample (&out)[2]) const {
+  const Layer& l = layers_[li];
+  if (l.state < 0) return 0;
+  const AnimatorControllerLayer& def = GetController()->Base()->layers[li];
+  size_t count = 0;
+  auto add = [&](int state, float time, float w) {
+    const AnimatorState& s = def.states[static_cast<size_t>(state)];
+    AnimationClip* clip = l.clips[static_cast<size_t>(state)];
+    if (!Alive(clip)) return;
+    const float t =
+        clip->WrapTime(time, s.loop ? AnimationWrapMode::Loop : AnimationWrapMode::ClampForever);
+    out[count++] = {clip, t, w};
+  };
+  const float f =
+      l.next >= 0 && l.fadeLength > 0 ? std::clamp(l.fade / l.fadeLength, 0.0f, 1.0f) : 0;
+  add(l.state, l.time, 1 - f);
+  if (l.next >= 0) add(l.next, l.nextTime, f);
+  return count;
+}
+
 void Animator::Sample() {
-  RuntimeAnimatorController* rc = GetController();
-  const AnimatorController* c = rc->Base();
+  Pose::ClipSample clips[2];
+  // One layer: each bone is sampled, blended, written and its world worked out in one walk, for
+  // the skinned meshes to read.
+  if (layers_.size() == 1 && Pose::WriteBlend(skeleton_, clips, LayerClips(0, clips))) return;
   const size_t bones = skeleton_.Size();
+  std::vector<Pose>& poses = PoseScratch();
+  if (poses.size() < layers_.size()) poses.resize(layers_.size());
   for (size_t li = 0; li < layers_.size(); ++li) {
-    Layer& l = layers_[li];
-    Pose& pose = poses_[li];
+    Pose& pose = poses[li];
     pose.Reset(bones);
-    if (l.state < 0) continue;
-    const AnimatorControllerLayer& def = c->layers[li];
-    auto add = [&](int state, float time, float w) {
-      const AnimatorState& s = def.states[static_cast<size_t>(state)];
-      AnimationClip* clip = l.clips[static_cast<size_t>(state)];
-      if (!Alive(clip)) return;
-      const float t =
-          clip->WrapTime(time, s.loop ? AnimationWrapMode::Loop : AnimationWrapMode::ClampForever);
-      pose.Add(skeleton_, *clip, t, w);
-    };
-    const float f =
-        l.next >= 0 && l.fadeLength > 0 ? std::clamp(l.fade / l.fadeLength, 0.0f, 1.0f) : 0;
-    add(l.state, l.time, 1 - f);
-    if (l.next >= 0) add(l.next, l.nextTime, f);
+    const size_t count = LayerClips(li, clips);
+    for (size_t k = 0; k < count; ++k)
+      pose.Add(skeleton_, *clips[k].clip, clips[k].time, clips[k].weight);
   }
-  for (size_t li = 1; li < layers_.size(); ++li) poses_[li].LayOver(poses_[0], layers_[li].weight);
-  if (!poses_.empty()) poses_[0].Apply(skeleton_);
+  for (size_t li = 1; li < layers_.size(); ++li) poses[li].LayOver(poses[0], layers_[li].weight);
+  // The bones' worlds are worked out on the way, as above.
+  if (!layers_.empty()) poses[0].Apply(skeleton_, true);
   skeleton_.UpdateFlat();
 }
 

@@ -132,6 +132,8 @@ class Animator : public Behaviour {
   bool IsOptimized() const noexcept { return skeleton_.IsFlat(); }
   // A bone's world matrix while optimized; null for another index or when not optimized.
   const glm::mat4* FlatBoneWorld(int index) const;
+  // The bones under the object, with the worlds the last sample worked out for them.
+  const BoneRig& Rig() const noexcept { return skeleton_; }
 
   // Advances by dt seconds now (the animate phase calls it with scaled time times speed).
   void Update(float dt);
@@ -180,6 +182,9 @@ class Animator : public Behaviour {
   // Calls a behaviour hook on every behaviour of the state; false when the animator died.
   bool CallBehaviours(int layer, int state, int hook, float time);
   bool Culled();
+  // The clips a layer blends now (its state's, and the next state's in a cross-fade), at their
+  // clip times, with their weights; how many.
+  size_t LayerClips(size_t layer, Pose::ClipSample (&out)[2]) const;
   void Sample();
 
   Ref<RuntimeAnimatorController> controller_;
@@ -190,7 +195,6 @@ class Animator : public Behaviour {
   std::vector<Param> params_;
   std::vector<Layer> layers_;
   BoneRig skeleton_;
-  std::vector<Pose> poses_;  // one a layer
   std::vector<Handle<Renderer>> renderers_;
   // While optimized: the skinned meshes bound to the rig.
   std::vector<Handle<class SkinnedMeshRenderer>> rigRenderers_;

@@ -3,6 +3,7 @@
 #include <glm/matrix.hpp>
 
 #include "kesto/animation/Animator.h"
+#include "kesto/base/Shutdown.h"
 #include "kesto/base/maths/Mathf.h"
 #include "kesto/base/maths/Matrix4.h"
 #include "kesto/gfx/pipeline/QualitySettings.h"
@@ -13,6 +14,20 @@
 namespace KestoEngine {
 
 KESTO_DEFINE_TYPE(SkinnedMeshRenderer)
+
+namespace {
+
+// Which of a rig's bones have their recorded worlds still, one entry a bone: scratch for one
+// renderer's matrices at a time, released when the engine shuts down.
+std::vector<uint8_t>& CurrentScratch() {
+  static std::vector<uint8_t>* scratch = [] {
+    Shutdown::Register([] { CurrentScratch() = std::vector<uint8_t>(); });
+    return new std::vector<uint8_t>();
+  }();
+  return *scratch;
+}
+
+}  // namespace
 
 SkinnedMeshRenderer::SkinnedMeshRenderer() : poses_(SkinPoses::Shared()) {}
 
@@ -52,6 +67,29 @@ Bounds SkinnedMeshRenderer::ComputeWorldBounds() {
   return local.Transformed(Matrix4(LocalToWorld()));
 }
 
+void SkinnedMeshRenderer::TakeWorldsFrom(Animator* animator) {
+  worldsFrom_ = animator;
+  worldsSought_ = true;
+}
+
+const BoneRig* SkinnedMeshRenderer::CurrentRig(std::vector<uint8_t>& current) {
+  if (!worldsSought_) {
+    worldsSought_ = true;
+    for (Transform* t = GetTransform(); t && !worldsFrom_; t = t->GetParent())
+      worldsFrom_ = t->GetSceneObject()->GetComponent<Animator>();
+  }
+  Animator* animator = worldsFrom_.TryGet();
+  if (!animator || !animator->Rig().CurrentWorlds(current)) return nullptr;
+  const BoneRig& rig = animator->Rig();
+  if (rigSlotsFor_ != rig.Generation()) {
+    rigSlotsFor_ = rig.Generation();
+    rigSlots_.clear();
+  }
+  // New slots hold no bone and no index, as an empty slot does; a bone finds its index at once.
+  if (rigSlots_.size() < bones.size()) rigSlots_.resize(bones.size());
+  return &rig;
+}
+
 void SkinnedMeshRenderer::ComputeMatrices() {
   Mesh* m = Alive(sharedMesh.get()) ? sharedMesh.get() : nullptr;
   const size_t n = m ? m->bindposes.size() : 0;
@@ -64,7 +102,23 @@ void SkinnedMeshRenderer::ComputeMatrices() {
     }
     return;
   }
+  // A bone whose world the animator worked out, and that nothing has changed since, is read
+  // there: the same matrix its transform would give, without going to the transform for it.
+  std::vector<uint8_t>& current = CurrentScratch();
+  const BoneRig* posed = n > 0 ? CurrentRig(current) : nullptr;
+  const size_t slots = posed ? std::min(n, bones.size()) : 0;
   for (size_t i = 0; i < n; ++i) {
+    if (i < slots) {
+      RigSlot& slot = rigSlots_[i];
+      if (!(slot.bone == bones[i])) {
+        slot.bone = bones[i];
+        slot.index = posed->IndexOf(slot.bone.token().get());
+      }
+      if (slot.index >= 0 && current[static_cast<size_t>(slot.index)]) {
+        matrices_[i] = toRoot * posed->World(static_cast<size_t>(slot.index)) * m->bindposes[i];
+        continue;
+      }
+    }
     Transform* bone = i < bones.size() ? bones[i].TryGet() : nullptr;
     matrices_[i] = bone ? toRoot * bone->LocalToWorld() * m->bindposes[i] : glm::mat4(1.0f);
   }

@@ -46,6 +46,10 @@ class SkinnedMeshRenderer : public Renderer {
   void BindToRig(class Animator* animator, std::vector<int> indices);
   void UnbindRig();
   const std::vector<int>& RigBones() const noexcept { return rigBones_; }
+  // The animator whose rig's recorded worlds (BoneRig::CurrentWorlds) the matrices take in place
+  // of their bones' transforms, wherever those worlds still hold. An animator binds the skinned
+  // meshes under it; one it has not bound looks for an animator on its object or above, once.
+  void TakeWorldsFrom(class Animator* animator);
 
   // The texture the draws read the skin matrices from (shared by every skinned renderer); every
   // pass that draws the renderer sets them, and a pose is sent to the GPU once.
@@ -63,8 +67,20 @@ class SkinnedMeshRenderer : public Renderer {
  private:
   Transform* Root();
   void ComputeMatrices();
+  // The rig whose recorded worlds hold, with `current` filled; null for none.
+  const class BoneRig* CurrentRig(std::vector<uint8_t>& current);
   Handle<class Animator> rig_;
   std::vector<int> rigBones_;
+  Handle<class Animator> worldsFrom_;
+  bool worldsSought_ = false;
+  // A bone slot's index in worldsFrom_'s rig, kept while the slot holds the same bone and the
+  // rig the same build.
+  struct RigSlot {
+    Handle<Transform> bone;
+    int index = -1;
+  };
+  std::vector<RigSlot> rigSlots_;
+  uint32_t rigSlotsFor_ = 0;  // the rig's generation
   void FreeRun();
   std::vector<glm::mat4> matrices_;
   Ref<SkinPoses> poses_;  // the store the run is in

@@ -22,6 +22,7 @@
 #include "kesto/gfx/pipeline/QualitySettings.h"
 #include "kesto/gfx/pipeline/RenderContext.h"
 #include "kesto/gfx/pipeline/RenderPipeline.h"
+#include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -732,6 +733,151 @@ TEST_F(AnimatorTest, AutoSkinQualityTakesTheQualityLevelsSkinWeights) {
   for (const Case& c : cases)
     EXPECT_LT(glm::distance(skinned(c.quality, c.weights), c.want), 1e-5f)
         << static_cast<int>(c.quality) << " with " << c.weights;
+}
+
+// A chain of three bones under an actor that stands away from the origin, turned and scaled
+// (so that a matrix worked out in another order rounds differently), a cross-fade between two
+// clips that key the first two bones (the third follows its parent), and a skinned mesh on the
+// actor with a bind pose a bone.
+struct Chain {
+  Animator* animator = nullptr;
+  SkinnedMeshRenderer* skin = nullptr;
+  std::vector<Transform*> bones;   // the actor first
+  Transform* elsewhere = nullptr;  // an object outside the actor
+};
+
+Ref<AnimationClip> Sway(const char* name, float phase) {
+  Ref<AnimationClip> c = MakeRef<AnimationClip>();
+  c->SetName(name);
+  c->length = 1;
+  for (const char* path : {"A", "A/B"}) {
+    BoneTrack t;
+    t.path = path;
+    for (int k = 0; k < 5; ++k) {
+      const float time = 0.25f * static_cast<float>(k), a = std::sin(time * 6.3f + phase);
+      t.positionTimes.push_back(time);
+      t.positions.emplace_back(0.1f * a, 1.3f, 0.2f);
+      t.rotationTimes.push_back(time);
+      t.rotations.push_back(glm::angleAxis(a, glm::normalize(glm::vec3(1, 0.3f, -0.2f))));
+    }
+    c->tracks.push_back(std::move(t));
+  }
+  return c;
+}
+
+Chain MakeChain() {
+  Chain c;
+  auto holder = SceneObject::Create("holder");
+  holder->GetTransform()->SetPosition({0.3f, -1.7f, 5.1f});
+  auto actor = SceneObject::Create("actor");
+  actor->GetTransform()->SetParent(holder->GetTransform(), false);
+  actor->GetTransform()->SetLocalPose({3.1f, 0.7f, -2.9f}, Rotation::Euler({10, 37, -5}),
+                                      {1.1f, 0.9f, 1.3f});
+  c.bones = {actor->GetTransform()};
+  for (const char* name : {"A", "B", "C"}) {
+    auto bone = SceneObject::Create(name);
+    bone->GetTransform()->SetParent(c.bones.back(), false);
+    bone->GetTransform()->SetLocalPosition({0, 1.3f, 0});
+    c.bones.push_back(bone->GetTransform());
+  }
+  c.elsewhere = SceneObject::Create("elsewhere")->GetTransform();
+  c.elsewhere->SetPosition({-2, 4, 1});
+  Ref<AnimatorController> controller = MakeRef<AnimatorController>();
+  controller->clips = {Sway("walk", 0), Sway("run", 1.7f)};
+  controller->layers.resize(1);
+  for (const char* state : {"walk", "run"}) {
+    AnimatorState st;
+    st.name = state;
+    st.clip = state;
+    controller->layers[0].states.push_back(st);
+  }
+  c.skin = actor->AddComponent<SkinnedMeshRenderer>();
+  c.skin->sharedMesh = MakeRef<Mesh>();
+  for (Transform* b : c.bones) {
+    c.skin->bones.emplace_back(b);
+    c.skin->sharedMesh->bindposes.push_back(
+        glm::inverse(glm::inverse(actor->GetTransform()->LocalToWorld()) * b->LocalToWorld()));
+  }
+  c.animator = actor->AddComponent<Animator>();
+  c.animator->SetController(controller);
+  c.animator->Play("walk");
+  c.animator->CrossFadeInFixedTime(StringToHash("run"), 100);
+  return c;
+}
+
+// What the skin's matrices are: each bone's own world below the actor's inverse, times its bind
+// pose; identity for a slot without a bone.
+std::vector<glm::mat4> FromTransforms(SkinnedMeshRenderer* skin) {
+  const glm::mat4 toRoot = glm::inverse(skin->GetTransform()->LocalToWorld());
+  std::vector<glm::mat4> out;
+  for (size_t i = 0; i < skin->sharedMesh->bindposes.size(); ++i) {
+    Transform* b = i < skin->bones.size() ? skin->bones[i].TryGet() : nullptr;
+    out.push_back(b ? toRoot * b->LocalToWorld() * skin->sharedMesh->bindposes[i]
+                    : glm::mat4(1.0f));
+  }
+  return out;
+}
+
+// The skin takes its bones' worlds from the animator's pass while nothing has changed them since,
+// and from the transforms once something has: whatever moved, the matrices are, to the last bit,
+// the ones the transforms give, in the frame of the change and the frame after.
+TEST_F(AnimatorTest, ASkinsMatricesAreItsBonesOwnWhateverMovedThemAfterTheAnimator) {
+  struct Case {
+    const char* what;
+    void (*change)(Chain&);
+  } cases[] = {
+      {"nothing", [](Chain&) {}},
+      {"a script moves a bone the clips key",
+       [](Chain& c) {
+         c.bones[2]->SetLocalPosition({0.4f, 1.1f, 0});
+       }},
+      {"a script turns the first bone, above the others",
+       [](Chain& c) {
+         c.bones[1]->SetLocalRotation(Rotation::Euler({0, 0, 31}));
+       }},
+      {"a script scales the bone the clips leave alone",
+       [](Chain& c) {
+         c.bones[3]->SetLocalScale({2, 1, 1});
+       }},
+      {"the actor moves",
+       [](Chain& c) {
+         c.bones[0]->SetPosition({-4, 2, 9});
+       }},
+      {"the actor's parent turns",
+       [](Chain& c) {
+         c.bones[0]->GetParent()->SetLocalRotation(Rotation::Euler({0, 90, 0}));
+       }},
+      {"a bone moves under another", [](Chain& c) { c.bones[3]->SetParent(c.bones[1], false); }},
+      {"a bone moves out of the actor", [](Chain& c) { c.bones[2]->SetParent(c.elsewhere, true); }},
+      {"a bone is destroyed", [](Chain& c) { DestroyImmediate(c.bones[3]->GetSceneObject()); }},
+      {"the slots are swapped", [](Chain& c) { std::swap(c.skin->bones[1], c.skin->bones[3]); }},
+      {"a slot takes a bone from elsewhere",
+       [](Chain& c) { c.skin->bones[2] = Handle<Transform>(c.elsewhere); }},
+      {"the animator is disabled and a bone moves",
+       [](Chain& c) {
+         c.animator->SetEnabled(false);
+         c.bones[2]->SetLocalPosition({0, 0.5f, 0});
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Chain c = MakeChain();
+    // The skin's matrices first, then the transforms' (reading those settles them).
+    auto same = [&c] {
+      const std::vector<glm::mat4> skinned = c.skin->SkinMatrices();
+      return skinned == FromTransforms(c.skin);
+    };
+    Frames(3);
+    ASSERT_TRUE(same());
+    Frames(1);
+    k.change(c);
+    EXPECT_TRUE(same());
+    Frames(1);
+    EXPECT_TRUE(same());
+    EXPECT_TRUE(same());  // and again with the transforms settled
+    DestroyImmediate(c.bones[0]->GetParent()->GetSceneObject());
+    DestroyImmediate(c.elsewhere->GetSceneObject());
+  }
 }
 
 }  // namespace
