@@ -150,7 +150,13 @@ void Lifecycle::EndComponent(Component* c) {
   for (auto& u : undo) Guard([&u] { u(); });
   c->StopAllRoutines();
   c->EndLife();
-  if (As<Transform>(c)) Transform::LifeEnded();
+  if (auto* t = As<Transform>(c)) {
+    // A dead transform has no children, as it had none once its owner was gone before the
+    // counts were kept: hooks that run while the rest of the tree ends see it so.
+    t->childCount_ = 0;
+    t->children_.clear();
+    Transform::LifeEnded();
+  }
   c->owner_ = nullptr;
   S().graveyard.emplace_back(c);
 }

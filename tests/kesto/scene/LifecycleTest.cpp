@@ -330,9 +330,14 @@ TEST_F(SceneTest, AChildCountAndADirtyMarkFollowEveryChangeOfTheChildren) {
           << s.step;
     }
   }
-  // A destroyed object counts no children.
+  // A destroyed object counts no children, already while its components' destroy hooks run.
   Transform* pt = p->GetTransform();
+  int seen = -1;
+  p->AddComponent<Recorder>()->onHook = [&](const char* hook) {
+    if (std::string_view(hook) == "Destroy") seen = pt->ChildCount();
+  };
   DestroyImmediate(p.get());
+  EXPECT_EQ(seen, 0);
   EXPECT_EQ(pt->ChildCount(), 0);
 }
 
