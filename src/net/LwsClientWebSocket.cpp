@@ -88,7 +88,8 @@ class LwsClientWebSocket final : public ClientWebSocket {
   uint64_t written_ = 0;  // messages handed to the library whole
   bool closePending_ = false;
   lws_retry_bo_t idlePolicy_{};  // read by the library for as long as the connection lives
-  std::chrono::steady_clock::time_point heard_{};  // the peer's last message or pong
+  // The connect, or the peer's last message or pong.
+  std::chrono::steady_clock::time_point heard_{};
 };
 
 const lws_protocols kProtocols[] = {
@@ -118,7 +119,6 @@ int LwsClientWebSocket::OnEvent(lws* wsi, lws_callback_reasons reason, void* in,
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
       if (state_ != State::Connecting) return -1;  // too late: the connect gave up
       state_ = State::Open;
-      heard_ = std::chrono::steady_clock::now();
       wsi_ = wsi;
       cv_.notify_all();
       break;
@@ -245,6 +245,9 @@ void LwsClientWebSocket::Connect(const std::string& uri) {
     context_ = context;
     contextLive_ = true;
     state_ = State::Connecting;
+    // The silence counts from here: the library's own count of it starts no earlier, and may
+    // start before the handshake's answer comes (a slow handshake then still reads as silence).
+    heard_ = std::chrono::steady_clock::now();
   }
   lws_client_connect_info cc{};
   cc.context = context_;
