@@ -22,7 +22,9 @@ cd "$root"
 case "$mode" in
   release|sanitize|thread)
     tools/build.sh "$mode"
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+    # The leak check's walk of the libraries' dynamic thread-local blocks misreads this C
+    # library's table of them at exit and crashes; those blocks are the libraries' own.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     # The software GL driver holds more locks at once than the deadlock detector can track.
