@@ -4,7 +4,7 @@
 
 #include "core/scheduler/Scheduler.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Shutdown.h"
+#include "kesto/base/ProcessValue.h"
 #include "kesto/base/objects/Handle.h"
 #include "kesto/web/WebRequest.h"
 
@@ -21,13 +21,7 @@ struct UtilState {
   KestoEngine::Handle<KestoEngine::Component> host;
 };
 
-UtilState& S() {
-  static UtilState* state = [] {
-    KestoEngine::Shutdown::Register([] { S() = UtilState{}; });
-    return new UtilState;
-  }();
-  return *state;
-}
+UtilState& S() { return KestoEngine::ProcessValue<UtilState>(); }
 
 KestoEngine::Routine Send(Ref<WebRequest> request, UtilK3d::Complete complete) {
   co_await KestoEngine::Wait::For(request->SendWebRequest());

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "kesto/base/Log.h"
-#include "kesto/base/Shutdown.h"
+#include "kesto/base/ProcessValue.h"
 #include "kesto/scene/Application.h"
 #include "startup/FilesUtility.h"
 
@@ -30,13 +30,7 @@ struct CacheState {
   std::vector<uint8_t> writeMemBuffer;
 };
 
-CacheState& S() {
-  static CacheState* state = [] {
-    KestoEngine::Shutdown::Register([] { S() = CacheState{}; });
-    return new CacheState;
-  }();
-  return *state;
-}
+CacheState& S() { return KestoEngine::ProcessValue<CacheState>(); }
 
 std::vector<uint8_t> ReadWhole(const std::string& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);

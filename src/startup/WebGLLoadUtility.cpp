@@ -9,7 +9,7 @@
 #include "engine/RAZScheduler.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Shutdown.h"
+#include "kesto/base/ProcessValue.h"
 #include "kesto/scene/routines/Routine.h"
 
 namespace RazEngine::WebGL {
@@ -45,13 +45,7 @@ struct UtilityState {
   std::set<std::string> ignorePreDownloadedSets;
 };
 
-UtilityState& S() {
-  static UtilityState* state = [] {
-    KestoEngine::Shutdown::Register([] { S() = UtilityState{}; });
-    return new UtilityState;
-  }();
-  return *state;
-}
+UtilityState& S() { return KestoEngine::ProcessValue<UtilityState>(); }
 
 int Attempts(int tryCount) { return tryCount < 1 ? 1 : tryCount; }
 

@@ -5,7 +5,7 @@
 
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Shutdown.h"
+#include "kesto/base/ProcessValue.h"
 #include "kesto/base/Time.h"
 #include "kesto/base/maths/Mathf.h"
 #include "kesto/gfx/mesh/Renderer.h"
@@ -39,13 +39,7 @@ class SameObjects : public CloneMap {
 // The poses a sample blends, one a layer: scratch that every animator uses in turn (all on the
 // main thread, one after the other), so that it stays in the caches. It grows to the most layers
 // and bones, and is released when the engine shuts down.
-std::vector<Pose>& PoseScratch() {
-  static std::vector<Pose>* scratch = [] {
-    Shutdown::Register([] { PoseScratch() = std::vector<Pose>(); });
-    return new std::vector<Pose>();
-  }();
-  return *scratch;
-}
+std::vector<Pose>& PoseScratch() { return ProcessValue<std::vector<Pose>>(); }
 
 }  // namespace
 

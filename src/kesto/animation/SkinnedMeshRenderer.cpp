@@ -3,7 +3,7 @@
 #include <glm/matrix.hpp>
 
 #include "kesto/animation/Animator.h"
-#include "kesto/base/Shutdown.h"
+#include "kesto/base/ProcessValue.h"
 #include "kesto/base/maths/Mathf.h"
 #include "kesto/base/maths/Matrix4.h"
 #include "kesto/gfx/pipeline/QualitySettings.h"
@@ -19,13 +19,8 @@ namespace {
 
 // Which of a rig's bones have their recorded worlds still, one entry a bone: scratch for one
 // renderer's matrices at a time, released when the engine shuts down.
-std::vector<uint8_t>& CurrentScratch() {
-  static std::vector<uint8_t>* scratch = [] {
-    Shutdown::Register([] { CurrentScratch() = std::vector<uint8_t>(); });
-    return new std::vector<uint8_t>();
-  }();
-  return *scratch;
-}
+struct CurrentTag;
+std::vector<uint8_t>& CurrentScratch() { return ProcessValue<std::vector<uint8_t>, CurrentTag>(); }
 
 }  // namespace
 

@@ -65,11 +65,20 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 
 namespace ease {
 
+template <Ease... Ks>
+struct EaseList {};
+
 // The polynomial curves, which need neither the duration nor the shape's settings: the table
 // above uses these, and a running tween's step inlines them (x = time / duration, in [0, 1]).
-inline constexpr bool IsPolynomial(Ease ease) noexcept {
-  return ease == Ease::Linear || (ease >= Ease::InQuad && ease <= Ease::InOutCubic);
+using Polynomials = EaseList<Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad,
+                             Ease::InCubic, Ease::OutCubic, Ease::InOutCubic>;
+
+template <Ease... Ks>
+inline constexpr bool Among(Ease ease, EaseList<Ks...>) noexcept {
+  return ((ease == Ks) || ...);
 }
+
+inline constexpr bool IsPolynomial(Ease ease) noexcept { return Among(ease, Polynomials{}); }
 
 template <Ease K>
 inline float Polynomial(float x) noexcept {

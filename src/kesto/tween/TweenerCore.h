@@ -363,34 +363,14 @@ class TweenerCore final : public Tweener {
   friend class Tweens;
   TweenerCore() { advance_ = &Step<Ease::OutQuad>; }
 
-  // The step follows the ease: a polynomial curve has a step of its own, with the curve inline.
-  void EaseSet() override {
-    switch (GetEase()) {
-      case Ease::Linear:
-        advance_ = &Step<Ease::Linear>;
-        break;
-      case Ease::InQuad:
-        advance_ = &Step<Ease::InQuad>;
-        break;
-      case Ease::OutQuad:
-        advance_ = &Step<Ease::OutQuad>;
-        break;
-      case Ease::InOutQuad:
-        advance_ = &Step<Ease::InOutQuad>;
-        break;
-      case Ease::InCubic:
-        advance_ = &Step<Ease::InCubic>;
-        break;
-      case Ease::OutCubic:
-        advance_ = &Step<Ease::OutCubic>;
-        break;
-      case Ease::InOutCubic:
-        advance_ = &Step<Ease::InOutCubic>;
-        break;
-      default:
-        advance_ = &Step<Ease::Unset>;
-        break;  // through the ease's curve or function
-    }
+  // The step follows the ease: a polynomial curve has a step of its own, with the curve inline;
+  // any other goes through the ease's curve or function.
+  void EaseSet() override { advance_ = StepFor(GetEase(), ease::Polynomials{}); }
+  template <Ease... Ks>
+  static AdvanceFn StepFor(Ease ease, ease::EaseList<Ks...>) noexcept {
+    AdvanceFn step = &Step<Ease::Unset>;
+    (void)((ease == Ks && (step = &Step<Ks>, true)) || ...);
+    return step;
   }
 
   // The library's step of this tween, eased by K (Unset: whatever the tween's ease is). The

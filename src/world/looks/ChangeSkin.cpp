@@ -6,7 +6,7 @@
 #include "kesto/animation/Animator.h"
 #include "kesto/base/Exceptions.h"
 #include "kesto/base/Log.h"
-#include "kesto/base/Shutdown.h"
+#include "kesto/base/ProcessValue.h"
 #include "kesto/base/StoredSettings.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -31,13 +31,7 @@ struct SkinCaches {
   std::map<std::string, std::vector<std::string>, std::less<>> bodyDic, faceDic, hairDic;
   AnimatorOptimizeMgr* instance = nullptr;
 
-  static SkinCaches& Get() {
-    static SkinCaches* caches = [] {
-      Shutdown::Register([] { Get() = SkinCaches(); });
-      return new SkinCaches();
-    }();
-    return *caches;
-  }
+  static SkinCaches& Get() { return ProcessValue<SkinCaches>(); }
 };
 
 std::string WithoutClone(std::string name) {

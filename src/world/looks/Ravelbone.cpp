@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kesto/base/Shutdown.h"
+#include "kesto/base/ProcessValue.h"
 #include "kesto/base/Time.h"
 #include "kesto/base/maths/Matrix4.h"
 #include "kesto/gfx/pipeline/Camera.h"
@@ -67,13 +67,7 @@ struct FrameScratch {
 };
 
 // Released when the engine shuts down, like the other process-wide caches.
-FrameScratch& Scratch() {
-  static FrameScratch* scratch = [] {
-    Shutdown::Register([] { Scratch() = FrameScratch(); });
-    return new FrameScratch();
-  }();
-  return *scratch;
-}
+FrameScratch& Scratch() { return ProcessValue<FrameScratch>(); }
 
 template <class T>
 void Grow(std::vector<T>& v, size_t n) {
