@@ -85,6 +85,9 @@ void SeedRandom(const PlayOptions& o) {
 
 int Play(const PlayOptions& o) {
   MapLargeBuffersApart();
+  // The scripts' printed lines reach a file or a pipe as they are printed, as they do a
+  // terminal: a reader follows the game, and a crash loses none of them.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   const fs::path content = ContentDir();
   std::optional<KestoEngine::InputScript> input;
   if (!o.input.empty()) {

@@ -25,7 +25,8 @@ class CrashReporter {
 };
 
 // Appends one line for each call to the report file; its exception handler writes the
-// uncaught exception's message there before the process ends.
+// uncaught exception's message, or a fatal signal and the stack it came on, there before the
+// process ends (a signal's report also goes to standard error).
 class FileCrashReporter final : public CrashReporter {
  public:
   void Configure(const std::string& channelId, const std::string& version, const std::string& user,

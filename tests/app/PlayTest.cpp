@@ -56,6 +56,14 @@ std::string Tail(const std::string& text, size_t lines) {
   return at == 0 ? text : text.substr(at + 1);
 }
 
+// How a player of the two-player game ended, for a failure: the last of its log, then the stack
+// of a crash, from the report in its data folder.
+std::string Ending(const fs::path& dir, const std::string& name) {
+  std::string err = ReadAll(dir / (name + ".err"));
+  err = err.substr(0, err.find("crash: signal"));
+  return Tail(err, 40) + corvath_test::CrashStack(dir / name / "crash_report.txt", Corvath());
+}
+
 std::string Finish(pid_t pid, const fs::path& out) { return Wait(pid) == 0 ? ReadAll(out) : ""; }
 
 // The program's standard output, or "" when it did not end well.
@@ -417,8 +425,8 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   waitpid(server, nullptr, 0);
   const std::string walked = ReadAll(dir / "walker.txt");
   const std::string watched = ReadAll(dir / "watcher.txt");
-  EXPECT_EQ(walkerStatus, 0) << Tail(ReadAll(dir / "walker.err"), 40);
-  EXPECT_EQ(watcherStatus, 0) << Tail(ReadAll(dir / "watcher.err"), 40);
+  EXPECT_EQ(walkerStatus, 0) << Ending(dir, "walker");
+  EXPECT_EQ(watcherStatus, 0) << Ending(dir, "watcher");
   // Each game goes the whole way.
   for (const char* step :
        {"sample: Corvath sample, login at", "sample: login clicked by 李逍遥",

@@ -4,6 +4,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "Emulator.h"
 
 extern char** environ;
@@ -31,6 +35,32 @@ int WaitForExit(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string CrashStack(const std::filesystem::path& report, const std::filesystem::path& program) {
+  std::ifstream in(report);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  const size_t at = text.rfind("crash: signal");
+  if (at == std::string::npos) return "";
+  std::string stack = text.substr(at);
+  std::string command = "addr2line -C -f -i -p -a -e '" + program.string() + "'";
+  std::istringstream lines(stack);
+  bool any = false;
+  for (std::string line; std::getline(lines, line);)
+    if (const size_t off = line.find("corvath+0x"); off != std::string::npos) {
+      command += " " + line.substr(off + 8);
+      any = true;
+    }
+  if (!any) return stack;
+  stack += "in the program:\n";
+  if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) stack.append(buffer, n);
+    ::pclose(p);
+  }
+  return stack;
 }
 
 }  // namespace corvath_test

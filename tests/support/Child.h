@@ -17,4 +17,9 @@ pid_t SpawnToFiles(std::vector<std::string> args, const std::filesystem::path& o
 // Waits for the child: its exit status, -1 when it did not start or end by itself.
 int WaitForExit(pid_t pid);
 
+// The last fatal signal a program of this build wrote to its crash report (crash_report.txt in
+// its data folder), with each frame in the program told as function, file and line; "" when the
+// report has none.
+std::string CrashStack(const std::filesystem::path& report, const std::filesystem::path& program);
+
 }  // namespace corvath_test

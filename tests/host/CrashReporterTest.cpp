@@ -1,0 +1,59 @@
+#include "host/CrashReporter.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kesto/scene/Application.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// A process that switched the handler on and then died of `signal` leaves the signal and its
+// stack in the report, and still ends by that signal.
+TEST(CrashReporter, AFatalSignalIsReportedWithItsStackAndStillEndsTheProcess) {
+  for (const auto& [signal, name] :
+       {std::pair{SIGSEGV, "SIGSEGV"}, std::pair{SIGABRT, "SIGABRT"}}) {
+    const fs::path dir = fs::temp_directory_path() / ("corvath-crash-" + std::to_string(getpid()) +
+                                                      "-" + std::to_string(signal));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The report's copy on standard error would read as this test's own crash.
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      KestoEngine::Application::SetPaths("", "", dir.string());
+      Corvath::CrashReporter::Get().EnableExceptionHandler();
+      std::raise(signal);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << name;
+    EXPECT_EQ(WTERMSIG(status), signal) << name;
+    const std::string report = ReadAll(dir / "crash_report.txt");
+    EXPECT_NE(report.find("exception handler on\ncrash: signal " + std::to_string(signal) + " (" +
+                          name + ")\n  at "),
+              std::string::npos)
+        << report;
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace
