@@ -42,6 +42,13 @@ void OnTerminate() {
   std::abort();
 }
 
+// The sanitizers report fatal faults themselves, and better, so their builds keep their own
+// handlers.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define CORVATH_CATCHES_SIGNALS 1
+#endif
+
+#ifdef CORVATH_CATCHES_SIGNALS
 // What the fatal-signal handler needs, fixed when the handler goes on: it may run on a corrupted
 // heap, so it allocates nothing and calls only what is safe in a signal handler.
 struct SignalReport {
@@ -134,10 +141,11 @@ int FindProgram(dl_phdr_info* info, size_t, void*) {
   return 1;
 }
 
-// A fatal signal writes its number and the stack to the report file and to standard error. The
-// sanitizers report such faults themselves, and better, so their builds keep their handlers.
+#endif
+
+// A fatal signal writes its number and the stack to the report file and to standard error.
 void CatchFatalSignals() {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#ifdef CORVATH_CATCHES_SIGNALS
   const std::string path = FileCrashReporter::Path();
   if (path.size() >= sizeof signalReport.path) return;
   std::memcpy(signalReport.path, path.c_str(), path.size() + 1);

@@ -26,6 +26,9 @@ std::string ReadAll(const fs::path& file) {
 // A process that switched the handler on and then died of `signal` leaves the signal and its
 // stack in the report, and still ends by that signal.
 TEST(CrashReporter, AFatalSignalIsReportedWithItsStackAndStillEndsTheProcess) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers keep their own fatal-signal handlers";
+#endif
   for (const auto& [signal, name] :
        {std::pair{SIGSEGV, "SIGSEGV"}, std::pair{SIGABRT, "SIGABRT"}}) {
     const fs::path dir = fs::temp_directory_path() / ("corvath-crash-" + std::to_string(getpid()) +

@@ -326,8 +326,13 @@ int BoneRig::IndexOf(std::string_view path) const {
 }
 
 BoneRig::ClipBinding& BoneRig::Binding(const AnimationClip& clip) {
-  for (auto& [c, b] : bindings_)
-    if (c == &clip) return b;
+  const LifeToken* token = clip.Token();
+  for (auto& [held, b] : bindings_)
+    if (held.get() == token) return b;
+  // A clip whose life ended has its binding dropped now, when the others may move anyway. The
+  // entries hold the clips' life tokens, not their addresses: a clip made where a dead one lay
+  // is a new clip, which may have other tracks.
+  std::erase_if(bindings_, [](const auto& entry) { return !entry.first->target; });
   ClipBinding b;
   b.trackOf.assign(bones_.size(), -1);
   for (const BoneTrack& t : clip.tracks) {
@@ -339,7 +344,7 @@ BoneRig::ClipBinding& BoneRig::Binding(const AnimationClip& clip) {
     }
     b.tracks.push_back({bone, t.rotationTimes == t.positionTimes, {}});
   }
-  bindings_.emplace_back(&clip, std::move(b));
+  bindings_.emplace_back(Ref<LifeToken>(clip.Token()), std::move(b));
   return bindings_.back().second;
 }
 

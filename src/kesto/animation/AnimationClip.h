@@ -102,7 +102,7 @@ class BoneRig {
     std::vector<int> trackOf;
     bool oneTrackABone = true;
   };
-  // Cached; a new clip's binding may move the others'.
+  // Cached for as long as the clip lives; a new clip's binding may move the others'.
   ClipBinding& Binding(const AnimationClip& clip);
   // The index of the bone whose object holds this life token; -1 for none.
   int IndexOf(const LifeToken* token) const;
@@ -133,7 +133,7 @@ class BoneRig {
   std::vector<Handle<Transform>> bones_;
   std::vector<std::string> paths_;
   std::vector<int> parents_;
-  std::vector<std::pair<const AnimationClip*, ClipBinding>> bindings_;
+  std::vector<std::pair<Ref<LifeToken>, ClipBinding>> bindings_;  // by the clip's life token
   uint32_t generation_ = 0;
   bool flat_ = false;
   std::vector<Vector3> position_, scale_;

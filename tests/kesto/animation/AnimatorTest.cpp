@@ -168,6 +168,45 @@ TEST_F(AnimatorTest, ASampleFromTheLastKeysFindsWhatAFreshSearchFinds) {
   }
 }
 
+// A clip made where a freed one lay is a clip of its own: the rig binds its tracks to its own
+// bones, not as it had bound the dead clip's.
+TEST_F(AnimatorTest, ARigBindsAClipMadeWhereADeadOneLayAnew) {
+  auto root = SceneObject::Create("rig");
+  Transform* a = SceneObject::Create("A")->GetTransform();
+  Transform* b = SceneObject::Create("B")->GetTransform();
+  a->SetParent(root->GetTransform());
+  b->SetParent(root->GetTransform());
+  BoneRig rig;
+  rig.Build(root->GetTransform());
+  auto holding = [](const char* path, float x) {
+    Ref<AnimationClip> c = MakeRef<AnimationClip>();
+    c->length = 1;
+    BoneTrack t;
+    t.path = path;
+    t.positionTimes = {0};
+    t.positions = {{x, 0, 0}};
+    c->tracks.push_back(t);
+    return c;
+  };
+  auto play = [&](const AnimationClip& clip) {
+    Pose pose;
+    pose.Reset(rig.Size());
+    pose.Add(rig, clip, 0, 1);
+    pose.Apply(rig);
+  };
+  Ref<AnimationClip> first = holding("A", 3);
+  const AnimationClip* where = first.get();
+  play(*first);
+  first = nullptr;
+  // The allocator soon hands the freed block out again.
+  std::vector<Ref<AnimationClip>> made;
+  do made.push_back(holding("B", 5));
+  while (made.back().get() != where && made.size() < 64);
+  play(*made.back());
+  EXPECT_EQ(a->LocalPosition().x, 3);
+  EXPECT_EQ(b->LocalPosition().x, 5);
+}
+
 TEST_F(AnimatorTest, ConditionsCrossFadeIntoAStateWhoseTimeGrowsPastOne) {
   Animator* a = MakeActor(Controller());
   Frames(2);
