@@ -6,6 +6,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,7 @@ void OnTerminate() {
 // heap, so it allocates nothing and calls only what is safe in a signal handler.
 struct SignalReport {
   char path[4096] = {};
+  char program[256] = {};      // the program's file name
   uintptr_t programStart = 0;  // where the program's own code is mapped, so that a frame in it
   uintptr_t programEnd = 0;    // is written as an offset that addr2line reads
   uintptr_t programBase = 0;
@@ -106,7 +108,9 @@ void WriteSignalReport(int fd, int signal, void* const* frames, int count) {
   for (int i = 0; i < count; ++i) {
     const auto at = reinterpret_cast<uintptr_t>(frames[i]);
     if (at >= signalReport.programStart && at < signalReport.programEnd) {
-      WriteText(fd, "  at corvath+0x");
+      WriteText(fd, "  at ");
+      WriteText(fd, signalReport.program);
+      WriteText(fd, "+0x");
       WriteText(fd, Digits(at - signalReport.programBase, 16, digits));
       WriteText(fd, "\n");
     } else {
@@ -149,6 +153,8 @@ void CatchFatalSignals() {
   const std::string path = FileCrashReporter::Path();
   if (path.size() >= sizeof signalReport.path) return;
   std::memcpy(signalReport.path, path.c_str(), path.size() + 1);
+  std::strncpy(signalReport.program, program_invocation_short_name,
+               sizeof signalReport.program - 1);
   dl_iterate_phdr(FindProgram, nullptr);
   void* warm[1];
   backtrace(warm, 1);  // loads the unwinder now, not on a broken heap
