@@ -45,7 +45,14 @@ void OnTerminate() {
 
 // The sanitizers report fatal faults themselves, and better, so their builds keep their own
 // handlers.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CORVATH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CORVATH_SANITIZED 1
+#endif
+#endif
+#ifndef CORVATH_SANITIZED
 #define CORVATH_CATCHES_SIGNALS 1
 #endif
 
@@ -162,7 +169,7 @@ void CatchFatalSignals() {
   stack_t stack{};
   stack.ss_sp = altStack;
   stack.ss_size = sizeof altStack;
-  sigaltstack(&stack, nullptr);  // a stack overflow still gets its report
+  sigaltstack(&stack, nullptr);  // the main thread's stack overflow still gets its report
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   action.sa_flags = SA_RESETHAND | SA_ONSTACK;

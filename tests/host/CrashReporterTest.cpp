@@ -28,6 +28,10 @@ std::string ReadAll(const fs::path& file) {
 TEST(CrashReporter, AFatalSignalIsReportedWithItsStackAndStillEndsTheProcess) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers keep their own fatal-signal handlers";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizers keep their own fatal-signal handlers";
+#endif
 #endif
   for (const auto& [signal, name] :
        {std::pair{SIGSEGV, "SIGSEGV"}, std::pair{SIGABRT, "SIGABRT"}}) {

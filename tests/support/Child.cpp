@@ -46,13 +46,21 @@ std::string CrashStack(const std::filesystem::path& report, const std::filesyste
   if (at == std::string::npos) return "";
   std::string stack = text.substr(at);
   std::string command = "addr2line -C -f -i -p -a -e '" + program.string() + "'";
+  const std::string mark = program.filename().string() + "+0x";
   std::istringstream lines(stack);
   bool any = false;
-  for (std::string line; std::getline(lines, line);)
-    if (const size_t off = line.find("corvath+0x"); off != std::string::npos) {
-      command += " " + line.substr(off + 8);
-      any = true;
-    }
+  for (std::string line; std::getline(lines, line);) {
+    const size_t off = line.find(mark);
+    if (off == std::string::npos) continue;
+    unsigned long long offset = std::stoull(line.substr(off + mark.size()), nullptr, 16);
+    // A return address lies after its call: one byte back is inside the call's own line (the
+    // faulting frame's own address is exact, and one byte back seldom leaves its line).
+    if (offset > 0) --offset;
+    char hex[32];
+    std::snprintf(hex, sizeof hex, " 0x%llx", offset);
+    command += hex;
+    any = true;
+  }
   if (!any) return stack;
   stack += "in the program:\n";
   if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {

@@ -329,10 +329,11 @@ BoneRig::ClipBinding& BoneRig::Binding(const AnimationClip& clip) {
   const LifeToken* token = clip.Token();
   for (auto& [held, b] : bindings_)
     if (held.get() == token) return b;
-  // A clip whose life ended has its binding dropped now, when the others may move anyway. The
-  // entries hold the clips' life tokens, not their addresses: a clip made where a dead one lay
-  // is a new clip, which may have other tracks.
-  std::erase_if(bindings_, [](const auto& entry) { return !entry.first->target; });
+  // A clip whose memory is gone (the rig holds the last count of its life token) has its
+  // binding dropped now, when the others may move anyway; a destroyed clip still held keeps its
+  // binding. The entries hold the clips' life tokens, not their addresses: a clip made where a
+  // freed one lay is a new clip, which may have other tracks.
+  std::erase_if(bindings_, [](const auto& entry) { return entry.first->RefCount() == 1; });
   ClipBinding b;
   b.trackOf.assign(bones_.size(), -1);
   for (const BoneTrack& t : clip.tracks) {

@@ -202,6 +202,7 @@ TEST_F(AnimatorTest, ARigBindsAClipMadeWhereADeadOneLayAnew) {
   std::vector<Ref<AnimationClip>> made;
   do made.push_back(holding("B", 5));
   while (made.back().get() != where && made.size() < 64);
+  if (made.back().get() != where) GTEST_SKIP() << "the allocator did not hand the block out again";
   play(*made.back());
   EXPECT_EQ(a->LocalPosition().x, 3);
   EXPECT_EQ(b->LocalPosition().x, 5);
