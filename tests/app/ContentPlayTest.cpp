@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/Child.h"
+#include "support/Files.h"
 
 extern char** environ;
 
@@ -25,11 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Corvath() { return fs::read_symlink("/proc/self/exe").parent_path() / "corvath"; }
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs the program to its end with standard output and error in files; its exit status.
 int RunProgram(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
@@ -57,8 +53,8 @@ TEST_F(ContentPlay, AStudiosSceneAndFontLoadAndBehaveAsBuilt) {
                   "--headless", "--size", "160x90", "--frames", "30", "--fixed-dt", "0.05",
                   "--data-dir", (dir_ / "data").string()},
                  dir_ / "out.txt", dir_ / "err.txt");
-  const std::string out = ReadAll(dir_ / "out.txt");
-  const std::string err = ReadAll(dir_ / "err.txt");
+  const std::string out = corvath_test::ReadFile(dir_ / "out.txt");
+  const std::string err = corvath_test::ReadFile(dir_ / "err.txt");
   EXPECT_EQ(status, 0) << err;
   EXPECT_NE(out.find("studio: done"), std::string::npos) << out << err;
   EXPECT_EQ(out.find("studio: FAIL"), std::string::npos) << out;
@@ -77,7 +73,7 @@ TEST_F(ContentPlay, AStudiosSceneAndFontLoadAndBehaveAsBuilt) {
 // the binding makes, or a word of the reference's own for plain Lua values; never a C++ class.
 TEST_F(ContentPlay, TheReferenceNamesTypesAsScriptsKnowThem) {
   ASSERT_EQ(RunProgram({Corvath().string(), "api"}, dir_ / "api.md", dir_ / "err.txt"), 0);
-  const std::string api = ReadAll(dir_ / "api.md");
+  const std::string api = corvath_test::ReadFile(dir_ / "api.md");
   ASSERT_NE(api.find("## KestoEngine.UI.UIImage"), std::string::npos);
   std::set<std::string> known = {
       // plain Lua values, as the reference spells them

@@ -29,6 +29,7 @@
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "support/Emulator.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -70,11 +71,6 @@ struct AssetFile {
   std::string path;   // the file to write into the bundle; empty for a built-in
   std::string bytes;  // its contents
 };
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string TinyPng() {
   Image img(2, 2);
@@ -121,17 +117,17 @@ class RoundTrip {
         {"Material", {"fields:mat.mat", "mat", "mat.mat", R"({"shader": "UI/Default"})"}},
         {"Font",
          {"fields:font.ttf", "font.ttf", "font.ttf",
-          ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}},
+          corvath_test::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}},
         {"Template",
          {"fields:tpl.json", "tpl", "tpl.json", R"({"kind": "template", "root": {"name": "T"}})"}},
         {"TextAsset", {"fields:note.txt", "a note", "note.txt", "a note"}},
         {"AudioClip", {"fields:beep.wav", "beep", "beep.wav", TinyWav()}},
         {"ComputeShader",
          {"fields:copydepth.compute", "CopyDepthCS", "copydepth.compute",
-          ReadFile(src + "/content/shaders/CopyDepth.compute")}},
+          corvath_test::ReadFile(src + "/content/shaders/CopyDepth.compute")}},
         {"GltfModel",
          {"fields:block.gltf", "block", "block.gltf",
-          ReadFile(src + "/sample/assets/common/block.gltf")}},
+          corvath_test::ReadFile(src + "/sample/assets/common/block.gltf")}},
     };
   }
 

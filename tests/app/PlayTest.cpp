@@ -23,6 +23,7 @@
 #include "kesto/gfx/textures/Image.h"
 #include "support/Child.h"
 #include "support/Emulator.h"
+#include "support/Files.h"
 
 extern char** environ;
 
@@ -37,11 +38,6 @@ std::string Sample() { return std::string(CORVATH_SOURCE_DIR) + "/sample"; }
 // Starts the program with standard output and error going to files; 0 when it cannot start.
 pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
   return corvath_test::SpawnToFiles(std::move(args), out, err);
-}
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Waits for the program: its exit status, -1 when it did not start or end by itself.
@@ -59,12 +55,14 @@ std::string Tail(const std::string& text, size_t lines) {
 // How a player of the two-player game ended, for a failure: the last of its log, then the stack
 // of a crash, from the report in its data folder.
 std::string Ending(const fs::path& dir, const std::string& name) {
-  std::string err = ReadAll(dir / (name + ".err"));
+  std::string err = corvath_test::ReadFile(dir / (name + ".err"));
   err = err.substr(0, err.find("crash: signal"));
   return Tail(err, 40) + corvath_test::CrashStack(dir / name / "crash_report.txt", Corvath());
 }
 
-std::string Finish(pid_t pid, const fs::path& out) { return Wait(pid) == 0 ? ReadAll(out) : ""; }
+std::string Finish(pid_t pid, const fs::path& out) {
+  return Wait(pid) == 0 ? corvath_test::ReadFile(out) : "";
+}
 
 // The program's standard output, or "" when it did not end well.
 std::string Play(const fs::path& data, const fs::path& out) {
@@ -91,7 +89,7 @@ TEST(Play, StoredSettingsOutliveTheProcess) {
 // The README's lua block under "A first game", written to DIR/mygame as its reader would.
 // Empty when the README has no such block.
 std::string WriteFirstGame(const fs::path& dir) {
-  const std::string readme = ReadAll(std::string(CORVATH_SOURCE_DIR) + "/README.md");
+  const std::string readme = corvath_test::ReadFile(std::string(CORVATH_SOURCE_DIR) + "/README.md");
   const auto section = readme.find("## A first game");
   if (section == std::string::npos) return "";
   const auto begin = readme.find("```lua\n", section);
@@ -119,8 +117,8 @@ TEST(Play, TheReadmesFirstGameShowsItsCube) {
                   "160x90", "--frames", "10", "--fixed-dt", "0.033", "--screenshot", shot.string(),
                   "--data-dir", (dir / "data").string()},
                  dir / "out.txt", dir / "err.txt"));
-  const std::string err = ReadAll(dir / "err.txt");
-  const std::string png = ReadAll(shot);
+  const std::string err = corvath_test::ReadFile(dir / "err.txt");
+  const std::string png = corvath_test::ReadFile(shot);
   fs::remove_all(dir);
   ASSERT_EQ(status, 0) << err;
   const KestoEngine::Image img = KestoEngine::Image::Decode(
@@ -219,14 +217,14 @@ end
   fs::copy_file(std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/lib/host_objects.lua",
                 dir / "game/lua/login/host_objects.lua");
   std::ofstream(dir / "game/lua/login/lib/startup.lua")
-      << "API_JSON = [==[" << ReadAll(dir / "api.json") << "]==]\n"
+      << "API_JSON = [==[" << corvath_test::ReadFile(dir / "api.json") << "]==]\n"
       << game;
   const int status = Wait(
       Spawn({Corvath().string(), "play", (dir / "game").string(), "--headless", "--size", "64x64",
              "--frames", "400", "--fixed-dt", "0.05", "--data-dir", (dir / "data").string()},
             dir / "out.txt", dir / "err.txt"));
-  const std::string out = ReadAll(dir / "out.txt");
-  const std::string err = ReadAll(dir / "err.txt");
+  const std::string out = corvath_test::ReadFile(dir / "out.txt");
+  const std::string err = corvath_test::ReadFile(dir / "err.txt");
   fs::remove_all(dir);
   EXPECT_EQ(status, 0) << err;
   const std::string refused = ": GameRoot: a script cannot destroy the game root";
@@ -255,7 +253,7 @@ TEST(Play, FrameTimesCountTheDrawsOfEachPass) {
        "--frames", "10", "--fixed-dt", "0.033", "--data-dir", (dir / "data").string()},
       dir / "out.txt", dir / "err.txt"));
   unsetenv("CORVATH_FRAME_TIMES");
-  const std::string err = ReadAll(dir / "err.txt");
+  const std::string err = corvath_test::ReadFile(dir / "err.txt");
   fs::remove_all(dir);
   ASSERT_EQ(status, 0) << err;
   ASSERT_NE(err.find("draws a frame, by pass, over 5 frames:"), std::string::npos) << err;
@@ -390,14 +388,14 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   ASSERT_EQ(Wait(Spawn({Corvath().string(), "pack", Sample(), out.string()}, dir / "pack.txt",
                        dir / "pack.err")),
             0)
-      << ReadAll(dir / "pack.err");
+      << corvath_test::ReadFile(dir / "pack.err");
   const pid_t server = Spawn({Corvath().string(), "serve", out.string(), "--port", "0"},
                              dir / "serve.txt", dir / "serve.err");
   ASSERT_NE(server, 0);
   // The server says where it listens once it does.
   std::string query;
   for (int i = 0; i < 200 && query.empty(); ++i) {
-    const std::string said = ReadAll(dir / "serve.err");
+    const std::string said = corvath_test::ReadFile(dir / "serve.err");
     const auto at = said.find("(init query: ");
     const auto end = said.find(')', at);
     if (at != std::string::npos && end != std::string::npos)
@@ -405,7 +403,7 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
     else
       usleep(20000);
   }
-  ASSERT_FALSE(query.empty()) << ReadAll(dir / "serve.err");
+  ASSERT_FALSE(query.empty()) << corvath_test::ReadFile(dir / "serve.err");
   auto player = [&](const char* name, const fs::path& input, const char* frames) {
     return Spawn(
         {Corvath().string(), "play", "--query-url", query, "--headless", "--fixed-dt", "0.033",
@@ -423,8 +421,8 @@ TEST(Play, TwoPlayersPlayLogOutAndPlayAgain) {
   const int watcherStatus = Wait(watcher);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
-  const std::string walked = ReadAll(dir / "walker.txt");
-  const std::string watched = ReadAll(dir / "watcher.txt");
+  const std::string walked = corvath_test::ReadFile(dir / "walker.txt");
+  const std::string watched = corvath_test::ReadFile(dir / "watcher.txt");
   EXPECT_EQ(walkerStatus, 0) << Ending(dir, "walker");
   EXPECT_EQ(watcherStatus, 0) << Ending(dir, "watcher");
   // Each game goes the whole way.
@@ -499,9 +497,9 @@ TEST(Restarts, ManyGamesInOneProcessHoldNoMore) {
                                  "--fixed-dt", "0.1", "--frames", std::to_string(frames), "--input",
                                  input.string(), "--data-dir", (dir / "data").string()},
                                 dir / "out.txt", dir / "err.txt"));
-  const std::string out = ReadAll(dir / "out.txt");
-  const std::vector<Held> held = HeldAtEachStart(ReadAll(dir / "err.txt"));
-  EXPECT_EQ(status, 0) << ReadAll(dir / "err.txt");
+  const std::string out = corvath_test::ReadFile(dir / "out.txt");
+  const std::vector<Held> held = HeldAtEachStart(corvath_test::ReadFile(dir / "err.txt"));
+  EXPECT_EQ(status, 0) << corvath_test::ReadFile(dir / "err.txt");
   EXPECT_EQ(Count(out, "sample: login clicked by 李逍遥"), games) << out;
   ASSERT_GE(held.size(), static_cast<size_t>(games));
   const Held& settled = held[kSettled];

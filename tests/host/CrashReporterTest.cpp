@@ -7,21 +7,13 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "kesto/scene/Application.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 // A process that switched the handler on and then died of `signal` leaves the signal and its
 // stack in the report, and still ends by that signal.
@@ -54,7 +46,7 @@ TEST(CrashReporter, AFatalSignalIsReportedWithItsStackAndStillEndsTheProcess) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << name;
     EXPECT_EQ(WTERMSIG(status), signal) << name;
-    const std::string report = ReadAll(dir / "crash_report.txt");
+    const std::string report = corvath_test::ReadFile(dir / "crash_report.txt");
     EXPECT_NE(report.find("exception handler on\ncrash: signal " + std::to_string(signal) + " (" +
                           name + ")\n  at "),
               std::string::npos)

@@ -26,6 +26,7 @@
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
 #include "kesto/skeletal/AnimationState.h"
+#include "support/Files.h"
 #include "tolk/values/Values.h"
 #include "world/actors/ActorTriggers.h"
 #include "world/cutscene/CGController.h"
@@ -38,13 +39,6 @@ using namespace Corvath;
 namespace script_test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 int SpawnHero(lua_State* L) {
   static Ref<GltfModel> model;
   if (!model)
@@ -52,7 +46,7 @@ int SpawnHero(lua_State* L) {
         GltfModel::LoadFile(std::string(CORVATH_SOURCE_DIR) + "/sample/assets/common/hero.gltf");
   const std::string file =
       std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/data/hero_controller.json";
-  Ref<DataAsset> data = Content::ReadData(file, ReadFile(file));
+  Ref<DataAsset> data = Content::ReadData(file, corvath_test::ReadFile(file));
   auto* controller = static_cast<AnimatorController*>(data.get());
   controller->models = {model};
   auto hero = SceneObject::Create("Hero");

@@ -44,6 +44,7 @@
 #include "render/features/Features.h"
 #include "render/settings/OptimizeShaderKeywordAsset.h"
 #include "render/settings/QualityConfig.h"
+#include "support/Files.h"
 #include "tolk/values/Values.h"
 #include "ui/layering/effects/UIGradient.h"
 #include "ui/layering/emoji/EmojiText.h"
@@ -60,13 +61,6 @@ using namespace KestoEngine;
 
 constexpr int kSize = 200;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void SetGlobal(lua_State* L, const char* name, Object* o) {
   tolk::PushObject(L, o);
   lua_setglobal(L, name);
@@ -80,8 +74,9 @@ class Stage {
     RazEngine::PipelineContent::DefaultQualityConfig()->Enable();
     const std::string content = std::string(CORVATH_SOURCE_DIR) + "/content/";
     Content::LoadLayerNames(content + "settings/layers.json");
-    keywords = Content::ReadData("OptimizeShaderKeywordAsset.json",
-                                 ReadFile(content + "misc/OptimizeShaderKeywordAsset.json"));
+    keywords =
+        Content::ReadData("OptimizeShaderKeywordAsset.json",
+                          corvath_test::ReadFile(content + "misc/OptimizeShaderKeywordAsset.json"));
     static_cast<OptimizeShaderKeywordAsset*>(keywords.get())->Enable();
     auto cam = SceneObject::Create("UICamera");
     camera = cam->AddComponent<Camera>();
@@ -346,7 +341,7 @@ TEST(LayeringScripts, AChatLineOfEmojiTextWithAClickableName) {
   shadow->SetEffectDistance(Vector2(4, -4));
   Ref<Material> m = MakeRef<Material>(Ref<Shader>(Shader::Find("UI/EmojiText")));
   const std::string atlas = CORVATH_SOURCE_DIR "/sample/assets/common/ui/emoji.png";
-  const std::string bytes = ReadFile(atlas);
+  const std::string bytes = corvath_test::ReadFile(atlas);
   m->SetTexture(
       "_EmojiTex",
       Texture2D::Decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),

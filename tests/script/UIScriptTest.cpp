@@ -13,6 +13,7 @@
 #include "kesto/gfx/pipeline/RenderPipeline.h"
 #include "kesto/input/Input.h"
 #include "kesto/scene/SceneObject.h"
+#include "support/Files.h"
 #include "tolk/values/Values.h"
 
 namespace script_test {
@@ -21,13 +22,6 @@ namespace {
 using namespace KestoEngine;
 
 constexpr int kSize = 200;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void InstallInputGlobals(lua_State* L) {
   // push_touch("down" | "move" | "up", finger, x, y): a raw touch, taken at the next frame.
@@ -64,7 +58,7 @@ void RunScreen(const std::string& name) {
   RenderPipelineManager::Install();
   SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
   const std::string file = std::string(CORVATH_SOURCE_DIR) + "/tests/script/lua/ui/" + name;
-  Ref<Template> t = Content::ReadTemplate(name + ".json", ReadFile(file + ".json"));
+  Ref<Template> t = Content::ReadTemplate(name + ".json", corvath_test::ReadFile(file + ".json"));
   Ref<SceneObject> screen = t->Instantiate(nullptr);
   lua_State* L = runtime.State().L();
   tolk::PushObject(L, screen.get());

@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "Emulator.h"
+#include "Files.h"
 
 extern char** environ;
 
@@ -38,10 +38,7 @@ int WaitForExit(pid_t pid) {
 }
 
 std::string CrashStack(const std::filesystem::path& report, const std::filesystem::path& program) {
-  std::ifstream in(report);
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
+  const std::string text = ReadFile(report);
   const size_t at = text.rfind("crash: signal");
   if (at == std::string::npos) return "";
   std::string stack = text.substr(at);

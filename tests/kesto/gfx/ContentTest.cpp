@@ -18,6 +18,7 @@
 #include "kesto/gfx/textures/Texture.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/SceneObject.h"
+#include "support/Files.h"
 
 namespace gfx_test {
 
@@ -27,11 +28,6 @@ namespace {
 Ref<Asset> Load(std::string_view path, std::string_view text) {
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return AssetLoaders::Load(AssetSource{path, bytes, nullptr, nullptr});
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 const char* kShader = R"(@shader Test/Loaded
@@ -70,8 +66,8 @@ TEST(GfxContent, LoadersPickTheAssetTypeByFileEnding) {
   EXPECT_EQ(mat->GetColor("_Tint"), Color(1, 0.5f, 0, 1));
   EXPECT_EQ(mat->GetColor("_Color"), Color(0, 0, 1, 1));  // the shader's default
 
-  std::string glb =
-      ReadFile("/usr/share/assimp/models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb");
+  std::string glb = corvath_test::ReadFile(
+      "/usr/share/assimp/models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb");
   Ref<Asset> model = Load("models/box.glb", glb);
   ASSERT_TRUE(model->Is<GltfModel>());
   EXPECT_EQ(static_cast<GltfModel*>(model.get())->meshes.size(), 1u);
