@@ -76,6 +76,13 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   // A particle's settings: the component's values, scaled by their curves along the chain.
   struct Spring {
     float damping = 0, elasticity = 0, stiffness = 0, inert = 0, radius = 0;
+    bool operator==(const Spring&) const = default;
+  };
+  // What the steps and the write-back read of a particle, two to a line of the cache.
+  struct Particle {
+    KestoEngine::Vector3 position{0}, prev{0};  // world
+    int32_t parent = -1;  // the parent's index within the chain; -1 for a chain root
+    uint32_t spring = 0;  // its settings, in m_Springs
   };
   // A particle's animated pose in this frame, the same for all its steps: the bone's position,
   // where the parent bone's matrix puts the particle less the parent's position (kept as the sum
@@ -124,9 +131,9 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   std::vector<KestoEngine::Transform*> m_Live;
   uint64_t m_LiveAt = 0;
   std::vector<Rest> m_Rest;
-  std::vector<int32_t> m_Parent;  // the parent's index within the chain; -1 for a chain root
+  std::vector<Particle> m_Particles;
+  // The particles' settings, each one once: without curves, a single entry serves them all.
   std::vector<Spring> m_Springs;
-  std::vector<KestoEngine::Vector3> m_Position, m_PrevPosition;  // world
   // This frame's live colliders in world space, when it steps.
   std::vector<RavelboneCollider::Shape> m_Shapes;
 
@@ -184,9 +191,8 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
     const KestoEngine::Handle<KestoEngine::Transform>* handle;
     KestoEngine::Transform* const* live;
     const Rest* rest;
-    const int32_t* parent;
-    const Spring* spring;
-    KestoEngine::Vector3 *position, *prev;
+    Particle* particle;
+    const Spring* springs;  // by Particle::spring
     Pose* pose;
     KestoEngine::Vector3* freezeNormal;
     KestoEngine::Transform** bone;
