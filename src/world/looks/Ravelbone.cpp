@@ -240,6 +240,7 @@ void Ravelbone::AddThighColliders() {
 
 void Ravelbone::SetupParticles() {
   m_ParticleDir.clear();
+  m_ChainNames.clear();
   m_Bones.clear();
   m_Live.clear();
   m_Rest.clear();
@@ -258,11 +259,11 @@ void Ravelbone::SetupParticles() {
   std::vector<size_t> chainOf;
   for (Transform* root : roots) {
     const std::string& name = root->GetSceneObject()->GetName();
-    auto it = std::find_if(m_ParticleDir.begin(), m_ParticleDir.end(),
-                           [&](const Chain& c) { return c.name == name; });
-    chainOf.push_back(static_cast<size_t>(it - m_ParticleDir.begin()));
-    if (it == m_ParticleDir.end()) m_ParticleDir.push_back({name});
+    auto it = std::find(m_ChainNames.begin(), m_ChainNames.end(), name);
+    chainOf.push_back(static_cast<size_t>(it - m_ChainNames.begin()));
+    if (it == m_ChainNames.end()) m_ChainNames.push_back(name);
   }
+  m_ParticleDir.resize(m_ChainNames.size());
   std::vector<float> lengths;
   for (size_t c = 0; c < m_ParticleDir.size(); ++c) {
     m_ParticleDir[c].first = static_cast<uint32_t>(m_Rest.size());
@@ -368,9 +369,8 @@ Transform* Ravelbone::FirstRoot() const {
 }
 
 const Ravelbone::Chain* Ravelbone::FindChain(std::string_view name) const {
-  for (const Chain& c : m_ParticleDir)
-    if (c.name == name) return &c;
-  return nullptr;
+  const auto it = std::find(m_ChainNames.begin(), m_ChainNames.end(), name);
+  return it == m_ChainNames.end() ? nullptr : &m_ParticleDir[it - m_ChainNames.begin()];
 }
 
 // ---- Ravelbone: the frame -----------------------------------------------------------------------

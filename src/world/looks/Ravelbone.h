@@ -59,10 +59,9 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   static constexpr int kPriority = 400;  // late: after mounts and attachments, before the camera
   enum class FreezeAxis : int32_t { None = 0, X = 1, Y = 2, Z = 3 };
 
-  // One chain (or the chains of roots that share a name), by the root's object name: its
+  // One chain (or the chains of roots that share a name; the name is in m_ChainNames): its
   // particles are [first, first + count) of the arrays below, each parent before its children.
   struct Chain {
-    std::string name;
     uint32_t first = 0, count = 0;
     bool usable = true;  // this frame: every bone live and still in its place in the skeleton
     bool gone = false;   // a bone of the chain was destroyed (as m_Live was last found)
@@ -121,6 +120,7 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   bool m_DistantDisabled = false;
   KestoEngine::Handle<RavelboneCollider> LThighRavelboneCollider, RThighRavelboneCollider;
   std::vector<Chain> m_ParticleDir;
+  std::vector<std::string> m_ChainNames;  // the roots' object names, by chain
   size_t m_LongestChain = 0;
   // The particles of all chains, by index; the simulation walks these in order, and touches the
   // bones only to put them back to rest, to take the pose and to give them the result.
