@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kesto/base/ProcessValue.h"
 #include "kesto/base/Time.h"
@@ -335,7 +336,10 @@ void Ravelbone::UpdateParameters(const std::vector<float>& lengths) {
     k.stiffness = std::clamp(scaled(m_Stiffness, m_StiffnessDistrib, at), 0.0f, 1.0f);
     k.inert = std::clamp(scaled(m_Inert, m_InertDistrib, at), 0.0f, 1.0f);
     k.radius = std::max(scaled(m_Radius, m_RadiusDistrib, at), 0.0f);
-    const auto known = std::find(m_Springs.begin(), m_Springs.end(), k);
+    // Shared only when equal bit for bit, so that no particle's value changes (a zero's sign).
+    const auto known = std::find_if(m_Springs.begin(), m_Springs.end(), [&](const Spring& s) {
+      return std::memcmp(&s, &k, sizeof(Spring)) == 0;
+    });
     m_Particles[i].spring = static_cast<uint32_t>(known - m_Springs.begin());
     if (known == m_Springs.end()) m_Springs.push_back(k);
   }

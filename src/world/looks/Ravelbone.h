@@ -75,7 +75,6 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   // A particle's settings: the component's values, scaled by their curves along the chain.
   struct Spring {
     float damping = 0, elasticity = 0, stiffness = 0, inert = 0, radius = 0;
-    bool operator==(const Spring&) const = default;
   };
   // What the steps and the write-back read of a particle, two to a line of the cache.
   struct Particle {
