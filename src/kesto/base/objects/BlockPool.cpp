@@ -12,6 +12,14 @@ constexpr std::align_val_t kLine{64};
 // (say, a tween its own callback keeps alive) is reported and a stale pointer to a dead one is
 // caught even after its room would have gone to a new object.
 #if defined(__SANITIZE_ADDRESS__)
+#define KESTO_POOL_EACH_ON_ITS_OWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTO_POOL_EACH_ON_ITS_OWN 1
+#endif
+#endif
+
+#ifdef KESTO_POOL_EACH_ON_ITS_OWN
 void* BlockPool::Take() { return ::operator new(size_, kLine); }
 void BlockPool::Give(void* block) noexcept { ::operator delete(block, kLine); }
 #else
