@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "kesto/base/maths/Matrix4.h"
+#include "kesto/base/objects/BlockPool.h"
 #include "kesto/scene/Lifecycle.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
@@ -14,6 +15,16 @@ namespace KestoEngine {
 KESTO_DEFINE_TYPE(Transform)
 
 Transform::~Transform() { LifeEnded(); }
+
+void* Transform::operator new(size_t size, std::align_val_t align) {
+  if (size != sizeof(Transform)) return ::operator new(size, align);
+  return BlockPool::Of<sizeof(Transform), Transform>().Take();
+}
+
+void Transform::operator delete(void* block, size_t size, std::align_val_t align) noexcept {
+  if (size != sizeof(Transform)) return ::operator delete(block, align);
+  BlockPool::Of<sizeof(Transform), Transform>().Give(block);
+}
 
 namespace {
 

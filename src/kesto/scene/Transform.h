@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,12 @@ class Transform : public Component {
   Transform() = default;
   ~Transform() override;
   static void Describe(Fields<Transform>& fields);
+
+  // Plain transforms come from a pool of their own, in the order they are made, so that a walk
+  // over a skeleton's bones reads them from a few pages rather than from among the objects, names
+  // and lists made with them. Kinds of another size are allocated on their own.
+  static void* operator new(size_t size, std::align_val_t align);
+  static void operator delete(void* block, size_t size, std::align_val_t align) noexcept;
 
   // Grows whenever a transform's life ends (its object destroyed, the transform replaced by a
   // derived kind, or its memory let go): a cache of transform pointers taken while it had some

@@ -20,8 +20,8 @@
 #include "kesto/base/geometry/RectOffset.h"
 #include "kesto/base/maths/Rotation.h"
 #include "kesto/base/maths/Vector.h"
+#include "kesto/base/objects/BlockPool.h"
 #include "kesto/tween/Tween.h"
-#include "kesto/tween/TweenPool.h"
 #include "kesto/tween/Tweens.h"
 
 namespace KestoEngine {
@@ -277,11 +277,11 @@ class TweenerCore final : public Tweener {
   static void* operator new(size_t size, std::align_val_t align) {
     static_assert(sizeof(TweenerCore) % 64 == 0);
     if (size != sizeof(TweenerCore)) return ::operator new(size, align);
-    return tween::TweenPool::Of<sizeof(TweenerCore)>().Take();
+    return BlockPool::Of<sizeof(TweenerCore)>().Take();
   }
   static void operator delete(void* block, size_t size, std::align_val_t align) noexcept {
     if (size != sizeof(TweenerCore)) return ::operator delete(block, align);
-    tween::TweenPool::Of<sizeof(TweenerCore)>().Give(block);
+    BlockPool::Of<sizeof(TweenerCore)>().Give(block);
   }
 
   // A running tween from the getter's value at start-up to `end` over `duration` seconds.

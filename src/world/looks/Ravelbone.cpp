@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kesto/base/ProcessValue.h"
 #include "kesto/base/Time.h"
@@ -240,11 +241,11 @@ void Ravelbone::AddThighColliders() {
 
 void Ravelbone::SetupParticles() {
   m_ParticleDir.clear();
-  for (auto* v : {&m_Position, &m_PrevPosition}) v->clear();
+  m_ChainNames.clear();
   m_Bones.clear();
   m_Live.clear();
   m_Rest.clear();
-  m_Parent.clear();
+  m_Particles.clear();
   m_LongestChain = 0;
   const std::vector<Transform*> roots = BoneRoots();
   if (roots.empty()) return;
@@ -259,11 +260,11 @@ void Ravelbone::SetupParticles() {
   std::vector<size_t> chainOf;
   for (Transform* root : roots) {
     const std::string& name = root->GetSceneObject()->GetName();
-    auto it = std::find_if(m_ParticleDir.begin(), m_ParticleDir.end(),
-                           [&](const Chain& c) { return c.name == name; });
-    chainOf.push_back(static_cast<size_t>(it - m_ParticleDir.begin()));
-    if (it == m_ParticleDir.end()) m_ParticleDir.push_back({name});
+    auto it = std::find(m_ChainNames.begin(), m_ChainNames.end(), name);
+    chainOf.push_back(static_cast<size_t>(it - m_ChainNames.begin()));
+    if (it == m_ChainNames.end()) m_ChainNames.push_back(name);
   }
+  m_ParticleDir.resize(m_ChainNames.size());
   std::vector<float> lengths;
   for (size_t c = 0; c < m_ParticleDir.size(); ++c) {
     m_ParticleDir[c].first = static_cast<uint32_t>(m_Rest.size());
@@ -273,7 +274,7 @@ void Ravelbone::SetupParticles() {
     m_ParticleDir[c].count = static_cast<uint32_t>(m_Rest.size()) - first;
     m_LongestChain = std::max<size_t>(m_LongestChain, m_ParticleDir[c].count);
     for (size_t i = first; i < m_Rest.size(); ++i)
-      if (m_Parent[i] >= 0) m_Parent[i] -= static_cast<int32_t>(first);
+      if (m_Particles[i].parent >= 0) m_Particles[i].parent -= static_cast<int32_t>(first);
   }
   UpdateParameters(lengths);
 }
@@ -308,9 +309,7 @@ void Ravelbone::AppendParticles(Transform* b, int parentIndex, float boneLength,
   const int index = static_cast<int>(m_Rest.size());
   m_Bones.emplace_back(b);
   m_Rest.push_back(rest);
-  m_Parent.push_back(parentIndex);
-  m_Position.push_back(position);
-  m_PrevPosition.push_back(position);
+  m_Particles.push_back({position, position, parentIndex});
   lengths.push_back(length);
   if (!b) return;
   for (int i = 0; i < b->ChildCount(); ++i) {
@@ -328,15 +327,21 @@ void Ravelbone::UpdateParameters(const std::vector<float>& lengths) {
   auto scaled = [&](float v, const Curve& c, float at) {
     return m_BoneTotalLength > 0 && c.KeyCount() > 0 ? v * c.Evaluate(at) : v;
   };
-  m_Springs.resize(lengths.size());
+  m_Springs.clear();
   for (size_t i = 0; i < lengths.size(); ++i) {
     const float at = m_BoneTotalLength > 0 ? lengths[i] / m_BoneTotalLength : 0;
-    Spring& k = m_Springs[i];
+    Spring k;
     k.damping = std::clamp(scaled(m_Damping, m_DampingDistrib, at), 0.0f, 1.0f);
     k.elasticity = std::clamp(scaled(m_Elasticity, m_ElasticityDistrib, at), 0.0f, 1.0f);
     k.stiffness = std::clamp(scaled(m_Stiffness, m_StiffnessDistrib, at), 0.0f, 1.0f);
     k.inert = std::clamp(scaled(m_Inert, m_InertDistrib, at), 0.0f, 1.0f);
     k.radius = std::max(scaled(m_Radius, m_RadiusDistrib, at), 0.0f);
+    // Shared only when equal bit for bit, so that no particle's value changes (a zero's sign).
+    const auto known = std::find_if(m_Springs.begin(), m_Springs.end(), [&](const Spring& s) {
+      return std::memcmp(&s, &k, sizeof(Spring)) == 0;
+    });
+    m_Particles[i].spring = static_cast<uint32_t>(known - m_Springs.begin());
+    if (known == m_Springs.end()) m_Springs.push_back(k);
   }
 }
 
@@ -368,9 +373,8 @@ Transform* Ravelbone::FirstRoot() const {
 }
 
 const Ravelbone::Chain* Ravelbone::FindChain(std::string_view name) const {
-  for (const Chain& c : m_ParticleDir)
-    if (c.name == name) return &c;
-  return nullptr;
+  const auto it = std::find(m_ChainNames.begin(), m_ChainNames.end(), name);
+  return it == m_ChainNames.end() ? nullptr : &m_ParticleDir[it - m_ChainNames.begin()];
 }
 
 // ---- Ravelbone: the frame -----------------------------------------------------------------------
@@ -438,10 +442,8 @@ Ravelbone::Span Ravelbone::Particles(const Chain& chain) {
   c.handle = m_Bones.data() + f;
   c.live = m_Live.data() + f;
   c.rest = m_Rest.data() + f;
-  c.parent = m_Parent.data() + f;
-  c.spring = m_Springs.data() + f;
-  c.position = m_Position.data() + f;
-  c.prev = m_PrevPosition.data() + f;
+  c.particle = m_Particles.data() + f;
+  c.springs = m_Springs.data();
   c.pose = frame.pose.data() + f;
   c.freezeNormal = m_FreezeAxis != FreezeAxis::None ? frame.freezeNormal.data() + f : nullptr;
   c.bone = frame.bone.data() + f;
@@ -460,8 +462,8 @@ void Ravelbone::CheckChains() {
     for (size_t i = 0; chain.usable && i < c.count; ++i) {
       Transform* t = c.live[i];
       c.bone[i] = t;
-      if (c.parent[i] < 0) continue;
-      Transform* pt = c.live[c.parent[i]];
+      if (c.particle[i].parent < 0) continue;
+      Transform* pt = c.live[c.particle[i].parent];
       if (!pt || (t && t->GetParent() != pt)) {
         chain.usable = false;
         break;
@@ -484,11 +486,12 @@ void Ravelbone::ResetParticlesPosition() {
     if (!chain.usable) continue;
     const Span c = Particles(chain);
     for (size_t i = 0; i < c.count; ++i) {
+      Particle& p = c.particle[i];
       if (Transform* t = c.handle[i].TryGet()) {
-        c.position[i] = c.prev[i] = t->Position();
-      } else if (c.parent[i] >= 0) {
-        Transform* pt = c.handle[c.parent[i]].get();
-        c.position[i] = c.prev[i] = pt->TransformPoint(c.rest[i].position);
+        p.position = p.prev = t->Position();
+      } else if (p.parent >= 0) {
+        Transform* pt = c.handle[p.parent].get();
+        p.position = p.prev = pt->TransformPoint(c.rest[i].position);
       }
     }
   }
@@ -542,17 +545,17 @@ void Ravelbone::Integrate() {
     if (!chain.usable) continue;
     const Span c = Particles(chain);
     for (size_t i = 0; i < c.count; ++i) {
-      Vector3& position = c.position[i];
-      Vector3& prev = c.prev[i];
-      if (c.parent[i] < 0) {
-        prev = position;
-        position = c.pose[i].bonePosition;
+      Particle& p = c.particle[i];
+      if (p.parent < 0) {
+        p.prev = p.position;
+        p.position = c.pose[i].bonePosition;
         continue;
       }
-      const Vector3 v = position - prev;
-      const Vector3 move = objectMove * c.spring[i].inert;
-      prev = position + move;
-      position += v * (1 - c.spring[i].damping) + force + move;
+      const Spring& k = c.springs[p.spring];
+      const Vector3 v = p.position - p.prev;
+      const Vector3 move = objectMove * k.inert;
+      p.prev = p.position + move;
+      p.position += v * (1 - k.damping) + force + move;
     }
   }
 }
@@ -575,13 +578,13 @@ void Ravelbone::TakePose() {
       Transform* t = c.live[i];
       c.bone[i] = t;
       Pose& pose = c.pose[i];
-      if (c.parent[i] < 0) {
+      if (c.particle[i].parent < 0) {
         world[i] = WorldOf(t);
         pose.bonePosition = Vector3(world[i][3]);
         continue;
       }
       // Parents come first: the parent's bone and matrix are known.
-      const int32_t parent = c.parent[i];
+      const int32_t parent = c.particle[i].parent;
       Transform* pb = c.bone[parent];
       if (!pb || (t && t->GetParent() != pb)) {
         chain.usable = false;
@@ -645,11 +648,13 @@ void Ravelbone::Constrain() {
     if (!chain.usable) continue;
     const Span c = Particles(chain);
     for (size_t i = 1; i < c.count; ++i) {
-      if (c.parent[i] < 0) continue;
-      Vector3& p = c.position[i];
-      const Vector3& parent = c.position[c.parent[i]];
-      KeepNearRest(p, parent, c.spring[i], c.pose[i], weight, true);
-      const float radius = c.spring[i].radius * m_ObjectScale;
+      const int32_t up = c.particle[i].parent;
+      if (up < 0) continue;
+      Vector3& p = c.particle[i].position;
+      const Vector3& parent = c.particle[up].position;
+      const Spring& k = c.springs[c.particle[i].spring];
+      KeepNearRest(p, parent, k, c.pose[i], weight, true);
+      const float radius = k.radius * m_ObjectScale;
       for (const RavelboneCollider::Shape& shape : m_Shapes) shape.Collide(p, radius);
       if (c.freezeNormal) {
         const Vector3& n = c.freezeNormal[i];
@@ -667,16 +672,17 @@ void Ravelbone::SkipUpdate() {
     if (!chain.usable) continue;
     const Span c = Particles(chain);
     for (size_t i = 0; i < c.count; ++i) {
-      Vector3& p = c.position[i];
-      if (c.parent[i] < 0) {
-        c.prev[i] = p;
+      Particle& q = c.particle[i];
+      Vector3& p = q.position;
+      if (q.parent < 0) {
+        q.prev = p;
         p = c.pose[i].bonePosition;
         continue;
       }
-      c.prev[i] += move;
+      q.prev += move;
       p += move;
-      const Vector3& parent = c.position[c.parent[i]];
-      KeepNearRest(p, parent, c.spring[i], c.pose[i], weight, false);
+      const Vector3& parent = c.particle[q.parent].position;
+      KeepNearRest(p, parent, c.springs[q.spring], c.pose[i], weight, false);
       KeepLength(p, parent, c.pose[i].restLength);
     }
   }
@@ -710,11 +716,11 @@ void Ravelbone::WriteBack() {
     // Parents come before their children, so each bone's world rotation and matrix are known
     // when its children need them: one walk up the hierarchy a root.
     for (size_t i = 0; i < c.count; ++i) {
-      if (c.parent[i] < 0) {
+      const int32_t parent = c.particle[i].parent;
+      if (parent < 0) {
         rotation[i] = c.bone[i]->WorldRotation();
         continue;
       }
-      const int32_t parent = c.parent[i];
       Transform* pb = c.bone[parent];
       Transform* t = c.bone[i];
       if (pb->ChildCount() <= 1) {
@@ -722,7 +728,7 @@ void Ravelbone::WriteBack() {
         // W being the bone's world and L its local rotation.
         const Rotation w = rotation[parent];
         const Vector3 a = w * (t ? t->LocalPosition() : c.rest[i].position);
-        Vector3 b = c.position[i] - c.position[parent];
+        Vector3 b = c.particle[i].position - c.particle[parent].position;
         for (int k = 0; k < 3; ++k)
           if (flagged[k]) b = Reflect(b, axes[k]);
         const Rotation turn = Rotation::FromToRotation(a, b);
@@ -734,12 +740,13 @@ void Ravelbone::WriteBack() {
         // that matrix is affine, so its 3x3 part is what has to be inverted. The matrix is the
         // one pb's own would be rebuilt to, worked out here so that the bone's is not: nothing
         // reads it before the next frame changes it again.
-        const int32_t above = c.parent[parent];
+        const int32_t above = c.particle[parent].parent;
         const glm::mat4 local =
             Matrix4::TRS(pb->LocalPosition(), pb->LocalRotation(), pb->LocalScale()).m;
         world[parent] = above < 0 ? Above(pb, local) : world[above] * local;
         const glm::mat4& m = world[parent];
-        t->SetLocalPosition(glm::inverse(glm::mat3(m)) * (c.position[i] - glm::vec3(m[3])));
+        t->SetLocalPosition(glm::inverse(glm::mat3(m)) *
+                            (c.particle[i].position - glm::vec3(m[3])));
         rotation[i] = rotation[parent] * t->LocalRotation();
       }
     }

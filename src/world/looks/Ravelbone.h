@@ -59,10 +59,9 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   static constexpr int kPriority = 400;  // late: after mounts and attachments, before the camera
   enum class FreezeAxis : int32_t { None = 0, X = 1, Y = 2, Z = 3 };
 
-  // One chain (or the chains of roots that share a name), by the root's object name: its
+  // One chain (or the chains of roots that share a name; the name is in m_ChainNames): its
   // particles are [first, first + count) of the arrays below, each parent before its children.
   struct Chain {
-    std::string name;
     uint32_t first = 0, count = 0;
     bool usable = true;  // this frame: every bone live and still in its place in the skeleton
     bool gone = false;   // a bone of the chain was destroyed (as m_Live was last found)
@@ -76,6 +75,12 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   // A particle's settings: the component's values, scaled by their curves along the chain.
   struct Spring {
     float damping = 0, elasticity = 0, stiffness = 0, inert = 0, radius = 0;
+  };
+  // What the steps and the write-back read of a particle, two to a line of the cache.
+  struct Particle {
+    KestoEngine::Vector3 position{0}, prev{0};  // world
+    int32_t parent = -1;  // the parent's index within the chain; -1 for a chain root
+    uint32_t spring = 0;  // its settings, in m_Springs
   };
   // A particle's animated pose in this frame, the same for all its steps: the bone's position,
   // where the parent bone's matrix puts the particle less the parent's position (kept as the sum
@@ -114,6 +119,7 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   bool m_DistantDisabled = false;
   KestoEngine::Handle<RavelboneCollider> LThighRavelboneCollider, RThighRavelboneCollider;
   std::vector<Chain> m_ParticleDir;
+  std::vector<std::string> m_ChainNames;  // the roots' object names, by chain
   size_t m_LongestChain = 0;
   // The particles of all chains, by index; the simulation walks these in order, and touches the
   // bones only to put them back to rest, to take the pose and to give them the result.
@@ -124,9 +130,9 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
   std::vector<KestoEngine::Transform*> m_Live;
   uint64_t m_LiveAt = 0;
   std::vector<Rest> m_Rest;
-  std::vector<int32_t> m_Parent;  // the parent's index within the chain; -1 for a chain root
+  std::vector<Particle> m_Particles;
+  // The particles' settings, each one once: without curves, a single entry serves them all.
   std::vector<Spring> m_Springs;
-  std::vector<KestoEngine::Vector3> m_Position, m_PrevPosition;  // world
   // This frame's live colliders in world space, when it steps.
   std::vector<RavelboneCollider::Shape> m_Shapes;
 
@@ -184,9 +190,8 @@ class Ravelbone final : public KestoEngine::ScriptComponent {
     const KestoEngine::Handle<KestoEngine::Transform>* handle;
     KestoEngine::Transform* const* live;
     const Rest* rest;
-    const int32_t* parent;
-    const Spring* spring;
-    KestoEngine::Vector3 *position, *prev;
+    Particle* particle;
+    const Spring* springs;  // by Particle::spring
     Pose* pose;
     KestoEngine::Vector3* freezeNormal;
     KestoEngine::Transform** bone;

@@ -653,13 +653,14 @@ TEST_F(Looks, WithoutALiveFirstRootInTheListTheChainsAreLeftAlone) {
 // The poses a moving, turning rig's chains take over frames, as the simulation gave them when
 // it worked through the bone objects: one walk per setting that has a path of its own (steps
 // a frame, a skipped step, a mirrored rig, a frozen axis, a branch, an end point, a collider,
-// a weight that blends, a reset by weight and by a disable).
+// a weight that blends, a reset by weight and by a disable, settings that vary along the chains).
 TEST_F(Looks, ChainsKeepTheirPosesOverFramesInEverySetting) {
   struct Case {
     const char* name;
     float rate, weight;
     Vector3 scale;
     Ravelbone::FreezeAxis freeze;
+    bool curves;                // damping, stiffness and radius scaled along the chains
     std::vector<Vector3> want;  // each chain's tip, then the branch's tip, at frames 3 and 12
   } cases[] = {
       {"plain",
@@ -667,6 +668,7 @@ TEST_F(Looks, ChainsKeepTheirPosesOverFramesInEverySetting) {
        1,
        {1, 1, 1},
        Ravelbone::FreezeAxis::None,
+       false,
        {{1.259663f, 1.538157f, 0.2825781f},
         {2.210618f, 1.77443f, -0.02383453f},
         {3.212763f, 1.713693f, -0.513375f},
@@ -680,6 +682,7 @@ TEST_F(Looks, ChainsKeepTheirPosesOverFramesInEverySetting) {
        1,
        {-1, 1, 1},
        Ravelbone::FreezeAxis::X,
+       false,
        {{-0.8798521f, 1.295851f, 0.1345248f},
         {-1.923021f, 1.551538f, 0.2074045f},
         {-2.913548f, 1.741354f, 0.4174224f},
@@ -693,6 +696,7 @@ TEST_F(Looks, ChainsKeepTheirPosesOverFramesInEverySetting) {
        0.5f,
        {1, 1, 1},
        Ravelbone::FreezeAxis::None,
+       false,
        {{1.130162f, 1.329578f, 0.07838453f},
         {2.107381f, 1.384178f, -0.1738539f},
         {3.072461f, 1.382473f, -0.5419141f},
@@ -701,6 +705,20 @@ TEST_F(Looks, ChainsKeepTheirPosesOverFramesInEverySetting) {
         {1.207568f, 1.386478f, -1.889172f},
         {1.355352f, 1.383993f, -2.973119f},
         {1.047117f, 1.745512f, -2.136725f}}},
+      {"curves",
+       60,
+       1,
+       {1, 1, 1},
+       Ravelbone::FreezeAxis::None,
+       true,
+       {{1.229405f, 1.496441f, 0.2344974f},
+        {2.178477f, 1.795012f, -0.02763021f},
+        {3.190302f, 1.825242f, -0.5048602f},
+        {2.22734f, 1.855892f, -0.4533512f},
+        {1.05968f, 1.530717f, -0.6699979f},
+        {1.221205f, 1.599742f, -1.763519f},
+        {1.125497f, 1.697744f, -2.949328f},
+        {0.9350523f, 1.801129f, -2.036113f}}},
   };
   for (const Case& k : cases) {
     SceneObject* rig = Rig({"Bone107", "Bone091", "Bone095"}, 4);
@@ -712,6 +730,11 @@ TEST_F(Looks, ChainsKeepTheirPosesOverFramesInEverySetting) {
     auto* b = rig->AddComponent<Ravelbone>();
     b->m_EndLength = 0.5f;
     b->m_FreezeAxis = k.freeze;
+    if (k.curves) {
+      b->SetDampingDistrib(Curve::Linear(0, 0.5f, 1, 2));
+      b->SetStiffnessDistrib(Curve::Linear(0, 1, 1, 0.2f));
+      b->SetRadiusDistrib(Curve::Linear(0, 0.5f, 1, 3));
+    }
     b->InitRavelbone(RoleType::Man, k.rate, 0.2f, 0.1f, 0.3f, 0.5f, 0.05f, 0, -2, 0, 0.01f, 0,
                      0.02f);
     b->SetWeight(k.weight);
