@@ -211,6 +211,7 @@ class Tween : public Object {
   // target is a destroyed engine object, and advances otherwise. An exception from the advance
   // is logged and ends the tween.
   static void Walk(Tween& t, const TweenWalk& walk);
+  // The step of a tween without one of its own.
   static size_t WalkOne(const TweenWalk& walk, size_t i) {
     Walk(*walk.Fetch(i), walk);
     return i + 1;
@@ -250,6 +251,7 @@ class Tween : public Object {
   // Called from here rather than through the object's first line, which a step leaves unread.
   using StepFn = size_t (*)(const TweenWalk& walk, size_t i);
   StepFn step_ = &WalkOne;
+  // Whether a walk steps `t` by `step`.
   static bool StepsWith(const Tween& t, StepFn step) noexcept { return t.step_ == step; }
   // What a typed tween's step calls into, its setter's lone entry's target (else null): here, so
   // that the library's walk can ask for it ahead.
