@@ -98,6 +98,17 @@ bool Tween::MoveTo(double full, bool callbacks) {
   return f_.active;
 }
 
+void Tween::Walk(Tween& t, const TweenWalk& walk) {
+  if (!t.IsActive() || t.GetUpdateType() != walk.type) return;
+  if (t.target.IsDeadObject()) return t.Kill();
+  try {
+    t.Advance(t.StepOf(walk, Tweens::timeScale));
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    t.Kill();
+  }
+}
+
 void Tween::Advance(float dt) {
   if (!f_.active || !f_.playing) return;
   if (!f_.delayComplete) {
@@ -276,7 +287,7 @@ void Tween::SetEase(Curve curve) {
 }
 
 void Tween::SetUpdate(UpdateType type, bool independentOfTimeScale) {
-  updateType_ = type;
+  f_.update = static_cast<uint8_t>(type);
   f_.independent = independentOfTimeScale;
 }
 

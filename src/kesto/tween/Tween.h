@@ -34,6 +34,26 @@ using TweenCallbackInt = Callback<TweenCallbackIntTag, void(int32_t)>;
 using EaseFunction = Callback<EaseFunctionTag, float(float, float, float, float)>;
 
 class Sequence;
+class Tween;
+
+// One walk of the library over its running tweens, as the tweens' steps see it. The list may
+// grow (tweens made during the walk wait for the next one) or empty (cleared) under any step
+// that reaches a script, so a step reads it anew for each tween.
+struct TweenWalk {
+  // The state bits (Tween::SteadyIn) of a tween that takes the steady step in this walk.
+  uint16_t steady;
+  UpdateType type;
+  // Seconds of the walk's clock: scaled by the game's time scale, and independent of it.
+  float dt[2];
+  const std::vector<Ref<Tween>>* running;  // the library's running tweens
+  size_t count;                            // how many were running when the walk began
+
+  // Past the last tween the walk steps.
+  size_t End() const noexcept { return std::min(count, running->size()); }
+  Tween* At(size_t i) const noexcept { return (*running)[i].get(); }
+  // The same for `i` before End(), having asked for what the steps a few tweens after it read.
+  inline Tween* Fetch(size_t i) const noexcept;
+};
 
 class Tween : public Object {
   KESTO_TYPE(Tween, Object)
@@ -96,9 +116,11 @@ class Tween : public Object {
   void SetEase(EaseFunction function);
   void SetEase(Curve curve);
   void SetUpdate(UpdateType type, bool independentOfTimeScale);
-  void SetUpdate(bool independentOfTimeScale) { SetUpdate(updateType_, independentOfTimeScale); }
+  void SetUpdate(bool independentOfTimeScale) {
+    SetUpdate(GetUpdateType(), independentOfTimeScale);
+  }
   void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
-  UpdateType GetUpdateType() const noexcept { return updateType_; }
+  UpdateType GetUpdateType() const noexcept { return static_cast<UpdateType>(f_.update); }
   LoopType GetLoopType() const noexcept { return loopType_; }
   bool IsIndependentUpdate() const noexcept { return f_.independent; }
   Ease GetEase() const noexcept { return ease_; }
@@ -125,9 +147,9 @@ class Tween : public Object {
     if (setTarget_) __builtin_prefetch(setTarget_);
   }
 
-  // Advances a top-level tween by `dt` seconds of its clock (the library calls this). A typed
-  // tween takes the steady step itself and leaves the rest to this one.
-  virtual void Advance(float dt);
+  // Advances a top-level tween by `dt` seconds of its clock (a walk of the library calls this,
+  // through Walk). A typed tween's step takes the steady case itself and leaves the rest to this.
+  void Advance(float dt);
 
  protected:
   Tween() = default;
@@ -139,9 +161,15 @@ class Tween : public Object {
   // whole-timeline positions the move went between, for sequences' timed calls.
   virtual void Apply(float position, int loop, double from, double to, bool callbacks) = 0;
 
-  // Started, playing, past its delay and going forward: Running() and not backwards.
-  bool RunningForward() const noexcept {
-    return (std::bit_cast<uint8_t>(f_) & kRunningMask) == std::bit_cast<uint8_t>(kRunningForward);
+  // Whether the tween takes the steady step in `walk`: started, playing, past its delay, going
+  // forward (Running() and not backwards) and of the walk's update type.
+  bool SteadyIn(const TweenWalk& walk) const noexcept {
+    return (std::bit_cast<uint16_t>(f_) & kSteadyMask) == walk.steady;
+  }
+  // The seconds a walk moves the tween's clock by, before the tween's own time scale: the walk's
+  // clock that the tween follows, times the library's time scale.
+  float StepOf(const TweenWalk& walk, float libraryScale) const noexcept {
+    return walk.dt[f_.independent] * libraryScale;
   }
   // Started, playing and past its delay: a step only moves the clock.
   bool Running() const noexcept {
@@ -179,6 +207,15 @@ class Tween : public Object {
     else
       return SteadyEase();
   }
+  // A walk's step of any tween: one that is alive and of the walk's update type ends when its
+  // target is a destroyed engine object, and advances otherwise. An exception from the advance
+  // is logged and ends the tween.
+  static void Walk(Tween& t, const TweenWalk& walk);
+  // The step of a tween without one of its own.
+  static size_t WalkOne(const TweenWalk& walk, size_t i) {
+    Walk(*walk.Fetch(i), walk);
+    return i + 1;
+  }
   // A step's value was written: the update notice.
   void Updated() {
     if (f_.active && onUpdate) Fire(onUpdate);
@@ -208,10 +245,14 @@ class Tween : public Object {
   TweenCallback onUpdate;
 
  protected:
-  // How the library advances this tween: the virtual Advance, or a typed tween's own step,
-  // called from here rather than through the object's first line, which a step leaves unread.
-  using AdvanceFn = void (*)(Tween&, float);
-  AdvanceFn advance_ = [](Tween& t, float dt) { t.Advance(dt); };
+  // How a walk of the library steps this tween, the `i`th of its list: WalkOne, or a typed
+  // tween's own step, which takes the steady case and leaves the rest to Walk, and goes on
+  // through the tweens after it that share it. Answers the index after the last tween stepped.
+  // Called from here rather than through the object's first line, which a step leaves unread.
+  using StepFn = size_t (*)(const TweenWalk& walk, size_t i);
+  StepFn step_ = &WalkOne;
+  // Whether a walk steps `t` by `step`.
+  static bool StepsWith(const Tween& t, StepFn step) noexcept { return t.step_ == step; }
   // What a typed tween's step calls into, its setter's lone entry's target (else null): here, so
   // that the library's walk can ask for it ahead.
   RefCounted* setTarget_ = nullptr;
@@ -231,8 +272,8 @@ class Tween : public Object {
   LoopType loopType_ = LoopType::Restart;
   float overshoot_ = kDefaultOvershoot;
   float period_ = 0;
-  UpdateType updateType_ = UpdateType::Normal;
-  // The state's flags, bits of one byte, so that what a step asks of them is one test.
+  // The state's flags and the update type, in two bytes, so that what a step asks of them is
+  // one test.
   struct Flags {
     bool active : 1 = true;
     bool playing : 1 = true;
@@ -242,14 +283,35 @@ class Tween : public Object {
     bool independent : 1 = false;
     bool complete : 1 = false;
     bool sequenced : 1 = false;  // owned by a sequence
+    uint8_t update = static_cast<uint8_t>(UpdateType::Normal);
   };
-  static constexpr Flags kRunningForward = {true, true, true, true, false, false, false, false};
-  static constexpr uint8_t kRunningMask = 0x1f;  // the bits above that are set or clear there
-  static_assert(sizeof(Flags) == 1);
+  static_assert(sizeof(Flags) == 2);
+  // The bits SteadyIn tests: all but independent, complete and sequenced.
+  static constexpr uint16_t kSteadyMask = 0xff1f;
   Flags f_;
+  // The steady state bits of a walk of `type` (TweenWalk::steady).
+  static constexpr uint16_t SteadyBits(UpdateType type) noexcept {
+    Flags steady{};
+    steady.delayComplete = steady.started = true;
+    steady.update = static_cast<uint8_t>(type);
+    return std::bit_cast<uint16_t>(steady) & kSteadyMask;
+  }
   bool autoKill_ = true;
   bool startupDone_ = false;
 };
+
+// Tweens ahead: a tween's lines are asked for eight tweens ahead, and what its write calls into
+// (known once those lines are in) four ahead. Near the end of the list the last tween is asked
+// for again, which costs less than a test.
+// (The asking is done where the tween is taken: the compiler drops a call whose only effect is
+// to prefetch.)
+Tween* TweenWalk::Fetch(size_t i) const noexcept {
+  constexpr size_t kAhead = 4;
+  const size_t last = running->size() - 1;
+  (*running)[std::min(i + 2 * kAhead, last)]->PrefetchStep();
+  (*running)[std::min(i + kAhead, last)]->PrefetchWrite();
+  return At(i);
+}
 
 // A tween of one value, through a getter and a setter. The typed classes are TweenerCore<>.
 class Tweener : public Tween {

@@ -356,33 +356,39 @@ class TweenerCore final : public Tweener {
     WriteAt(EaseAt(position, duration_), loop);
   }
 
- public:
-  void Advance(float dt) override { advance_(*this, dt); }
-
  private:
   friend class Tweens;
-  TweenerCore() { advance_ = &Step<Ease::OutQuad>; }
+  TweenerCore() { step_ = &Step<Ease::OutQuad>; }
 
   // The step follows the ease: a polynomial curve has a step of its own, with the curve inline;
   // any other goes through the ease's curve or function.
-  void EaseSet() override { advance_ = StepFor(GetEase(), ease::Polynomials{}); }
+  void EaseSet() override { step_ = StepFor(GetEase(), ease::Polynomials{}); }
   template <Ease... Ks>
-  static AdvanceFn StepFor(Ease ease, ease::EaseList<Ks...>) noexcept {
-    AdvanceFn step = &Step<Ease::Unset>;
+  static StepFn StepFor(Ease ease, ease::EaseList<Ks...>) noexcept {
+    StepFn step = &Step<Ease::Unset>;
     (void)((ease == Ks && (step = &Step<Ks>, true)) || ...);
     return step;
   }
 
-  // The library's step of this tween, eased by K (Unset: whatever the tween's ease is). The
-  // steady case (see StepInLoop) is written here, without the general move's whole-timeline
-  // positions, which a single value does not read; the rest goes to the general advance.
+  // A walk's step of its `i`th tween, this one, eased by K (Unset: whatever the tween's ease
+  // is), and of the tweens after it that share this step.
   template <Ease K>
-  static void Step(Tween& base, float dt) {
-    auto& t = static_cast<TweenerCore&>(base);
-    if (!t.RunningForward() || !t.StepForwardInLoop(double(dt) * t.timeScale)) [[unlikely]]
-      return t.Tween::Advance(dt);
+  static size_t Step(const TweenWalk& walk, size_t i) {
+    do {
+      StepOne<K>(*static_cast<TweenerCore*>(walk.Fetch(i)), walk);
+    } while (++i < walk.End() && StepsWith(*walk.At(i), &Step<K>));
+    return i;
+  }
+  // One tween's step. The steady case (SteadyIn, then StepForwardInLoop) is written here,
+  // without the general move's whole-timeline positions, which a single value does not read,
+  // and with the setter called straight under the walk's count; the rest goes to Walk.
+  template <Ease K>
+  [[gnu::always_inline]] static void StepOne(TweenerCore& t, const TweenWalk& walk) {
+    if (!t.SteadyIn(walk) || t.target.IsDeadObject() ||
+        !t.StepForwardInLoop(double(t.StepOf(walk, Tweens::timeScale)) * t.timeScale)) [[unlikely]]
+      return Walk(t, walk);
     try {
-      t.WriteAt(t.template SteadyEase<K>(), t.CompletedLoops());
+      t.template WriteAt<true>(t.template SteadyEase<K>(), t.CompletedLoops());
     } catch (const std::exception& e) {
       t.Failed(e);
       return;
@@ -390,18 +396,20 @@ class TweenerCore final : public Tweener {
     t.Updated();
   }
 
-  // Writes the value at progress `e` of loop `loop` (0-based).
+  // Writes the value at progress `e` of loop `loop` (0-based); `InWalk`: from a walk's step,
+  // which holds the straight calls' count for all its steps.
+  template <bool InWalk = false>
   [[gnu::always_inline]] void WriteAt(float e, int loop) {
     if constexpr (std::is_same_v<V, TweenPath>) {
-      Set(PathAt(e));
+      Set<InWalk>(PathAt(e));
     } else if constexpr (std::is_same_v<T, Rotation>) {
-      Set(RotationAt(e));
+      Set<InWalk>(RotationAt(e));
     } else {
       V start = startValue;
       if (loop > 0 && loopTypeIncremental()) {
         for (int i = 0; i < loop && i < 1000000; ++i) start = tween::Blend<V>::Add(start, Change());
       }
-      Write(At(start, e));
+      Write<InWalk>(At(start, e));
     }
   }
 
@@ -477,11 +485,16 @@ class TweenerCore final : public Tweener {
     setTarget_ = entries.size() == 1 ? entries[0].target.get() : nullptr;
   }
 
+  template <bool InWalk = false>
   [[gnu::always_inline]] void Set(const T& v) {
     // The same list (or one of the same entries) is the usual case, told without reading it.
     if (setThunk_ && setter == heldSetter_) [[likely]] {
-      const tween::StraightCall running;
-      setThunk_(setTarget_, v);
+      if constexpr (InWalk) {
+        setThunk_(setTarget_, v);
+      } else {
+        const tween::StraightCall running;
+        setThunk_(setTarget_, v);
+      }
     } else {
       CallSetter(v);
     }
@@ -492,8 +505,9 @@ class TweenerCore final : public Tweener {
     heldSetter_(v);  // an empty setter is a null reference, which fails the tween
   }
 
+  template <bool InWalk = false>
   [[gnu::always_inline]] void Write(const V& v) {
-    if constexpr (std::is_same_v<V, T>) Set(snapping_ ? tween::Blend<V>::Snap(v) : v);
+    if constexpr (std::is_same_v<V, T>) Set<InWalk>(snapping_ ? tween::Blend<V>::Snap(v) : v);
   }
 
   Rotation RotationAt(float e) const {

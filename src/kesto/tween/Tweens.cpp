@@ -255,28 +255,12 @@ void Tweens::Update(UpdateType type, float dt, float unscaledDt) {
   ++s.updating;
   // Tweens made during this update wait for the next one. A tween that is cleared away while
   // it runs stays alive in `released` until the walk ends.
-  const size_t count = s.running.size();
-  // Tweens ahead: a tween's lines are asked for eight tweens ahead, and what its write calls
-  // into (known once those lines are in) four ahead.
-  // Near the end of the list the last tween is asked for again, which costs less than a test.
-  constexpr size_t kAhead = 4;
-  for (size_t i = 0; i < count && i < s.running.size(); ++i) {
-    const size_t last = s.running.size() - 1;
-    s.running[std::min(i + 2 * kAhead, last)]->PrefetchStep();
-    s.running[std::min(i + kAhead, last)]->PrefetchWrite();
-    Tween* t = s.running[i].get();
-    if (!t->IsActive() || t->GetUpdateType() != type) continue;
-    if (t->target.IsDeadObject()) {
-      t->Kill();
-      continue;
-    }
-    const float step = (t->IsIndependentUpdate() ? unscaledDt : dt) * timeScale;
-    try {
-      t->advance_(*t, step);
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-      t->Kill();
-    }
+  const TweenWalk walk{
+      Tween::SteadyBits(type), type, {dt, unscaledDt}, &s.running, s.running.size()};
+  {
+    // The walk's steps call their setters straight (see StraightCall) under this one count.
+    const tween::StraightCall straight;
+    for (size_t i = 0; i < walk.End();) i = walk.At(i)->step_(walk, i);
   }
   --s.updating;
   Compact();

@@ -1,6 +1,7 @@
 // Tweens driven by hand: the clock is whatever the test hands to Tweens::Update.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,89 @@ TEST_F(TweenTest, StepsFollowTheEaseSetWhileRunning) {
   Step(0.3f);
   const float x = t->Position() / 30.0f;
   EXPECT_EQ(value, 2 + 3 * (x * x * x));
+}
+
+// One walk steps each tween that was running when it began once, by the clock its update type
+// and time scale give it, whatever its neighbours in the list are or do: a tween a setter makes
+// waits for the next walk, a setter that throws ends its own tween alone, and tweens of other
+// eases, kinds, update types or states between them change nothing for the rest.
+TEST_F(TweenTest, AWalkStepsEachTweenByItsOwnClock) {
+  Tweens::timeScale = 0.5f;  // a walk of (0.1, 0.2) seconds moves clocks by 0.05 or 0.1
+  constexpr int kPlain = 0, kMaker = 1, kThrower = 2, kAfter = 3, kLate = 4, kFree = 5, kPaused = 6,
+                kCount = 7;
+  std::vector<float> v(kCount, 0.0f);
+  bool armed = false;
+  Ref<TweenerCore<float>> made;
+  float madeValue = 0;
+  const auto setter = [&](int k) {
+    return TweenSetter<float>([&, k](float x) {
+      if (armed && k == kThrower) throw std::runtime_error("the setter failed");
+      v[k] = x;
+      if (armed && k == kMaker && !made)
+        made = TweenerCore<float>::To(TweenGetter<float>([&] { return madeValue; }),
+                                      TweenSetter<float>([&](float y) { madeValue = y; }), 1, 1);
+    });
+  };
+  std::vector<Ref<TweenerCore<float>>> t;
+  int sequenceSteps = 0;
+  for (int k = 0; k < kCount; ++k) {
+    t.push_back(TweenerCore<float>::To(TweenGetter<float>([&, k] { return v[k]; }), setter(k),
+                                       10.0f, 10.0f));
+    t[k]->SetEase(k == kAfter ? Ease::InQuad : Ease::Linear);
+    if (k == kFree) {  // a sequence among them, which the typed tweens' run steps around
+      auto seq = Sequence::Create();
+      seq->AppendInterval(10);
+      seq->onUpdate = TweenCallback([&] { ++sequenceSteps; });
+    }
+  }
+  t[kLate]->SetUpdate(UpdateType::Late, false);
+  t[kFree]->SetUpdate(true);
+  Tweens::Update(UpdateType::Normal, 0.1f, 0.2f);  // start-up reads
+  t[kPaused]->Pause();
+  armed = true;
+  Tweens::Update(UpdateType::Normal, 0.1f, 0.2f);
+
+  const auto expectAt = [&](int k, float position) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(t[k]->Position(), position);
+    EXPECT_EQ(v[k], 10 * Evaluate(t[k]->GetEase(), position, 10, kDefaultOvershoot, 0));
+  };
+  for (int k : {kPlain, kMaker, kAfter}) expectAt(k, 0.1f);
+  expectAt(kFree, 0.2f);
+  expectAt(kPaused, 0.05f);
+  EXPECT_EQ(v[kThrower], v[kPaused]);  // the first walk's value
+  EXPECT_FALSE(t[kThrower]->IsActive());
+  EXPECT_EQ(sequenceSteps, 2);
+  EXPECT_FALSE(t[kLate]->IsInitialized());
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(made->IsInitialized());
+  Tweens::Update(UpdateType::Late, 0.1f, 0.2f);
+  expectAt(kLate, 0.05f);
+  EXPECT_FALSE(made->IsInitialized());  // the late walk leaves normal tweens alone
+  Tweens::Update(UpdateType::Normal, 0.1f, 0.2f);
+  EXPECT_EQ(made->Position(), 0.05f);
+  expectAt(kPlain, static_cast<float>(double(0.1f) + 0.05f));
+}
+
+// A setter that clears the library ends the walk: the tweens after it are killed unstepped.
+TEST_F(TweenTest, ASetterThatClearsTheLibraryEndsTheWalk) {
+  std::vector<float> v(3, 0.0f);
+  bool clear = false;
+  std::vector<Ref<TweenerCore<float>>> t;
+  for (int k = 0; k < 3; ++k)
+    t.push_back(TweenerCore<float>::To(TweenGetter<float>([&, k] { return v[k]; }),
+                                       TweenSetter<float>([&, k](float x) {
+                                         v[k] = x;
+                                         if (k == 1 && clear) Tweens::Clear();
+                                       }),
+                                       1.0f, 1.0f));
+  Step(0.25f);
+  clear = true;
+  Step(0.25f);
+  EXPECT_EQ(t[0]->Position(), 0.5f);
+  EXPECT_EQ(t[1]->Position(), 0.5f);
+  EXPECT_EQ(t[2]->Position(), 0.25f);
+  for (const auto& tween : t) EXPECT_FALSE(tween->IsActive());
 }
 
 }  // namespace
