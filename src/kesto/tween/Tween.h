@@ -162,7 +162,7 @@ class Tween : public Object {
   virtual void Apply(float position, int loop, double from, double to, bool callbacks) = 0;
 
   // Whether the tween takes the steady step in `walk`: started, playing, past its delay, going
-  // forward (Running() and not backwards) and of the walk's update type.
+  // forward and of the walk's update type.
   bool SteadyIn(const TweenWalk& walk) const noexcept {
     return (std::bit_cast<uint16_t>(f_) & kSteadyMask) == walk.steady;
   }
@@ -170,10 +170,6 @@ class Tween : public Object {
   // clock that the tween follows, times the library's time scale.
   float StepOf(const TweenWalk& walk, float libraryScale) const noexcept {
     return walk.dt[f_.independent] * libraryScale;
-  }
-  // Started, playing and past its delay: a step only moves the clock.
-  bool Running() const noexcept {
-    return f_.active && f_.playing && f_.delayComplete && f_.started;
   }
   // The steady case of a step of `step` seconds: forward, inside the loop the tween is in. Moves
   // the clock there and answers true; anything else (a loop end, completion, going backwards) is
