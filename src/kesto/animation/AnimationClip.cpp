@@ -48,7 +48,8 @@ namespace {
 // The key interval of t: i with times[i] <= t < times[i + 1], and the fraction inside it. The
 // search starts at `hint` (the last interval found) and the one after it, as a clip played
 // forward meets them, and leaves the interval found there.
-inline size_t Find(const std::vector<float>& times, float t, float& f, uint32_t& hint) {
+[[gnu::always_inline]] inline size_t Find(const std::vector<float>& times, float t, float& f,
+                                          uint32_t& hint) {
   if (t <= times.front()) {
     f = 0;
     return 0;
@@ -72,7 +73,7 @@ inline size_t Find(const std::vector<float>& times, float t, float& f, uint32_t&
   return i;
 }
 
-glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
+[[gnu::always_inline]] inline glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
   if (glm::dot(a, b) < 0) b = -b;
   return glm::normalize(a * (1 - f) + b * f);
 }
@@ -367,6 +368,22 @@ inline void Accumulate(Pose::Blend& to, const Vector3& p, glm::quat r, const Vec
 // One track's sample of a bone, over the transform's own values where the track keys nothing.
 inline void SampleOver(const Transform& t, const BoneTrack& track, float time,
                        BoneRig::TrackBinding& b, Vector3& p, glm::quat& r, Vector3& s) {
+  // Most bones of most clips: positions and rotations at the same times, interpolated, and no
+  // scale keys. SampleTrack would give the same; this is it for that case alone, inline.
+  if (b.sharedTimes && !track.step && track.scaleTimes.empty() && !track.positionTimes.empty() &&
+      !track.rotationTimes.empty()) {
+    s = t.LocalScale();
+    float f;
+    const size_t i = Find(track.positionTimes, time, f, b.keys.position);
+    if (f == 0) {
+      p = track.positions[i];
+      r = track.rotations[i];
+    } else {
+      p = glm::mix(track.positions[i], track.positions[i + 1], f);
+      r = Nlerp(track.rotations[i], track.rotations[i + 1], f);
+    }
+    return;
+  }
   if (track.positionTimes.empty()) p = t.LocalPosition();
   if (track.rotationTimes.empty()) r = t.LocalRotation().q;
   if (track.scaleTimes.empty()) s = t.LocalScale();
