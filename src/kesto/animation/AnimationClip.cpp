@@ -48,7 +48,8 @@ namespace {
 // The key interval of t: i with times[i] <= t < times[i + 1], and the fraction inside it. The
 // search starts at `hint` (the last interval found) and the one after it, as a clip played
 // forward meets them, and leaves the interval found there.
-inline size_t Find(const std::vector<float>& times, float t, float& f, uint32_t& hint) {
+[[gnu::always_inline]] inline size_t Find(const std::vector<float>& times, float t, float& f,
+                                          uint32_t& hint) {
   if (t <= times.front()) {
     f = 0;
     return 0;
@@ -72,7 +73,7 @@ inline size_t Find(const std::vector<float>& times, float t, float& f, uint32_t&
   return i;
 }
 
-glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
+[[gnu::always_inline]] inline glm::quat Nlerp(glm::quat a, glm::quat b, float f) {
   if (glm::dot(a, b) < 0) b = -b;
   return glm::normalize(a * (1 - f) + b * f);
 }
@@ -204,6 +205,7 @@ void BoneRig::Build(Transform* root) {
   bindings_.clear();
   world_.clear();
   recorded_.clear();
+  live_.clear();
   flat_ = false;
   if (!root) return;
   struct Item {
@@ -305,9 +307,10 @@ bool BoneRig::CurrentWorlds(std::vector<uint8_t>& current) const {
   held[0] = recorded_[0].held && root && SameBits(root->LocalToWorld(), world_[0]);
   if (!held[0]) return false;
   const int* parents = parents_.data();
+  Transform* const* live = LiveBones();
   for (size_t i = 1; i < n; ++i) {
     const Recorded& r = recorded_[i];
-    const Transform* t = r.held && held[parents[i]] ? Bone(i) : nullptr;
+    const Transform* t = r.held && held[parents[i]] ? (live ? live[i] : Bone(i)) : nullptr;
     held[i] = t && t->Version() == r.version;
   }
   return true;
@@ -365,6 +368,22 @@ inline void Accumulate(Pose::Blend& to, const Vector3& p, glm::quat r, const Vec
 // One track's sample of a bone, over the transform's own values where the track keys nothing.
 inline void SampleOver(const Transform& t, const BoneTrack& track, float time,
                        BoneRig::TrackBinding& b, Vector3& p, glm::quat& r, Vector3& s) {
+  // Most bones of most clips: positions and rotations at the same times, interpolated, and no
+  // scale keys. SampleTrack would give the same; this is it for that case alone, inline.
+  if (b.sharedTimes && !track.step && track.scaleTimes.empty() && !track.positionTimes.empty() &&
+      !track.rotationTimes.empty()) {
+    s = t.LocalScale();
+    float f;
+    const size_t i = Find(track.positionTimes, time, f, b.keys.position);
+    if (f == 0) {
+      p = track.positions[i];
+      r = track.rotations[i];
+    } else {
+      p = glm::mix(track.positions[i], track.positions[i + 1], f);
+      r = Nlerp(track.rotations[i], track.rotations[i + 1], f);
+    }
+    return;
+  }
   if (track.positionTimes.empty()) p = t.LocalPosition();
   if (track.rotationTimes.empty()) r = t.LocalRotation().q;
   if (track.scaleTimes.empty()) s = t.LocalScale();
@@ -496,7 +515,7 @@ void Pose::Apply(BoneRig& skeleton, bool recordWorlds) const {
 
 // Bone i's world as its transform would work it out (the parent's world times the matrix of the
 // local values the transform now holds), once every bone above it is recorded.
-inline void BoneRig::Record(size_t i, Transform& t) {
+inline void BoneRig::Record(size_t i, Transform& t, Transform* const* live) {
   Recorded& r = recorded_[i];
   if (i == 0) {
     world_[0] = t.LocalToWorld();
@@ -504,24 +523,40 @@ inline void BoneRig::Record(size_t i, Transform& t) {
     return;
   }
   const auto p = static_cast<size_t>(parents_[i]);
-  if (!recorded_[p].held || t.GetParent() != Bone(p)) return;
+  if (!recorded_[p].held || t.GetParent() != live[p]) {
+    r.held = false;
+    return;
+  }
   world_[i] = world_[p] * Matrix4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale()).m;
   r = {t.Version(), true};
 }
 
-inline void BoneRig::StartRecording() {
-  world_.resize(bones_.size());
-  recorded_.assign(bones_.size(), Recorded{});
+// Every entry of recorded_ is written on the walk that follows (a bone without a transform
+// holds nothing), so it is only sized here.
+inline Transform* const* BoneRig::StartRecording() {
+  const size_t n = bones_.size();
+  world_.resize(n);
+  recorded_.resize(n);
+  const uint64_t ended = Transform::LivesEnded();
+  if (live_.size() != n || liveAt_ != ended) {
+    live_.resize(n);
+    for (size_t i = 0; i < n; ++i) live_[i] = Bone(i);
+    liveAt_ = ended;
+  }
+  return live_.data();
 }
 
 void Pose::ApplyRecording(BoneRig& rig) const {
-  rig.StartRecording();
+  Transform* const* live = rig.StartRecording();
   const size_t n = rig.Size();
   for (size_t i = 0; i < n; ++i) {
-    Transform* t = rig.Bone(i);
-    if (!t) continue;
+    Transform* t = live[i];
+    if (!t) {
+      rig.recorded_[i].held = false;
+      continue;
+    }
     if (i < bones_.size() && bones_[i].weight > 0) WriteTo(*t, bones_[i]);
-    rig.Record(i, *t);
+    rig.Record(i, *t, live);
   }
 }
 
@@ -534,11 +569,14 @@ bool Pose::WriteBlend(BoneRig& rig, const ClipSample* clips, size_t count) {
   BoneRig::ClipBinding* bound[kMost] = {};
   for (size_t k = 0; k < count; ++k)
     if (clips[k].weight > 0) bound[k] = &rig.Binding(*clips[k].clip);
-  rig.StartRecording();
+  Transform* const* live = rig.StartRecording();
   const size_t n = rig.Size();
   for (size_t i = 0; i < n; ++i) {
-    Transform* t = rig.Bone(i);
-    if (!t) continue;
+    Transform* t = live[i];
+    if (!t) {
+      rig.recorded_[i].held = false;
+      continue;
+    }
     Blend sums;
     for (size_t k = 0; k < count; ++k) {
       const int track = bound[k] ? bound[k]->trackOf[i] : -1;
@@ -550,7 +588,7 @@ bool Pose::WriteBlend(BoneRig& rig, const ClipSample* clips, size_t count) {
       Accumulate(sums, p, r, s, clips[k].weight);
     }
     if (sums.weight > 0) WriteTo(*t, sums);
-    rig.Record(i, *t);
+    rig.Record(i, *t, live);
   }
   return true;
 }

@@ -145,8 +145,19 @@ class BoneRig {
     bool held = false;
   };
   std::vector<Recorded> recorded_;
-  void StartRecording();
-  void Record(size_t i, Transform& t);
+  // The bones' transforms as their handles named them while Transform::LivesEnded() was
+  // `liveAt_`: while the count stands, a walk reads these instead of each handle's life token.
+  std::vector<Transform*> live_;
+  uint64_t liveAt_ = 0;
+  // That list while it holds; null once a transform's life has ended since it was made.
+  Transform* const* LiveBones() const {
+    return liveAt_ == Transform::LivesEnded() && live_.size() == bones_.size() ? live_.data()
+                                                                               : nullptr;
+  }
+  // Starts a walk that records the bones' worlds: brings the list above up to date and returns
+  // it, one entry a bone.
+  Transform* const* StartRecording();
+  void Record(size_t i, Transform& t, Transform* const* live);
   friend class Pose;
 };
 

@@ -199,15 +199,6 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const KestoEngin
   PositionWritten();
 }
 
-void Transform::SetLocalPose(const glm::vec3& p, const KestoEngine::Rotation& r,
-                             const glm::vec3& s) {
-  localPosition_ = p;
-  localRotation_ = r.Normalized();
-  localScale_ = s;
-  MarkDirty();
-  PositionWritten();
-}
-
 void Transform::SetLocalPositionOnly(const glm::vec3& p) {
   localPosition_ = p;
   MarkDirty();

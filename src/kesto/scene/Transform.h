@@ -77,7 +77,13 @@ class Transform : public Component {
   void SetLocalScale(const glm::vec3& s);
   // All three at once, as the three setters would leave them (the rotation normalised), with one
   // dirty mark: what an animation writes to each bone every frame.
-  void SetLocalPose(const glm::vec3& p, const Rotation& r, const glm::vec3& s);
+  void SetLocalPose(const glm::vec3& p, const Rotation& r, const glm::vec3& s) {
+    localPosition_ = p;
+    localRotation_ = r.Normalized();
+    localScale_ = s;
+    MarkDirty();
+    PositionWritten();
+  }
 
   // ---- world ----------------------------------------------------------------------------------
   glm::vec3 Position();

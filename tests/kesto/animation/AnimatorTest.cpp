@@ -168,6 +168,64 @@ TEST_F(AnimatorTest, ASampleFromTheLastKeysFindsWhatAFreshSearchFinds) {
   }
 }
 
+// A pose samples a rig's bones as a clip's own sample does, whatever shape the track has: keys
+// at the same times for position and rotation (which the walk samples inline), a held value, a
+// scale of its own, rotation keys at other times; the channels it leaves alone are the bone's.
+TEST_F(AnimatorTest, APoseSamplesEachShapeOfTrackAsTheClipDoes) {
+  auto root = SceneObject::Create("rig");
+  Transform* bone = SceneObject::Create("B")->GetTransform();
+  bone->SetParent(root->GetTransform());
+  bone->SetLocalPose({1, 2, 3}, Rotation::Euler({0, 40, 0}), {2, 3, 4});
+  BoneRig rig;
+  rig.Build(root->GetTransform());
+  auto track = [](bool step, bool scaled, bool otherRotationTimes) {
+    BoneTrack t;
+    t.path = "B";
+    t.step = step;
+    t.positionTimes = {0, 0.1f, 0.25f, 0.5f, 1.2f, 2};
+    for (float k : t.positionTimes) {
+      t.positions.emplace_back(k * k, -k, 1 - k);
+      t.rotations.push_back(glm::angleAxis(3 * k, glm::normalize(glm::vec3(1, k, -0.5f))));
+    }
+    t.rotationTimes = t.positionTimes;
+    if (otherRotationTimes) t.rotationTimes = {0, 0.3f, 0.4f, 0.6f, 1.5f, 2};
+    if (scaled) {
+      t.scaleTimes = {0.3f, 0.4f};
+      t.scales = {Vector3(1), Vector3(2)};
+    }
+    return t;
+  };
+  const struct {
+    const char* what;
+    BoneTrack track;
+  } cases[] = {{"shared times", track(false, false, false)},
+               {"held values", track(true, false, false)},
+               {"a scale of its own", track(false, true, false)},
+               {"rotations at other times", track(false, false, true)}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Ref<AnimationClip> clip = MakeRef<AnimationClip>();
+    clip->length = 2;
+    clip->tracks = {k.track};
+    Pose pose;
+    for (float time :
+         {0.0f, 0.05f, 0.1f, 0.1f, 0.2f, 0.3f, 1.9f, 0.26f, 0.6f, 2.0f, 2.5f, 0.01f, -1.0f, 1.3f}) {
+      pose.Reset(rig.Size());
+      pose.Add(rig, *clip, time, 1);
+      Vector3 p, s;
+      glm::quat r;
+      float w;
+      pose.Get(1, p, r, s, w);
+      Vector3 ep = bone->LocalPosition(), es = bone->LocalScale();
+      glm::quat er = bone->LocalRotation().q;
+      clip->Sample(clip->tracks[0], time, ep, er, es);
+      EXPECT_EQ(p, ep) << time;
+      EXPECT_EQ(r, glm::normalize(er)) << time;
+      EXPECT_EQ(s, es) << time;
+    }
+  }
+}
+
 // A clip made where a freed one lay is a clip of its own: the rig binds its tracks to its own
 // bones, not as it had bound the dead clip's.
 TEST_F(AnimatorTest, ARigBindsAClipMadeWhereADeadOneLayAnew) {

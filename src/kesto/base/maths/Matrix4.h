@@ -20,9 +20,12 @@ struct Matrix4 {
   // for every object every frame.
   static Matrix4 TRS(const Vector3& position, const Rotation& rotation, const Vector3& scale) {
     const glm::mat3 r = glm::mat3_cast(rotation.q);
-    glm::mat4 out(1.0f);
-    for (int c = 0; c < 3; ++c) out[c] = glm::vec4(r[c] * scale[c], 0.0f);
-    out[3] = glm::vec4(position, 1.0f);
+    // Each column from its four values at once: a column made as a scaled 3-vector went
+    // through the stack in pieces and was read back whole, which stalls the read.
+    glm::mat4 out;
+    for (int c = 0; c < 3; ++c)
+      out[c] = glm::vec4(r[c][0] * scale[c], r[c][1] * scale[c], r[c][2] * scale[c], 0.0f);
+    out[3] = glm::vec4(position.x, position.y, position.z, 1.0f);
     return Matrix4(out);
   }
 

@@ -86,12 +86,6 @@ float Rotation::Angle(const Rotation& a, const Rotation& b) {
   return 2.0f * std::acos(d) * Mathf::Rad2Deg;
 }
 
-Rotation Rotation::Normalized() const {
-  float length = std::sqrt(Dot(q, q));
-  if (!(length > 1e-12f)) return Identity();
-  return Rotation(q * (1.0f / length));
-}
-
 Vector3 Rotation::EulerAngles() const {
   // Rows of the rotation matrix M = Ry * Rx * Rz, with (row, column) indices.
   float x = q.x, y = q.y, z = q.z, w = q.w;

@@ -4,6 +4,7 @@
 // Authored as Euler degrees [x, y, z].
 #pragma once
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "kesto/base/maths/Vector.h"
@@ -39,7 +40,13 @@ struct Rotation {
   // yaw turn about the same axis; the roll is then reported as 0 and the yaw carries both.
   Vector3 EulerAngles() const;
   Rotation Inverse() const { return Rotation(glm::conjugate(q)); }
-  Rotation Normalized() const;
+  // Unit length; a rotation too short to scale (or not a number) is the identity. Inline: every
+  // bone write of an animation makes one.
+  Rotation Normalized() const {
+    const float length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    if (!(length > 1e-12f)) return Identity();
+    return Rotation(q * (1.0f / length));
+  }
 
   // This rotation applied after other (other first).
   Rotation operator*(const Rotation& other) const { return Rotation(q * other.q); }
