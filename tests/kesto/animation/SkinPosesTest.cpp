@@ -169,6 +169,11 @@ TEST_F(SkinPosesDrawTest, ACullThatDrawsOtherLayersSeesASkinButPosesItNot) {
   ASSERT_EQ(results.renderers.size(), 1u);
   EXPECT_EQ(results.renderers[0].renderer, actors[0].skin);
   EXPECT_GT(SkinPoses::Shared()->Extent(), 0);
+  // All layers take every renderer, even one of none (it still counts among shadow casters).
+  actors[0].skin->renderingLayerMask = 0;
+  params.renderingLayerMask = 0xffffffffu;
+  CullingSystem::Cull(params, results);
+  EXPECT_EQ(results.renderers.size(), 1u);
 }
 
 }  // namespace

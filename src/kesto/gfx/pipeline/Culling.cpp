@@ -69,6 +69,7 @@ void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
   out.parameters = params;
   out.renderers.clear();
   out.visibleLights.clear();
+  const bool every = params.renderingLayerMask == 0xffffffffu;
   for (Renderer* r : Renderer::All()) {
     r->visible_ = false;
     if (r->forceRenderingOff) continue;
@@ -77,7 +78,7 @@ void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
     if (!owner || !(params.cullingMask & (1u << owner->GetLayer()))) continue;
     // A renderer that no draw of this cull takes is only looked for: a skinned one works out
     // no pose for it.
-    const bool drawn = (r->renderingLayerMask & params.renderingLayerMask) != 0;
+    const bool drawn = every || (r->renderingLayerMask & params.renderingLayerMask) != 0;
     Mesh* mesh = r->MeshFor(drawn || !r->BoxNeedsNoCamera() ? params.camera : nullptr);
     if (!mesh) continue;
     // The box first: a renderer outside the view never reads its matrix.
