@@ -56,6 +56,8 @@ class SkinnedMeshRenderer : public Renderer {
   const FloatTexture& BoneTexture() const noexcept { return poses_->Texture(); }
 
   Mesh* MeshFor(const Camera* camera) override;
+  // The box is the mesh's (or localBounds) at the root's matrix, whatever the pose.
+  bool BoxNeedsNoCamera() const override { return true; }
   glm::mat4 LocalToWorld() override;
   // Gives back the run of the shared texture; the next draw takes one again.
   void OnDisable() override;

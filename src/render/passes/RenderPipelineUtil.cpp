@@ -92,7 +92,8 @@ FilteringSettings RenderPipelineUtil::CreateFilteringSettings(PipelineContext& c
   return f;
 }
 
-bool RenderPipelineUtil::GetCullingResults(PipelineContext& context, bool) {
+bool RenderPipelineUtil::GetCullingResults(PipelineContext& context, bool,
+                                           uint32_t renderingLayers) {
   CullingParameters p;
   if (!CullingParameters::FromCamera(*context.camera, p)) {
     context.cullingResults.renderers.clear();
@@ -100,6 +101,7 @@ bool RenderPipelineUtil::GetCullingResults(PipelineContext& context, bool) {
     return false;
   }
   p.shadowDistance = context.shadowSetting().shadowDistance;
+  p.renderingLayerMask = renderingLayers;
   return context.context->Cull(p, context.cullingResults);
 }
 

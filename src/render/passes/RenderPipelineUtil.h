@@ -60,8 +60,10 @@ class RenderPipelineUtil {
       PipelineContext& context, const KestoEngine::RenderQueueRange& range, uint32_t layerMask,
       uint32_t renderingLayerMask);
   // Culls the context's camera into its culling results; false when the camera has no usable
-  // viewport or projection (nothing is drawn for it then).
-  static bool GetCullingResults(PipelineContext& context, bool isSimpleCull);
+  // viewport or projection (nothing is drawn for it then). The results hold only renderers of
+  // `renderingLayers`, the layers the draws that follow take.
+  static bool GetCullingResults(PipelineContext& context, bool isSimpleCull,
+                                uint32_t renderingLayers = 0xffffffffu);
   static void BlitToBackBuffer(PipelineContext& context, KestoEngine::CommandBuffer& cmd,
                                const KestoEngine::RenderTargetIdentifier& colorRT,
                                KestoEngine::Material* material);

@@ -45,6 +45,23 @@ void Check(const TerrainSettings& s) {
   if (!(s.size > 0) || !(s.height > 0) || !(s.featureSize > 0))
     throw ArgumentOutOfRangeException("terrain size, height and feature size must be positive");
 }
+
+// Appends the vertex of grid point (x, z): its height, texture coordinates and normal.
+void AddGridPoint(Mesh& mesh, const TerrainSettings& s, int x, int z) {
+  const float step = s.size / static_cast<float>(s.resolution), origin = -s.size / 2;
+  const float wx = origin + step * static_cast<float>(x);
+  const float wz = origin + step * static_cast<float>(z);
+  mesh.vertices.push_back({wx, TerrainGenerator::HeightAt(s, wx, wz), wz});
+  mesh.uv.push_back({static_cast<float>(x) / static_cast<float>(s.resolution),
+                     static_cast<float>(z) / static_cast<float>(s.resolution)});
+  // The normal from the slopes of the height field around the point.
+  const float e = step * 0.5f;
+  const float dx =
+      TerrainGenerator::HeightAt(s, wx + e, wz) - TerrainGenerator::HeightAt(s, wx - e, wz);
+  const float dz =
+      TerrainGenerator::HeightAt(s, wx, wz + e) - TerrainGenerator::HeightAt(s, wx, wz - e);
+  mesh.normals.push_back(glm::normalize(Vector3(-dx, 2 * e, -dz)));
+}
 }  // namespace
 
 float TerrainGenerator::HeightAt(const TerrainSettings& s, float x, float z) {
@@ -61,41 +78,37 @@ float TerrainGenerator::HeightAt(const TerrainSettings& s, float x, float z) {
 Ref<Mesh> TerrainGenerator::Generate(const TerrainSettings& s) {
   Check(s);
   const int n = s.resolution + 1;
-  const float step = s.size / static_cast<float>(s.resolution), origin = -s.size / 2;
-  Ref<Mesh> mesh = MakeRef<Mesh>();
-  mesh->SetName("Terrain");
-  mesh->vertices.resize(static_cast<size_t>(n * n));
-  mesh->normals.resize(mesh->vertices.size());
-  mesh->uv.resize(mesh->vertices.size());
-  for (int z = 0; z < n; ++z)
-    for (int x = 0; x < n; ++x) {
-      const float wx = origin + step * static_cast<float>(x);
-      const float wz = origin + step * static_cast<float>(z);
-      const size_t i = static_cast<size_t>(z * n + x);
-      mesh->vertices[i] = {wx, HeightAt(s, wx, wz), wz};
-      mesh->uv[i] = {static_cast<float>(x) / static_cast<float>(s.resolution),
-                     static_cast<float>(z) / static_cast<float>(s.resolution)};
-      // The normal from the slopes of the height field around the point.
-      const float e = step * 0.5f;
-      const float dx = HeightAt(s, wx + e, wz) - HeightAt(s, wx - e, wz);
-      const float dz = HeightAt(s, wx, wz + e) - HeightAt(s, wx, wz - e);
-      mesh->normals[i] = glm::normalize(Vector3(-dx, 2 * e, -dz));
-    }
-  std::vector<uint32_t> triangles;
-  triangles.reserve(static_cast<size_t>(s.resolution * s.resolution * 6));
   // Strips of quads as wide as a piece of the mesh is tall (the mesh is drawn in runs of its
   // triangles, each culled by its box): each run is then a square patch, and a small view such
-  // as a near shadow cascade draws the few patches it holds.
+  // as a near shadow cascade draws the few patches it holds. Each strip's vertices lie together
+  // too, row by row (a strip's edge column again in the next strip), so that a run of triangles
+  // spans few more vertices than it uses: a draw of a range of vertices costs the driver their
+  // span, not only those the triangles name.
   constexpr int kStrip = 16;
   static_assert(kStrip * kStrip * 2 == Mesh::kPieceTriangles);
-  for (int x0 = 0; x0 < s.resolution; x0 += kStrip)
+  Ref<Mesh> mesh = MakeRef<Mesh>();
+  mesh->SetName("Terrain");
+  const int strips = (s.resolution + kStrip - 1) / kStrip;
+  const size_t count = static_cast<size_t>(n) * static_cast<size_t>(n + strips - 1);
+  mesh->vertices.reserve(count);
+  mesh->normals.reserve(count);
+  mesh->uv.reserve(count);
+  std::vector<uint32_t> triangles;
+  triangles.reserve(static_cast<size_t>(s.resolution * s.resolution * 6));
+  for (int x0 = 0; x0 < s.resolution; x0 += kStrip) {
+    const int x1 = std::min(x0 + kStrip, s.resolution);
+    const auto first = static_cast<uint32_t>(mesh->vertices.size());
+    const auto width = static_cast<uint32_t>(x1 - x0 + 1);
+    for (int z = 0; z < n; ++z)
+      for (int x = x0; x <= x1; ++x) AddGridPoint(*mesh, s, x, z);
     for (int z = 0; z < s.resolution; ++z)
-      for (int x = x0; x < std::min(x0 + kStrip, s.resolution); ++x) {
-        const auto a = static_cast<uint32_t>(z * n + x), b = a + 1,
-                   c = a + static_cast<uint32_t>(n), d = c + 1;
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t a = first + static_cast<uint32_t>(z) * width + static_cast<uint32_t>(x - x0),
+                       b = a + 1, c = a + width, d = c + 1;
         // Clockwise seen from above, as the engine's front faces wind.
         triangles.insert(triangles.end(), {a, c, b, b, c, d});
       }
+  }
   mesh->SetTriangles(triangles);
   mesh->RecalculateBounds();
   mesh->UploadMeshData();

@@ -9,6 +9,7 @@
 #include "kesto/animation/ModelInstance.h"
 #include "kesto/animation/SkinnedMeshRenderer.h"
 #include "kesto/gfx/mesh/GltfModel.h"
+#include "kesto/gfx/pipeline/Culling.h"
 #include "kesto/scene/Transform.h"
 
 namespace gfx_test {
@@ -145,6 +146,34 @@ TEST_F(SkinPosesDrawTest, ARendererWithoutASkinnedMeshGivesItsRunBack) {
   EXPECT_LT(SkinPoses::Shared()->Extent(), held);
   actors[0].skin->SetEnabled(false);
   EXPECT_EQ(SkinPoses::Shared()->Extent(), 0);
+}
+
+// A cull whose draws take other rendering layers still marks a skinned renderer it sees, but
+// leaves it out of its results and works out no pose for it; a cull that takes it does both.
+TEST_F(SkinPosesDrawTest, ACullThatDrawsOtherLayersSeesASkinButPosesItNot) {
+  Ref<Material> white = UnlitWhite();
+  std::vector<Actor> actors = Actors(GltfModel::LoadFile(kSimpleSkin), white.get(), {0}, {1});
+  actors[0].skin->renderingLayerMask = 1;
+  auto cam = SceneObject::Create("cam");
+  cam->GetTransform()->SetPosition({0, 1, -4});
+  CullingParameters params;
+  ASSERT_TRUE(CullingParameters::FromCamera(*cam->AddComponent<Camera>(), params));
+  CullingResults results;
+  params.renderingLayerMask = 2;
+  CullingSystem::Cull(params, results);
+  EXPECT_TRUE(actors[0].skin->IsVisible());
+  EXPECT_TRUE(results.renderers.empty());
+  EXPECT_EQ(SkinPoses::Shared()->Extent(), 0);
+  params.renderingLayerMask = 3;
+  CullingSystem::Cull(params, results);
+  ASSERT_EQ(results.renderers.size(), 1u);
+  EXPECT_EQ(results.renderers[0].renderer, actors[0].skin);
+  EXPECT_GT(SkinPoses::Shared()->Extent(), 0);
+  // All layers take every renderer, even one of none (it still counts among shadow casters).
+  actors[0].skin->renderingLayerMask = 0;
+  params.renderingLayerMask = 0xffffffffu;
+  CullingSystem::Cull(params, results);
+  EXPECT_EQ(results.renderers.size(), 1u);
 }
 
 }  // namespace

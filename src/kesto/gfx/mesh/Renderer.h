@@ -60,6 +60,10 @@ class Renderer : public Behaviour {
 
   // The mesh drawn for a camera (null when there is nothing to draw), its matrix and bounds.
   virtual Mesh* MeshFor(const Camera* camera) = 0;
+  // Whether MeshFor(nullptr) gives the mesh, and so the box, that a camera's would, only without
+  // making it ready to draw (a skinned renderer's pose): a cull whose draws leave the renderer
+  // out asks for that.
+  virtual bool BoxNeedsNoCamera() const { return false; }
   // The material of a sub-mesh: its own, else the last one; null when there is none.
   virtual Material* MaterialFor(int subMesh) const;
   virtual glm::mat4 LocalToWorld();
@@ -137,6 +141,7 @@ class MeshRenderer : public Renderer {
  public:
   MeshRenderer() { boxFollowsTransform_ = true; }
   Mesh* MeshFor(const Camera* camera) override;
+  bool BoxNeedsNoCamera() const override { return true; }
 
  private:
   Handle<MeshFilter> filter_;

@@ -69,19 +69,24 @@ void CullingSystem::Cull(const CullingParameters& params, CullingResults& out) {
   out.parameters = params;
   out.renderers.clear();
   out.visibleLights.clear();
+  const bool every = params.renderingLayerMask == 0xffffffffu;
   for (Renderer* r : Renderer::All()) {
     r->visible_ = false;
     if (r->forceRenderingOff) continue;
     if (r->lodGroup_ && !r->lodGroup_->Shows(r->lodLevels_, params)) continue;
     SceneObject* owner = r->OwnerOrNull();
     if (!owner || !(params.cullingMask & (1u << owner->GetLayer()))) continue;
-    Mesh* mesh = r->MeshFor(params.camera);
+    // A renderer that no draw of this cull takes is only looked for: a skinned one works out
+    // no pose for it.
+    const bool drawn = every || (r->renderingLayerMask & params.renderingLayerMask) != 0;
+    Mesh* mesh = r->MeshFor(drawn || !r->BoxNeedsNoCamera() ? params.camera : nullptr);
     if (!mesh) continue;
     // The box first: a renderer outside the view never reads its matrix.
     const Bounds b = r->CullingBounds(*mesh);
     if (!TestPlanesAABB(params.planes, b)) continue;
-    const glm::mat4 m = r->LocalToWorld();
     r->visible_ = true;
+    if (!drawn) continue;
+    const glm::mat4 m = r->LocalToWorld();
     float distance = glm::dot(b.center - params.position, params.forward);
     out.renderers.push_back(VisibleRenderer{r, mesh, m, b, distance});
   }

@@ -21,6 +21,10 @@ struct CullingParameters {
   Vector3 position{0};
   Vector3 forward{0, 0, 1};
   uint32_t cullingMask = 0xffffffffu;
+  // The rendering layers of the renderers that the cull's draws take; all ones takes every
+  // renderer, whatever its layers. A renderer outside them is still marked visible when seen, but
+  // left out of the results and not made ready to draw.
+  uint32_t renderingLayerMask = 0xffffffffu;
   bool orthographic = false;
   float shadowDistance = 50.0f;  // world units from the camera that shadows reach
   const Camera* camera = nullptr;

@@ -148,7 +148,8 @@ void RAZScenePlanarReflections::ReflectionPass(PipelineContext& context, PlanarR
   ReflectionUtility::GetMatrixs(camera, kUp, item.transform->Position(), 0, view, proj);
   std::swap(keptCulling_, context.cullingResults);
   camera.SetCullingMatrix(proj * view);
-  RenderPipelineUtil::GetCullingResults(context, true);
+  // The reflection draws only what carries its rendering layer.
+  RenderPipelineUtil::GetCullingResults(context, true, kLayerReflection);
   Ref<CommandBuffer> cmd = CommandBufferPool::Get("Reflection");
   cmd->SetViewProjectionMatrices(view, proj);
   cmd->SetInvertCulling(true);
