@@ -16,6 +16,7 @@
 #include "kesto/gfx/pipeline/RenderPipeline.h"
 #include "kesto/gfx/pipeline/RenderPipelineAsset.h"
 #include "kesto/gfx/shaders/Material.h"
+#include "kesto/gfx/textures/Image.h"
 #include "kesto/scene/Scene.h"
 #include "kesto/scene/SceneObject.h"
 #include "kesto/scene/Transform.h"
@@ -66,11 +67,24 @@ void Scene(int hidden) {
   for (int i = 0; i < hidden; ++i) add(glm::translate(Visible(i % kVisible), {0, 0, -90}));
 }
 
+// Both sides draw the cubes white on a dark target: the white pixels of the last frame show that
+// the draws reached the screen (a loop whose cubes all fall outside its view measures only the
+// clipping), and that the two sides drew the same picture.
+void CountWhitePixels(benchmark::State& state) {
+  glFinish();
+  const Image screen = Graphics::ReadScreen();
+  int white = 0;
+  for (size_t i = 0; i + 3 < screen.rgba.size(); i += 4)
+    white += screen.rgba[i] == 255 && screen.rgba[i + 1] == 255 && screen.rgba[i + 2] == 255;
+  state.counters["white pixels"] = white;
+  if (white == 0) state.SkipWithError("no cube reached the screen");
+}
+
 void RunPipeline(benchmark::State& state, int hidden) {
   Scene(hidden);
   for (int i = 0; i < 3; ++i) RenderPipelineManager::RenderFrame();
   for (auto _ : state) RenderPipelineManager::RenderFrame();
-  glFinish();
+  CountWhitePixels(state);
   RazEngine::RAZEngine::DisposeEngine();
   Shutdown::Run();
 }
@@ -151,7 +165,8 @@ void main() { fragColor = texture(tex, uv) * color; }
                GL_STATIC_DRAW);
   std::vector<glm::mat4> models;
   for (int i = 0; i < kVisible; ++i) models.push_back(Visible(i));
-  const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 200.0f);
+  // The camera's own projection: at the origin it looks down +z, where the cubes stand.
+  const glm::mat4 vp = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 200.0f);
   const GLint model = glGetUniformLocation(program, "model");
   const GLint viewProj = glGetUniformLocation(program, "viewProj");
   const GLint color = glGetUniformLocation(program, "color");
@@ -173,7 +188,7 @@ void main() { fragColor = texture(tex, uv) * color; }
     }
     Graphics::EndFrame();
   }
-  glFinish();
+  CountWhitePixels(state);
   glDeleteTextures(1, &white);
   glDeleteBuffers(1, &uvs);
   glDeleteBuffers(1, &vbo);
