@@ -1,8 +1,9 @@
 #include "world/looks/Ravelbone.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "kesto/base/ProcessValue.h"
 #include "kesto/base/Time.h"
@@ -337,9 +338,13 @@ void Ravelbone::UpdateParameters(const std::vector<float>& lengths) {
     k.inert = std::clamp(scaled(m_Inert, m_InertDistrib, at), 0.0f, 1.0f);
     k.radius = std::max(scaled(m_Radius, m_RadiusDistrib, at), 0.0f);
     // Shared only when equal bit for bit, so that no particle's value changes (a zero's sign).
-    const auto known = std::find_if(m_Springs.begin(), m_Springs.end(), [&](const Spring& s) {
-      return std::memcmp(&s, &k, sizeof(Spring)) == 0;
-    });
+    const auto bits = [](const Spring& s) {
+      return std::array{std::bit_cast<uint32_t>(s.damping), std::bit_cast<uint32_t>(s.elasticity),
+                        std::bit_cast<uint32_t>(s.stiffness), std::bit_cast<uint32_t>(s.inert),
+                        std::bit_cast<uint32_t>(s.radius)};
+    };
+    const auto known = std::find_if(m_Springs.begin(), m_Springs.end(),
+                                    [&](const Spring& s) { return bits(s) == bits(k); });
     m_Particles[i].spring = static_cast<uint32_t>(known - m_Springs.begin());
     if (known == m_Springs.end()) m_Springs.push_back(k);
   }
